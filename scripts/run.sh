@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and starts it; arguments go to the game.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/deps.sh"
+
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+
+build="$root/build/run"
+cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target tavrel
+exec "$build/app/tavrel" "$@"
