@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/base/GxValueBox.h"
+
+namespace gx {
+
+class GxBool : public GxValueBox<GxBool, bool> {
+public:
+    using GxValueBox::GxValueBox;
+};
+
+}  // namespace gx

@@ -1,0 +1,101 @@
+#include "engine/base/GxString.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/base/GxDataVisitor.h"
+
+namespace gx {
+
+GxString* GxString::create(const std::string& text) {
+    auto* string = new GxString(text);
+    string->autorelease();
+    return string;
+}
+
+GxString* GxString::createWithFormat(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list measure;
+    va_copy(measure, args);
+    const int needed = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+
+    auto* string = new GxString();
+    if (needed > 0) {
+        const size_t length = std::min(static_cast<size_t>(needed), kMaxFormatLength - 1);
+        std::vector<char> buffer(length + 1);
+        std::vsnprintf(buffer.data(), buffer.size(), format, args);
+        string->m_string.assign(buffer.data(), length);
+    }
+    va_end(args);
+    string->autorelease();
+    return string;
+}
+
+GxString* GxString::createWithData(const unsigned char* bytes, unsigned long length) {
+    if (!bytes) {
+        return nullptr;
+    }
+    const void* nul = std::memchr(bytes, '\0', length);
+    const size_t textLength = nul ? static_cast<const unsigned char*>(nul) - bytes : length;
+    return create(std::string(reinterpret_cast<const char*>(bytes), textLength));
+}
+
+GxString* GxString::createWithContentsOfFile(const char* path) {
+    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) {
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[16384];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    std::fclose(file);
+    if (bytes.empty()) {
+        return nullptr;
+    }
+    return createWithData(bytes.data(), bytes.size());
+}
+
+GxObject* GxString::copyWithZone(GxZone*) {
+    return new GxString(m_string.c_str());
+}
+
+bool GxString::isEqual(const GxObject* other) {
+    auto* string = dynamic_cast<const GxString*>(other);
+    return string && string->m_string == m_string;
+}
+
+void GxString::acceptVisitor(GxDataVisitor& visitor) {
+    visitor.visit(this);
+}
+
+int GxString::intValue() const {
+    return m_string.empty() ? 0 : std::atoi(m_string.c_str());
+}
+
+unsigned int GxString::uintValue() const {
+    return static_cast<unsigned int>(intValue());
+}
+
+float GxString::floatValue() const {
+    return static_cast<float>(doubleValue());
+}
+
+double GxString::doubleValue() const {
+    return m_string.empty() ? 0.0 : std::atof(m_string.c_str());
+}
+
+bool GxString::boolValue() const {
+    const char* text = m_string.c_str();
+    return !(m_string.empty() || std::strcmp(text, "0") == 0 || std::strcmp(text, "false") == 0);
+}
+
+}  // namespace gx

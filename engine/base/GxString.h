@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/GxObject.h"
+
+namespace gx {
+
+// Text boxed for the containers. Property-list data arrives as GxStrings, turned into numbers by the
+// conversions below.
+class GxString : public GxObject {
+public:
+    static constexpr size_t kMaxFormatLength = 100 * 1024;
+
+    GxString() = default;
+    explicit GxString(const char* text) : m_string(text ? text : "") {}
+    explicit GxString(std::string text) : m_string(std::move(text)) {}
+
+    static GxString* create(const std::string& text);
+    // printf-style; output beyond kMaxFormatLength - 1 bytes is cut.
+    static GxString* createWithFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // The text ends at the first NUL among the bytes; null for null bytes.
+    static GxString* createWithData(const unsigned char* bytes, unsigned long length);
+    // The whole file as text; null when nothing could be read.
+    static GxString* createWithContentsOfFile(const char* path);
+
+    GxObject* copyWithZone(GxZone* zone) override;
+    bool isEqual(const GxObject* other) override;
+    void acceptVisitor(GxDataVisitor& visitor) override;
+
+    const char* getCString() const { return m_string.c_str(); }
+    const std::string& getString() const { return m_string; }
+    unsigned int length() const { return static_cast<unsigned int>(m_string.size()); }
+
+    int intValue() const;
+    unsigned int uintValue() const;
+    float floatValue() const;
+    double doubleValue() const;
+    // False for "", "0" and "false" only ("False" is true).
+    bool boolValue() const;
+
+private:
+    std::string m_string;
+};
+
+}  // namespace gx
