@@ -1,0 +1,75 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/GxObject.h"
+#include "engine/input/EGLTouchDelegate.h"
+#include "engine/input/GxTouchDelegate.h"
+
+namespace gx {
+
+class GxArray;
+class GxTouchHandler;
+
+// Hands the GL view's touches to registered delegates in ascending priority: targeted delegates one
+// touch at a time (claiming, swallowing), then standard delegates with the touches nobody swallowed.
+// Registration changes made by delegates while touches are dispatched take effect when the dispatch
+// ends. Main thread only.
+class GxTouchDispatcher : public GxObject, public EGLTouchDelegate {
+public:
+    GxTouchDispatcher() = default;
+    ~GxTouchDispatcher() override;
+
+    bool init();
+
+    void addStandardDelegate(GxTouchDelegate* delegate, int priority);
+    void addTargetedDelegate(GxTouchDelegate* delegate, int priority, bool swallowsTouches);
+    void removeDelegate(GxTouchDelegate* delegate);
+    void removeAllDelegates();
+    // The delegate's targeted handler, else its standard one, else null.
+    GxTouchHandler* findHandler(GxTouchDelegate* delegate) const;
+    void setPriority(int priority, GxTouchDelegate* delegate);
+
+    // Off drops every phase of every touch (claims made earlier are kept).
+    void setDispatchEvents(bool dispatchEvents) { m_dispatchEvents = dispatchEvents; }
+
+    void touchesBegan(GxSet* touches, GxEvent* event) override;
+    void touchesMoved(GxSet* touches, GxEvent* event) override;
+    void touchesEnded(GxSet* touches, GxEvent* event) override;
+    void touchesCancelled(GxSet* touches, GxEvent* event) override;
+    // While on, moves are dropped; beginnings, ends and cancellations still go through.
+    virtual void setTouchMoveSuppressed(bool suppressed) { m_touchMovesSuppressed = suppressed; }
+
+private:
+    enum Phase { kPhaseBegan = 0, kPhaseMoved = 1, kPhaseEnded = 2, kPhaseCancelled = 3 };
+
+    bool isLocked() const { return m_lockDepth > 0; }
+    void touches(GxSet* touches, GxEvent* event, Phase phase);
+    void dispatchTargeted(GxSet* touches, GxSet* unswallowed, bool unswallowedIsCopy, GxEvent* event,
+                          Phase phase);
+    void dispatchStandard(GxSet* touches, GxEvent* event, Phase phase);
+    void applyPendingChanges();
+
+    void addHandler(GxTouchHandler* handler, GxArray* list);
+    void forceAddHandler(GxTouchHandler* handler, GxArray* list);
+    void forceRemoveDelegate(GxTouchDelegate* delegate);
+    void forceRemoveAllDelegates();
+    void cancelPendingAdds(GxTouchDelegate* delegate);
+    void rearrangeHandlers(GxArray* list);
+
+    GxArray* m_targetedHandlers = nullptr;
+    GxArray* m_standardHandlers = nullptr;
+    GxArray* m_handlersToAdd = nullptr;
+    // Plain pointers: each names a delegate whose handler (and so whose object) is still registered.
+    std::vector<GxTouchDelegate*> m_delegatesToRemove;
+    bool m_touchMovesSuppressed = false;
+    // A depth rather than a flag: a delegate that feeds touches back in must not have the inner
+    // dispatch apply changes under the outer one's walk.
+    unsigned int m_lockDepth = 0;
+    bool m_toAdd = false;
+    bool m_toRemove = false;
+    bool m_toQuit = false;
+    bool m_dispatchEvents = false;
+};
+
+}  // namespace gx
