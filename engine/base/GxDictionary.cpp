@@ -5,6 +5,7 @@
 #include "engine/base/GxArray.h"
 #include "engine/base/GxDataVisitor.h"
 #include "engine/base/GxString.h"
+#include "engine/files/GxFileUtils.h"
 
 namespace gx {
 
@@ -35,6 +36,18 @@ GxDictionary* GxDictionary::create() {
     auto* dictionary = new GxDictionary();
     dictionary->autorelease();
     return dictionary;
+}
+
+GxDictionary* GxDictionary::createWithContentsOfFile(const char* path) {
+    GxDictionary* dictionary = createWithContentsOfFileThreadSafe(path);
+    if (dictionary) {
+        dictionary->autorelease();
+    }
+    return dictionary;
+}
+
+GxDictionary* GxDictionary::createWithContentsOfFileThreadSafe(const char* path) {
+    return path ? GxFileUtils::sharedFileUtils()->createGxDictionaryWithContentsOfFile(path) : nullptr;
 }
 
 GxDictionary::~GxDictionary() {

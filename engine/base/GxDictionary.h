@@ -44,6 +44,11 @@ public:
     enum DictType { kDictUnknown = 0, kDictStr = 1, kDictInt = 2 };
 
     static GxDictionary* create();
+    // The property list at path, autoreleased; null when it does not hold a dictionary.
+    static GxDictionary* createWithContentsOfFile(const char* path);
+    // The same, not autoreleased: the caller owns the reference. For loader threads, which must not
+    // touch the autorelease pool.
+    static GxDictionary* createWithContentsOfFileThreadSafe(const char* path);
 
     GxDictionary() = default;
     ~GxDictionary() override;

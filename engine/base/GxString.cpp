@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/base/GxDataVisitor.h"
+#include "engine/files/GxFileUtils.h"
 
 namespace gx {
 
@@ -47,21 +49,13 @@ GxString* GxString::createWithData(const unsigned char* bytes, unsigned long len
 }
 
 GxString* GxString::createWithContentsOfFile(const char* path) {
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) {
+    unsigned long length = 0;
+    std::unique_ptr<unsigned char[]> bytes(
+        path ? GxFileUtils::sharedFileUtils()->getFileData(path, "rb", &length) : nullptr);
+    if (!bytes || length == 0) {
         return nullptr;
     }
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[16384];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    std::fclose(file);
-    if (bytes.empty()) {
-        return nullptr;
-    }
-    return createWithData(bytes.data(), bytes.size());
+    return createWithData(bytes.get(), length);
 }
 
 GxObject* GxString::copyWithZone(GxZone*) {

@@ -21,7 +21,8 @@ public:
     static GxString* createWithFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
     // The text ends at the first NUL among the bytes; null for null bytes.
     static GxString* createWithData(const unsigned char* bytes, unsigned long length);
-    // The whole file as text; null when nothing could be read.
+    // The whole file as text, read through the file utilities (so a resource name is resolved first);
+    // null when nothing could be read.
     static GxString* createWithContentsOfFile(const char* path);
 
     GxObject* copyWithZone(GxZone* zone) override;

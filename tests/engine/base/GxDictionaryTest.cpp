@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxString.h"
+#include "tests/support/GxFileSandbox.h"
 #include "tests/support/GxPooledTest.h"
 #include "tests/support/GxProbe.h"
 
@@ -163,6 +165,29 @@ TEST_F(GxDictionaryTest, ManyKeysSurviveTableGrowth) {
     }
     EXPECT_EQ(keys(dictionary).front(), "key0");
     EXPECT_EQ(keys(dictionary).back(), "key999");
+}
+
+using GxDictionaryFileTest = GxFileSandbox;
+
+TEST_F(GxDictionaryFileTest, CreateWithContentsOfFileIsAutoreleased) {
+    GxDictionary* plist = GxDictionary::createWithContentsOfFile("plists/nested.plist");
+    ASSERT_NE(plist, nullptr);
+    EXPECT_EQ(plist->getAutoreleaseCount(), 1u);
+    EXPECT_EQ(plist->stringForKey("name")->getString(), "Zhao Yun & Co");
+    EXPECT_EQ(GxDictionary::createWithContentsOfFile("plists/array.plist"), nullptr);
+    EXPECT_EQ(GxDictionary::createWithContentsOfFile(nullptr), nullptr);
+}
+
+TEST_F(GxDictionaryFileTest, ThreadSafeVariantLeavesThePoolAlone) {
+    const std::string path = resourceRoot() + "plists/nested.plist";
+    GxDictionary* plist = nullptr;
+    std::thread loader([&] { plist = GxDictionary::createWithContentsOfFileThreadSafe(path.c_str()); });
+    loader.join();
+    ASSERT_NE(plist, nullptr);
+    EXPECT_EQ(plist->retainCount(), 1u);
+    EXPECT_EQ(plist->getAutoreleaseCount(), 0u);
+    EXPECT_EQ(plist->stringForKey("open")->getString(), "1");
+    plist->release();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/GxInteger.h"
+#include "tests/support/GxFileSandbox.h"
 #include "tests/support/GxPooledTest.h"
 
 namespace gx::test {
@@ -71,6 +72,17 @@ TEST_F(GxStringTest, CreateWithContentsOfFile) {
     EXPECT_EQ(text->getString(), "hello\nworld");
     std::remove(path);
     EXPECT_EQ(GxString::createWithContentsOfFile(path), nullptr);
+}
+
+using GxStringFileTest = GxFileSandbox;
+
+TEST_F(GxStringFileTest, CreateWithContentsOfFileResolvesResourceNames) {
+    GxString* text = GxString::createWithContentsOfFile("text.txt");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), "hello\nworld");
+    EXPECT_EQ(GxString::createWithContentsOfFile("empty.txt"), nullptr);
+    EXPECT_EQ(GxString::createWithContentsOfFile("Data"), nullptr);
+    EXPECT_EQ(GxString::createWithContentsOfFile(nullptr), nullptr);
 }
 
 TEST_F(GxStringTest, IsEqualComparesTextOfStringsOnly) {
