@@ -4,30 +4,23 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/GxMemory.h"
+
 namespace gx {
 
 namespace {
-// The tables these arrays back cannot work half-grown; like the hash tables, an allocation failure ends
-// the process with status -1.
-void* checked(void* block) {
-    if (!block) {
-        std::exit(-1);
-    }
-    return block;
-}
-
 template <class T>
 T* reallocOrDie(T* block, size_t count) {
-    return static_cast<T*>(checked(std::realloc(block, count * sizeof(T))));
+    return static_cast<T*>(gxReallocOrDie(block, count * sizeof(T)));
 }
 }  // namespace
 
 objectArray* objectArrayNew(unsigned int capacity) {
     capacity = std::max(1u, capacity);
-    auto* array = static_cast<objectArray*>(checked(std::malloc(sizeof(objectArray))));
+    auto* array = static_cast<objectArray*>(gxMallocOrDie(sizeof(objectArray)));
     array->count = 0;
     array->capacity = capacity;
-    array->items = static_cast<GxObject**>(checked(std::calloc(capacity, sizeof(GxObject*))));
+    array->items = static_cast<GxObject**>(gxCallocOrDie(capacity, sizeof(GxObject*)));
     return array;
 }
 
@@ -91,10 +84,10 @@ void objectArrayRemoveAt(objectArray* array, unsigned int index, bool releaseObj
 
 valueArray* valueArrayNew(unsigned int capacity) {
     capacity = std::max(1u, capacity);
-    auto* array = static_cast<valueArray*>(checked(std::malloc(sizeof(valueArray))));
+    auto* array = static_cast<valueArray*>(gxMallocOrDie(sizeof(valueArray)));
     array->count = 0;
     array->capacity = capacity;
-    array->items = static_cast<void**>(checked(std::malloc(capacity * sizeof(void*))));
+    array->items = static_cast<void**>(gxMallocOrDie(capacity * sizeof(void*)));
     return array;
 }
 

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <atomic>
+#include <climits>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "engine/GxTimer.h"
+#include "engine/base/GxObject.h"
+#include "engine/base/GxSelectors.h"
+
+namespace gx {
+
+// The smallest priority: the action manager registers with it so that it is updated before anything else.
+constexpr int kGxPrioritySystem = INT_MIN;
+
+struct GxUpdateEntry;
+struct GxTimerElement;
+
+// Drives everything that happens over time. One step (update):
+//   1. GxObject::update of every target registered for per-frame updates, lowest priority first, equal
+//      priorities in registration order;
+//   2. the member-function timers of every target, targets in the order they got their first timer;
+//   3. removal of the per-frame registrations cancelled during the step;
+//   4. the functions of the main-thread queue that have fallen due, in the order they were queued.
+//
+// Targets are retained while they have a timer or a per-frame registration, so a registered target
+// cannot die; unscheduleAllForTarget may be called from any destructor. Every operation except
+// performAfterDelay belongs to the thread that calls update (the main thread).
+class GxScheduler : public GxObject {
+public:
+    GxScheduler();
+    // Unschedules everything, then destroys the queued functions without running them.
+    ~GxScheduler() override;
+
+    float getTimeScale() const { return m_timeScale; }
+    void setTimeScale(float timeScale) { m_timeScale = timeScale; }
+
+    // Adds a timer calling selector on target: every interval seconds (0: every step), repeat + 1 times
+    // (kGxRepeatForever: without end), the first time after delay seconds. A selector the target already
+    // has a timer for only takes the new interval. paused applies when the target gets its first timer.
+    void scheduleSelector(GxSchedulerSelector selector, GxObject* target, float interval, unsigned int repeat,
+                          float delay, bool paused);
+    void scheduleSelector(GxSchedulerSelector selector, GxObject* target, float interval, bool paused);
+    void unscheduleSelector(GxSchedulerSelector selector, GxObject* target);
+
+    // Registers target's GxObject::update. A target already registered keeps its priority; only its
+    // paused flag is set, and a cancellation pending in the current step is withdrawn.
+    void scheduleUpdateForTarget(GxObject* target, int priority, bool paused);
+    void unscheduleUpdateForTarget(const GxObject* target);
+
+    // Removes every timer of target and its per-frame update.
+    void unscheduleAllForTarget(GxObject* target);
+    void unscheduleAll();
+    // Removes every timer (each timer's target loses its per-frame update too, whatever its priority) and
+    // the per-frame updates of priority minPriority or above.
+    void unscheduleAllWithMinPriority(int minPriority);
+
+    void pauseTarget(GxObject* target);
+    void resumeTarget(GxObject* target);
+
+    // One step with the frame's delta time in seconds.
+    void update(float dt) override;
+
+    // Queues function to run on the thread that calls update, at the end of the first step that ends
+    // more than delay seconds of scheduler time from now (so delay 0: the next step with dt > 0). Any
+    // thread may call it, also from inside a queued function.
+    void performAfterDelay(std::function<void()> function, float delay);
+
+private:
+    struct QueueEntry {
+        std::function<void()> function;
+        double dueTime;
+    };
+
+    // Defers the release of targets dropped from the tables until the outermost scheduler operation is
+    // done, so that a destructor which unschedules other targets never runs while a table is being
+    // walked.
+    class DeferredReleases {
+    public:
+        explicit DeferredReleases(GxScheduler& scheduler) : m_scheduler(scheduler) {
+            ++m_scheduler.m_deferDepth;
+        }
+        ~DeferredReleases() { m_scheduler.endDeferredReleases(); }
+        DeferredReleases(const DeferredReleases&) = delete;
+        DeferredReleases& operator=(const DeferredReleases&) = delete;
+
+    private:
+        GxScheduler& m_scheduler;
+    };
+
+    GxTimerElement* findTimerElement(const GxObject* target) const;
+    GxUpdateEntry* findUpdateEntry(const GxObject* target) const;
+    void priorityIn(GxUpdateEntry** list, GxUpdateEntry* entry);
+    void appendIn(GxUpdateEntry** list, GxUpdateEntry* entry);
+    void removeUpdateFromHash(GxUpdateEntry* entry);
+    void removeHashElement(GxTimerElement* element);
+    void salvageCurrentTimer(GxTimerElement* element);
+    void unscheduleUpdatesOfList(GxUpdateEntry* list, int minPriority);
+    void releaseTarget(GxObject* target);
+    void endDeferredReleases();
+
+    void updateTargets(float dt);
+    void advanceTimers(float dt);
+    void removeCancelledUpdates();
+    void runDueFunctions();
+
+    float m_timeScale = 1.0f;
+    GxUpdateEntry* m_updatesNegList = nullptr;
+    GxUpdateEntry* m_updates0List = nullptr;
+    GxUpdateEntry* m_updatesPosList = nullptr;
+    GxUpdateEntry* m_hashForUpdates = nullptr;
+    GxTimerElement* m_hashForTimers = nullptr;
+    GxTimerElement* m_currentTarget = nullptr;
+    bool m_currentTargetSalvaged = false;
+    bool m_updateHashLocked = false;
+    unsigned int m_cancelledUpdates = 0;
+
+    int m_deferDepth = 0;
+    std::vector<GxObject*> m_deferredReleases;
+
+    std::mutex m_queueMutex;
+    std::vector<QueueEntry> m_functionQueue;
+    std::vector<QueueEntry> m_dueFunctions;
+    // Written by the main thread only, read without the lock by queuing threads. A double: a float clock
+    // stops advancing by a 60 Hz frame after about six days, and the queue would then never run again.
+    std::atomic<double> m_accumulatedTime{0.0};
+};
+
+}  // namespace gx

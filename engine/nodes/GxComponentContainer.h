@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+
+namespace gx {
+
+class GxComponent;
+class GxDictionary;
+class GxNode;
+
+// The named components of one node, updated in the order they were added. Owned by its node, which it
+// does not retain; the components are retained while they are in the container.
+class GxComponentContainer {
+public:
+    // stopOwnerUpdate cancels the owner's per-frame update; removeAll calls it once the last component
+    // has gone.
+    explicit GxComponentContainer(GxNode* owner, std::function<void()> stopOwnerUpdate = {});
+    virtual ~GxComponentContainer();
+    GxComponentContainer(const GxComponentContainer&) = delete;
+    GxComponentContainer& operator=(const GxComponentContainer&) = delete;
+
+    // The component stored under name; null for a null name or none.
+    virtual GxComponent* get(const char* name) const;
+    // False when a component of the same name is there already; otherwise the component gets the owner,
+    // is stored and entered.
+    virtual bool add(GxComponent* component);
+    // False when nothing is stored under name.
+    virtual bool remove(const char* name);
+    // False only while the container has never held anything; a component it does not hold is ignored.
+    virtual bool remove(GxComponent* component);
+    virtual void removeAll();
+    // GxObject::update of every component, in the order they were added.
+    virtual void visit(float dt);
+
+    bool isEmpty() const;
+
+private:
+    void exitAndRemove(GxComponent* component);
+
+    GxDictionary* m_components = nullptr;
+    GxNode* m_owner;
+    std::function<void()> m_stopOwnerUpdate;
+};
+
+}  // namespace gx

@@ -1,0 +1,10 @@
+#include "engine/services/GxScriptEngineManager.h"
+
+namespace gx {
+
+GxScriptEngineManager* GxScriptEngineManager::sharedManager() {
+    static GxScriptEngineManager manager;
+    return &manager;
+}
+
+}  // namespace gx
