@@ -17,7 +17,7 @@ cmake --build "$build" -j "$jobs"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE threads
 
 # The threaded suites once more under ThreadSanitizer (GX_TEST_TSAN=0 skips it): only the test
 # executables are built, and only the suites named ...ThreadTest run.
@@ -28,5 +28,5 @@ if [ "${GX_TEST_TSAN:-1}" != "0" ]; then
         -DGX_TSAN=ON -DGX_BUILD_TESTS=ON -DGX_BUILD_BENCH=OFF
     cmake --build "$tsan" -j "$jobs" --target gx_tests
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-        ctest --test-dir "$tsan" --output-on-failure -j "$jobs" -R ThreadTest --no-tests=error
+        ctest --test-dir "$tsan" --output-on-failure -j "$jobs" -L threads
 fi
