@@ -1,0 +1,505 @@
+#include "engine/platform/linux/GxTextRasterizer.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/base/GxUtf.h"
+#include "engine/platform/linux/GxFontResolver.h"
+
+namespace gx {
+
+namespace {
+
+// Far beyond any bitmap, small enough to convert to int safely.
+constexpr double kMaxExtent = 1.0e9;
+
+struct GlyphCloser {
+    void operator()(FT_Glyph glyph) const { FT_Done_Glyph(glyph); }
+};
+using GlyphPtr = std::unique_ptr<FT_GlyphRec_, GlyphCloser>;
+
+struct StrokerCloser {
+    void operator()(FT_Stroker stroker) const { FT_Stroker_Done(stroker); }
+};
+using StrokerPtr = std::unique_ptr<FT_StrokerRec_, StrokerCloser>;
+
+// ---- line breaking ----
+
+bool isSpace(uint32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
+
+// CJK symbols and punctuation, kana, ideographs, hangul and the full-width forms: a line may break on
+// either side of each.
+bool isIdeographic(uint32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+bool isAnyOf(uint32_t c, const std::u16string& marks) {
+    return c <= 0xFFFF && marks.find(static_cast<char16_t>(c)) != std::u16string::npos;
+}
+
+// Closing marks stay with the character before them, opening marks with the one after.
+bool mayNotStartLine(uint32_t c) {
+    static const std::u16string marks = u"，。、；：？！）」』】〉》〕…—～·．,.;:?!)]}%";
+    return isAnyOf(c, marks);
+}
+
+bool mayNotEndLine(uint32_t c) {
+    static const std::u16string marks = u"（「『【〈《〔([{";
+    return isAnyOf(c, marks);
+}
+
+bool canBreakBetween(uint32_t before, uint32_t after) {
+    if (isSpace(after) || mayNotStartLine(after) || mayNotEndLine(before)) {
+        return false;
+    }
+    return isSpace(before) || isIdeographic(before) || isIdeographic(after);
+}
+
+// ---- faces and glyphs ----
+
+bool prepareFaces(const std::string& fontName, int fontSize, GxFontFaces& faces) {
+    if (fontSize <= 0) {
+        return false;
+    }
+    faces = GxFontResolver::sharedResolver().facesFor(fontName);
+    if (!faces.primary || FT_Set_Pixel_Sizes(faces.primary, 0, static_cast<FT_UInt>(fontSize)) != 0) {
+        return false;
+    }
+    if (faces.fallback && faces.fallback != faces.primary &&
+        FT_Set_Pixel_Sizes(faces.fallback, 0, static_cast<FT_UInt>(fontSize)) != 0) {
+        faces.fallback = nullptr;
+    }
+    return true;
+}
+
+struct MeasuredChar {
+    uint32_t codePoint;
+    float advance;
+    bool fromFallback;
+};
+
+MeasuredChar measure(const GxFontFaces& faces, uint32_t c) {
+    FT_Face face = faces.primary;
+    FT_UInt index = FT_Get_Char_Index(face, c);
+    if (index == 0 && faces.fallback) {
+        const FT_UInt fallbackIndex = FT_Get_Char_Index(faces.fallback, c);
+        if (fallbackIndex != 0) {
+            face = faces.fallback;
+            index = fallbackIndex;
+        }
+    }
+    FT_Fixed advance = 0;
+    if (index == 0 || FT_Get_Advance(face, index, FT_LOAD_NO_HINTING, &advance) != 0) {
+        advance = 0;
+    }
+    return MeasuredChar{c, static_cast<float>(advance) / 65536.0f, face != faces.primary};
+}
+
+// ---- layout ----
+
+GxTextLine makeLine(const std::vector<MeasuredChar>& chars, size_t start, size_t end, bool wrapped) {
+    GxTextLine line;
+    float x = 0.0f;
+    float inkEnd = 0.0f;
+    for (size_t i = start; i < end; ++i) {
+        line.glyphs.push_back(GxPlacedGlyph{chars[i].codePoint, x, chars[i].fromFallback});
+        x += chars[i].advance;
+        if (!isSpace(chars[i].codePoint)) {
+            inkEnd = x;
+        }
+    }
+    // Spaces at a wrap hang past the edge; a line that ends its paragraph keeps them.
+    line.width = wrapped ? inkEnd : x;
+    return line;
+}
+
+void wrapParagraph(const std::vector<MeasuredChar>& chars, float maxWidth, size_t maxLines,
+                   std::vector<GxTextLine>& lines) {
+    size_t start = 0;
+    size_t kept = 0;
+    do {
+        size_t end = chars.size();
+        size_t lastBreak = std::string::npos;
+        float x = 0.0f;
+        for (size_t i = start; i < chars.size(); ++i) {
+            if (i > start && !isSpace(chars[i].codePoint) && x + chars[i].advance > maxWidth + 1e-3f) {
+                end = lastBreak != std::string::npos ? lastBreak + 1 : i;
+                break;
+            }
+            x += chars[i].advance;
+            if (i + 1 < chars.size() && canBreakBetween(chars[i].codePoint, chars[i + 1].codePoint)) {
+                lastBreak = i;
+            }
+        }
+        lines.push_back(makeLine(chars, start, end, end < chars.size()));
+        start = end;
+    } while (start < chars.size() && ++kept < maxLines);
+}
+
+std::vector<MeasuredChar> measureParagraph(const GxFontFaces& faces, const char* text, size_t length) {
+    std::vector<MeasuredChar> chars;
+    if (length == 0 || length > static_cast<size_t>(INT_MAX)) {
+        return chars;
+    }
+    int count = 0;
+    const std::unique_ptr<unsigned short[]> units(gxUtf8ToUtf16(text, static_cast<int>(length), &count));
+    if (!units) {
+        return chars;
+    }
+    chars.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        // Malformed bytes were turned into 0xFFFF, which draws nothing.
+        if (units[i] != 0xFFFF) {
+            chars.push_back(measure(faces, units[i]));
+        }
+    }
+    return chars;
+}
+
+void layOutWith(const GxFontFaces& faces, const char* text, int width, int height, GxTextLayout& layout) {
+    const FT_Size_Metrics& metrics = faces.primary->size->metrics;
+    layout = GxTextLayout();
+    layout.ascender = static_cast<float>(metrics.ascender) / 64.0f;
+    layout.lineHeight = static_cast<float>(metrics.ascender - metrics.descender) / 64.0f;
+
+    const float maxWidth = width > 0 ? static_cast<float>(width) : std::numeric_limits<float>::infinity();
+    size_t maxLines = std::numeric_limits<size_t>::max();
+    if (height > 0 && layout.lineHeight > 0.0f) {
+        maxLines = std::max<size_t>(1, static_cast<size_t>(std::floor(height / layout.lineHeight)));
+    }
+    const char* paragraph = text;
+    for (;;) {
+        const char* lineFeed = std::strchr(paragraph, '\n');
+        const size_t length = lineFeed ? static_cast<size_t>(lineFeed - paragraph) : std::strlen(paragraph);
+        wrapParagraph(measureParagraph(faces, paragraph, length), maxWidth, maxLines, layout.lines);
+        if (!lineFeed) {
+            break;
+        }
+        paragraph = lineFeed + 1;
+    }
+
+    double widest = 0.0;
+    for (const GxTextLine& line : layout.lines) {
+        widest = std::max(widest, static_cast<double>(line.width));
+    }
+    const double total = static_cast<double>(layout.lineHeight) * static_cast<double>(layout.lines.size());
+    layout.textWidth = static_cast<int>(std::min(std::ceil(widest), kMaxExtent));
+    layout.textHeight = static_cast<int>(std::min(std::ceil(total), kMaxExtent));
+}
+
+// ---- frame: the bitmap around the text and where the text sits in it ----
+
+struct TextFrame {
+    int width = 0;
+    int height = 0;
+    // The rectangle the lines are laid into, in pixels from the top left.
+    float rectX = 0.0f;
+    float rectY = 0.0f;
+    float rectWidth = 0.0f;
+};
+
+bool frameFor(const GxTextLayout& layout, const GxTextStyle& style, TextFrame& frame) {
+    int verticalStart = 0;
+    if (style.height > layout.textHeight) {
+        const int spare = style.height - layout.textHeight;
+        switch ((style.alignCode >> 4) & 0xF) {
+            case 1:
+                break;
+            case 3:
+                verticalStart = spare / 2;
+                break;
+            default:
+                verticalStart = spare;
+                break;
+        }
+    }
+    // Room for the stroke around the glyphs and for the shadow on the side it falls to.
+    float marginX = 0.0f;
+    float marginY = 0.0f;
+    if (style.stroke) {
+        marginX = marginY = std::ceil(std::max(0.0f, style.strokeSize));
+    }
+    if (style.shadow) {
+        marginX = std::max(marginX, std::fabs(style.shadowOffsetX));
+        marginY = std::max(marginY, std::fabs(style.shadowOffsetY));
+    }
+    const int boxWidth = style.width > layout.textWidth ? style.width : layout.textWidth;
+    const int boxHeight = style.height > layout.textHeight ? style.height : layout.textHeight;
+    const double width = static_cast<double>(boxWidth) + marginX;
+    const double height = static_cast<double>(boxHeight) + marginY;
+    if (!(width >= 1.0 && height >= 1.0 && width <= kGxMaxBitmapSide + 1.0 &&
+          height <= kGxMaxBitmapSide + 1.0)) {
+        return false;
+    }
+    frame.width = static_cast<int>(width);
+    frame.height = static_cast<int>(height);
+    frame.rectX = style.shadowOffsetX < 0.0f ? marginX : 0.0f;
+    // The shadow rising above the text needs the margin above it; falling, below it.
+    frame.rectY = style.shadowOffsetY > 0.0f ? marginY + static_cast<float>(verticalStart)
+                                             : static_cast<float>(verticalStart);
+    frame.rectWidth = static_cast<float>(frame.width) - marginX;
+    return gxBitmapSizeAllowed(static_cast<uint64_t>(frame.width), static_cast<uint64_t>(frame.height));
+}
+
+float alignedX(int horizontal, float spare) {
+    switch (horizontal) {
+        case 2:
+            return spare;
+        case 3:
+            return spare / 2.0f;
+        default:
+            return 0.0f;
+    }
+}
+
+// ---- drawing ----
+
+// Coverage maps combine like drawing the same colour over itself: a + b - a * b.
+class Coverage {
+public:
+    Coverage(int width, int height) : m_width(width), m_height(height), m_values(size_t(width) * height) {}
+
+    void add(const FT_BitmapGlyph glyph, long originX, long baseline) {
+        const FT_Bitmap& bitmap = glyph->bitmap;
+        if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.pitch < 0) {
+            return;
+        }
+        const long left = originX + glyph->left;
+        const long top = baseline - glyph->top;
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            const long y = top + static_cast<long>(row);
+            if (y < 0 || y >= m_height) {
+                continue;
+            }
+            const unsigned char* source = bitmap.buffer + static_cast<size_t>(row) * bitmap.pitch;
+            unsigned char* target = m_values.data() + static_cast<size_t>(y) * m_width;
+            for (unsigned column = 0; column < bitmap.width; ++column) {
+                const long x = left + static_cast<long>(column);
+                if (x < 0 || x >= m_width) {
+                    continue;
+                }
+                const unsigned value = source[column];
+                const unsigned current = target[x];
+                target[x] = static_cast<unsigned char>(current + value - (current * value + 127) / 255);
+            }
+        }
+    }
+
+    float at(size_t index) const { return m_values[index] / 255.0f; }
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<unsigned char> m_values;
+};
+
+// Renders a copy of the outline, moved by the pen's fraction of a pixel, into the coverage map.
+void drawOutline(FT_Glyph outline, FT_Stroker stroker, float penX, long baseline, Coverage& coverage) {
+    FT_Glyph copy = nullptr;
+    if (FT_Glyph_Copy(outline, &copy) != 0) {
+        return;
+    }
+    GlyphPtr glyph(copy);
+    if (stroker) {
+        FT_Glyph stroked = glyph.get();
+        if (FT_Glyph_Stroke(&stroked, stroker, 1) != 0) {
+            return;
+        }
+        glyph.release();
+        glyph.reset(stroked);
+    }
+    const double whole = std::floor(penX);
+    FT_Vector origin{static_cast<FT_Pos>(std::lround((penX - whole) * 64.0)), 0};
+    FT_Glyph rendered = glyph.get();
+    if (FT_Glyph_To_Bitmap(&rendered, FT_RENDER_MODE_NORMAL, &origin, 1) != 0) {
+        return;
+    }
+    glyph.release();
+    glyph.reset(rendered);
+    coverage.add(reinterpret_cast<FT_BitmapGlyph>(glyph.get()), static_cast<long>(whole), baseline);
+}
+
+unsigned char toByte(float value) {
+    return static_cast<unsigned char>(std::lround(std::clamp(value, 0.0f, 255.0f)));
+}
+
+// Gaussian blur of a single channel; outside the bitmap counts as clear.
+void blur(std::vector<float>& values, int width, int height, float sigma) {
+    if (sigma < 0.25f) {
+        return;
+    }
+    const int radius = static_cast<int>(std::ceil(3.0f * sigma));
+    std::vector<float> kernel(2 * radius + 1);
+    float sum = 0.0f;
+    for (int i = -radius; i <= radius; ++i) {
+        kernel[i + radius] = std::exp(-(i * i) / (2.0f * sigma * sigma));
+        sum += kernel[i + radius];
+    }
+    for (float& weight : kernel) {
+        weight /= sum;
+    }
+    std::vector<float> pass(values.size());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            float total = 0.0f;
+            for (int k = std::max(-radius, -x); k <= std::min(radius, width - 1 - x); ++k) {
+                total += kernel[k + radius] * values[size_t(y) * width + x + k];
+            }
+            pass[size_t(y) * width + x] = total;
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            float total = 0.0f;
+            for (int k = std::max(-radius, -y); k <= std::min(radius, height - 1 - y); ++k) {
+                total += kernel[k + radius] * pass[size_t(y + k) * width + x];
+            }
+            values[size_t(y) * width + x] = total;
+        }
+    }
+}
+
+// The text is filled, then stroked twice over the fill (the stroke-colour pass repeats the stroke), all
+// in one layer; the layer's shadow goes under it.
+void composite(const Coverage& fill, const Coverage* stroke, const GxTextStyle& style, GxRgbaBitmap& bitmap) {
+    const size_t count = static_cast<size_t>(bitmap.width) * bitmap.height;
+    const float fillColour[3] = {style.fillR * 255.0f, style.fillG * 255.0f, style.fillB * 255.0f};
+    const float strokeColour[3] = {style.strokeR * 255.0f, style.strokeG * 255.0f, style.strokeB * 255.0f};
+    unsigned char* pixel = bitmap.pixels.get();
+    for (size_t i = 0; i < count; ++i, pixel += 4) {
+        float alpha = fill.at(i);
+        float colour[3] = {fillColour[0] * alpha, fillColour[1] * alpha, fillColour[2] * alpha};
+        if (stroke) {
+            const float cover = stroke->at(i);
+            for (int pass = 0; pass < 2; ++pass) {
+                for (int c = 0; c < 3; ++c) {
+                    colour[c] = strokeColour[c] * cover + colour[c] * (1.0f - cover);
+                }
+                alpha = cover + alpha * (1.0f - cover);
+            }
+        }
+        for (int c = 0; c < 3; ++c) {
+            pixel[c] = toByte(colour[c]);
+        }
+        pixel[3] = toByte(alpha * 255.0f);
+    }
+}
+
+void addShadow(const GxTextStyle& style, GxRgbaBitmap& bitmap) {
+    const float opacity = std::clamp(style.shadowOpacity, 0.0f, 1.0f);
+    if (!style.shadow || !(opacity > 0.0f)) {
+        return;
+    }
+    const int width = bitmap.width;
+    const int height = bitmap.height;
+    const long dx = std::lround(std::clamp(style.shadowOffsetX, -65536.0f, 65536.0f));
+    const long dy = std::lround(std::clamp(style.shadowOffsetY, -65536.0f, 65536.0f));
+    unsigned char* pixels = bitmap.pixels.get();
+    std::vector<float> shadow(static_cast<size_t>(width) * height, 0.0f);
+    for (int y = 0; y < height; ++y) {
+        const long sourceY = y + dy;
+        if (sourceY < 0 || sourceY >= height) {
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            const long sourceX = x - dx;
+            if (sourceX >= 0 && sourceX < width) {
+                shadow[size_t(y) * width + x] = pixels[(size_t(sourceY) * width + sourceX) * 4 + 3] / 255.0f;
+            }
+        }
+    }
+    blur(shadow, width, height, std::max(0.0f, style.shadowBlur) / 2.0f);
+    for (size_t i = 0; i < shadow.size(); ++i) {
+        const float alpha = pixels[i * 4 + 3] / 255.0f;
+        pixels[i * 4 + 3] = toByte((alpha + opacity * shadow[i] * (1.0f - alpha)) * 255.0f);
+    }
+}
+
+void render(const GxFontFaces& faces, const GxTextLayout& layout, const GxTextStyle& style,
+            const TextFrame& frame, GxRgbaBitmap& bitmap) {
+    Coverage fill(frame.width, frame.height);
+    std::unique_ptr<Coverage> stroke;
+    StrokerPtr stroker;
+    if (style.stroke && style.strokeSize > 0.0f) {
+        FT_Stroker raw = nullptr;
+        if (FT_Stroker_New(faces.primary->glyph->library, &raw) == 0) {
+            stroker.reset(raw);
+            const auto radius =
+                static_cast<FT_Fixed>(std::lround(std::min(style.strokeSize, 4096.0f) * 32.0f));
+            FT_Stroker_Set(raw, radius, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+            stroke = std::make_unique<Coverage>(frame.width, frame.height);
+        }
+    }
+    for (size_t row = 0; row < layout.lines.size(); ++row) {
+        const GxTextLine& line = layout.lines[row];
+        const float top = frame.rectY + layout.lineHeight * static_cast<float>(row);
+        const long baseline = std::lround(top + layout.ascender);
+        const float lineX = frame.rectX + alignedX(style.alignCode & 0xF, frame.rectWidth - line.width);
+        for (const GxPlacedGlyph& placed : line.glyphs) {
+            FT_Face face = placed.fromFallback ? faces.fallback : faces.primary;
+            const FT_UInt index = isSpace(placed.codePoint) ? 0 : FT_Get_Char_Index(face, placed.codePoint);
+            if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) {
+                continue;
+            }
+            FT_Glyph raw = nullptr;
+            if (FT_Get_Glyph(face->glyph, &raw) != 0) {
+                continue;
+            }
+            const GlyphPtr outline(raw);
+            const float penX = lineX + placed.x;
+            drawOutline(outline.get(), nullptr, penX, baseline, fill);
+            if (stroke) {
+                drawOutline(outline.get(), stroker.get(), penX, baseline, *stroke);
+            }
+        }
+    }
+    composite(fill, stroke.get(), style, bitmap);
+    addShadow(style, bitmap);
+}
+
+}  // namespace
+
+bool GxTextRasterizer::layOut(const char* text, const std::string& fontName, int fontSize, int width,
+                              int height, GxTextLayout& out) {
+    GxFontFaces faces;
+    if (!text || !prepareFaces(fontName, fontSize, faces)) {
+        return false;
+    }
+    layOutWith(faces, text, width, height, out);
+    return true;
+}
+
+bool GxTextRasterizer::rasterize(const char* text, const GxTextStyle& style, GxRgbaBitmap& out) {
+    GxFontFaces faces;
+    if (!text || !prepareFaces(style.fontName, style.fontSize, faces)) {
+        return false;
+    }
+    GxTextLayout layout;
+    layOutWith(faces, text, style.width, style.height, layout);
+    TextFrame frame;
+    GxRgbaBitmap bitmap;
+    if (!frameFor(layout, style, frame) || !bitmap.allocate(frame.width, frame.height)) {
+        return false;
+    }
+    render(faces, layout, style, frame, bitmap);
+    bitmap.hasAlpha = true;
+    out = std::move(bitmap);
+    return true;
+}
+
+}  // namespace gx

@@ -1,0 +1,127 @@
+#include "engine/platform/linux/GxTextRasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace gx::test {
+namespace {
+
+constexpr int kSize = 24;
+
+GxTextLayout layOut(const char* text, const char* font = "Arial", int width = 0, int height = 0) {
+    GxTextLayout layout;
+    EXPECT_TRUE(GxTextRasterizer::layOut(text, font, kSize, width, height, layout)) << text;
+    return layout;
+}
+
+float widthOf(const char* text, const char* font = "Arial") {
+    const GxTextLayout layout = layOut(text, font);
+    return layout.lines.empty() ? 0.0f : layout.lines[0].width;
+}
+
+// The characters of a line, as UTF-32.
+std::u32string charsOf(const GxTextLine& line) {
+    std::u32string chars;
+    for (const GxPlacedGlyph& glyph : line.glyphs) {
+        chars.push_back(glyph.codePoint);
+    }
+    return chars;
+}
+
+TEST(GxTextRasterizerTest, OneLineAndTwoLinesMeasureAsTheWiderLineByTheSumOfTheHeights) {
+    const GxTextLayout one = layOut("Hello");
+    ASSERT_EQ(one.lines.size(), 1u);
+    EXPECT_GT(one.lineHeight, kSize * 0.8f);
+    EXPECT_EQ(one.textHeight, static_cast<int>(std::ceil(one.lineHeight)));
+    EXPECT_EQ(one.textWidth, static_cast<int>(std::ceil(one.lines[0].width)));
+
+    const GxTextLayout two = layOut("Hi\nHello, world");
+    ASSERT_EQ(two.lines.size(), 2u);
+    EXPECT_EQ(two.textWidth, static_cast<int>(std::ceil(widthOf("Hello, world"))));
+    EXPECT_EQ(two.textHeight, static_cast<int>(std::ceil(2 * two.lineHeight)));
+    EXPECT_EQ(charsOf(two.lines[0]), U"Hi");
+}
+
+TEST(GxTextRasterizerTest, WrapsBetweenWordsAndLetsTheSpaceHang) {
+    const int width = static_cast<int>(widthOf("hello world")) - 1;
+    const GxTextLayout layout = layOut("hello world", "Arial", width);
+    ASSERT_EQ(layout.lines.size(), 2u);
+    EXPECT_EQ(charsOf(layout.lines[0]), U"hello ");
+    EXPECT_EQ(charsOf(layout.lines[1]), U"world");
+    EXPECT_FLOAT_EQ(layout.lines[0].width, widthOf("hello"));
+    EXPECT_LE(layout.textWidth, width);
+}
+
+TEST(GxTextRasterizerTest, WrapsBetweenIdeographs) {
+    const float ideograph = widthOf("中", "FZDaHei-B02S");
+    ASSERT_GT(ideograph, 0.0f);
+    const GxTextLayout layout = layOut("中文中文中文", "FZDaHei-B02S", static_cast<int>(ideograph * 2.5f));
+    ASSERT_EQ(layout.lines.size(), 3u);
+    for (const GxTextLine& line : layout.lines) {
+        EXPECT_EQ(charsOf(line), U"中文");
+    }
+}
+
+TEST(GxTextRasterizerTest, ClosingPunctuationNeverStartsALine) {
+    const float ideograph = widthOf("中", "FZDaHei-B02S");
+    const GxTextLayout layout =
+        layOut("中文，中文。中文", "FZDaHei-B02S", static_cast<int>(ideograph * 2.5f));
+    ASSERT_GT(layout.lines.size(), 2u);
+    for (const GxTextLine& line : layout.lines) {
+        ASSERT_FALSE(line.glyphs.empty());
+        EXPECT_NE(line.glyphs[0].codePoint, U'，');
+        EXPECT_NE(line.glyphs[0].codePoint, U'。');
+    }
+}
+
+TEST(GxTextRasterizerTest, AWordWiderThanTheBoxBreaksBetweenCharacters) {
+    const int width = static_cast<int>(widthOf("abcd")) + 1;
+    const GxTextLayout layout = layOut("abcdefghijklmnop", "Arial", width);
+    EXPECT_GE(layout.lines.size(), 4u);
+    std::u32string all;
+    for (const GxTextLine& line : layout.lines) {
+        EXPECT_LE(line.width, width);
+        all += charsOf(line);
+    }
+    EXPECT_EQ(all, U"abcdefghijklmnop");
+}
+
+TEST(GxTextRasterizerTest, AWantedHeightKeepsTheLinesThatFitInEachPart) {
+    const GxTextLayout free = layOut("one two three four", "Arial", static_cast<int>(widthOf("three")) + 1);
+    ASSERT_EQ(free.lines.size(), 4u);
+    const auto height = static_cast<int>(free.lineHeight * 2.5f);
+    EXPECT_EQ(
+        layOut("one two three four", "Arial", static_cast<int>(widthOf("three")) + 1, height).lines.size(),
+        2u);
+    // Each part keeps at least its first line.
+    EXPECT_EQ(layOut("a\nb\nc", "Arial", 0, 1).lines.size(), 3u);
+}
+
+TEST(GxTextRasterizerTest, EmptyPartsAreEmptyLines) {
+    const GxTextLayout layout = layOut("a\n\nb");
+    ASSERT_EQ(layout.lines.size(), 3u);
+    EXPECT_EQ(layout.lines[1].width, 0.0f);
+    const GxTextLayout empty = layOut("");
+    ASSERT_EQ(empty.lines.size(), 1u);
+    EXPECT_EQ(empty.textWidth, 0);
+}
+
+TEST(GxTextRasterizerTest, NoTextOrNoSizeIsRefused) {
+    GxTextLayout layout;
+    EXPECT_FALSE(GxTextRasterizer::layOut(nullptr, "Arial", kSize, 0, 0, layout));
+    EXPECT_FALSE(GxTextRasterizer::layOut("a", "Arial", 0, 0, 0, layout));
+    EXPECT_FALSE(GxTextRasterizer::layOut("a", "Arial", -3, 0, 0, layout));
+}
+
+TEST(GxTextRasterizerTest, LatinFontsTakeChineseFromTheFallbackFace) {
+    const GxTextLayout mixed = layOut("A中", "Arial");
+    ASSERT_EQ(mixed.lines[0].glyphs.size(), 2u);
+    EXPECT_FALSE(mixed.lines[0].glyphs[0].fromFallback);
+    EXPECT_TRUE(mixed.lines[0].glyphs[1].fromFallback);
+    EXPECT_GT(mixed.lines[0].width, widthOf("A") + kSize * 0.5f);
+}
+
+}  // namespace
+}  // namespace gx::test
