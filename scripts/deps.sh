@@ -7,7 +7,7 @@ packages=(
     # toolchain
     build-essential cmake ninja-build ccache pkg-config
     # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
     # window, GL and input (Mesa's GLES2 through EGL, llvmpipe when headless)
     libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
     # images and text

@@ -35,10 +35,10 @@ public:
     // Stops the worker (an unfinished transfer is cut short) and destroys the client. Requests still
     // queued and responses not yet delivered are dropped without their callbacks. Main thread only.
     static void destroyInstance();
-    // The scheduler that clients made from now on deliver on.
+    // The scheduler that clients made from now on deliver on (not retained until a client uses it).
     static void setScheduler(GxScheduler* scheduler);
 
-    // Queues request for the worker; the caller may release it right after. Null is ignored.
+    // Main thread. Queues request for the worker; the caller may release it right after. Null is ignored.
     void send(GxHttpRequest* request);
     // Starts the worker the first time; true once it runs.
     bool lazyInitThreadSemaphore();
@@ -61,7 +61,8 @@ private:
     explicit GxHttpClient(GxScheduler* scheduler);
     ~GxHttpClient() override;
 
-    // Where the dispatch tick runs: the one place that decides which scheduler the client uses.
+    // The one place that picks the scheduler of the dispatch tick: for now only what setScheduler
+    // installed; the director's scheduler is to become the default once there is a director.
     static GxScheduler* scheduler();
 
     void networkThread();

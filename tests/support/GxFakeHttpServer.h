@@ -42,14 +42,21 @@ struct GxFakeHttpRecord {
 // clients talk to it; stops and joins its threads on destruction.
 class GxFakeHttpServer {
 public:
-    GxFakeHttpServer();
+    enum class Scheme {
+        Http,
+        // TLS with a certificate for 127.0.0.1 made at start and signed by itself, so no client that
+        // verifies its peer will trust it.
+        Https,
+    };
+
+    explicit GxFakeHttpServer(Scheme scheme = Scheme::Http);
     ~GxFakeHttpServer();
     GxFakeHttpServer(const GxFakeHttpServer&) = delete;
     GxFakeHttpServer& operator=(const GxFakeHttpServer&) = delete;
 
     bool isListening() const;
     int port() const;
-    // "http://127.0.0.1:<port>" followed by path.
+    // "http://127.0.0.1:<port>" (or "https://...") followed by path.
     std::string url(const std::string& path) const;
 
     // Every request to path gets reply.

@@ -112,6 +112,37 @@ private:
     int m_port = 0;
 };
 
+// Puts a pipe holding a few bytes on standard input for the life of the object.
+class StandardInputPipe {
+public:
+    explicit StandardInputPipe(const std::string& bytes) {
+        int ends[2];
+        if (::pipe(ends) != 0) {
+            return;
+        }
+        const bool written =
+            ::write(ends[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        ::close(ends[1]);
+        m_saved = ::dup(STDIN_FILENO);
+        m_ok = written && m_saved >= 0 && ::dup2(ends[0], STDIN_FILENO) == STDIN_FILENO;
+        ::close(ends[0]);
+    }
+    ~StandardInputPipe() {
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDIN_FILENO);
+            ::close(m_saved);
+        }
+    }
+    StandardInputPipe(const StandardInputPipe&) = delete;
+    StandardInputPipe& operator=(const StandardInputPipe&) = delete;
+
+    bool ok() const { return m_ok; }
+
+private:
+    int m_saved = -1;
+    bool m_ok = false;
+};
+
 class GxHttpClientThreadTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -309,18 +340,25 @@ INSTANTIATE_TEST_SUITE_P(Types, GxHttpClientMethodThreadTest,
                              return std::string(info.param.name);
                          });
 
-TEST_F(GxHttpClientThreadTest, EmptyPostSendsAZeroLengthBody) {
+TEST_F(GxHttpClientThreadTest, EmptyBodiesAreSentAsZeroLengthNotReadFromStandardInput) {
+    StandardInputPipe input("from standard input");
+    ASSERT_TRUE(input.ok());
     m_server.reply("/post", answer(200, "ok"));
     send(Type::Post, m_server.url("/post"));
-    ASSERT_TRUE(stepUntilDelivered(1));
+    send(Type::Put, m_server.url("/post"));
+    ASSERT_TRUE(stepUntilDelivered(2));
 
-    EXPECT_TRUE(only().succeeded);
     const std::vector<GxFakeHttpRecord> seen = m_server.requests();
-    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].method, "POST");
-    EXPECT_EQ(seen[0].header("Content-Length"), "0");
-    EXPECT_FALSE(seen[0].hasHeader("Transfer-Encoding"));
-    EXPECT_EQ(seen[0].body, "");
+    EXPECT_EQ(seen[1].method, "PUT");
+    for (const GxFakeHttpRecord& record : seen) {
+        EXPECT_EQ(record.header("Content-Length"), "0");
+        EXPECT_FALSE(record.hasHeader("Transfer-Encoding"));
+        EXPECT_EQ(record.body, "");
+    }
+    EXPECT_TRUE(m_log[0].succeeded);
+    EXPECT_TRUE(m_log[1].succeeded);
 }
 
 TEST_F(GxHttpClientThreadTest, ThreeSendsAreDeliveredOnThreeFramesInOrder) {
@@ -459,6 +497,20 @@ INSTANTIATE_TEST_SUITE_P(
                     302,
                     CURLE_UNSUPPORTED_PROTOCOL}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GxHttpClientThreadTest, UntrustedCertificateIsRefused) {
+    GxFakeHttpServer tls(GxFakeHttpServer::Scheme::Https);
+    ASSERT_TRUE(tls.isListening());
+    tls.reply("/secret", answer(200, "secret"));
+    send(Type::Post, tls.url("/secret"), "", "password=1");
+    ASSERT_TRUE(stepUntilDelivered(1));
+
+    const Delivery& d = only();
+    EXPECT_FALSE(d.succeeded);
+    EXPECT_EQ(d.curlCode, CURLE_PEER_FAILED_VERIFICATION);
+    EXPECT_EQ(d.body, "");
+    EXPECT_EQ(tls.requestCount(), 0u);
+}
 
 TEST_F(GxHttpClientThreadTest, OversizedBodyIsAFailure) {
     m_client->setMaxResponseBodySize(64);
