@@ -237,6 +237,16 @@ void GxScheduler::resumeTarget(GxObject* target) {
     }
 }
 
+bool GxScheduler::isTargetPaused(const GxObject* target) const {
+    if (const GxTimerElement* element = findTimerElement(target)) {
+        return element->paused;
+    }
+    if (const GxUpdateEntry* entry = findUpdateEntry(target)) {
+        return entry->paused;
+    }
+    return false;
+}
+
 void GxScheduler::update(float dt) {
     {
         DeferredReleases deferred(*this);

@@ -59,6 +59,8 @@ public:
 
     void pauseTarget(GxObject* target);
     void resumeTarget(GxObject* target);
+    // The paused flag of target's timers, else of its per-frame update; false for a target with neither.
+    bool isTargetPaused(const GxObject* target) const;
 
     // One step with the frame's delta time in seconds.
     void update(float dt) override;

@@ -7,7 +7,7 @@ packages=(
     # toolchain
     build-essential cmake ninja-build ccache pkg-config
     # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
     # cjpeg, for regenerating the JPEG test fixtures (scripts/image-fixtures.py)
     libjpeg-turbo-progs
     # window, GL and input (Mesa's GLES2 through EGL, llvmpipe when headless)

@@ -414,11 +414,24 @@ TEST_F(GxSchedulerTest, PauseAndResumeCoverTimersAndUpdates) {
     take();
 
     m_scheduler.pauseTarget(target);
+    EXPECT_TRUE(m_scheduler.isTargetPaused(target));
     m_scheduler.update(0.5f);
     EXPECT_TRUE(take().empty());
     m_scheduler.resumeTarget(target);
+    EXPECT_FALSE(m_scheduler.isTargetPaused(target));
     m_scheduler.update(0.5f);
     EXPECT_EQ(take(), (Log{"t.update", "t.tick"}));
+}
+
+TEST_F(GxSchedulerTest, IsTargetPausedReadsTimersFirstThenTheUpdate) {
+    Target* updated = make("u");
+    m_scheduler.scheduleUpdateForTarget(updated, 0, true);
+    EXPECT_TRUE(m_scheduler.isTargetPaused(updated));
+    Target* timed = make("t");
+    m_scheduler.scheduleSelector(kTick, timed, 0.0f, true);
+    EXPECT_TRUE(m_scheduler.isTargetPaused(timed));
+    EXPECT_FALSE(m_scheduler.isTargetPaused(make("none")));
+    EXPECT_FALSE(m_scheduler.isTargetPaused(nullptr));
 }
 
 struct MinPriorityCase {

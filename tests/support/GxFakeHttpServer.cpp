@@ -1,0 +1,236 @@
+#include "tests/support/GxFakeHttpServer.h"
+
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+#include <strings.h>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace gx::test {
+
+namespace {
+constexpr const char* kHost = "127.0.0.1";
+constexpr auto kStartTimeout = std::chrono::seconds(10);
+
+struct KeyFree {
+    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+};
+struct CertificateFree {
+    void operator()(X509* certificate) const { X509_free(certificate); }
+};
+struct ExtensionFree {
+    void operator()(X509_EXTENSION* extension) const { X509_EXTENSION_free(extension); }
+};
+
+// A TLS server with a fresh self-signed certificate for kHost, valid for an hour; null when OpenSSL
+// fails. The server takes its own references to the key and the certificate.
+std::unique_ptr<httplib::Server> makeSelfSignedServer() {
+    std::unique_ptr<EVP_PKEY, KeyFree> key(EVP_EC_gen("P-256"));
+    std::unique_ptr<X509, CertificateFree> certificate(X509_new());
+    if (!key || !certificate) {
+        return nullptr;
+    }
+    X509* cert = certificate.get();
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, cert, cert, nullptr, nullptr, 0);
+    std::unique_ptr<X509_EXTENSION, ExtensionFree> altName(
+        X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1"));
+    const bool made =
+        X509_set_version(cert, 2) == 1 && ASN1_INTEGER_set(X509_get_serialNumber(cert), 1) == 1 &&
+        X509_gmtime_adj(X509_getm_notBefore(cert), 0) && X509_gmtime_adj(X509_getm_notAfter(cert), 3600) &&
+        X509_set_pubkey(cert, key.get()) == 1 &&
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(kHost),
+                                   -1, -1, 0) == 1 &&
+        X509_set_issuer_name(cert, name) == 1 && altName && X509_add_ext(cert, altName.get(), -1) == 1 &&
+        X509_sign(cert, key.get(), EVP_sha256()) > 0;
+    if (!made) {
+        return nullptr;
+    }
+    auto server = std::make_unique<httplib::SSLServer>(cert, key.get());
+    if (!server->is_valid()) {
+        return nullptr;
+    }
+    return server;
+}
+}  // namespace
+
+struct GxFakeHttpServer::State {
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    int port = -1;
+    Scheme scheme = Scheme::Http;
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    bool stopping = false;
+    std::map<std::string, std::deque<GxFakeHttpReply>> scripts;
+    std::vector<GxFakeHttpRecord> log;
+
+    GxFakeHttpReply record(const httplib::Request& request) {
+        GxFakeHttpRecord entry{request.method, request.path, request.target, {}, request.body};
+        for (const auto& [name, value] : request.headers) {
+            entry.headers.emplace_back(name, value);
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        log.push_back(std::move(entry));
+        changed.notify_all();
+        auto found = scripts.find(request.path);
+        if (found == scripts.end() || found->second.empty()) {
+            GxFakeHttpReply notFound;
+            notFound.status = 404;
+            notFound.body = "not scripted";
+            return notFound;
+        }
+        GxFakeHttpReply next = found->second.front();
+        if (found->second.size() > 1) {
+            found->second.pop_front();
+        }
+        return next;
+    }
+
+    // False when the server began to stop during the delay.
+    bool hold(std::chrono::milliseconds delay) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return !changed.wait_for(lock, delay, [this] { return stopping; });
+    }
+
+    void handle(const httplib::Request& request, httplib::Response& response) {
+        const GxFakeHttpReply reply = record(request);
+        if (reply.delay.count() > 0 && !hold(reply.delay)) {
+            response.status = 503;
+            return;
+        }
+        response.status = reply.status;
+        for (const auto& [name, value] : reply.headers) {
+            response.set_header(name, value);
+        }
+        if (reply.dropConnection) {
+            // A provider that fails ends the connection after the headers went out.
+            response.set_content_provider(reply.body.size() + 1, "text/plain",
+                                          [](size_t, size_t, httplib::DataSink&) { return false; });
+            return;
+        }
+        response.set_content(reply.body, "text/plain");
+    }
+};
+
+bool GxFakeHttpRecord::hasHeader(const std::string& name) const {
+    for (const auto& [key, value] : headers) {
+        if (strcasecmp(key.c_str(), name.c_str()) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string GxFakeHttpRecord::header(const std::string& name) const {
+    for (const auto& [key, value] : headers) {
+        if (strcasecmp(key.c_str(), name.c_str()) == 0) {
+            return value;
+        }
+    }
+    return {};
+}
+
+GxFakeHttpServer::GxFakeHttpServer(Scheme scheme) : m_state(std::make_unique<State>()) {
+    State& state = *m_state;
+    state.scheme = scheme;
+    state.server = scheme == Scheme::Https ? makeSelfSignedServer() : std::make_unique<httplib::Server>();
+    if (!state.server) {
+        return;
+    }
+    const auto handler = [&state](const httplib::Request& request, httplib::Response& response) {
+        state.handle(request, response);
+    };
+    state.server->Get(".*", handler);
+    state.server->Post(".*", handler);
+    state.server->Put(".*", handler);
+    state.server->Delete(".*", handler);
+    state.server->Patch(".*", handler);
+    state.server->Options(".*", handler);
+
+    // Bound and listening before the constructor returns, so clients may connect at once.
+    state.port = state.server->bind_to_any_port(kHost);
+    if (state.port <= 0) {
+        state.port = -1;
+        return;
+    }
+    state.thread = std::thread([&state] { state.server->listen_after_bind(); });
+    // stop() is ignored until the accept loop runs, so the destructor relies on this wait. There is no
+    // signal to wait on; the loop starts within microseconds.
+    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+    while (!state.server->is_running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+}
+
+GxFakeHttpServer::~GxFakeHttpServer() {
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->stopping = true;
+        m_state->changed.notify_all();
+    }
+    if (m_state->thread.joinable()) {
+        m_state->server->stop();
+        m_state->thread.join();
+    }
+}
+
+bool GxFakeHttpServer::isListening() const {
+    return m_state->server && m_state->port > 0 && m_state->server->is_running();
+}
+
+int GxFakeHttpServer::port() const {
+    return m_state->port;
+}
+
+std::string GxFakeHttpServer::url(const std::string& path) const {
+    const char* prefix = m_state->scheme == Scheme::Https ? "https://" : "http://";
+    return prefix + std::string(kHost) + ":" + std::to_string(m_state->port) + path;
+}
+
+void GxFakeHttpServer::reply(const std::string& path, GxFakeHttpReply reply) {
+    script(path, {std::move(reply)});
+}
+
+void GxFakeHttpServer::script(const std::string& path, std::vector<GxFakeHttpReply> replies) {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->scripts[path] = std::deque<GxFakeHttpReply>(replies.begin(), replies.end());
+}
+
+std::vector<GxFakeHttpRecord> GxFakeHttpServer::requests() const {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->log;
+}
+
+size_t GxFakeHttpServer::requestCount() const {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->log.size();
+}
+
+bool GxFakeHttpServer::waitForRequests(size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    return m_state->changed.wait_for(lock, timeout, [&] { return m_state->log.size() >= count; });
+}
+
+bool GxFakeHttpServer::waitForPath(const std::string& path, std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    return m_state->changed.wait_for(lock, timeout, [&] {
+        for (const GxFakeHttpRecord& record : m_state->log) {
+            if (record.path == path) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+}  // namespace gx::test
