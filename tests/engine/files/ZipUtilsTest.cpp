@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/files/GxXxtea.h"
+#include "tests/support/GxCompressedFiles.h"
 #include "tests/support/GxFileSandbox.h"
 
 namespace gx::test {
@@ -49,36 +50,6 @@ std::string noise(size_t length, uint32_t seed = 1) {
     return bytes;
 }
 
-std::string zlibStream(const std::string& content, int level = Z_BEST_COMPRESSION) {
-    uLongf length = compressBound(content.size());
-    std::string stream(length, '\0');
-    compress2(reinterpret_cast<Bytef*>(stream.data()), &length,
-              reinterpret_cast<const Bytef*>(content.data()), content.size(), level);
-    stream.resize(length);
-    return stream;
-}
-
-struct CczHeader {
-    const char* signature = "CCZ!";
-    uint16_t compression = 0;
-    uint16_t version = 2;
-    uint32_t length = 0;
-};
-
-std::string cczFile(const CczHeader& header, const std::string& stream) {
-    std::string file(header.signature, 4);
-    auto put = [&file](uint32_t value, int bytes) {
-        for (int i = bytes - 1; i >= 0; --i) {
-            file += static_cast<char>((value >> (8 * i)) & 0xFF);
-        }
-    };
-    put(header.compression, 2);
-    put(header.version, 2);
-    put(0, 4);
-    put(header.length, 4);
-    return file + stream;
-}
-
 // Applies the key stream the way keyed files are stored: every word of the first 512 from byte 12, then
 // one in every 64. XOR undoes itself, so this both makes and reads keyed files.
 std::string withKeyStream(std::string file, size_t* wordsUsed = nullptr) {
@@ -110,15 +81,7 @@ protected:
     }
 
     std::string writeGzip(const std::string& name, const std::string& content) {
-        const std::string path = m_temp.path() + name;
-        gzFile file = gzopen(path.c_str(), "wb");
-        for (size_t done = 0; done < content.size();) {
-            const unsigned part = static_cast<unsigned>(std::min<size_t>(content.size() - done, 1 << 20));
-            gzwrite(file, content.data() + done, part);
-            done += part;
-        }
-        gzclose(file);
-        return path;
+        return gxWriteGzip(m_temp.path() + name, content);
     }
 };
 

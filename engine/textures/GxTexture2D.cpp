@@ -1,0 +1,319 @@
+#include "engine/textures/GxTexture2D.h"
+
+#include <memory>
+#include <new>
+
+#include "engine/base/GxLog.h"
+#include "engine/gl/GxGLProgram.h"
+#include "engine/gl/GxGLStateCache.h"
+#include "engine/gl/GxShaderCache.h"
+#include "engine/platform/linux/GxImage.h"
+#include "engine/textures/GxTextureETC.h"
+#include "engine/textures/GxTexturePVR.h"
+#include "engine/textures/GxTextureSupport.h"
+
+namespace gx {
+
+namespace {
+
+// The director's content scale factor: the engine draws at 1.0 throughout, so points are pixels.
+constexpr float kContentScaleFactor = 1.0f;
+
+GxTexture2DPixelFormat g_defaultAlphaPixelFormat = kGxTexture2DPixelFormatRGBA8888;
+bool g_PVRHaveAlphaPremultiplied = false;
+
+struct UploadFormat {
+    GLenum format;
+    GLenum type;
+};
+
+// Formats 0 to 7 only; the internal format is the format, as GLES2 requires.
+UploadFormat uploadFormat(GxTexture2DPixelFormat pixelFormat) {
+    switch (pixelFormat) {
+        case kGxTexture2DPixelFormatRGB888:
+            return {GL_RGB, GL_UNSIGNED_BYTE};
+        case kGxTexture2DPixelFormatRGB565:
+            return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+        case kGxTexture2DPixelFormatA8:
+            return {GL_ALPHA, GL_UNSIGNED_BYTE};
+        case kGxTexture2DPixelFormatI8:
+            return {GL_LUMINANCE, GL_UNSIGNED_BYTE};
+        case kGxTexture2DPixelFormatAI88:
+            return {GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE};
+        case kGxTexture2DPixelFormatRGBA4444:
+            return {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
+        case kGxTexture2DPixelFormatRGB5A1:
+            return {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1};
+        default:
+            return {GL_RGBA, GL_UNSIGNED_BYTE};
+    }
+}
+
+GLint unpackAlignment(uint64_t bytesPerRow) {
+    if (bytesPerRow % 8 == 0) {
+        return 8;
+    }
+    if (bytesPerRow % 4 == 0) {
+        return 4;
+    }
+    return bytesPerRow % 2 == 0 ? 2 : 1;
+}
+
+int alignmentCode(const gxFontDefinition& definition) {
+    int vertical = 0;
+    switch (definition.m_vertAlignment) {
+        case kGxVerticalTextAlignmentTop:
+            vertical = 0x10;
+            break;
+        case kGxVerticalTextAlignmentCenter:
+            vertical = 0x30;
+            break;
+        case kGxVerticalTextAlignmentBottom:
+            vertical = 0x20;
+            break;
+        default:
+            return 0;
+    }
+    switch (definition.m_alignment) {
+        case kGxTextAlignmentCenter:
+            return vertical | 0x3;
+        case kGxTextAlignmentRight:
+            return vertical | 0x2;
+        default:
+            return vertical | 0x1;
+    }
+}
+
+}  // namespace
+
+GxTexture2D::GxTexture2D() = default;
+
+GxTexture2D::~GxTexture2D() {
+    gxReleaseNull(m_shaderProgram);
+    deleteNames();
+}
+
+void GxTexture2D::deleteNames() {
+    GxTextureSupport::deleteNames(m_name, m_alphaName);
+}
+
+GxSize GxTexture2D::getContentSize() {
+    return GxSize(m_contentSize.width / kContentScaleFactor, m_contentSize.height / kContentScaleFactor);
+}
+
+void GxTexture2D::setShaderProgram(GxGLProgram* program) {
+    gxAssignRetained(m_shaderProgram, program);
+}
+
+bool GxTexture2D::initWithData(const void* data, GxTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
+                               unsigned int pixelsHigh, const GxSize& contentSize) {
+    // A compressed format would leave a name without pixels that draws as black.
+    if (!gxTexture2DFormatIsUploadable(pixelFormat)) {
+        GxLog("GxTexture2D: pixel format %d cannot be uploaded from memory", static_cast<int>(pixelFormat));
+        return false;
+    }
+    deleteNames();
+    const uint64_t bitsPerPixel =
+        pixelFormat == kGxTexture2DPixelFormatRGB888 ? 24 : gxTexture2DBitsPerPixel(pixelFormat);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment(pixelsWide * bitsPerPixel / 8));
+
+    glGenTextures(1, &m_name);
+    gxGLBindTexture2D(m_name);
+    GxTextureSupport::setClampedFilters(GL_LINEAR, GL_LINEAR);
+    const UploadFormat upload = uploadFormat(pixelFormat);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload.format), static_cast<GLsizei>(pixelsWide),
+                 static_cast<GLsizei>(pixelsHigh), 0, upload.format, upload.type, data);
+
+    m_contentSize = contentSize;
+    m_pixelsWide = pixelsWide;
+    m_pixelsHigh = pixelsHigh;
+    m_pixelFormat = pixelFormat;
+    m_maxS = pixelsWide ? contentSize.width / static_cast<float>(pixelsWide) : 0.0f;
+    m_maxT = pixelsHigh ? contentSize.height / static_cast<float>(pixelsHigh) : 0.0f;
+    m_hasPremultipliedAlpha = false;
+    m_hasMipmaps = false;
+    setShaderProgram(GxShaderCache::sharedShaderCache()->programForKey(kGxShaderPositionTexture));
+    return true;
+}
+
+bool GxTexture2D::initWithImage(GxImage* image) {
+    if (!image || !image->getData()) {
+        GxLog("GxTexture2D: no image to make a texture of");
+        return false;
+    }
+    const unsigned int width = image->getWidth();
+    const unsigned int height = image->getHeight();
+    const int maxSize = GxTextureSupport::maxTextureSize();
+    if (width > static_cast<unsigned int>(maxSize) || height > static_cast<unsigned int>(maxSize)) {
+        GxLog("GxTexture2D: an image of %u x %u is larger than this GL's %d x %d", width, height, maxSize,
+              maxSize);
+        return false;
+    }
+    return initPremultipliedATextureWithImage(image, width, height);
+}
+
+bool GxTexture2D::initPremultipliedATextureWithImage(GxImage* image, unsigned int width,
+                                                     unsigned int height) {
+    // Images hold 4 bytes a pixel whether or not they have alpha.
+    GxTexture2DPixelFormat format = g_defaultAlphaPixelFormat;
+    if (!image->hasAlpha()) {
+        format =
+            image->getBitsPerComponent() >= 8 ? kGxTexture2DPixelFormatRGB888 : kGxTexture2DPixelFormatRGB565;
+    }
+    const size_t pixelCount = static_cast<size_t>(width) * height;
+    const size_t bytesPerPixel = gxConvertedBytesPerPixel(format);
+    std::unique_ptr<unsigned char[]> converted;
+    const void* pixels = image->getData();
+    if (bytesPerPixel != 0) {
+        converted.reset(new (std::nothrow) unsigned char[pixelCount * bytesPerPixel]);
+        if (!converted) {
+            GxLog("GxTexture2D: no memory to convert an image of %u x %u", width, height);
+            return false;
+        }
+        gxConvertRGBA8888Pixels(image->getData(), pixelCount, format, converted.get());
+        pixels = converted.get();
+    } else if (format != kGxTexture2DPixelFormatRGBA8888) {
+        GxLog("GxTexture2D: images cannot be converted to pixel format %d", static_cast<int>(format));
+        return false;
+    }
+    if (!initWithData(
+            pixels, format, width, height,
+            GxSize(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight())))) {
+        return false;
+    }
+    m_hasPremultipliedAlpha = image->isPremultipliedAlpha();
+    return true;
+}
+
+bool GxTexture2D::initWithString(const char* text, const gxFontDefinition& definition) {
+    const int code = alignmentCode(definition);
+    if (code == 0) {
+        GxLog("GxTexture2D: vertical alignment %d is none of top, centre and bottom",
+              static_cast<int>(definition.m_vertAlignment));
+        return false;
+    }
+    const gxFontShadow& shadow = definition.m_shadow;
+    const gxFontStroke& stroke = definition.m_stroke;
+    const bool hasShadow = shadow.m_shadowEnabled;
+    const bool hasStroke = stroke.m_strokeEnabled;
+    const gxColor3B fill = definition.m_fontFillColor;
+    GxImage* image = new GxImage;
+    const bool drawn = image->initWithString(
+        text, static_cast<int>(definition.m_dimensions.width),
+        static_cast<int>(definition.m_dimensions.height), static_cast<GxTextAlignCode>(code),
+        definition.m_fontName.c_str(), definition.m_fontSize, fill.r / 255.0f, fill.g / 255.0f,
+        fill.b / 255.0f, hasShadow, hasShadow ? shadow.m_shadowOffset.width : 0.0f,
+        hasShadow ? shadow.m_shadowOffset.height : 0.0f, hasShadow ? shadow.m_shadowOpacity : 0.0f,
+        hasShadow ? shadow.m_shadowBlur : 0.0f, hasStroke, hasStroke ? stroke.m_strokeColor.r / 255.0f : 0.0f,
+        hasStroke ? stroke.m_strokeColor.g / 255.0f : 0.0f,
+        hasStroke ? stroke.m_strokeColor.b / 255.0f : 0.0f, hasStroke ? stroke.m_strokeSize : 0.0f);
+    const bool made = drawn && initWithImage(image);
+    image->release();
+    return made;
+}
+
+bool GxTexture2D::initWithPVRFile(const char* path) {
+    auto* parser = new GxTexturePVR;
+    // A parser that fails has released itself.
+    if (!parser->initWithContentsOfFile(path, true)) {
+        return false;
+    }
+    return takePVR(parser);
+}
+
+bool GxTexture2D::initWithETCFile(const char* path) {
+    auto* parser = new GxTextureETC;
+    if (!parser->initWithFile(path, true)) {
+        return false;
+    }
+    return takeETC(parser);
+}
+
+bool GxTexture2D::initWithDecodedTexture(GxObject* parser, int kind) {
+    if (!parser) {
+        return false;
+    }
+    if (kind == kGxDecodedTexturePVR) {
+        auto* pvr = dynamic_cast<GxTexturePVR*>(parser);
+        if (!pvr || !pvr->createGLTexture()) {
+            parser->release();
+            return false;
+        }
+        return takePVR(pvr);
+    }
+    if (kind == kGxDecodedTextureETC) {
+        auto* etc = dynamic_cast<GxTextureETC*>(parser);
+        if (!etc || !etc->createTextures()) {
+            parser->release();
+            return false;
+        }
+        return takeETC(etc);
+    }
+    return false;
+}
+
+bool GxTexture2D::takePVR(GxTexturePVR* parser) {
+    // A file without levels parses, but a texture without pixels would only ever draw black.
+    if (parser->getNumberOfMipmaps() == 0 || parser->getName() == 0) {
+        GxLog("GxTexture2D: the PVR file holds no mip level");
+        parser->release();
+        return false;
+    }
+    deleteNames();
+    parser->setRetainName(true);
+    m_name = parser->getName();
+    m_pixelsWide = parser->getWidth();
+    m_pixelsHigh = parser->getHeight();
+    m_contentSize = GxSize(static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh));
+    m_pixelFormat = parser->getFormat();
+    m_maxS = 1.0f;
+    m_maxT = 1.0f;
+    m_hasPremultipliedAlpha = g_PVRHaveAlphaPremultiplied;
+    m_hasMipmaps = parser->getNumberOfMipmaps() > 1;
+    setShaderProgram(GxShaderCache::sharedShaderCache()->programForKey(kGxShaderPositionTexture));
+    parser->release();
+    return true;
+}
+
+bool GxTexture2D::takeETC(GxTextureETC* parser) {
+    deleteNames();
+    parser->setRetainName(true);
+    m_name = parser->getName();
+    m_alphaName = parser->getAlphaName();
+    m_pixelsWide = parser->getWidth();
+    m_pixelsHigh = parser->getHeight();
+    m_contentSize = GxSize(static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh));
+    m_pixelFormat = kGxTexture2DPixelFormatETC;
+    m_maxS = 1.0f;
+    m_maxT = 1.0f;
+    m_hasPremultipliedAlpha = false;
+    m_hasMipmaps = false;
+    setShaderProgram(GxShaderCache::sharedShaderCache()->programForKey(kGxShaderPositionTexture));
+    parser->release();
+    return true;
+}
+
+void GxTexture2D::setAliasTexParameters() {
+    gxGLBindTexture2D(m_name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    m_hasMipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void GxTexture2D::setDefaultAlphaPixelFormat(GxTexture2DPixelFormat format) {
+    g_defaultAlphaPixelFormat = format;
+}
+
+GxTexture2DPixelFormat GxTexture2D::defaultAlphaPixelFormat() {
+    return g_defaultAlphaPixelFormat;
+}
+
+void GxTexture2D::setPVRPremultipliedAlpha(bool premultiplied) {
+    g_PVRHaveAlphaPremultiplied = premultiplied;
+}
+
+bool GxTexture2D::isPVRPremultipliedAlpha() {
+    return g_PVRHaveAlphaPremultiplied;
+}
+
+}  // namespace gx
