@@ -22,6 +22,7 @@ struct StateCache {
     std::optional<GLenum> blendSource;
     std::optional<GLenum> blendDestination;
     std::optional<GLuint> textures[kGxMaxTextureUnits];
+    std::optional<GLuint> activeUnit;
     bool attribEnabled[kAttribCount] = {};
     GLuint vertexArray = 0;
 };
@@ -131,9 +132,14 @@ void gxGLBindTexture2DN(GLuint unit, GLuint texture) {
         GxLog("gxGLBindTexture2DN: texture unit %u is out of range", unit);
         return;
     }
+    // The unit is made active even when the texture is already bound there: callers go on to set
+    // parameters or upload pixels, which act on the active unit's texture.
+    if (s_state.activeUnit != unit) {
+        s_state.activeUnit = unit;
+        glActiveTexture(GL_TEXTURE0 + unit);
+    }
     if (s_state.textures[unit] != texture) {
         s_state.textures[unit] = texture;
-        glActiveTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, texture);
     }
 }

@@ -141,8 +141,6 @@ bool GxTextureETC::createTextures() {
         GxTextureSupport::discardGLErrors();
         created = upload(0, &m_name, m_colorData.get(), m_colorDataLength) &&
                   (!m_hasAlpha || upload(1, &m_alphaName, m_alphaData.get(), m_alphaDataLength));
-        // Later binds through the state cache assume unit 0 is the active one.
-        glActiveTexture(GL_TEXTURE0);
     }
     m_colorData.reset();
     m_colorDataLength = 0;

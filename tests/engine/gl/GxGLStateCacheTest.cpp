@@ -99,6 +99,23 @@ TEST_F(GxGLStateCacheTest, TexturesAreRecordedPerUnit) {
     gxGLBindTexture2DN(kGxMaxTextureUnits - 1, 0);
 }
 
+// Texture edits (parameters, uploads) act on the active unit, so binding a texture that is already
+// recorded on a unit still makes that unit the active one.
+TEST_F(GxGLStateCacheTest, BindingMakesTheUnitActiveEvenWhenTheTextureIsAlreadyThere) {
+    GxGLTestTexture first(1, 1, {{1, 2, 3, 4}});
+    GxGLTestTexture second(1, 1, {{5, 6, 7, 8}});
+    gxGLBindTexture2DN(0, first.name());
+    gxGLBindTexture2DN(1, second.name());
+
+    GxGLCallCounter counter;
+    gxGLBindTexture2D(first.name());
+    EXPECT_EQ(counter.count(GxGLCall::kActiveTexture), 1u);
+    EXPECT_EQ(counter.count(GxGLCall::kBindTexture), 0u);
+    EXPECT_EQ(glInteger(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
+    EXPECT_EQ(glInteger(GL_TEXTURE_BINDING_2D), static_cast<GLint>(first.name()));
+    gxGLBindTexture2DN(1, 0);
+}
+
 // GL unbinds a deleted texture from every unit and may give its name to the next texture; a record left
 // behind on any unit would then skip a bind the new texture needs.
 TEST_F(GxGLStateCacheTest, DeletingATextureForgetsItOnEveryUnit) {
