@@ -19,6 +19,18 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE threads
 
+# The game itself, headless, for a few frames: it must start, draw, end cleanly (no sanitizer report)
+# and leave its last frame behind.
+smoke="$build/smoke"
+rm -rf "$smoke"
+mkdir -p "$smoke"
+"$build/app/tavrel" --frames 5 --screenshot "$smoke/last-frame.png" --writable-folder "$smoke/data"
+if [ ! -s "$smoke/last-frame.png" ]; then
+    echo "smoke: tavrel wrote no screenshot" >&2
+    exit 1
+fi
+echo "smoke: tavrel drew 5 frames headless"
+
 # The threaded suites once more under ThreadSanitizer (GX_TEST_TSAN=0 skips it): only the test
 # executables are built, and only the suites named ...ThreadTest run.
 if [ "${GX_TEST_TSAN:-1}" != "0" ]; then

@@ -17,6 +17,8 @@ public:
     GxTouch() = default;
 
     void setTouchInfo(int id, float x, float y);
+    // The touch's index in the GL view's table of touches in progress.
+    int getID() const { return m_id; }
 
     GxPoint getLocationInView() const { return m_point; }
     GxPoint getStartLocationInView() const { return m_startPoint; }

@@ -1,5 +1,7 @@
 #include "engine/services/GxConfiguration.h"
 
+#include <GLES2/gl2.h>
+
 #include <cstring>
 
 #include "engine/base/GxBool.h"
@@ -12,7 +14,17 @@
 namespace gx {
 
 namespace {
+
 GxConfiguration* s_sharedConfiguration = nullptr;
+
+// The multisample limit of the platform's framebuffer-multisample extension.
+constexpr GLenum kGLMaxSamplesApple = 0x8D57;
+
+const char* glText(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "";
+}
+
 }  // namespace
 
 GxConfiguration* GxConfiguration::sharedConfiguration() {
@@ -37,6 +49,38 @@ bool GxConfiguration::init() {
     m_valueDict->setObject(GxBool::create(false), "gx.compiled_with_profiler");
     m_valueDict->setObject(GxBool::create(true), "gx.compiled_with_gl_state_cache");
     return true;
+}
+
+void GxConfiguration::gatherGPUInfo() {
+    m_valueDict->setObject(GxString::create(glText(GL_VENDOR)), "gl.vendor");
+    m_valueDict->setObject(GxString::create(glText(GL_RENDERER)), "gl.renderer");
+    m_valueDict->setObject(GxString::create(glText(GL_VERSION)), "gl.version");
+    m_glExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTextureSize);
+    m_valueDict->setObject(GxInteger::create(m_maxTextureSize), "gl.max_texture_size");
+    glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &m_maxTextureUnits);
+    m_valueDict->setObject(GxInteger::create(m_maxTextureUnits), "gl.max_texture_units");
+    // A GL without the extension answers GL_INVALID_ENUM and leaves the value alone: no multisampling.
+    // The error is taken off the queue here so that nobody later blames their own call for it.
+    GLint maxSamples = 0;
+    glGetIntegerv(kGLMaxSamplesApple, &maxSamples);
+    if (glGetError() != GL_NO_ERROR) {
+        maxSamples = 0;
+    }
+    m_maxSamplesAllowed = maxSamples;
+    m_valueDict->setObject(GxInteger::create(m_maxSamplesAllowed), "gl.max_samples_allowed");
+
+    m_supportsPVRTC = checkForGLExtension("GL_IMG_texture_compression_pvrtc");
+    m_valueDict->setObject(GxBool::create(m_supportsPVRTC), "gl.supports_PVRTC");
+    m_supportsNPOT = true;
+    m_valueDict->setObject(GxBool::create(m_supportsNPOT), "gl.supports_NPOT");
+    m_supportsBGRA8888 = checkForGLExtension("GL_IMG_texture_format_BGRA888");
+    m_valueDict->setObject(GxBool::create(m_supportsBGRA8888), "gl.supports_BGRA8888");
+    m_supportsDiscardFramebuffer = checkForGLExtension("GL_EXT_discard_framebuffer");
+    m_valueDict->setObject(GxBool::create(m_supportsDiscardFramebuffer), "gl.supports_discard_framebuffer");
+    m_supportsShareableVAO = checkForGLExtension("vertex_array_object");
+    m_valueDict->setObject(GxBool::create(m_supportsShareableVAO), "gl.supports_vertex_array_object");
 }
 
 bool GxConfiguration::checkForGLExtension(const char* name) const {

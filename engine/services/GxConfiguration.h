@@ -17,6 +17,9 @@ public:
 
     ~GxConfiguration() override;
     bool init();
+    // Reads the GL's names, limits and extensions into the fields and the "gl." keys. The GL context
+    // must be current.
+    void gatherGPUInfo();
 
     // Whether the GL extension text names name anywhere; false while there is no extension text.
     bool checkForGLExtension(const char* name) const;

@@ -8,7 +8,7 @@
 
 #include "engine/gl/GxGLStateCache.h"
 #include "engine/platform/linux/GxGLContext.h"
-#include "tests/support/GxPngWriter.h"
+#include "engine/platform/linux/GxPngWriter.h"
 
 namespace gx::test {
 

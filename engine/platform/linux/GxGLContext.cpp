@@ -58,15 +58,15 @@ struct GxGLContext::Handles {
     std::unique_ptr<void, ContextDeleter> context;
 };
 
-std::unique_ptr<GxGLContext> GxGLContext::create(int width, int height) {
+std::unique_ptr<GxGLContext> GxGLContext::create(int width, int height, const char* title) {
     auto handles = std::make_unique<Handles>();
     if (!handles->video.isUp()) {
         GxLog("GxGLContext: video unavailable: %s", SDL_GetError());
         return nullptr;
     }
     requestES2Attributes();
-    handles->window.reset(SDL_CreateWindow("tavrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                           height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI));
+    handles->window.reset(SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!handles->window) {
         GxLog("GxGLContext: no window of %dx%d: %s", width, height, SDL_GetError());
         return nullptr;
@@ -95,6 +95,13 @@ GxSize GxGLContext::getDrawableSize() const {
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(m_handles->window.get(), &width, &height);
+    return GxSize(static_cast<float>(width), static_cast<float>(height));
+}
+
+GxSize GxGLContext::getWindowSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_handles->window.get(), &width, &height);
     return GxSize(static_cast<float>(width), static_cast<float>(height));
 }
 

@@ -12,9 +12,9 @@ namespace gx {
 // and gives all three back when destroyed. Main thread only.
 class GxGLContext {
 public:
-    // A window of width x height pixels whose context is current on return; null, with a log line, when
-    // the platform cannot give one.
-    static std::unique_ptr<GxGLContext> create(int width, int height);
+    // A window of width x height points titled title, whose context is current on return; null, with a
+    // log line, when the platform cannot give one.
+    static std::unique_ptr<GxGLContext> create(int width, int height, const char* title = "");
 
     ~GxGLContext();
     GxGLContext(const GxGLContext&) = delete;
@@ -23,6 +23,8 @@ public:
     bool makeCurrent();
     // The size in pixels of what GL draws into, which may exceed the window's size on high-DPI screens.
     GxSize getDrawableSize() const;
+    // The window's size in points: the unit of mouse positions.
+    GxSize getWindowSize() const;
     // Presents the frame drawn since the last swap.
     void swapBuffers();
 

@@ -1,9 +1,12 @@
 #include "engine/services/GxConfiguration.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
+#include "tests/support/GxGLTest.h"
 #include "tests/support/GxPooledTest.h"
 
 namespace gx::test {
@@ -71,6 +74,41 @@ TEST_F(GxConfigurationTest, PurgeStartsAFreshStore) {
     GxConfiguration::purgeConfiguration();
     drain();
     EXPECT_STREQ(GxConfiguration::sharedConfiguration()->getCString("gx.version"), "gx 1.0.0");
+}
+
+class GxConfigurationGPUTest : public GxGLTest {
+protected:
+    void TearDown() override {
+        GxConfiguration::purgeConfiguration();
+        GxGLTest::TearDown();
+    }
+};
+
+TEST_F(GxConfigurationGPUTest, GathersTheGLsNamesLimitsAndExtensions) {
+    GxConfiguration* configuration = GxConfiguration::sharedConfiguration();
+    configuration->gatherGPUInfo();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR))
+        << "a GL without the multisample limit answers an error that must not be left for others";
+
+    EXPECT_EQ(std::string(configuration->getCString("gl.version", "")).rfind("OpenGL ES ", 0), 0u);
+    EXPECT_STRNE(configuration->getCString("gl.vendor", ""), "");
+    EXPECT_STRNE(configuration->getCString("gl.renderer", ""), "");
+    GLint maxTextureSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    EXPECT_EQ(configuration->getMaxTextureSize(), maxTextureSize);
+    EXPECT_EQ(configuration->getNumber("gl.max_texture_size"), maxTextureSize);
+    EXPECT_GT(configuration->getNumber("gl.max_texture_units"), 0.0);
+    EXPECT_GE(configuration->getNumber("gl.max_samples_allowed", -1.0), 0.0);
+    EXPECT_TRUE(configuration->supportsNPOT());
+    EXPECT_TRUE(configuration->getBool("gl.supports_NPOT"));
+    // Mesa names vertex array objects; the other capabilities are stored whatever their value.
+    EXPECT_EQ(configuration->getBool("gl.supports_vertex_array_object"),
+              configuration->checkForGLExtension("vertex_array_object"));
+    for (const char* key : {"gl.supports_PVRTC", "gl.supports_BGRA8888", "gl.supports_discard_framebuffer"}) {
+        EXPECT_EQ(configuration->getBool(key, true), configuration->getBool(key, false))
+            << key << " is stored";
+    }
+    EXPECT_TRUE(configuration->checkForGLExtension("GL_OES"));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "tests/support/GxPngWriter.h"
+#include "engine/platform/linux/GxPngWriter.h"
 
 #include <png.h>
 
 #include <cstring>
 
-namespace gx::test {
+namespace gx {
 
 bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba, bool bottomUp) {
     if (!rgba || width <= 0 || height <= 0) {
@@ -23,4 +23,4 @@ bool writePng(const std::string& path, int width, int height, const std::uint8_t
     return written;
 }
 
-}  // namespace gx::test
+}  // namespace gx

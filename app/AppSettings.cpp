@@ -1,0 +1,262 @@
+#include "app/AppSettings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/files/ZipUtils.h"
+#include "engine/platform/linux/GxDevice.h"
+#include "engine/platform/linux/GxResourceRoot.h"
+#include "engine/platform/linux/GxWritableFolder.h"
+
+namespace {
+
+constexpr int kMaxWindowSide = 16384;
+
+// Each reader answers an empty text on success, else what was expected.
+using Reader = std::string (*)(const std::string& text, AppSettings& settings);
+
+struct Setting {
+    const char* option;    // without "--"
+    const char* variable;  // null: an option only
+    const char* value;     // null: takes no value
+    const char* help;
+    Reader read;
+    // The value is a secret: never repeated in a message.
+    bool secret = false;
+};
+
+bool readWhole(const std::string& text, long min, long max, long* out) {
+    if (text.empty()) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < min || value > max) {
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
+// Decimal, or hexadecimal after "0x"; no sign, no blanks.
+bool readWord(const std::string& text, std::uint32_t* out) {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    const auto isDigit = [hex](char c) {
+        return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0
+                   : std::isdigit(static_cast<unsigned char>(c)) != 0;
+    };
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) {
+        return false;
+    }
+    errno = 0;
+    const unsigned long long value = std::strtoull(digits.c_str(), nullptr, hex ? 16 : 10);
+    if (errno != 0 || value > 0xFFFFFFFFull) {
+        return false;
+    }
+    *out = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+// A non-empty text into one of the optional text settings.
+template <std::optional<std::string> AppSettings::*Field>
+std::string readText(const std::string& text, AppSettings& settings) {
+    if (text.empty()) {
+        return "a path";
+    }
+    settings.*Field = text;
+    return {};
+}
+
+std::string readCCZKey(const std::string& text, AppSettings& settings) {
+    std::array<std::uint32_t, 4> key{};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const std::size_t comma = text.find(',', start);
+        const bool last = i + 1 == key.size();
+        if (last != (comma == std::string::npos) ||
+            !readWord(text.substr(start, last ? std::string::npos : comma - start), &key[i])) {
+            return "four 32-bit numbers separated by commas";
+        }
+        start = comma + 1;
+    }
+    settings.cczKey = key;
+    return {};
+}
+
+std::string readKeyboardHeight(const std::string& text, AppSettings& settings) {
+    errno = 0;
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (text.empty() || errno != 0 || *end != '\0' || !std::isfinite(value) || value < 0.0f ||
+        value > kMaxWindowSide) {
+        return "a height in points from 0 to 16384";
+    }
+    settings.keyboardHeight = value;
+    return {};
+}
+
+std::string readDPI(const std::string& text, AppSettings& settings) {
+    long value = 0;
+    if (!readWhole(text, 1, 10000, &value)) {
+        return "a whole number from 1 to 10000";
+    }
+    settings.dpi = static_cast<int>(value);
+    return {};
+}
+
+std::string readWindowSize(const std::string& text, AppSettings& settings) {
+    const std::size_t x = text.find('x');
+    long width = 0;
+    long height = 0;
+    if (x == std::string::npos || !readWhole(text.substr(0, x), 1, kMaxWindowSide, &width) ||
+        !readWhole(text.substr(x + 1), 1, kMaxWindowSide, &height)) {
+        return "WIDTHxHEIGHT in points, each from 1 to 16384";
+    }
+    settings.windowWidth = static_cast<int>(width);
+    settings.windowHeight = static_cast<int>(height);
+    return {};
+}
+
+std::string readFrames(const std::string& text, AppSettings& settings) {
+    long value = 0;
+    if (!readWhole(text, 1, 1000000000, &value)) {
+        return "a whole number of frames above 0";
+    }
+    settings.frames = static_cast<int>(value);
+    return {};
+}
+
+std::string readHelp(const std::string&, AppSettings& settings) {
+    settings.help = true;
+    return {};
+}
+
+const Setting kSettings[] = {
+    {"resource-root", "TAVREL_RESOURCE_ROOT", "DIR", "read-only resources (default: the executable's folder)",
+     readText<&AppSettings::resourceRoot>},
+    {"writable-folder", "TAVREL_WRITABLE_FOLDER", "DIR",
+     "saved data and downloads (default: $XDG_DATA_HOME/tavrel/)", readText<&AppSettings::writableFolder>},
+    {"ccz-key", "TAVREL_CCZ_KEY", "K0,K1,K2,K3", "the key of keyed .ccz files: four 32-bit numbers",
+     readCCZKey, true},
+    {"keyboard-height", "TAVREL_KEYBOARD_HEIGHT", "POINTS", "height of the modelled keyboard (default: 0)",
+     readKeyboardHeight},
+    {"dpi", "TAVREL_DPI", "N", "screen density (default: 163 x the screen's scale)", readDPI},
+    {"window-size", "TAVREL_WINDOW_SIZE", "WxH", "window size in points (default: 960x640)", readWindowSize},
+    {"frames", nullptr, "N", "draw N frames, then end", readFrames},
+    {"screenshot", nullptr, "FILE", "write the last drawn frame to FILE as a PNG",
+     readText<&AppSettings::screenshot>},
+    {"help", nullptr, nullptr, "show this text", readHelp},
+};
+
+std::string describe(const Setting& setting, const std::string& source, const std::string& value,
+                     const std::string& expected) {
+    std::string message = source + ": expected " + expected;
+    if (!setting.secret) {
+        message += " (got '" + value + "')";
+    }
+    return message;
+}
+
+const Setting* findOption(const std::string& name) {
+    for (const Setting& setting : kSettings) {
+        if (name == setting.option) {
+            return &setting;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool parseAppSettings(int argc, const char* const argv[], const AppEnvironment& environment,
+                      AppSettings* settings, std::string* error) {
+    *settings = AppSettings{};
+    bool given[sizeof(kSettings) / sizeof(kSettings[0])] = {};
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--", 0) != 0 || argument.size() == 2) {
+            *error = "unexpected argument '" + argument + "'";
+            return false;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string name =
+            argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        const Setting* setting = findOption(name);
+        if (!setting) {
+            *error = "unknown option --" + name;
+            return false;
+        }
+        std::string value;
+        if (!setting->value) {
+            if (equals != std::string::npos) {
+                *error = "--" + name + " takes no value";
+                return false;
+            }
+        } else if (equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            *error = "--" + name + " needs " + setting->value;
+            return false;
+        }
+        const std::string expected = setting->read(value, *settings);
+        if (!expected.empty()) {
+            *error = describe(*setting, "--" + name, value, expected);
+            return false;
+        }
+        given[setting - kSettings] = true;
+    }
+    for (const Setting& setting : kSettings) {
+        if (!setting.variable || given[&setting - kSettings]) {
+            continue;
+        }
+        const char* value = environment ? environment(setting.variable) : nullptr;
+        if (!value) {
+            continue;
+        }
+        const std::string expected = setting.read(value, *settings);
+        if (!expected.empty()) {
+            *error = describe(setting, setting.variable, value, expected);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string appSettingsUsage(const char* program) {
+    std::string text = std::string("Usage: ") + (program ? program : "tavrel") + " [OPTION]...\n";
+    text += "Runs Tavrel. Each setting also comes from the environment variable named beside it.\n\n";
+    for (const Setting& setting : kSettings) {
+        std::string option = std::string("  --") + setting.option;
+        if (setting.value) {
+            option += std::string(" ") + setting.value;
+        }
+        option.resize(std::max<std::size_t>(option.size() + 2, 32), ' ');
+        text += option + setting.help;
+        if (setting.variable) {
+            text += std::string(" [") + setting.variable + "]";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+void applyEngineSettings(const AppSettings& settings) {
+    if (settings.resourceRoot) {
+        gx::GxResourceRoot::setPath(*settings.resourceRoot);
+    }
+    if (settings.writableFolder) {
+        gx::GxWritableFolder::setPath(*settings.writableFolder);
+    }
+    if (settings.cczKey) {
+        const std::array<std::uint32_t, 4>& key = *settings.cczKey;
+        gx::ZipUtils::setCCZKey(key[0], key[1], key[2], key[3]);
+    }
+    gx::GxDevice::setDPI(settings.dpi);
+}

@@ -1,0 +1,355 @@
+#include "engine/platform/linux/EAGLView.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/GxDirector.h"
+#include "engine/input/GxIMEDelegate.h"
+#include "engine/input/GxIMEDispatcher.h"
+#include "engine/platform/linux/GxEGLView.h"
+#include "engine/platform/linux/GxGLContext.h"
+
+namespace gx {
+
+namespace {
+
+EAGLView* s_sharedView = nullptr;
+
+// The caret sits this far above the keyboard: the height of a small system font, in window points.
+constexpr float kSmallSystemFontSize = 12.0f;
+
+GxRect scaleRect(const GxRect& rect, float scaleX, float scaleY) {
+    return GxRect(rect.origin.x * scaleX, rect.origin.y * scaleY, rect.size.width * scaleX,
+                  rect.size.height * scaleY);
+}
+
+GxEGLViewProtocol* glView() {
+    return GxEGLView::sharedOpenGLView();
+}
+
+}  // namespace
+
+std::unique_ptr<EAGLView> EAGLView::viewWithFrame(int width, int height, const char* title) {
+    std::unique_ptr<GxGLContext> context = GxGLContext::create(width, height, title);
+    if (!context) {
+        return nullptr;
+    }
+    GxGLContext* raw = context.get();
+    return std::unique_ptr<EAGLView>(new EAGLView(raw, std::move(context)));
+}
+
+std::unique_ptr<EAGLView> EAGLView::viewWithContext(GxGLContext* context) {
+    if (!context) {
+        return nullptr;
+    }
+    return std::unique_ptr<EAGLView>(new EAGLView(context, nullptr));
+}
+
+EAGLView* EAGLView::sharedEGLView() {
+    return s_sharedView;
+}
+
+EAGLView::EAGLView(GxGLContext* context, std::unique_ptr<GxGLContext> ownedContext)
+    : m_ownedContext(std::move(ownedContext)), m_context(context) {
+    // The platform starts with text input on where there is no on-screen keyboard; here it is on only
+    // while a text field wants it.
+    SDL_StopTextInput();
+    m_size = m_context->getDrawableSize();
+    m_frame = GxRect(0.0f, 0.0f, m_context->getWindowSize().width, m_context->getWindowSize().height);
+    m_originalRect = m_frame;
+    s_sharedView = this;
+}
+
+EAGLView::~EAGLView() {
+    if (isFirstResponder()) {
+        SDL_StopTextInput();
+    }
+    if (s_sharedView == this) {
+        s_sharedView = nullptr;
+    }
+}
+
+int EAGLView::getWidth() const {
+    return static_cast<int>(m_context->getDrawableSize().width);
+}
+
+int EAGLView::getHeight() const {
+    return static_cast<int>(m_context->getDrawableSize().height);
+}
+
+float EAGLView::getContentScaleFactor() const {
+    const GxSize bounds = getBoundsSize();
+    return bounds.width > 0.0f ? m_context->getDrawableSize().width / bounds.width : 1.0f;
+}
+
+GxSize EAGLView::getBoundsSize() const {
+    return m_context->getWindowSize();
+}
+
+bool EAGLView::makeCurrent() {
+    return m_context->makeCurrent();
+}
+
+void EAGLView::swapBuffers() {
+    if (m_frameObserver) {
+        m_frameObserver();
+    }
+    m_context->swapBuffers();
+}
+
+void EAGLView::setFrameObserver(std::function<void()> observer) {
+    m_frameObserver = std::move(observer);
+}
+
+void EAGLView::layoutSubviews() {
+    m_size = m_context->getDrawableSize();
+    m_frame.size = getBoundsSize();
+    GxDirector::sharedDirector()->drawScene();
+}
+
+// Touches
+
+void EAGLView::handleFinger(GxTouchPhase phase, long long fingerId, float normalisedX, float normalisedY) {
+    const GxSize drawable = m_context->getDrawableSize();
+    touches(phase, static_cast<int>(fingerId), normalisedX * drawable.width, normalisedY * drawable.height);
+}
+
+void EAGLView::handleMouse(GxTouchPhase phase, float x, float y) {
+    const float scale = getContentScaleFactor();
+    touches(phase, kGxMouseTouchId, x * scale, y * scale);
+}
+
+void EAGLView::touches(GxTouchPhase phase, int id, float x, float y) {
+    ActiveTouch* touch = findTouch(id);
+    if (phase == GxTouchPhase::kBegan) {
+        if (!touch) {
+            touch = addTouch(id, x, y);
+        }
+        // At most ten touches are followed at once; one beyond them is not followed at all.
+        if (!touch) {
+            return;
+        }
+        if (m_keyboardShown) {
+            touch->ignored = true;
+            handleTouchesAfterKeyboardShow();
+            return;
+        }
+        if (touch->ignored) {
+            return;
+        }
+        touch->x = x;
+        touch->y = y;
+        glView()->handleTouchesBegin(1, &id, &x, &y);
+        return;
+    }
+    // Nothing began here: the platform reports the rest of a touch it never showed us.
+    if (!touch) {
+        return;
+    }
+    const bool ignored = touch->ignored || m_keyboardShown;
+    touch->x = x;
+    touch->y = y;
+    if (phase != GxTouchPhase::kMoved) {
+        *touch = ActiveTouch{};
+    }
+    if (ignored) {
+        return;
+    }
+    switch (phase) {
+        case GxTouchPhase::kMoved:
+            glView()->handleTouchesMove(1, &id, &x, &y);
+            break;
+        case GxTouchPhase::kEnded:
+            glView()->handleTouchesEnd(1, &id, &x, &y);
+            break;
+        default:
+            glView()->handleTouchesCancel(1, &id, &x, &y);
+            break;
+    }
+}
+
+// The text field's keyboard is this view's own: a touch on the game while it shows only dismisses it.
+void EAGLView::handleTouchesAfterKeyboardShow() {
+    resignFirstResponder();
+}
+
+EAGLView::ActiveTouch* EAGLView::findTouch(int id) {
+    auto it = std::find_if(m_touches.begin(), m_touches.end(),
+                           [id](const ActiveTouch& touch) { return touch.used && touch.id == id; });
+    return it == m_touches.end() ? nullptr : &*it;
+}
+
+EAGLView::ActiveTouch* EAGLView::addTouch(int id, float x, float y) {
+    auto it = std::find_if(m_touches.begin(), m_touches.end(),
+                           [](const ActiveTouch& touch) { return !touch.used; });
+    if (it == m_touches.end()) {
+        return nullptr;
+    }
+    *it = ActiveTouch{id, x, y, true, false};
+    return &*it;
+}
+
+void EAGLView::cancelActiveTouches() {
+    int ids[std::tuple_size<decltype(m_touches)>::value];
+    float xs[std::tuple_size<decltype(m_touches)>::value];
+    float ys[std::tuple_size<decltype(m_touches)>::value];
+    int count = 0;
+    for (ActiveTouch& touch : m_touches) {
+        if (touch.used && !touch.ignored) {
+            touch.ignored = true;
+            ids[count] = touch.id;
+            xs[count] = touch.x;
+            ys[count] = touch.y;
+            ++count;
+        }
+    }
+    if (count > 0) {
+        glView()->handleTouchesCancel(count, ids, xs, ys);
+    }
+}
+
+// Text input
+
+bool EAGLView::becomeFirstResponder() {
+    if (isFirstResponder()) {
+        return true;
+    }
+    cancelActiveTouches();
+    m_isUseUITextField = false;
+    SDL_StartTextInput();
+    postKeyboardNotices(true);
+    return true;
+}
+
+bool EAGLView::resignFirstResponder() {
+    if (!isFirstResponder()) {
+        return true;
+    }
+    m_isUseUITextField = true;
+    m_markedText.clear();
+    SDL_StopTextInput();
+    postKeyboardNotices(false);
+    return true;
+}
+
+void EAGLView::insertText(const char* text) {
+    m_markedText.clear();
+    if (!isFirstResponder() || !text) {
+        return;
+    }
+    GxIMEDispatcher::sharedDispatcher()->dispatchInsertText(text, static_cast<int>(std::strlen(text)));
+}
+
+void EAGLView::deleteBackward() {
+    m_markedText.clear();
+    if (isFirstResponder()) {
+        GxIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+    }
+}
+
+void EAGLView::setMarkedText(const char* text) {
+    m_markedText = (text && isFirstResponder()) ? text : "";
+}
+
+void EAGLView::unmarkText() {
+    if (m_markedText.empty()) {
+        return;
+    }
+    const std::string text = std::move(m_markedText);
+    m_markedText.clear();
+    GxIMEDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), static_cast<int>(text.size()));
+}
+
+void EAGLView::handleBackspaceKey() {
+    if (isFirstResponder()) {
+        deleteBackward();
+    }
+}
+
+void EAGLView::handleReturnKey() {
+    if (isFirstResponder()) {
+        insertText("\n");
+    }
+}
+
+// The keyboard model: it slides in along the bottom edge of the window and out again at once.
+void EAGLView::postKeyboardNotices(bool show) {
+    const GxSize bounds = m_frame.size;
+    const GxRect hidden(0.0f, bounds.height, bounds.width, m_keyboardHeight);
+    const GxRect shown(0.0f, bounds.height - m_keyboardHeight, bounds.width, m_keyboardHeight);
+    if (show) {
+        onKeyboardNotification(GxKeyboardNotice::kWillShow, hidden, shown, 0.0f);
+        onKeyboardNotification(GxKeyboardNotice::kDidShow, hidden, shown, 0.0f);
+    } else {
+        onKeyboardNotification(GxKeyboardNotice::kWillHide, shown, hidden, 0.0f);
+        onKeyboardNotification(GxKeyboardNotice::kDidHide, shown, hidden, 0.0f);
+    }
+}
+
+void EAGLView::onKeyboardNotification(GxKeyboardNotice notice, const GxRect& beginFrame,
+                                      const GxRect& endFrame, float duration) {
+    const GxSize viewSize = m_frame.size;
+    // The window's y runs down from the top edge, the engine's up from the bottom one.
+    GxRect begin = beginFrame;
+    GxRect end = endFrame;
+    begin.origin.y = viewSize.height - begin.origin.y - begin.size.height;
+    end.origin.y = viewSize.height - end.origin.y - end.size.height;
+
+    const float contentScale = getContentScaleFactor();
+    begin = scaleRect(begin, contentScale, contentScale);
+    end = scaleRect(end, contentScale, contentScale);
+
+    GxEGLViewProtocol* view = glView();
+    const float viewPortY = view->getViewPortRect().origin.y;
+    if (viewPortY < 0.0f) {
+        begin.origin.y += viewPortY;
+        begin.size.height -= viewPortY;
+        end.size.height -= viewPortY;
+    }
+    begin = scaleRect(begin, 1.0f / view->getScaleX(), 1.0f / view->getScaleY());
+    end = scaleRect(end, 1.0f / view->getScaleX(), 1.0f / view->getScaleY());
+
+    KeyboardNotificationInfo info;
+    info.begin = begin;
+    info.end = end;
+    info.duration = duration;
+    GxIMEDispatcher* dispatcher = GxIMEDispatcher::sharedDispatcher();
+    switch (notice) {
+        case GxKeyboardNotice::kWillShow:
+            m_keyboardShowNotification = KeyboardFrames{beginFrame, endFrame, duration};
+            dispatcher->dispatchKeyboardWillShow(info);
+            break;
+        case GxKeyboardNotice::kDidShow:
+            dispatcher->dispatchKeyboardDidShow(info);
+            m_caretRect = GxRect(end.origin.x,
+                                 viewSize.height - (end.origin.y + end.size.height + kSmallSystemFontSize),
+                                 end.size.width, 0.0f);
+            m_keyboardShown = true;
+            break;
+        case GxKeyboardNotice::kWillHide:
+            dispatcher->dispatchKeyboardWillHide(info);
+            break;
+        case GxKeyboardNotice::kDidHide:
+            m_caretRect = GxRectZero;
+            dispatcher->dispatchKeyboardDidHide(info);
+            m_keyboardShown = false;
+            break;
+    }
+}
+
+void EAGLView::doAnimationWhenKeyboardMoveWithDuration(float duration, float distance) {
+    const float points = std::max(distance, 0.0f) * glView()->getScaleY() / getContentScaleFactor();
+    m_frame = m_originalRect;
+    m_frame.origin.y -= points;
+}
+
+void EAGLView::doAnimationWhenAnotherEditBeClicked() {
+    if (m_keyboardShowNotification) {
+        const KeyboardFrames frames = *m_keyboardShowNotification;
+        onKeyboardNotification(GxKeyboardNotice::kWillShow, frames.begin, frames.end, frames.duration);
+    }
+}
+
+}  // namespace gx

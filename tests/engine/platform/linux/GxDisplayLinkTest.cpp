@@ -1,0 +1,112 @@
+#include "engine/platform/linux/GxDisplayLink.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/platform/linux/GxRunLoop.h"
+#include "tests/support/GxManualClock.h"
+
+namespace gx::test {
+namespace {
+
+class GxDisplayLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_loop.setClock(&m_clock); }
+
+    GxManualClock m_clock;
+    GxRunLoop m_loop;
+};
+
+TEST_F(GxDisplayLinkTest, CallsItsTargetEveryFrameIntervalRefreshes) {
+    int calls = 0;
+    auto link = GxDisplayLink::displayLinkWithTarget([&] { ++calls; });
+    link->setFrameInterval(3);
+    link->addToRunLoop(&m_loop);
+    for (int i = 0; i < 9; ++i) {
+        m_loop.runOnce();
+    }
+    EXPECT_EQ(calls, 3);
+    EXPECT_NEAR(m_clock.seconds(), 1000.0 + 9.0 / 60.0, 1e-6) << "each pass is one refresh";
+    link->invalidate();
+}
+
+TEST_F(GxDisplayLinkTest, AnIntervalBelowOneMeansEveryRefresh) {
+    int calls = 0;
+    auto link = GxDisplayLink::displayLinkWithTarget([&] { ++calls; });
+    link->setFrameInterval(0);
+    EXPECT_EQ(link->getFrameInterval(), 1);
+    link->addToRunLoop(&m_loop);
+    m_loop.runOnce();
+    m_loop.runOnce();
+    EXPECT_EQ(calls, 2);
+    link->invalidate();
+}
+
+TEST_F(GxDisplayLinkTest, ASlowPassCountsTheRefreshesItMissed) {
+    int calls = 0;
+    auto link = GxDisplayLink::displayLinkWithTarget([&] { ++calls; });
+    link->setFrameInterval(2);
+    link->addToRunLoop(&m_loop);
+    m_loop.runOnce();
+    EXPECT_EQ(calls, 0);
+    // The frame took three refreshes: the next pass comes late and is due at once.
+    m_clock.advance(3.0 / 60.0);
+    m_loop.runOnce();
+    EXPECT_EQ(calls, 1);
+    link->invalidate();
+}
+
+TEST_F(GxDisplayLinkTest, AClockSetBackStartsTheRefreshesAgain) {
+    int calls = 0;
+    auto link = GxDisplayLink::displayLinkWithTarget([&] { ++calls; });
+    link->addToRunLoop(&m_loop);
+    m_loop.runOnce();
+    m_clock.advance(-3600.0);
+    m_loop.runOnce();
+    EXPECT_EQ(calls, 2);
+    EXPECT_LT(m_clock.seconds(), 1000.0) << "the pass did not wait an hour for the old schedule";
+    link->invalidate();
+}
+
+TEST_F(GxDisplayLinkTest, ATargetMayInvalidateAndDropItsOwnLink) {
+    int calls = 0;
+    std::shared_ptr<GxDisplayLink> link;
+    link = GxDisplayLink::displayLinkWithTarget([&] {
+        ++calls;
+        link->invalidate();
+        link.reset();
+    });
+    link->addToRunLoop(&m_loop);
+    EXPECT_EQ(m_loop.displayLinkCount(), 1u);
+    m_loop.runOnce();
+    m_loop.runOnce();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(m_loop.displayLinkCount(), 0u);
+}
+
+TEST_F(GxDisplayLinkTest, RunReturnsWhenTheLastLinkIsGone) {
+    int calls = 0;
+    std::shared_ptr<GxDisplayLink> link = GxDisplayLink::displayLinkWithTarget([&] {
+        if (++calls == 4) {
+            link->invalidate();
+        }
+    });
+    link->addToRunLoop(&m_loop);
+    m_loop.run();
+    EXPECT_EQ(calls, 4);
+    EXPECT_FALSE(link->isValid());
+}
+
+TEST(GxDisplayLinkLifeTest, ALinkOutlivingItsRunLoopIsInvalidated) {
+    std::shared_ptr<GxDisplayLink> link = GxDisplayLink::displayLinkWithTarget([] {});
+    {
+        GxRunLoop loop;
+        link->addToRunLoop(&loop);
+    }
+    EXPECT_FALSE(link->isValid());
+    link->invalidate();
+}
+
+}  // namespace
+}  // namespace gx::test

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+
+namespace gx::test {
+
+// Counts the heap allocations (malloc, operator new and their kin) the current thread makes while it is
+// alive, through the sanitizers' allocation hooks: only the test builds, which always run under a
+// sanitizer, can count. One at a time.
+class GxAllocationCounter {
+public:
+    // False in a build without a sanitizer runtime: the count then stays 0.
+    static bool isAvailable();
+
+    GxAllocationCounter();
+    ~GxAllocationCounter();
+    GxAllocationCounter(const GxAllocationCounter&) = delete;
+    GxAllocationCounter& operator=(const GxAllocationCounter&) = delete;
+
+    std::size_t count() const;
+};
+
+}  // namespace gx::test
