@@ -1,10 +1,5 @@
 #include "engine/services/GxTime.h"
 
-#include <sys/time.h>
-
-// The C library's macro of the same name would swallow the definition below.
-#undef timersub
-
 namespace gx {
 
 int GxTime::getTimeOfDay(gxTimeval* value, struct timezone* zone) {

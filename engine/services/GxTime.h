@@ -1,6 +1,9 @@
 #pragma once
 
-struct timezone;
+// <sys/time.h> defines timersub as a macro, which would swallow GxTime::timersub wherever both are
+// seen; taking it in here first and dropping the macro keeps the order of includes irrelevant.
+#include <sys/time.h>
+#undef timersub
 
 namespace gx {
 

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxLog.h"
 #include "engine/base/GxSelectors.h"
@@ -85,7 +86,7 @@ void GxHttpClient::setScheduler(GxScheduler* scheduler) {
 }
 
 GxScheduler* GxHttpClient::scheduler() {
-    return s_scheduler;
+    return s_scheduler ? s_scheduler : GxDirector::sharedDirector()->getScheduler();
 }
 
 GxHttpClient::GxHttpClient(GxScheduler* scheduler)

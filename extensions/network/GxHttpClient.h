@@ -35,7 +35,8 @@ public:
     // Stops the worker (an unfinished transfer is cut short) and destroys the client. Requests still
     // queued and responses not yet delivered are dropped without their callbacks. Main thread only.
     static void destroyInstance();
-    // The scheduler that clients made from now on deliver on (not retained until a client uses it).
+    // The scheduler that clients made from now on deliver on instead of the director's (tests step
+    // their own). Not retained until a client uses it; null goes back to the director's.
     static void setScheduler(GxScheduler* scheduler);
 
     // Main thread. Queues request for the worker; the caller may release it right after. Null is ignored.
@@ -61,8 +62,8 @@ private:
     explicit GxHttpClient(GxScheduler* scheduler);
     ~GxHttpClient() override;
 
-    // The one place that picks the scheduler of the dispatch tick: for now only what setScheduler
-    // installed; the director's scheduler is to become the default once there is a director.
+    // The one place that picks the scheduler of the dispatch tick: what setScheduler installed, else
+    // the director's.
     static GxScheduler* scheduler();
 
     void networkThread();
