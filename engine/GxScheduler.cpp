@@ -42,10 +42,9 @@ constexpr size_t kQueueCapacity = 30;
 constexpr size_t kDeferredCapacity = 16;
 }  // namespace
 
-GxScheduler::GxScheduler() {
+GxScheduler::GxScheduler() : m_releases(kDeferredCapacity) {
     m_functionQueue.reserve(kQueueCapacity);
     m_dueFunctions.reserve(kQueueCapacity);
-    m_deferredReleases.reserve(kDeferredCapacity);
 }
 
 GxScheduler::~GxScheduler() {
@@ -170,7 +169,7 @@ void GxScheduler::unscheduleAllForTarget(GxObject* target) {
     if (!target) {
         return;
     }
-    DeferredReleases deferred(*this);
+    GxDeferredReleases::Scope deferred(m_releases);
     if (GxTimerElement* element = findTimerElement(target)) {
         salvageCurrentTimer(element);
         objectArrayRemoveAll(element->timers);
@@ -188,7 +187,7 @@ void GxScheduler::unscheduleAll() {
 }
 
 void GxScheduler::unscheduleAllWithMinPriority(int minPriority) {
-    DeferredReleases deferred(*this);
+    GxDeferredReleases::Scope deferred(m_releases);
     // Each removal starts again from the head. The element whose timers are running stays in the table
     // (emptied, and freed after its pass), so after its turn it is stepped over.
     bool currentDone = false;
@@ -249,7 +248,7 @@ bool GxScheduler::isTargetPaused(const GxObject* target) const {
 
 void GxScheduler::update(float dt) {
     {
-        DeferredReleases deferred(*this);
+        GxDeferredReleases::Scope deferred(m_releases);
         m_updateHashLocked = true;
         if (m_timeScale != 1.0f) {
             dt *= m_timeScale;
@@ -393,7 +392,7 @@ void GxScheduler::removeUpdateFromHash(GxUpdateEntry* entry) {
     DL_DELETE(*entry->list, entry);
     HASH_DEL(m_hashForUpdates, entry);
     std::free(entry);
-    releaseTarget(target);
+    m_releases.release(target);
 }
 
 void GxScheduler::removeHashElement(GxTimerElement* element) {
@@ -401,7 +400,7 @@ void GxScheduler::removeHashElement(GxTimerElement* element) {
     objectArrayFree(element->timers);
     HASH_DEL(m_hashForTimers, element);
     std::free(element);
-    releaseTarget(target);
+    m_releases.release(target);
 }
 
 void GxScheduler::salvageCurrentTimer(GxTimerElement* element) {
@@ -419,27 +418,6 @@ void GxScheduler::unscheduleUpdatesOfList(GxUpdateEntry* list, int minPriority) 
             unscheduleUpdateForTarget(entry->target);
         }
     }
-}
-
-void GxScheduler::releaseTarget(GxObject* target) {
-    if (m_deferDepth > 0) {
-        m_deferredReleases.push_back(target);
-    } else {
-        target->release();
-    }
-}
-
-void GxScheduler::endDeferredReleases() {
-    if (m_deferDepth > 1) {
-        --m_deferDepth;
-        return;
-    }
-    // Still deferring while releasing: what the destructors drop is appended and released by this loop.
-    for (size_t i = 0; i < m_deferredReleases.size(); ++i) {
-        m_deferredReleases[i]->release();
-    }
-    m_deferredReleases.clear();
-    m_deferDepth = 0;
 }
 
 }  // namespace gx

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/GxTimer.h"
+#include "engine/base/GxDeferredReleases.h"
 #include "engine/base/GxObject.h"
 #include "engine/base/GxSelectors.h"
 
@@ -76,22 +77,6 @@ private:
         double dueTime;
     };
 
-    // Defers the release of targets dropped from the tables until the outermost scheduler operation is
-    // done, so that a destructor which unschedules other targets never runs while a table is being
-    // walked.
-    class DeferredReleases {
-    public:
-        explicit DeferredReleases(GxScheduler& scheduler) : m_scheduler(scheduler) {
-            ++m_scheduler.m_deferDepth;
-        }
-        ~DeferredReleases() { m_scheduler.endDeferredReleases(); }
-        DeferredReleases(const DeferredReleases&) = delete;
-        DeferredReleases& operator=(const DeferredReleases&) = delete;
-
-    private:
-        GxScheduler& m_scheduler;
-    };
-
     GxTimerElement* findTimerElement(const GxObject* target) const;
     GxUpdateEntry* findUpdateEntry(const GxObject* target) const;
     void priorityIn(GxUpdateEntry** list, GxUpdateEntry* entry);
@@ -100,8 +85,6 @@ private:
     void removeHashElement(GxTimerElement* element);
     void salvageCurrentTimer(GxTimerElement* element);
     void unscheduleUpdatesOfList(GxUpdateEntry* list, int minPriority);
-    void releaseTarget(GxObject* target);
-    void endDeferredReleases();
 
     void updateTargets(float dt);
     void advanceTimers(float dt);
@@ -119,8 +102,9 @@ private:
     bool m_updateHashLocked = false;
     unsigned int m_cancelledUpdates = 0;
 
-    int m_deferDepth = 0;
-    std::vector<GxObject*> m_deferredReleases;
+    // Targets dropped from the tables are released once the outermost scheduler operation is done, so a
+    // destructor that unschedules other targets never runs while a table is being walked.
+    GxDeferredReleases m_releases;
 
     std::mutex m_queueMutex;
     std::vector<QueueEntry> m_functionQueue;

@@ -8,7 +8,9 @@ namespace gx {
 
 namespace {
 constexpr unsigned int kDefaultCapacity = 7;
-}
+// Runs this short are sorted by insertion before the merges start.
+constexpr size_t kInsertionRun = 8;
+}  // namespace
 
 GxArray* GxArray::create() {
     auto* array = new GxArray();
@@ -137,6 +139,62 @@ void GxArray::removeAllObjects() {
 bool GxArray::containsObject(const GxObject* object) const {
     return std::any_of(m_data.begin(), m_data.end(),
                        [object](const GxRetainRef& slot) { return slot.get() == object; });
+}
+
+void GxArray::sortStable(bool (*less)(const GxObject* a, const GxObject* b)) {
+    const size_t n = m_data.size();
+    for (size_t start = 0; start < n; start += kInsertionRun) {
+        const size_t end = std::min(start + kInsertionRun, n);
+        for (size_t i = start + 1; i < end; ++i) {
+            GxRetainRef value = std::move(m_data[i]);
+            size_t j = i;
+            for (; j > start && less(value.get(), m_data[j - 1].get()); --j) {
+                m_data[j] = std::move(m_data[j - 1]);
+            }
+            m_data[j] = std::move(value);
+        }
+    }
+    if (n <= kInsertionRun) {
+        return;
+    }
+
+    // Each pass moves every slot from one buffer into the other, so the slots written to are always
+    // empty ones and no reference count changes.
+    thread_local std::vector<GxRetainRef> scratch;
+    if (scratch.size() < n) {
+        scratch.resize(n);
+    }
+    std::vector<GxRetainRef>* from = &m_data;
+    std::vector<GxRetainRef>* to = &scratch;
+    for (size_t width = kInsertionRun; width < n; width *= 2) {
+        for (size_t low = 0; low < n; low += 2 * width) {
+            const size_t middle = std::min(low + width, n);
+            const size_t high = std::min(low + 2 * width, n);
+            size_t i = low;
+            size_t j = middle;
+            size_t k = low;
+            while (i < middle && j < high) {
+                // Ties take the left run first: that keeps the sort stable.
+                if (less((*from)[j].get(), (*from)[i].get())) {
+                    (*to)[k++] = std::move((*from)[j++]);
+                } else {
+                    (*to)[k++] = std::move((*from)[i++]);
+                }
+            }
+            while (i < middle) {
+                (*to)[k++] = std::move((*from)[i++]);
+            }
+            while (j < high) {
+                (*to)[k++] = std::move((*from)[j++]);
+            }
+        }
+        std::swap(from, to);
+    }
+    if (from != &m_data) {
+        for (size_t i = 0; i < n; ++i) {
+            m_data[i] = std::move(scratch[i]);
+        }
+    }
 }
 
 }  // namespace gx

@@ -34,6 +34,10 @@ public:
     void removeObjectsFromArray(GxArray* other);
     void removeAllObjects();
     bool containsObject(const GxObject* object) const;
+    // Orders the slots so that a slot comes before b when less(a, b), keeping the order of slots that
+    // compare equal (a merge sort). Its buffer is kept per thread, so a sort allocates only when the
+    // array is longer than any sorted before on that thread. less may receive null slots.
+    void sortStable(bool (*less)(const GxObject* a, const GxObject* b));
 
     unsigned int count() const { return static_cast<unsigned int>(m_data.size()); }
     unsigned int capacity() const { return static_cast<unsigned int>(m_data.capacity()); }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
 #include <vector>
 
 #include "tests/support/GxPooledTest.h"
@@ -187,6 +190,45 @@ TEST_F(GxArrayTest, DestructionReleasesEveryElement) {
     EXPECT_EQ(destroyed, 0);
     array->release();
     EXPECT_EQ(destroyed, 2);
+}
+
+// Sort keys of the probes below; nulls sort last.
+std::map<const GxObject*, int> g_sortKeys;
+
+bool keyLess(const GxObject* a, const GxObject* b) {
+    if (!b) {
+        return a != nullptr;
+    }
+    return a && g_sortKeys.at(a) < g_sortKeys.at(b);
+}
+
+TEST_F(GxArrayTest, SortStableOrdersByKeyAndKeepsTiesInPlace) {
+    std::mt19937 random(7);
+    for (unsigned int n : {0u, 1u, 5u, 8u, 9u, 17u, 100u, 333u}) {
+        g_sortKeys.clear();
+        GxArray* array = GxArray::create();
+        std::vector<GxObject*> expected;
+        for (unsigned int i = 0; i < n; ++i) {
+            GxProbe* probe = GxProbe::create();
+            g_sortKeys[probe] = static_cast<int>(random() % 5);
+            array->addObject(probe);
+            expected.push_back(probe);
+        }
+        if (n > 3) {
+            array->insertObject(nullptr, 2);
+            expected.insert(expected.begin() + 2, nullptr);
+        }
+        std::stable_sort(expected.begin(), expected.end(), keyLess);
+        array->sortStable(&keyLess);
+        EXPECT_EQ(slots(array), expected) << n;
+        for (GxObject* object : expected) {
+            if (object) {
+                EXPECT_EQ(object->retainCount(), 2u) << "moved, never retained or released";
+            }
+        }
+        drain();
+    }
+    g_sortKeys.clear();
 }
 
 }  // namespace
