@@ -6,6 +6,7 @@
 
 #include "engine/GxDisplayLinkDirector.h"
 #include "engine/GxScheduler.h"
+#include "engine/actions/GxActionManager.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxPoolManager.h"
 #include "engine/files/GxFileUtils.h"
@@ -66,6 +67,7 @@ GxDirector::~GxDirector() {
     gxReleaseNull(m_runningScene);
     gxReleaseNull(m_scenesStack);
     gxReleaseNull(m_scheduler);
+    gxReleaseNull(m_actionManager);
     gxReleaseNull(m_touchDispatcher);
     gxReleaseNull(m_keypadDispatcher);
     delete m_accelerometer;
@@ -109,6 +111,9 @@ bool GxDirector::init() {
     m_contentScaleFactor = 1.0f;
 
     m_scheduler = new GxScheduler();
+    // First in every scheduler step: actions move nodes before any game update looks at them.
+    m_actionManager = new GxActionManager();
+    m_scheduler->scheduleUpdateForTarget(m_actionManager, kGxPrioritySystem, false);
     m_touchDispatcher = new GxTouchDispatcher();
     m_touchDispatcher->init();
     m_keypadDispatcher = new GxKeypadDispatcher();
@@ -134,6 +139,12 @@ uint32_t GxDirector::getClassTypeInfo() {
 void GxDirector::setScheduler(GxScheduler* scheduler) {
     if (m_scheduler != scheduler) {
         gxAssignRetained(m_scheduler, scheduler);
+    }
+}
+
+void GxDirector::setActionManager(GxActionManager* actionManager) {
+    if (m_actionManager != actionManager) {
+        gxAssignRetained(m_actionManager, actionManager);
     }
 }
 

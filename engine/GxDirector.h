@@ -12,6 +12,7 @@
 namespace gx {
 
 class GxAccelerometer;
+class GxActionManager;
 class GxArray;
 class GxClock;
 class GxEGLView;
@@ -30,9 +31,9 @@ enum GxDirectorProjection : int {
     kGxDirectorProjectionCustom = 2,
 };
 
-// The one scene director: owns the scheduler and the input dispatchers, holds the GL view and the running
-// scene, sets the projection and draws one frame per call of mainLoop, which the platform's frame driver
-// makes once per display tick. Everything runs on the main thread except getMainThreadId and
+// The one scene director: owns the scheduler, the action manager and the input dispatchers, holds the GL view
+// and the running scene, sets the projection and draws one frame per call of mainLoop, which the platform's
+// frame driver makes once per display tick. Everything runs on the main thread except getMainThreadId and
 // performAfterDelay.
 class GxDirector : public GxObject, public TypeInfo {
 public:
@@ -51,6 +52,8 @@ public:
 
     virtual GxScheduler* getScheduler() const { return m_scheduler; }
     virtual void setScheduler(GxScheduler* scheduler);
+    virtual GxActionManager* getActionManager() const { return m_actionManager; }
+    virtual void setActionManager(GxActionManager* actionManager);
     virtual GxTouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher; }
     virtual void setTouchDispatcher(GxTouchDispatcher* touchDispatcher);
     virtual GxKeypadDispatcher* getKeypadDispatcher() const { return m_keypadDispatcher; }
@@ -136,6 +139,7 @@ private:
     void showStats();
 
     GxScheduler* m_scheduler = nullptr;
+    GxActionManager* m_actionManager = nullptr;
     GxTouchDispatcher* m_touchDispatcher = nullptr;
     GxKeypadDispatcher* m_keypadDispatcher = nullptr;
     GxAccelerometer* m_accelerometer = nullptr;

@@ -26,4 +26,10 @@ struct gxColor4F {
     float a;
 };
 
+// A blending pair as glBlendFunc takes it: the source and the destination factor (GL enum values).
+struct gxBlendFunc {
+    unsigned int src;
+    unsigned int dst;
+};
+
 }  // namespace gx

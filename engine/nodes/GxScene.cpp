@@ -9,6 +9,11 @@ GxScene* GxScene::create() {
     return gxAutoreleaseIfInit(scene, scene->init());
 }
 
+GxScene::GxScene() {
+    ignoreAnchorPointForPosition(true);
+    setAnchorPoint(GxPoint(0.5f, 0.5f));
+}
+
 bool GxScene::init() {
     setContentSize(GxDirector::sharedDirector()->getWinSize());
     return true;

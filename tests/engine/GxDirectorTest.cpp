@@ -10,6 +10,8 @@
 
 #include "engine/GxDisplayLinkDirector.h"
 #include "engine/GxScheduler.h"
+#include "engine/actions/GxActionInterval.h"
+#include "engine/actions/GxActionManager.h"
 #include "engine/base/TypeInfo.h"
 #include "engine/input/GxTouch.h"
 #include "engine/input/GxTouchDispatcher.h"
@@ -115,6 +117,7 @@ TEST_F(GxDirectorTest, StartsWithTheDefaultsAndTheMainThread) {
     EXPECT_FALSE(director()->isPaused());
     EXPECT_EQ(director()->getMainThreadId(), std::this_thread::get_id());
     EXPECT_NE(director()->getScheduler(), nullptr);
+    EXPECT_NE(director()->getActionManager(), nullptr);
     EXPECT_NE(director()->getTouchDispatcher(), nullptr);
     EXPECT_NE(director()->getKeypadDispatcher(), nullptr);
     EXPECT_NE(director()->getAccelerometer(), nullptr);
@@ -390,6 +393,44 @@ TEST_F(GxDirectorTest, TheFrameLoopAllocatesNothing) {
     EXPECT_EQ(allocations, 0u) << "a frame: the run loop's pass, the scheduler, the visit, the present";
     EXPECT_EQ(ticker->ticks - ticksBefore, 20);
     scheduler->unscheduleAllForTarget(ticker);
+    ticker->release();
+}
+
+// Writes "action" at each of its steps.
+class LoggingAction : public GxActionInterval {
+public:
+    explicit LoggingAction(std::vector<std::string>* log) : m_log(log) { initWithDuration(10.0f); }
+    void update(float) override { m_log->push_back("action"); }
+
+private:
+    std::vector<std::string>* m_log;
+};
+
+// Writes "update" at each of its per-frame updates.
+class LoggingTicker : public GxObject {
+public:
+    explicit LoggingTicker(std::vector<std::string>* log) : m_log(log) {}
+    void update(float) override { m_log->push_back("update"); }
+
+private:
+    std::vector<std::string>* m_log;
+};
+
+TEST_F(GxDirectorTest, ActionsStepBeforeEveryOtherUpdateOfTheFrame) {
+    attachView();
+    std::vector<std::string> log;
+    GxScene* scene = GxScene::create();
+    EXPECT_EQ(scene->getActionManager(), director()->getActionManager());
+    director()->runWithScene(scene);
+    refresh();
+    auto* ticker = new LoggingTicker(&log);
+    director()->getScheduler()->scheduleUpdateForTarget(ticker, kGxPrioritySystem, false);
+    auto* action = new LoggingAction(&log);
+    scene->runAction(action);
+    action->release();
+    refresh();
+    EXPECT_EQ(log, (std::vector<std::string>{"action", "update"}));
+    director()->getScheduler()->unscheduleAllForTarget(ticker);
     ticker->release();
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/GxTypes.h"
+
+namespace gx {
+
+class GxNode;
+
+// The colour and opacity of a node. Each node keeps its own values (what it was given) and displayed
+// ones (what it draws with). A node with cascading on multiplies its own values by its parent's
+// displayed ones when the parent cascades too, and hands its displayed values down to every child that
+// has colours.
+class GxRGBAProtocol {
+public:
+    virtual ~GxRGBAProtocol() = default;
+
+    virtual void setColor(const gxColor3B& color) = 0;
+    virtual const gxColor3B& getColor() const = 0;
+    virtual const gxColor3B& getDisplayedColor() const = 0;
+    virtual std::uint8_t getDisplayedOpacity() const = 0;
+    virtual std::uint8_t getOpacity() const = 0;
+    virtual void setOpacity(std::uint8_t opacity) = 0;
+    // Premultiplying subclasses change their colours with the opacity; the plain colour nodes do not.
+    virtual void setOpacityModifyRGB(bool modify) = 0;
+    virtual bool isOpacityModifyRGB() const = 0;
+    virtual bool isCascadeColorEnabled() const = 0;
+    virtual void setCascadeColorEnabled(bool enabled) = 0;
+    virtual void updateDisplayedColor(const gxColor3B& parentColor) = 0;
+    virtual bool isCascadeOpacityEnabled() const = 0;
+    virtual void setCascadeOpacityEnabled(bool enabled) = 0;
+    virtual void updateDisplayedOpacity(std::uint8_t parentOpacity) = 0;
+};
+
+// The shared rules of the colour nodes and colour layers.
+
+// own x parent / 255, truncated.
+std::uint8_t gxCascadeChannel(std::uint8_t own, std::uint8_t parent);
+gxColor3B gxCascadeColor(const gxColor3B& own, const gxColor3B& parent);
+// The parent's displayed opacity when the parent has colours and cascades opacity, else 255.
+std::uint8_t gxParentCascadedOpacity(GxNode* node);
+// The parent's displayed colour when the parent has colours and cascades colour, else white.
+gxColor3B gxParentCascadedColor(GxNode* node);
+// updateDisplayedOpacity (or Color) of every child that has colours, up to the end or a null entry.
+void gxPushDisplayedOpacity(GxNode* node, std::uint8_t opacity);
+void gxPushDisplayedColor(GxNode* node, const gxColor3B& color);
+
+}  // namespace gx
