@@ -188,8 +188,12 @@ void GxNode::setPosition(float x, float y) {
 }
 
 void GxNode::getPosition(float* x, float* y) const {
-    *x = m_position.x;
-    *y = m_position.y;
+    if (x) {
+        *x = m_position.x;
+    }
+    if (y) {
+        *y = m_position.y;
+    }
 }
 
 void GxNode::setPositionX(float x) {

@@ -13,6 +13,7 @@
 #include "engine/base/GxArray.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/math/GxMatrixStack.h"
+#include "engine/nodes/GxCamera.h"
 #include "engine/nodes/GxComponent.h"
 #include "tests/support/GxAllocationCounter.h"
 #include "tests/support/GxPooledTest.h"
@@ -250,6 +251,28 @@ TEST_F(GxNodeTest, TheVisitMultipliesTheTransformWithTheVertexZ) {
     GxMat4 after;
     gxGLGetMatrix(GX_GL_MODELVIEW, &after);
     EXPECT_FLOAT_EQ(after.m[12], 0.0f) << "the visit pops what it pushed";
+}
+
+TEST_F(GxNodeTest, TheCameraLooksAtTheNodeAboutItsAnchor) {
+    gxGLFreeAll();
+    LoggingNode* n = node("n");
+    n->setContentSize(GxSize(40.0f, 20.0f));
+    n->setAnchorPoint(GxPoint(0.5f, 0.5f));
+    n->setPosition(100.0f, 50.0f);
+    n->getCamera()->setEye(0.0f, 0.0f, 5.0f);
+    GxMat4 seen;
+    n->onDraw = [&] { gxGLGetMatrix(GX_GL_MODELVIEW, &seen); };
+    n->visit();
+    // The eye 5 in front of the anchor pushes the drawing 5 back; x and y stay the node's.
+    EXPECT_FLOAT_EQ(seen.m[12], 80.0f);
+    EXPECT_FLOAT_EQ(seen.m[13], 40.0f);
+    EXPECT_FLOAT_EQ(seen.m[14], -5.0f);
+    float x = 0.0f;
+    float y = 0.0f;
+    n->getPosition(&x, &y);
+    n->getPosition(nullptr, nullptr);
+    EXPECT_FLOAT_EQ(x, 100.0f);
+    EXPECT_FLOAT_EQ(y, 50.0f);
 }
 
 TEST_F(GxNodeTest, ChildrenDrawByZOrderThenArrival) {
