@@ -8,6 +8,7 @@
 #include "engine/GxScheduler.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxPoolManager.h"
+#include "engine/draw/GxDrawingPrimitives.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/files/GxUserDefault.h"
 #include "engine/gl/GxGLProgram.h"
@@ -24,6 +25,7 @@
 #include "engine/services/GxClock.h"
 #include "engine/services/GxConfiguration.h"
 #include "engine/services/GxNotificationCenter.h"
+#include "engine/textures/GxTextureCache.h"
 
 namespace gx {
 
@@ -359,6 +361,9 @@ void GxDirector::end() {
 }
 
 void GxDirector::purgeCachedData() {
+    if (m_openGLView) {
+        GxTextureCache::sharedTextureCache()->removeUnusedTextures();
+    }
     GxFileUtils::sharedFileUtils()->purgeCachedEntries();
 }
 
@@ -379,6 +384,8 @@ void GxDirector::purgeDirector() {
     m_scenesStack->removeAllObjects();
     stopAnimation();
 
+    gxDrawFree();
+    GxTextureCache::purgeSharedTextureCache();
     GxShaderCache::purgeSharedShaderCache();
     GxFileUtils::purgeFileUtils();
     GxConfiguration::purgeConfiguration();
