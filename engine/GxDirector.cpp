@@ -9,6 +9,7 @@
 #include "engine/actions/GxActionManager.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxPoolManager.h"
+#include "engine/draw/GxDrawingPrimitives.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/files/GxUserDefault.h"
 #include "engine/gl/GxGLProgram.h"
@@ -25,6 +26,7 @@
 #include "engine/services/GxClock.h"
 #include "engine/services/GxConfiguration.h"
 #include "engine/services/GxNotificationCenter.h"
+#include "engine/textures/GxTextureCache.h"
 
 namespace gx {
 
@@ -370,6 +372,9 @@ void GxDirector::end() {
 }
 
 void GxDirector::purgeCachedData() {
+    if (m_openGLView) {
+        GxTextureCache::sharedTextureCache()->removeUnusedTextures();
+    }
     GxFileUtils::sharedFileUtils()->purgeCachedEntries();
 }
 
@@ -390,6 +395,8 @@ void GxDirector::purgeDirector() {
     m_scenesStack->removeAllObjects();
     stopAnimation();
 
+    gxDrawFree();
+    GxTextureCache::purgeSharedTextureCache();
     GxShaderCache::purgeSharedShaderCache();
     GxFileUtils::purgeFileUtils();
     GxConfiguration::purgeConfiguration();

@@ -32,4 +32,35 @@ struct gxBlendFunc {
     unsigned int dst;
 };
 
+struct gxVertex3F {
+    float x;
+    float y;
+    float z;
+};
+
+struct gxTex2F {
+    float u;
+    float v;
+};
+
+// One vertex as the textured-quad programs read it from a vertex buffer: 24 bytes, position at 0, colour
+// at 12, texture coordinate at 16.
+struct gxV3F_C4B_T2F {
+    gxVertex3F vertices;
+    gxColor4B colors;
+    gxTex2F texCoords;
+};
+
+// The textured quad of sprites, batch nodes, atlas nodes and texture atlases. Drawn as the two triangles
+// (tl, bl, tr) and (br, tr, bl).
+struct gxV3F_C4B_T2F_Quad {
+    gxV3F_C4B_T2F tl;
+    gxV3F_C4B_T2F bl;
+    gxV3F_C4B_T2F tr;
+    gxV3F_C4B_T2F br;
+};
+
+static_assert(sizeof(gxV3F_C4B_T2F) == 24, "vertex buffers hold 24-byte vertices");
+static_assert(sizeof(gxV3F_C4B_T2F_Quad) == 96, "vertex buffers hold 96-byte quads");
+
 }  // namespace gx

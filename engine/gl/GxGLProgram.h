@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cmath>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +42,13 @@ struct GxShaderTime {
 // The director installs its source once at start-up; until then the shader time is 0. A null source
 // puts that default back.
 void gxGLSetShaderTimeSource(std::function<GxShaderTime()> source);
+
+// The value the colour-shift uniforms take for a hue in degrees (period 360) or a saturation or value in
+// percent (period 100): the fraction of a whole turn, keeping the sign, strictly between -1 and 1.
+inline float gxColorShiftUniformValue(float amount, float period) {
+    const float turns = amount / period;
+    return turns - std::trunc(turns);
+}
 
 // A GL program built from the engine's sources: the built-in uniform block is put in front of every
 // shader, attributes are bound to fixed slots before linking, and uniform uploads go through a cache

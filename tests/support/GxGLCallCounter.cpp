@@ -15,11 +15,25 @@ void countCall(GxGLCall call) {
 }
 
 using VertexArrayBinder = void (*)(GLuint);
+using BufferMapper = void* (*)(GLenum, GLenum);
+using BufferUnmapper = GLboolean (*)(GLenum);
 VertexArrayBinder s_realBindVertexArray = nullptr;
+BufferMapper s_realMapBuffer = nullptr;
+BufferUnmapper s_realUnmapBuffer = nullptr;
 
 void countedBindVertexArray(GLuint array) {
     countCall(GxGLCall::kBindVertexArray);
     s_realBindVertexArray(array);
+}
+
+void* countedMapBuffer(GLenum target, GLenum access) {
+    countCall(GxGLCall::kMapBuffer);
+    return s_realMapBuffer(target, access);
+}
+
+GLboolean countedUnmapBuffer(GLenum target) {
+    countCall(GxGLCall::kUnmapBuffer);
+    return s_realUnmapBuffer(target);
 }
 
 }  // namespace
@@ -67,6 +81,13 @@ void __real_glUniform1f(GLint location, GLfloat v0);
 void __real_glUniform4f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3);
 void __real_glUniform4fv(GLint location, GLsizei count, const GLfloat* value);
 void __real_glUniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value);
+void __real_glBindBuffer(GLenum target, GLuint buffer);
+void __real_glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage);
+void __real_glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data);
+void __real_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                                  const void* pointer);
+void __real_glDrawArrays(GLenum mode, GLint first, GLsizei count);
+void __real_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices);
 GxProcAddress __real_eglGetProcAddress(const char* name);
 
 void __wrap_glUseProgram(GLuint program) {
@@ -144,11 +165,53 @@ void __wrap_glUniformMatrix4fv(GLint location, GLsizei count, GLboolean transpos
     __real_glUniformMatrix4fv(location, count, transpose, value);
 }
 
+void __wrap_glBindBuffer(GLenum target, GLuint buffer) {
+    countCall(GxGLCall::kBindBuffer);
+    __real_glBindBuffer(target, buffer);
+}
+
+void __wrap_glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
+    countCall(GxGLCall::kBufferData);
+    __real_glBufferData(target, size, data, usage);
+}
+
+void __wrap_glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
+    countCall(GxGLCall::kBufferSubData);
+    __real_glBufferSubData(target, offset, size, data);
+}
+
+void __wrap_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                                  const void* pointer) {
+    countCall(GxGLCall::kVertexAttribPointer);
+    __real_glVertexAttribPointer(index, size, type, normalized, stride, pointer);
+}
+
+void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    countCall(GxGLCall::kDrawArrays);
+    __real_glDrawArrays(mode, first, count);
+}
+
+void __wrap_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    countCall(GxGLCall::kDrawElements);
+    __real_glDrawElements(mode, count, type, indices);
+}
+
 GxProcAddress __wrap_eglGetProcAddress(const char* name) {
     GxProcAddress real = __real_eglGetProcAddress(name);
-    if (real && name && std::strcmp(name, "glBindVertexArrayOES") == 0) {
+    if (!real || !name) {
+        return real;
+    }
+    if (std::strcmp(name, "glBindVertexArrayOES") == 0) {
         gx::test::s_realBindVertexArray = reinterpret_cast<gx::test::VertexArrayBinder>(real);
         return reinterpret_cast<GxProcAddress>(&gx::test::countedBindVertexArray);
+    }
+    if (std::strcmp(name, "glMapBufferOES") == 0) {
+        gx::test::s_realMapBuffer = reinterpret_cast<gx::test::BufferMapper>(real);
+        return reinterpret_cast<GxProcAddress>(&gx::test::countedMapBuffer);
+    }
+    if (std::strcmp(name, "glUnmapBufferOES") == 0) {
+        gx::test::s_realUnmapBuffer = reinterpret_cast<gx::test::BufferUnmapper>(real);
+        return reinterpret_cast<GxProcAddress>(&gx::test::countedUnmapBuffer);
     }
     return real;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/gl/GxGLStateCache.h"
+#include "engine/math/GxMatrixStack.h"
 #include "engine/platform/linux/GxGLContext.h"
 #include "engine/platform/linux/GxPngWriter.h"
 
@@ -64,6 +65,13 @@ void GxGLTest::SetUp() {
     glViewport(0, 0, kGxGLTestWidth, kGxGLTestHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GxGLTest::useClipSpace() {
+    for (GxGLMatrixMode mode : {GX_GL_PROJECTION, GX_GL_MODELVIEW}) {
+        gxGLMatrixMode(mode);
+        gxGLLoadIdentity();
+    }
 }
 
 gxColor4B GxGLTest::readPixel(int x, int y) const {

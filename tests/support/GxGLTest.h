@@ -46,6 +46,10 @@ class GxGLTest : public GxPooledTest {
 protected:
     void SetUp() override;
 
+    // Identity projection and model-view matrices, so positions go straight to clip space (after a
+    // director has set its projection).
+    static void useClipSpace();
+
     gxColor4B readPixel(int x, int y) const;
     // The whole frame, RGBA, bottom row first.
     std::vector<std::uint8_t> readFrame() const;

@@ -1,0 +1,140 @@
+// What a full sprite batch costs the main thread each frame: every quad of a 10,000-quad texture atlas
+// rewritten, then the atlas drawn with one call, on the headless GL (Mesa llvmpipe). The counter
+// "per_quad" is the CPU time per quad. glFinish stands in for the end of a frame, so the driver's own
+// work on the calling thread (vertex processing on llvmpipe) is counted in the drawing variant.
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/base/GxTypes.h"
+#include "engine/gl/GxGLProgram.h"
+#include "engine/gl/GxGLStateCache.h"
+#include "engine/gl/GxShaderCache.h"
+#include "engine/platform/linux/GxGLContext.h"
+#include "engine/textures/GxTexture2D.h"
+#include "engine/textures/GxTextureAtlas.h"
+
+namespace {
+
+constexpr unsigned int kQuads = 10000;
+constexpr int kSide = 64;
+
+gx::GxGLContext* context() {
+    static gx::GxGLContext* const made = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        return gx::GxGLContext::create(kSide, kSide).release();
+    }();
+    return made;
+}
+
+// A one-pixel quad on a 100 x 100 grid over clip space, moved by shift so every frame changes it.
+gx::gxV3F_C4B_T2F_Quad quadFor(unsigned int i, float shift) {
+    const float x = -1.0f + 0.02f * static_cast<float>(i % 100) + shift;
+    const float y = -1.0f + 0.02f * static_cast<float>(i / 100 % 100);
+    const float size = 2.0f / kSide;
+    auto vertex = [](float vx, float vy, float u, float v) {
+        return gx::gxV3F_C4B_T2F{{vx, vy, 0.0f}, {255, 255, 255, 255}, {u, v}};
+    };
+    return {vertex(x, y + size, 0.0f, 0.0f), vertex(x, y, 0.0f, 1.0f), vertex(x + size, y + size, 1.0f, 0.0f),
+            vertex(x + size, y, 1.0f, 1.0f)};
+}
+
+struct AtlasScene {
+    gx::GxTexture2D* texture = nullptr;
+    gx::GxTextureAtlas* atlas = nullptr;
+    gx::GxGLProgram* program = nullptr;
+
+    bool make() {
+        if (!context() || !context()->makeCurrent()) {
+            return false;
+        }
+        gx::gxGLInvalidateStateCache();
+        const std::vector<gx::gxColor4B> texels(4, gx::gxColor4B{200, 100, 50, 255});
+        texture = new gx::GxTexture2D();
+        atlas = new gx::GxTextureAtlas();
+        program = gx::GxShaderCache::sharedShaderCache()->programForKey(gx::kGxShaderPositionTextureColor);
+        return texture->initWithData(texels.data(), gx::kGxTexture2DPixelFormatRGBA8888, 2, 2,
+                                     gx::GxSize(2, 2)) &&
+               atlas->initWithTexture(texture, kQuads);
+    }
+
+    ~AtlasScene() {
+        gx::gxReleaseNull(atlas);
+        gx::gxReleaseNull(texture);
+    }
+
+    void update(float shift) {
+        for (unsigned int i = 0; i < kQuads; ++i) {
+            atlas->updateQuad(quadFor(i, shift), i);
+        }
+    }
+
+    void draw() {
+        program->use();
+        program->setUniformsForBuiltins();
+        gx::gxGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        atlas->drawQuads();
+        glFinish();
+    }
+};
+
+void reportPerQuad(benchmark::State& state) {
+    state.counters["per_quad"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kQuads,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel("10,000 quads");
+}
+
+void BM_AtlasUpdateAndDraw(benchmark::State& state) {
+    AtlasScene scene;
+    if (!scene.make()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    float shift = 0.0f;
+    for (auto _ : state) {
+        scene.update(shift);
+        scene.draw();
+        shift = shift > 0.5f ? 0.0f : shift + 0.001f;
+    }
+    reportPerQuad(state);
+}
+BENCHMARK(BM_AtlasUpdateAndDraw)->Unit(benchmark::kMicrosecond);
+
+// The engine's share alone: the quads written, no GL.
+void BM_AtlasUpdate(benchmark::State& state) {
+    AtlasScene scene;
+    if (!scene.make()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    float shift = 0.0f;
+    for (auto _ : state) {
+        scene.update(shift);
+        benchmark::ClobberMemory();
+        shift = shift > 0.5f ? 0.0f : shift + 0.001f;
+    }
+    reportPerQuad(state);
+}
+BENCHMARK(BM_AtlasUpdate)->Unit(benchmark::kMicrosecond);
+
+// An unchanged atlas: the draw call alone, no upload.
+void BM_AtlasDrawUnchanged(benchmark::State& state) {
+    AtlasScene scene;
+    if (!scene.make()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    scene.update(0.0f);
+    for (auto _ : state) {
+        scene.draw();
+    }
+    reportPerQuad(state);
+}
+BENCHMARK(BM_AtlasDrawUnchanged)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
