@@ -45,11 +45,6 @@ bool childComesBefore(const GxObject* a, const GxObject* b) {
     return leftZ < rightZ || (leftZ == rightZ && left->getOrderOfArrival() < right->getOrderOfArrival());
 }
 
-// A shader value keeps the sign of the setting and drops whole turns (or whole 100 %s).
-float shaderFraction(float q) {
-    return q - std::trunc(q);
-}
-
 void removeScriptHandler(int handler) {
     if (GxScriptEngineProtocol* engine = GxScriptEngineManager::sharedManager()->getScriptEngine()) {
         engine->removeScriptHandler(handler);
@@ -747,7 +742,7 @@ float GxNode::getHueShift() const {
 
 void GxNode::setHueShift(float degrees) {
     m_hueShift = degrees;
-    m_hueShaderValue = shaderFraction(degrees / 360.0f);
+    m_hueShaderValue = gxColorShiftUniformValue(degrees, 360.0f);
 }
 
 float GxNode::getSaturationShift() const {
@@ -756,7 +751,7 @@ float GxNode::getSaturationShift() const {
 
 void GxNode::setSaturationShift(float percent) {
     m_saturationShift = percent;
-    m_saturationShaderValue = shaderFraction(percent / 100.0f);
+    m_saturationShaderValue = gxColorShiftUniformValue(percent, 100.0f);
 }
 
 float GxNode::getValueShift() const {
@@ -765,7 +760,7 @@ float GxNode::getValueShift() const {
 
 void GxNode::setValueShift(float percent) {
     m_valueShift = percent;
-    m_valueShaderValue = shaderFraction(percent / 100.0f);
+    m_valueShaderValue = gxColorShiftUniformValue(percent, 100.0f);
 }
 
 bool GxNode::isColorShiftEnabled() const {
