@@ -26,6 +26,7 @@
 #include "engine/services/GxClock.h"
 #include "engine/services/GxConfiguration.h"
 #include "engine/services/GxNotificationCenter.h"
+#include "engine/sprites/GxSpriteFrameCache.h"
 #include "engine/textures/GxTextureCache.h"
 
 namespace gx {
@@ -396,6 +397,7 @@ void GxDirector::purgeDirector() {
     stopAnimation();
 
     gxDrawFree();
+    GxSpriteFrameCache::purgeSharedSpriteFrameCache();
     GxTextureCache::purgeSharedTextureCache();
     GxShaderCache::purgeSharedShaderCache();
     GxFileUtils::purgeFileUtils();

@@ -28,6 +28,8 @@ struct GxTextureCacheLoaderProbe {
     static bool waitForLoadedResults(GxTextureCache* cache, size_t count, std::chrono::milliseconds timeout) {
         return cache->waitForLoadedResults(count, timeout);
     }
+    // The asynchronous loads handed to the loader and not yet delivered.
+    static size_t pendingLoads(GxTextureCache* cache) { return cache->m_pending.size(); }
 };
 
 namespace test {

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/GxObject.h"
+
+namespace gx {
+
+class GxDictionary;
+class GxSpriteFrame;
+class GxTexture2D;
+struct GxParsedSheet;
+
+// The key under which the texture cache keeps the 2x2 white texture that stands for a missing picture.
+constexpr const char* kGxWhiteImageKey = "gx_2x2_white_image";
+
+// The 2x2 white texture, made and cached under kGxWhiteImageKey on first use. Main thread.
+GxTexture2D* gxWhiteTexture();
+
+// The process-wide store of sprite frames by name, filled from sprite sheets: property lists (formats 0
+// to 3) that list the frames of one texture. The first frame registered under a name keeps it; format 3
+// frames may also be found under aliases. Sheets are recorded under the name the caller passed, so a
+// recorded sheet is not read again under that name.
+//
+// Everything runs on the main thread except addSpriteFramesWithFileAsync, which a loader thread of the
+// game calls. Such a worker only reads and parses the sheet into plain values; the texture request, the
+// frames (which retain the texture) and the stores all stay on the main thread, because reference counts
+// are not atomic. The mutex guards the record of loaded sheets, which workers read. The cache must outlive
+// the workers that call it.
+class GxSpriteFrameCache : public GxObject {
+public:
+    // Made on the first call (from any thread).
+    static GxSpriteFrameCache* sharedSpriteFrameCache();
+    static void purgeSharedSpriteFrameCache();
+
+    // How long an asynchronous load waits for the main thread to load its texture before it gives up
+    // (a paused or ended director never does): 30 s unless changed.
+    static void setAsyncLoadTimeout(std::chrono::milliseconds timeout);
+    static std::chrono::milliseconds getAsyncLoadTimeout();
+
+    GxSpriteFrameCache() = default;
+    ~GxSpriteFrameCache() override;
+
+    bool init();
+
+    // Reads the sheet and loads its texture now; registers nothing (silently) when either fails, so a
+    // later call tries again.
+    void addSpriteFramesWithFile(const char* plist);
+    // The same from a worker thread: reads and parses the sheet there, has the main thread load the
+    // texture asynchronously and register the frames, and returns once they are registered, the load
+    // failed, or the wait for the main thread exceeded the timeout. Does nothing on the main thread.
+    void addSpriteFramesWithFileAsync(const char* plist);
+    // Registers the frames of a sheet already read, over texture.
+    void addSpriteFramesWithDictionary(GxDictionary* dictionary, GxTexture2D* texture);
+
+    // By frame name, then by alias; null otherwise.
+    GxSpriteFrame* spriteFrameByName(const char* name);
+    // A frame of the shared cache; else a new frame over the whole image file of that name; else a new
+    // frame over the 2x2 white texture (logged once per name). Never null.
+    static GxSpriteFrame* spriteFrameOrTextureByName(const char* name);
+
+    // Removes the frames the sheet lists; their aliases stay and lead nowhere.
+    void removeSpriteFramesFromDictionary(GxDictionary* dictionary);
+    // Removes the frames of every loaded sheet whose name contains none of the texts (case counts), and
+    // forgets those sheets.
+    void removeSpriteFramesExcept(const std::vector<std::string>& keep);
+
+private:
+    struct Handover;
+    struct Ticket;
+
+    bool isSheetLoaded(const std::string& plist);
+    void recordSheet(const std::string& plist);
+    void registerFrames(const GxParsedSheet& sheet, GxTexture2D* texture);
+
+    GxDictionary* m_spriteFrames = nullptr;
+    GxDictionary* m_spriteFramesAliases = nullptr;
+    std::set<std::string> m_loadedFileNames;
+    std::mutex m_mutex;
+};
+
+}  // namespace gx
