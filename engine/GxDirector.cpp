@@ -26,6 +26,7 @@
 #include "engine/services/GxClock.h"
 #include "engine/services/GxConfiguration.h"
 #include "engine/services/GxNotificationCenter.h"
+#include "engine/sprites/GxAnimationCache.h"
 #include "engine/sprites/GxSpriteFrameCache.h"
 #include "engine/textures/GxTextureCache.h"
 
@@ -397,6 +398,7 @@ void GxDirector::purgeDirector() {
     stopAnimation();
 
     gxDrawFree();
+    GxAnimationCache::purgeSharedAnimationCache();
     GxSpriteFrameCache::purgeSharedSpriteFrameCache();
     GxTextureCache::purgeSharedTextureCache();
     GxShaderCache::purgeSharedShaderCache();
