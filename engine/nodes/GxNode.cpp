@@ -331,21 +331,28 @@ void GxNode::addChild(GxNode* child, int zOrder) {
     addChild(child, zOrder, child ? child->m_tag : -1);
 }
 
-void GxNode::addChild(GxNode* child, int zOrder, int tag) {
-    // A child in two arrays, or a node above itself, would corrupt the tree (and loop in every walk).
+// A child in two arrays, or a node above itself, would corrupt the tree (and loop in every walk).
+bool GxNode::canAddChild(GxNode* child) {
     if (!child) {
         GxLog("GxNode::addChild: the child is null");
-        return;
+        return false;
     }
     if (child->m_parent) {
         GxLog("GxNode::addChild: the child already has a parent");
-        return;
+        return false;
     }
     for (GxNode* ancestor = this; ancestor; ancestor = ancestor->m_parent) {
         if (ancestor == child) {
             GxLog("GxNode::addChild: a node cannot be added below itself");
-            return;
+            return false;
         }
+    }
+    return true;
+}
+
+void GxNode::addChild(GxNode* child, int zOrder, int tag) {
+    if (!canAddChild(child)) {
+        return;
     }
     if (!m_children) {
         gxAssignRetained(m_children, GxArray::createWithCapacity(kChildrenCapacity));

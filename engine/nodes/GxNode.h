@@ -226,6 +226,15 @@ public:
     // The transforms of every ancestor, root first: drawing in the coordinates of the whole chain.
     void transformAncestors();
 
+protected:
+    // Set by adds and reorders, cleared by sortAllChildren; drawing subclasses that keep their own order
+    // (the sprite batch node) follow it too.
+    bool isReorderChildDirty() const { return m_reorderChildDirty; }
+    void setReorderChildDirty(bool dirty) { m_reorderChildDirty = dirty; }
+    // What addChild refuses, with its log line: a null child, one that already has a parent, and this
+    // node or one of its ancestors.
+    bool canAddChild(GxNode* child);
+
 private:
     void markTransformDirty();
     // Calls f on every child, from the first up to the end or a null entry, each kept alive meanwhile.
