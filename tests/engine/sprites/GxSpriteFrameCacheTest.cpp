@@ -184,8 +184,9 @@ TEST_F(GxSpriteFrameCacheTest, ACachedFrameWinsOverAnImageFileOfTheSameName) {
 }
 
 TEST_F(GxSpriteFrameCacheTest, AnUnknownNameGivesAWhiteFrameAndIsLoggedOnce) {
-    const std::string name =
-        std::string("nowhere_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+    // The failed names are remembered for the life of the process: a new name for every run.
+    static int run = 0;
+    const std::string name = "nowhere_" + std::to_string(++run) + ".png";
     ::testing::internal::CaptureStdout();
     GxSpriteFrame* first = GxSpriteFrameCache::spriteFrameOrTextureByName(name.c_str());
     GxSpriteFrame* second = GxSpriteFrameCache::spriteFrameOrTextureByName(name.c_str());
