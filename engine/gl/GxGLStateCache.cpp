@@ -38,14 +38,6 @@ struct VertexArrayFunctions {
 
 VertexArrayFunctions s_vertexArrays;
 
-struct MapBufferFunctions {
-    bool resolved = false;
-    PFNGLMAPBUFFEROESPROC map = nullptr;
-    PFNGLUNMAPBUFFEROESPROC unmap = nullptr;
-};
-
-MapBufferFunctions s_mapBuffer;
-
 bool hasExtension(const char* extensions, const char* name) {
     const std::size_t length = std::strlen(name);
     for (const char* at = std::strstr(extensions, name); at; at = std::strstr(at + 1, name)) {
@@ -86,29 +78,6 @@ const VertexArrayFunctions& vertexArrays() {
         GxLog("GL_OES_vertex_array_object is listed but its functions are missing; drawing without it");
     }
     return s_vertexArrays;
-}
-
-const MapBufferFunctions& mapBuffer() {
-    if (s_mapBuffer.resolved) {
-        return s_mapBuffer;
-    }
-    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!extensions) {
-        return s_mapBuffer;
-    }
-    s_mapBuffer.resolved = true;
-    if (!hasExtension(extensions, "GL_OES_mapbuffer")) {
-        return s_mapBuffer;
-    }
-    auto map = reinterpret_cast<PFNGLMAPBUFFEROESPROC>(GxGLContext::getProcAddress("glMapBufferOES"));
-    auto unmap = reinterpret_cast<PFNGLUNMAPBUFFEROESPROC>(GxGLContext::getProcAddress("glUnmapBufferOES"));
-    if (map && unmap) {
-        s_mapBuffer.map = map;
-        s_mapBuffer.unmap = unmap;
-    } else {
-        GxLog("GL_OES_mapbuffer is listed but its functions are missing; uploading without it");
-    }
-    return s_mapBuffer;
 }
 
 void forgetTexture(GLuint texture) {
@@ -218,20 +187,6 @@ void gxGLBindVAO(GLuint vertexArray) {
         s_state.vertexArray = vertexArray;
         functions.bind(vertexArray);
     }
-}
-
-bool gxGLSupportsMapBuffer() {
-    return mapBuffer().map != nullptr;
-}
-
-void* gxGLMapBufferWriteOnly(GLenum target) {
-    const auto& functions = mapBuffer();
-    return functions.map ? functions.map(target, GL_WRITE_ONLY_OES) : nullptr;
-}
-
-bool gxGLUnmapBuffer(GLenum target) {
-    const auto& functions = mapBuffer();
-    return functions.unmap && functions.unmap(target) == GL_TRUE;
 }
 
 void gxGLEnableVertexAttribs(unsigned int flags) {

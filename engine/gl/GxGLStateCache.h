@@ -51,14 +51,6 @@ void gxGLGenVertexArrays(GLsizei count, GLuint* arrays);
 void gxGLDeleteVertexArrays(GLsizei count, const GLuint* arrays);
 void gxGLBindVAO(GLuint vertexArray);
 
-// Buffers are written through OES_mapbuffer, looked up at first use like the vertex arrays. Without it
-// gxGLMapBufferWriteOnly answers null and the caller uploads through glBufferData instead.
-bool gxGLSupportsMapBuffer();
-// The data store of the buffer bound to target, write-only; null when it cannot be mapped.
-void* gxGLMapBufferWriteOnly(GLenum target);
-// False when the store was lost while mapped (its content is then undefined).
-bool gxGLUnmapBuffer(GLenum target);
-
 // Unbinds any vertex array object first (its attribute state is not the one recorded here), then
 // enables exactly the attribute arrays whose flag bits are set.
 void gxGLEnableVertexAttribs(unsigned int flags);

@@ -283,22 +283,12 @@ void GxTextureAtlas::refillBuffers() {
     m_uploadedQuads = m_capacity;
 }
 
-// Orphans the vertex buffer, so the GL never waits for a draw still reading the old content, then
-// writes the first count quads.
+// Re-specifies the vertex buffer with the first count quads in one call: the GL orphans the old store,
+// so it never waits for a draw still reading it. (Orphaning empty and writing through a mapped pointer
+// cost drivers that zero every new store a second pass, and measured slower and far less steady.)
 void GxTextureAtlas::uploadQuads(unsigned int count) {
-    const auto bytes = static_cast<GLsizeiptr>(quadBytes(count));
     glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
-    bool written = false;
-    if (gxGLSupportsMapBuffer()) {
-        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
-        if (void* store = gxGLMapBufferWriteOnly(GL_ARRAY_BUFFER)) {
-            std::memcpy(store, m_quads.get(), static_cast<size_t>(bytes));
-            written = gxGLUnmapBuffer(GL_ARRAY_BUFFER);
-        }
-    }
-    if (!written) {
-        glBufferData(GL_ARRAY_BUFFER, bytes, m_quads.get(), GL_DYNAMIC_DRAW);
-    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadBytes(count)), m_quads.get(), GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     m_dirty = false;
     m_uploadedQuads = count;

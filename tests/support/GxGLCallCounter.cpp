@@ -15,25 +15,11 @@ void countCall(GxGLCall call) {
 }
 
 using VertexArrayBinder = void (*)(GLuint);
-using BufferMapper = void* (*)(GLenum, GLenum);
-using BufferUnmapper = GLboolean (*)(GLenum);
 VertexArrayBinder s_realBindVertexArray = nullptr;
-BufferMapper s_realMapBuffer = nullptr;
-BufferUnmapper s_realUnmapBuffer = nullptr;
 
 void countedBindVertexArray(GLuint array) {
     countCall(GxGLCall::kBindVertexArray);
     s_realBindVertexArray(array);
-}
-
-void* countedMapBuffer(GLenum target, GLenum access) {
-    countCall(GxGLCall::kMapBuffer);
-    return s_realMapBuffer(target, access);
-}
-
-GLboolean countedUnmapBuffer(GLenum target) {
-    countCall(GxGLCall::kUnmapBuffer);
-    return s_realUnmapBuffer(target);
 }
 
 }  // namespace
@@ -204,14 +190,6 @@ GxProcAddress __wrap_eglGetProcAddress(const char* name) {
     if (std::strcmp(name, "glBindVertexArrayOES") == 0) {
         gx::test::s_realBindVertexArray = reinterpret_cast<gx::test::VertexArrayBinder>(real);
         return reinterpret_cast<GxProcAddress>(&gx::test::countedBindVertexArray);
-    }
-    if (std::strcmp(name, "glMapBufferOES") == 0) {
-        gx::test::s_realMapBuffer = reinterpret_cast<gx::test::BufferMapper>(real);
-        return reinterpret_cast<GxProcAddress>(&gx::test::countedMapBuffer);
-    }
-    if (std::strcmp(name, "glUnmapBufferOES") == 0) {
-        gx::test::s_realUnmapBuffer = reinterpret_cast<gx::test::BufferUnmapper>(real);
-        return reinterpret_cast<GxProcAddress>(&gx::test::countedUnmapBuffer);
     }
     return real;
 }

@@ -7,8 +7,8 @@ namespace gx::test {
 // The GL calls the state and uniform caches guard, and the buffer and draw calls of the drawing code. The
 // test executables are linked with -Wl,--wrap=<call> for each (tests/CMakeLists.txt), so every call made
 // from the engine passes through a counter in GxGLCallCounter.cpp before it reaches the driver; production
-// builds are untouched. glBindVertexArrayOES, glMapBufferOES and glUnmapBufferOES are looked up at run
-// time, so they are counted through a wrapped eglGetProcAddress.
+// builds are untouched. glBindVertexArrayOES is looked up at run
+// time, so it is counted through a wrapped eglGetProcAddress.
 enum class GxGLCall {
     kUseProgram,
     kDeleteProgram,
@@ -29,8 +29,6 @@ enum class GxGLCall {
     kBindBuffer,
     kBufferData,
     kBufferSubData,
-    kMapBuffer,
-    kUnmapBuffer,
     kVertexAttribPointer,
     kDrawArrays,
     kDrawElements,
