@@ -1,8 +1,6 @@
 #include "engine/files/GxUserDefault.h"
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "engine/base/GxLog.h"
@@ -28,11 +26,6 @@ bool legacyFileReadable(const std::string& path) {
     }
     std::fclose(file);
     return true;
-}
-
-int legacyInteger(const char* text) {
-    const long long value = std::strtoll(text, nullptr, 10);
-    return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
 }
 
 }  // namespace
@@ -130,8 +123,8 @@ bool GxUserDefault::getBoolForKey(const char* key, bool defaultValue) {
 }
 
 int GxUserDefault::getIntegerForKey(const char* key, int defaultValue) {
-    if (auto legacy =
-            migrateLegacyValue<int>(key, legacyInteger, [&](int value) { setIntegerForKey(key, value); })) {
+    if (auto legacy = migrateLegacyValue<int>(key, GxDefaultsStore::integerFromText,
+                                              [&](int value) { setIntegerForKey(key, value); })) {
         return *legacy;
     }
     auto stored = key ? GxDefaultsStore::sharedStore()->integerForKey(key) : std::nullopt;

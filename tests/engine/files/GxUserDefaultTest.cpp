@@ -73,6 +73,14 @@ TEST_F(GxUserDefaultTest, ValuesReadAsAnotherTypeAreConverted) {
     EXPECT_EQ(defaults()->getStringForKey("Count"), "5");
     EXPECT_EQ(defaults()->getIntegerForKey("Flag"), 1);
     EXPECT_EQ(defaults()->getIntegerForKey("Text"), 12);
+
+    // Numbers beyond int are held to its range rather than wrapped into some other value.
+    defaults()->setStringForKey("Huge", "99999999999");
+    defaults()->setStringForKey("Tiny", "-99999999999");
+    defaults()->setStringForKey("Wide", "4294967296");
+    EXPECT_EQ(defaults()->getIntegerForKey("Huge"), 2147483647);
+    EXPECT_EQ(defaults()->getIntegerForKey("Tiny"), -2147483647 - 1);
+    EXPECT_TRUE(defaults()->getBoolForKey("Wide"));
 }
 
 TEST_F(GxUserDefaultTest, TheStoreFileIsASetting) {
