@@ -49,9 +49,19 @@ GxScheduler::GxScheduler() : m_releases(kDeferredCapacity) {
 
 GxScheduler::~GxScheduler() {
     unscheduleAll();
-    // Queued functions are destroyed unrun: whatever they hold is released here, on the main thread.
-    std::lock_guard<std::mutex> lock(m_queueMutex);
-    m_functionQueue.clear();
+    // Queued functions are destroyed unrun, on this thread and outside the lock: what they hold may
+    // queue another function from its destructor, which is dropped in the next round.
+    std::vector<QueueEntry> dropped;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_queueMutex);
+            if (m_functionQueue.empty()) {
+                break;
+            }
+            dropped.swap(m_functionQueue);
+        }
+        dropped.clear();
+    }
 }
 
 void GxScheduler::scheduleSelector(GxSchedulerSelector selector, GxObject* target, float interval,

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -116,6 +117,52 @@ TEST(GxSchedulerQueueThreadTest, WorkerQueuesWhileTheMainThreadRunsQueuedFunctio
     scheduler.update(kStep);
     EXPECT_TRUE(workerRan);
     EXPECT_TRUE(workerRanOnMain);
+}
+
+// Queues a function on the scheduler from its destructor, as an object captured by a queued function may.
+class QueuesWhenDestroyed {
+public:
+    QueuesWhenDestroyed(GxScheduler* scheduler, std::atomic<int>* destroyed)
+        : m_scheduler(scheduler), m_destroyed(destroyed) {}
+    QueuesWhenDestroyed(const QueuesWhenDestroyed&) = delete;
+    QueuesWhenDestroyed& operator=(const QueuesWhenDestroyed&) = delete;
+    ~QueuesWhenDestroyed() {
+        m_scheduler->performAfterDelay([] {}, 0.0f);
+        ++*m_destroyed;
+    }
+
+private:
+    GxScheduler* m_scheduler;
+    std::atomic<int>* m_destroyed;
+};
+
+TEST(GxSchedulerQueueThreadTest, DroppedFunctionsMayQueueFromTheirDestructors) {
+    auto* scheduler = new GxScheduler();
+    std::atomic<int> destroyed{0};
+    auto guard = std::make_shared<QueuesWhenDestroyed>(scheduler, &destroyed);
+    scheduler->performAfterDelay([guard] {}, 5.0f);
+    guard.reset();
+
+    // Destroyed on a thread of its own, so that a queue lock held while the functions die shows up as a
+    // time-out here rather than a hung test.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    std::thread releaser([&] {
+        scheduler->release();
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(mutex);
+    const bool finished = changed.wait_for(lock, kTimeout, [&] { return released; });
+    lock.unlock();
+    if (!finished) {
+        releaser.detach();
+        FAIL() << "destroying the scheduler deadlocked on its queue lock";
+    }
+    releaser.join();
+    EXPECT_EQ(destroyed, 1);
 }
 
 }  // namespace
