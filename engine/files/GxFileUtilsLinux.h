@@ -4,10 +4,10 @@
 
 namespace gx {
 
-// The desktop's file utilities: relative names are looked up under the read-only resource root, absolute
-// ones on the file system; the writable folder and property lists are the platform layer's.
 class GxObject;
 
+// The desktop's file utilities: relative names are looked up under the read-only resource root, absolute
+// ones on the file system; the writable folder and property lists are the platform layer's.
 class GxFileUtilsLinux : public GxFileUtils {
 public:
     std::string getWritablePath() override;

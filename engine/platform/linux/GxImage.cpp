@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "engine/files/GxFileUtils.h"
 #include "engine/platform/linux/GxJpegDecoder.h"
@@ -81,12 +82,7 @@ bool GxImage::initWithImageData(const void* data, long dataLen, GxImageFormat fo
     if (!decode(bytes, length, bitmap)) {
         return false;
     }
-    m_width = bitmap.width;
-    m_height = bitmap.height;
-    m_bitsPerComponent = 8;
-    m_data = std::move(bitmap.pixels);
-    m_hasAlpha = true;
-    m_premultipliedAlpha = bitmap.hasAlpha;
+    adopt(bitmap, bitmap.hasAlpha);
     return true;
 }
 
@@ -119,13 +115,18 @@ bool GxImage::initWithString(const char* text, int width, int height, GxTextAlig
     if (!GxTextRasterizer::rasterize(text, style, bitmap)) {
         return false;
     }
+    adopt(bitmap, true);
+    return true;
+}
+
+// Decoded and drawn images are always reported with alpha: a source without it has 255 everywhere.
+void GxImage::adopt(GxRgbaBitmap& bitmap, bool premultiplied) {
     m_width = bitmap.width;
     m_height = bitmap.height;
     m_bitsPerComponent = 8;
     m_data = std::move(bitmap.pixels);
     m_hasAlpha = true;
-    m_premultipliedAlpha = true;
-    return true;
+    m_premultipliedAlpha = premultiplied;
 }
 
 bool GxImage::_initWithWebpData(const void* data, long dataLen) {

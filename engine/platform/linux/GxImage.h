@@ -7,6 +7,8 @@
 
 namespace gx {
 
+struct GxRgbaBitmap;
+
 // The format numbers callers pass. Any value but WebP and raw data is decoded by what the bytes turn out
 // to be (the texture cache passes 7 for a name it does not recognise).
 enum GxImageFormat : int32_t {
@@ -73,6 +75,7 @@ public:
 
 private:
     void clear();
+    void adopt(GxRgbaBitmap& bitmap, bool premultiplied);
 
     unsigned short m_width = 0;
     unsigned short m_height = 0;
