@@ -8,7 +8,8 @@
 // copy of the last one for a screenshot. Main thread, with the GL context current.
 class FrameCapture {
 public:
-    // frameLimit 0: no limit. keepFrames: read each frame back (costs a read of the whole frame).
+    // frameLimit 0: no limit. keepFrames: read the frame back for writePng (the last one when there is a
+    // limit, else every one: a read of the whole frame each time).
     FrameCapture(int frameLimit, bool keepFrames);
 
     // Called with a finished frame in the back buffer of a width x height pixel surface.

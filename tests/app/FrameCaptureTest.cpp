@@ -1,9 +1,7 @@
 #include "app/FrameCapture.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
-
-#include <cstring>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GxRunLoop.h"
 #include "tests/support/GxDirectorFixture.h"
+#include "tests/support/GxPngFile.h"
 #include "tests/support/GxTempDir.h"
 
 namespace {
@@ -40,17 +39,12 @@ TEST_F(FrameCaptureTest, EndsTheDirectorAfterTheLastFrameAndWritesIt) {
     gx::test::GxTempDir dir;
     const std::string path = dir.path() + "frame.png";
     ASSERT_TRUE(capture.writePng(path));
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
-    EXPECT_EQ(image.width, static_cast<png_uint_32>(kGxGLTestWidth));
-    EXPECT_EQ(image.height, static_cast<png_uint_32>(kGxGLTestHeight));
-    EXPECT_EQ(std::vector<png_byte>(pixels.begin(), pixels.begin() + 4),
-              (std::vector<png_byte>{0, 0, 0, 255}))
+    gx::test::GxPngFile file;
+    ASSERT_TRUE(gx::test::gxReadPng(path, &file));
+    EXPECT_EQ(file.width, kGxGLTestWidth);
+    EXPECT_EQ(file.height, kGxGLTestHeight);
+    EXPECT_EQ(std::vector<std::uint8_t>(file.rgba.begin(), file.rgba.begin() + 4),
+              (std::vector<std::uint8_t>{0, 0, 0, 255}))
         << "the empty scene's clear colour";
 }
 

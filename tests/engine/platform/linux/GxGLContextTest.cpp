@@ -2,14 +2,15 @@
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/support/GxGLTest.h"
+#include "tests/support/GxPngFile.h"
 
 namespace gx::test {
 namespace {
@@ -68,15 +69,11 @@ TEST_F(GxGLTestFixtureTest, AFailedPixelCheckSavesTheFrameUpright) {
     const std::string path = message.substr(at + std::strlen("frame saved to "));
     EXPECT_NE(path.find("GxGLTestFixtureTest.AFailedPixelCheckSavesTheFrameUpright.png"), std::string::npos);
 
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << path;
-    image.format = PNG_FORMAT_RGBA;
-    ASSERT_EQ(image.width, static_cast<png_uint_32>(kGxGLTestWidth));
-    ASSERT_EQ(image.height, static_cast<png_uint_32>(kGxGLTestHeight));
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    GxPngFile file;
+    ASSERT_TRUE(gxReadPng(path, &file)) << path;
+    ASSERT_EQ(file.width, kGxGLTestWidth);
+    ASSERT_EQ(file.height, kGxGLTestHeight);
+    const std::vector<std::uint8_t>& pixels = file.rgba;
     std::remove(path.c_str());
 
     // GL's bottom row is the file's last row.
