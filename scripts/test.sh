@@ -3,6 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
+# ccache keys on paths relative to the checkout, so a fresh clone elsewhere (CI) reuses earlier builds.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
 jobs=$(nproc)
 generator=()
@@ -31,8 +33,8 @@ if [ ! -s "$smoke/last-frame.png" ]; then
 fi
 echo "smoke: tavrel drew 5 frames headless"
 
-# The threaded suites once more under ThreadSanitizer (GX_TEST_TSAN=0 skips it): only the test
-# executables are built, and only the suites named ...ThreadTest run.
+# The threaded suites once more under ThreadSanitizer (GX_TEST_TSAN=0 skips it): the libraries and the
+# ...ThreadTest files are all this build compiles.
 if [ "${GX_TEST_TSAN:-1}" != "0" ]; then
     tsan="$root/build/tsan"
     cmake -S "$root" -B "$tsan" "${generator[@]}" \
