@@ -8,13 +8,15 @@ The glyphs are a hand-made 5 x 10 bitmap font drawn at twice its size.
     scripts/gen_fps_image.py               rewrites engine/services/GxFpsImages.cpp
     scripts/gen_fps_image.py --png F.png   also writes the image itself, to look at
 
-Standard library only.
+Standard library only (with png_encoding beside it).
 """
 
 import argparse
 import pathlib
 import struct
 import zlib
+
+import png_encoding
 
 WIDTH, HEIGHT = 256, 32
 CELL_WIDTH = 12
@@ -59,20 +61,8 @@ def draw():
     return pixels
 
 
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
 def encode_png(rows):
-    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 6, 0, 0, 0)  # 8-bit RGBA, no interlace
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)  # filter type 0 on every row
-    return (
-        b"\x89PNG\r\n\x1a\n"
-        + chunk(b"IHDR", header)
-        + chunk(b"IDAT", zlib.compress(raw, 9))
-        + chunk(b"IEND", b"")
-    )
+    return png_encoding.encode(WIDTH, HEIGHT, 8, 6, rows)  # 8-bit RGBA
 
 
 def check(png, rows):

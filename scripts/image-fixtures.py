@@ -8,24 +8,16 @@ import os
 import struct
 import subprocess
 import sys
-import zlib
+
+import png_encoding
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "images")
 
 
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
 def png(name, width, height, depth, colour_type, rows, extra=b""):
     """rows: the packed bytes of each row, without the filter byte."""
-    raw = b"".join(b"\x00" + row for row in rows)
-    header = struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, 0)
-    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + extra + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
     with open(os.path.join(OUT, name), "wb") as f:
-        f.write(data)
+        f.write(png_encoding.encode(width, height, depth, colour_type, rows, extra))
 
 
 def jpeg(name, magic, width, height, pixel):
@@ -46,8 +38,8 @@ def main():
     png("grey_alpha.png", 1, 1, 8, 4, [bytes([200, 128])])
     png("rgba16.png", 1, 2, 16, 6,
         [struct.pack(">4H", 0xFFFF, 0x8000, 0x0000, 0xFFFF), struct.pack(">4H", 0xFFFF, 0xFFFF, 0xFFFF, 0x8080)])
-    palette = chunk(b"PLTE", bytes([255, 0, 0, 0, 0, 255, 0, 255, 0]))
-    png("palette_alpha.png", 2, 1, 8, 3, [bytes([0, 1])], palette + chunk(b"tRNS", bytes([255, 128])))
+    palette = png_encoding.chunk(b"PLTE", bytes([255, 0, 0, 0, 0, 255, 0, 255, 0]))
+    png("palette_alpha.png", 2, 1, 8, 3, [bytes([0, 1])], palette + png_encoding.chunk(b"tRNS", bytes([255, 128])))
     png("palette4.png", 3, 1, 4, 3, [bytes([0x01, 0x20])], palette)
     # Headers claiming what no buffer should be sized from: past the 16-bit side, and past the pixel bound.
     png("huge.png", 100000, 100000, 8, 6, [bytes(8)])

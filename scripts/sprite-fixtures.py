@@ -7,8 +7,8 @@ are red (bottom left), green (bottom right), blue (top left) and yellow (top rig
 square at (0, 4) is the trimmed frame; the rest is magenta, cyan and grey filler.
 """
 import os
-import struct
-import zlib
+
+import png_encoding
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "sprites")
 
@@ -22,22 +22,14 @@ GREY = (128, 128, 128, 255)
 WHITE = (255, 255, 255, 255)
 
 
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
 def write_png(name, pixels):
     """pixels: rows, top first, of RGBA tuples."""
     height, width = len(pixels), len(pixels[0])
-    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in pixels)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
+    rows = [bytes(c for p in row for c in p) for row in pixels]
     path = os.path.join(OUT, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
-        f.write(data)
+        f.write(png_encoding.encode(width, height, 8, 6, rows))
 
 
 def picture(sx, sy, w=4, h=2):
