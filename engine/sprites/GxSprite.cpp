@@ -194,13 +194,6 @@ void GxSprite::setRotationY(float rotationY) {
     markDirtyAfterTransformChange();
 }
 
-void GxSprite::setZOrder(int z) {
-    if (GxNode* parent = getParent()) {
-        parent->reorderChild(this, z);
-    }
-    setZOrderValue(z);
-}
-
 void GxSprite::addChild(GxNode* child) {
     if (child) {
         addChild(child, child->getZOrder(), child->getTag());

@@ -56,9 +56,6 @@ public:
     void setRotation(float rotation) override;
     void setRotationX(float rotationX) override;
     void setRotationY(float rotationY) override;
-    // Tells the parent before the value changes: sprites and batch nodes ignore a reorder to the z a
-    // child already has.
-    void setZOrder(int z) override;
 
     // In a batch node a child must be a sprite of the batch node's texture (others are refused with a
     // log line); its quads join the atlas.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/GxDirector.h"
+#include "engine/base/GxArray.h"
 #include "engine/gl/GxShaderCache.h"
 #include "engine/nodes/GxScene.h"
 #include "engine/platform/linux/EAGLView.h"
@@ -386,6 +387,22 @@ TEST_F(GxSpriteTest, ChildSpritesDrawInTheirParentsSpaceAndZOrder) {
     });
     child->setZOrder(-1);
     drawFrame([&] { EXPECT_TRUE(pixelNear(24, 4, kGreen)) << "now below the parent"; });
+}
+
+TEST_F(GxSpriteTest, AnyChildMovedWithSetZOrderIsSortedAgain) {
+    GxSprite* parent = GxSprite::create();
+    GxNode* plain = GxNode::create();
+    GxSprite* sprite = GxSprite::create();
+    parent->addChild(plain);
+    parent->addChild(sprite);
+    parent->sortAllChildren();
+    plain->setZOrder(1);
+    EXPECT_EQ(plain->getZOrder(), 1);
+    parent->sortAllChildren();
+    EXPECT_EQ(parent->getChildren()->objectAtIndex(0), sprite);
+    sprite->setZOrder(2);
+    parent->sortAllChildren();
+    EXPECT_EQ(parent->getChildren()->objectAtIndex(0), plain);
 }
 
 }  // namespace
