@@ -58,9 +58,8 @@ public:
     void setRotationY(float rotationY) override;
 
     // In a batch node a child must be a sprite of the batch node's texture (others are refused with a
-    // log line); its quads join the atlas.
-    void addChild(GxNode* child) override;
-    void addChild(GxNode* child, int zOrder) override;
+    // log line); its quads join the atlas. The node's one- and two-argument forms come here.
+    using GxNodeRGBA::addChild;
     void addChild(GxNode* child, int zOrder, int tag) override;
     void removeChild(GxNode* child, bool cleanup) override;
     using GxNode::removeChild;
