@@ -39,13 +39,4 @@ private:
     int m_tag = -1;
 };
 
-// The object a copy is made into: the zone's, or a new T.
-template <class T>
-T* gxCopyTarget(GxZone* zone) {
-    if (zone && zone->m_copyObject) {
-        return static_cast<T*>(zone->m_copyObject);
-    }
-    return new T();
-}
-
 }  // namespace gx

@@ -158,17 +158,18 @@ void GxActionManager::update(float dt) {
                 }
                 element->currentActionSalvaged = false;
                 action->step(dt);
-                if (element->currentActionSalvaged) {
-                    // Removed during its own step: only the salvage's reference is left to drop.
-                    element->currentAction = nullptr;
-                    m_releases.release(action);
-                } else if (action->isDone()) {
+                // An action removed during its own step is not asked whether it is done.
+                if (!element->currentActionSalvaged && action->isDone()) {
                     action->stop();
-                    element->currentAction = nullptr;
+                    // Still the current action: its removal salvages it like any removal during the
+                    // step, including one that stop itself made.
                     const unsigned int index = objectArrayIndexOf(element->actions, action);
                     if (index != kGxArrayNotFound) {
                         removeActionAtIndex(index, element);
                     }
+                }
+                if (element->currentActionSalvaged) {
+                    m_releases.release(action);
                 }
                 element->currentAction = nullptr;
             }

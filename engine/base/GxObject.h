@@ -54,6 +54,15 @@ private:
     unsigned int m_autoreleaseCount = 0;
 };
 
+// The object a copyWithZone fills: the zone's (a subclass's copy passing itself down), or a new T.
+template <class T>
+T* gxCopyTarget(GxZone* zone) {
+    if (zone && zone->m_copyObject) {
+        return static_cast<T*>(zone->m_copyObject);
+    }
+    return new T();
+}
+
 // Finishes a create operation: hands out an object whose init succeeded autoreleased, and deletes one
 // whose init failed.
 template <class T>

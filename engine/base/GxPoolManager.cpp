@@ -23,8 +23,16 @@ void GxPoolManager::purgePoolManager() {
 }
 
 GxPoolManager::~GxPoolManager() {
-    for (GxAutoreleasePool* pool : m_poolStack) {
-        pool->clear();
+    // A destructor run by a clear may autorelease again, into the current pool: the pools are cleared
+    // until all stay empty, so releasing them runs no destructor and never pushes a pool mid-walk.
+    for (bool drained = false; !drained;) {
+        drained = true;
+        for (GxAutoreleasePool* pool : m_poolStack) {
+            if (pool->count() > 0) {
+                pool->clear();
+                drained = false;
+            }
+        }
     }
     m_currentPool = nullptr;
     for (auto it = m_poolStack.rbegin(); it != m_poolStack.rend(); ++it) {

@@ -23,8 +23,11 @@ struct StateCache {
     std::optional<GLenum> blendDestination;
     std::optional<GLuint> textures[kGxMaxTextureUnits];
     std::optional<GLuint> activeUnit;
-    bool attribEnabled[kAttribCount] = {};
-    GLuint vertexArray = 0;
+    // Unknown too after an invalidation: an array left enabled behind a "disabled" record would keep
+    // feeding draws from a pointer into memory long freed, and an array object left bound behind a
+    // record of none would take in the client-side layouts meant for array object 0.
+    std::optional<bool> attribEnabled[kAttribCount];
+    std::optional<GLuint> vertexArray;
 };
 
 StateCache s_state;
@@ -172,8 +175,8 @@ void gxGLDeleteVertexArrays(GLsizei count, const GLuint* arrays) {
         return;
     }
     // GL falls back to array 0 when the bound one is deleted.
-    if (std::find(arrays, arrays + count, s_state.vertexArray) != arrays + count) {
-        s_state.vertexArray = 0;
+    if (s_state.vertexArray && std::find(arrays, arrays + count, *s_state.vertexArray) != arrays + count) {
+        s_state.vertexArray = 0u;
     }
     functions.remove(count, arrays);
 }

@@ -114,10 +114,12 @@ void GxNode::setDestroyCallback(const std::function<void()>& callback) {
 }
 
 void GxNode::setZOrder(int z) {
-    setZOrderValue(z);
+    // The parent hears of it first: sprites and batch nodes ignore a reorder to the z a child already
+    // has, and every reorderChild stores the z itself.
     if (m_parent) {
         m_parent->reorderChild(this, z);
     }
+    setZOrderValue(z);
 }
 
 void GxNode::setZOrderValue(int z) {

@@ -45,7 +45,7 @@ public:
     virtual std::function<void()> getDestroyCallback() const;
     virtual void setDestroyCallback(const std::function<void()>& callback);
 
-    // Stores z and asks the parent to reorder this node.
+    // Asks the parent to reorder this node to z, and stores z.
     virtual void setZOrder(int z);
     // Stores z only.
     virtual void setZOrderValue(int z);

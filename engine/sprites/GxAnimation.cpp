@@ -56,12 +56,7 @@ bool GxAnimation::initWithAnimationFrames(GxArray* animationFrames, float delayP
 }
 
 GxObject* GxAnimation::copyWithZone(GxZone* zone) {
-    GxAnimation* copy = nullptr;
-    if (zone && zone->m_copyObject) {
-        copy = static_cast<GxAnimation*>(zone->m_copyObject);
-    } else {
-        copy = new GxAnimation();
-    }
+    auto* copy = gxCopyTarget<GxAnimation>(zone);
     copy->initWithAnimationFrames(m_frames, m_delayPerUnit, m_loops);
     copy->setRestoreOriginalFrame(m_restoreOriginalFrame);
     return copy;

@@ -11,23 +11,15 @@ GxAnimationFrame::~GxAnimationFrame() {
 }
 
 GxObject* GxAnimationFrame::copyWithZone(GxZone* zone) {
-    GxAnimationFrame* copy = nullptr;
-    if (zone && zone->m_copyObject) {
-        copy = static_cast<GxAnimationFrame*>(zone->m_copyObject);
-    } else {
-        copy = new GxAnimationFrame();
-    }
+    auto* copy = gxCopyTarget<GxAnimationFrame>(zone);
     GxObject* spriteFrame = m_spriteFrame ? m_spriteFrame->copy() : nullptr;
-    if (spriteFrame) {
-        spriteFrame->autorelease();
-    }
     copy->setSpriteFrame(static_cast<GxSpriteFrame*>(spriteFrame));
     copy->setDelayUnits(m_delayUnits);
     GxObject* userInfo = m_userInfo ? m_userInfo->copy() : nullptr;
-    if (userInfo) {
-        userInfo->autorelease();
-    }
     copy->setUserInfo(static_cast<GxDictionary*>(userInfo));
+    // The copies' creation references: the setters hold their own.
+    gxReleaseNull(spriteFrame);
+    gxReleaseNull(userInfo);
     return copy;
 }
 

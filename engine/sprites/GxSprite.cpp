@@ -194,25 +194,6 @@ void GxSprite::setRotationY(float rotationY) {
     markDirtyAfterTransformChange();
 }
 
-void GxSprite::setZOrder(int z) {
-    if (GxNode* parent = getParent()) {
-        parent->reorderChild(this, z);
-    }
-    setZOrderValue(z);
-}
-
-void GxSprite::addChild(GxNode* child) {
-    if (child) {
-        addChild(child, child->getZOrder(), child->getTag());
-    } else {
-        addChild(child, 0, -1);
-    }
-}
-
-void GxSprite::addChild(GxNode* child, int zOrder) {
-    addChild(child, zOrder, child ? child->getTag() : -1);
-}
-
 void GxSprite::addChild(GxNode* child, int zOrder, int tag) {
     if (!canAddChild(child) || !acceptsChild(child)) {
         return;

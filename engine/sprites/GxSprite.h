@@ -56,14 +56,10 @@ public:
     void setRotation(float rotation) override;
     void setRotationX(float rotationX) override;
     void setRotationY(float rotationY) override;
-    // Tells the parent before the value changes: sprites and batch nodes ignore a reorder to the z a
-    // child already has.
-    void setZOrder(int z) override;
 
     // In a batch node a child must be a sprite of the batch node's texture (others are refused with a
-    // log line); its quads join the atlas.
-    void addChild(GxNode* child) override;
-    void addChild(GxNode* child, int zOrder) override;
+    // log line); its quads join the atlas. The node's one- and two-argument forms come here.
+    using GxNodeRGBA::addChild;
     void addChild(GxNode* child, int zOrder, int tag) override;
     void removeChild(GxNode* child, bool cleanup) override;
     using GxNode::removeChild;

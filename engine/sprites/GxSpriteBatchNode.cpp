@@ -134,18 +134,6 @@ void GxSpriteBatchNode::setColorShiftEnabled(bool enabled) {
     }
 }
 
-void GxSpriteBatchNode::addChild(GxNode* child) {
-    if (child) {
-        addChild(child, child->getZOrder(), child->getTag());
-    } else {
-        addChild(child, 0, -1);
-    }
-}
-
-void GxSpriteBatchNode::addChild(GxNode* child, int zOrder) {
-    addChild(child, zOrder, child ? child->getTag() : -1);
-}
-
 void GxSpriteBatchNode::addChild(GxNode* child, int zOrder, int tag) {
     if (!canAddChild(child)) {
         return;

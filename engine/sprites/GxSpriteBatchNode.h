@@ -33,9 +33,8 @@ public:
     bool init() override;
 
     // Only sprites of the batch node's texture (whose children are such sprites too) are taken; others
-    // are refused with a log line.
-    void addChild(GxNode* child) override;
-    void addChild(GxNode* child, int zOrder) override;
+    // are refused with a log line. The node's one- and two-argument forms come here.
+    using GxNode::addChild;
     void addChild(GxNode* child, int zOrder, int tag) override;
     void removeChild(GxNode* child, bool cleanup) override;
     using GxNode::removeChild;

@@ -117,12 +117,22 @@ bool GxTexture2D::initWithData(const void* data, GxTexture2DPixelFormat pixelFor
         pixelFormat == kGxTexture2DPixelFormatRGB888 ? 24 : gxTexture2DBitsPerPixel(pixelFormat);
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment(pixelsWide * bitsPerPixel / 8));
 
+    GxTextureSupport::discardGLErrors();
     glGenTextures(1, &m_name);
     gxGLBindTexture2D(m_name);
     GxTextureSupport::setClampedFilters(GL_LINEAR, GL_LINEAR);
     const UploadFormat upload = uploadFormat(pixelFormat);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload.format), static_cast<GLsizei>(pixelsWide),
                  static_cast<GLsizei>(pixelsHigh), 0, upload.format, upload.type, data);
+    // A size beyond the GL's limits or a GL out of memory leaves a name without pixels, which would
+    // draw black for as long as the texture lives.
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        GxLog("GxTexture2D: %u x %u pixels of format %d failed to upload: GL error 0x%04x", pixelsWide,
+              pixelsHigh, static_cast<int>(pixelFormat), error);
+        deleteNames();
+        return false;
+    }
 
     m_contentSize = contentSize;
     m_pixelsWide = pixelsWide;

@@ -84,7 +84,8 @@ public:
     virtual void setShaderProgram(GxGLProgram* program);
 
     // Uploads width x height pixels of data in format 0 to 7 (null data leaves the pixels undefined).
-    // The compressed formats cannot come from memory: false, and no GL name.
+    // The compressed formats cannot come from memory, and the GL may refuse the upload: false, and no
+    // GL name.
     bool initWithData(const void* data, GxTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
                       unsigned int pixelsHigh, const GxSize& contentSize);
     // Converts the image to the default alpha pixel format and uploads it. False for a null or empty

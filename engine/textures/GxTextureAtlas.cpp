@@ -246,31 +246,29 @@ void GxTextureAtlas::setupIndices() {
 
 void GxTextureAtlas::setupBuffers() {
     gxGLGenVertexArrays(1, &m_VAOname);
-    gxGLBindVAO(m_VAOname);
     glGenBuffers(2, m_buffersVBO);
-    glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadBytes(m_capacity)), m_quads.get(),
-                 GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes(m_capacity)), m_indices.get(),
-                 GL_STATIC_DRAW);
+    fillBuffers();
     if (m_VAOname != 0) {
+        gxGLBindVAO(m_VAOname);
         glEnableVertexAttribArray(kGxVertexAttribPosition);
         glEnableVertexAttribArray(kGxVertexAttribColor);
         glEnableVertexAttribArray(kGxVertexAttribTexCoords);
         bindVertexLayout();
         gxGLBindVAO(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    m_uploadedQuads = m_capacity;
 }
 
 void GxTextureAtlas::refillBuffers() {
     if (m_buffersVBO[0] == 0) {
         setupBuffers();
-        return;
+    } else {
+        fillBuffers();
     }
+}
+
+// With no vertex array object bound, so binding the index buffer here changes no array object.
+void GxTextureAtlas::fillBuffers() {
     gxGLBindVAO(0);
     glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadBytes(m_capacity)), m_quads.get(),

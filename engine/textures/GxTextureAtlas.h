@@ -84,6 +84,7 @@ private:
     void setupIndices();
     void setupBuffers();
     void refillBuffers();
+    void fillBuffers();
     void uploadQuads(unsigned int count);
     void bindVertexLayout();
     void releaseArrays();

@@ -1,13 +1,23 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/GxDirector.h"
+#include "engine/nodes/GxScene.h"
+#include "engine/platform/linux/EAGLView.h"
 #include "engine/sprites/GxSpriteFrameCache.h"
 #include "tests/support/GxTextureCacheFixture.h"
 
 namespace gx::test {
+
+// The quadrants of the 4 x 2 picture in sheets/atlas.png, and what lies outside every sprite.
+constexpr gxColor4B kRed{255, 0, 0, 255};
+constexpr gxColor4B kGreen{0, 255, 0, 255};
+constexpr gxColor4B kBlue{0, 0, 255, 255};
+constexpr gxColor4B kYellow{255, 255, 0, 255};
+constexpr gxColor4B kBlack{0, 0, 0, 255};
 
 // The sheets and textures of tests/fixtures/sprites (see scripts/sprite-fixtures.py), copied into the
 // test's own resource folder so a test may add or remove files; a fresh sprite-frame cache, and a 2D
@@ -23,6 +33,30 @@ protected:
     }
 
     GxSpriteFrameCache* frames() const { return GxSpriteFrameCache::sharedSpriteFrameCache(); }
+
+    // The running scene, made and run at the first call.
+    GxScene* scene() {
+        if (!m_scene) {
+            m_scene = GxScene::create();
+            director()->runWithScene(m_scene);
+        }
+        return m_scene;
+    }
+
+    // Draws one frame; check runs on the finished picture before it is presented.
+    void drawFrame(const std::function<void()>& check) {
+        bool checked = false;
+        gxTestEAGLView()->setFrameObserver([&] {
+            check();
+            checked = true;
+        });
+        frame();
+        gxTestEAGLView()->setFrameObserver(nullptr);
+        EXPECT_TRUE(checked);
+    }
+
+private:
+    GxScene* m_scene = nullptr;
 };
 
 }  // namespace gx::test

@@ -51,10 +51,15 @@ public:
     void stop() override {
         m_log->push_back(m_name + ".stop");
         GxActionInterval::stop();
+        if (onStop) {
+            std::function<void()> action = std::move(onStop);
+            action();
+        }
     }
 
-    // Runs once, at the next update.
+    // Each runs once, at the next update or stop.
     std::function<void()> onUpdate;
+    std::function<void()> onStop;
     int* destroyed = nullptr;
     int doneQuestions = 0;
 
@@ -162,6 +167,23 @@ TEST_F(GxActionManagerTest, AnActionThatRemovesItselfFinishesItsStep) {
     EXPECT_EQ(destroyed, 1);
     m_manager->update(0.1f);
     EXPECT_EQ(take(), (Log{"b:0.1"}));
+}
+
+TEST_F(GxActionManagerTest, AFinishedActionThatClearsItsNodeWhenStoppedIsLetGo) {
+    GxNode* n = node();
+    int destroyed = 0;
+    Recorder* a = recorder("a", 0.1f);
+    a->destroyed = &destroyed;
+    a->onStop = [&] { n->stopAllActions(); };
+    m_manager->addAction(a, n, false);
+    m_manager->addAction(recorder("b"), n, false);
+    m_manager->update(0.0f);
+    m_manager->update(0.1f);
+    EXPECT_EQ(take(), (Log{"a:0", "b:0", "a:1", "a.stop"})) << "b went with the clearing";
+    drain();
+    EXPECT_EQ(destroyed, 1);
+    m_manager->update(0.1f);
+    EXPECT_EQ(take(), Log{});
 }
 
 TEST_F(GxActionManagerTest, AnActionThatClearsItsNodeAndRunsAnotherKeepsTheNode) {

@@ -128,6 +128,26 @@ TEST_F(GxPoolTest, PurgeReleasesEverythingLeftInEveryPool) {
     EXPECT_EQ(destroyed, 2);
 }
 
+TEST_F(GxPoolTest, PurgeReleasesWhatDestructorsAutoreleaseDuringIt) {
+    // Each link autoreleases the next one from its destructor.
+    struct Chain : GxObject {
+        int links;
+        int* destroyed;
+        Chain(int l, int* d) : links(l), destroyed(d) {}
+        ~Chain() override {
+            ++*destroyed;
+            if (links > 0) {
+                (new Chain(links - 1, destroyed))->autorelease();
+            }
+        }
+    };
+    int destroyed = 0;
+    (new Chain(3, &destroyed))->autorelease();
+    pools()->push();
+    GxPoolManager::purgePoolManager();
+    EXPECT_EQ(destroyed, 4);
+}
+
 TEST(GxObjectTest, IdsAreUniqueAndIncreasing) {
     GxObject a;
     GxObject b;

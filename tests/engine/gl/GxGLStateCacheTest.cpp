@@ -151,9 +151,10 @@ TEST_F(GxGLStateCacheTest, AfterInvalidationTheNextCallOfEachKindReachesGL) {
         {"texture", [&] { gxGLBindTexture2D(texture.name()); }, GxGLCall::kBindTexture},
         {"blend pair", [] { gxGLBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }, GxGLCall::kBlendFunc},
         {"no blending", [] { gxGLBlendFunc(GL_ONE, GL_ZERO); }, GxGLCall::kDisable},
-        // Invalidation records the arrays as disabled, so enabling is what must get through.
-        {"attributes", [] { gxGLEnableVertexAttribs(kGxVertexAttribFlagPosColorTex); },
+        {"enabled attributes", [] { gxGLEnableVertexAttribs(kGxVertexAttribFlagPosColorTex); },
          GxGLCall::kEnableVertexAttribArray},
+        {"disabled attributes", [] { gxGLEnableVertexAttribs(kGxVertexAttribFlagNone); },
+         GxGLCall::kDisableVertexAttribArray},
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -164,6 +165,17 @@ TEST_F(GxGLStateCacheTest, AfterInvalidationTheNextCallOfEachKindReachesGL) {
         gxGLInvalidateStateCache();
         kind.call();
         EXPECT_GE(counter.count(kind.counted), 1u);
+    }
+}
+
+TEST_F(GxGLStateCacheTest, ArraysLeftEnabledBeforeAnInvalidationAreDisabledWhenNotWanted) {
+    gxGLEnableVertexAttribs(kGxVertexAttribFlagPosColorTex);
+    gxGLInvalidateStateCache();
+    gxGLEnableVertexAttribs(kGxVertexAttribFlagPosition);
+    for (GLuint slot : {kGxVertexAttribColor, kGxVertexAttribTexCoords}) {
+        GLint enabled = -1;
+        glGetVertexAttribiv(slot, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        EXPECT_EQ(enabled, 0) << "slot " << slot;
     }
 }
 
@@ -243,6 +255,15 @@ TEST_F(GxGLVertexArrayTest, EnablingAttributesUnbindsTheArrayEvenWhenTheFlagsAre
     EXPECT_EQ(glInteger(GL_VERTEX_ARRAY_BINDING_OES), 0);
     gxGLBindVAO(0);
     EXPECT_EQ(counter.count(GxGLCall::kBindVertexArray), 1u);
+}
+
+TEST_F(GxGLVertexArrayTest, AnArrayLeftBoundBeforeAnInvalidationIsUnboundForClientArrays) {
+    gxGLBindVAO(arrays[0]);
+    gxGLInvalidateStateCache();
+    gxGLEnableVertexAttribs(kGxVertexAttribFlagPosition);
+    EXPECT_EQ(glInteger(GL_VERTEX_ARRAY_BINDING_OES), 0);
+    gxGLBindVAO(arrays[0]);
+    EXPECT_EQ(glInteger(GL_VERTEX_ARRAY_BINDING_OES), static_cast<GLint>(arrays[0]));
 }
 
 TEST_F(GxGLVertexArrayTest, DeletingTheBoundArrayFallsBackToZero) {

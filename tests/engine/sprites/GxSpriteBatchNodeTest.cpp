@@ -4,14 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "engine/GxDirector.h"
 #include "engine/gl/GxShaderCache.h"
 #include "engine/nodes/GxLayerColor.h"
-#include "engine/nodes/GxScene.h"
-#include "engine/platform/linux/EAGLView.h"
 #include "engine/sprites/GxSprite.h"
 #include "engine/sprites/GxSpriteFrame.h"
 #include "engine/sprites/GxSpriteFrameCache.h"
@@ -22,12 +19,6 @@
 
 namespace gx::test {
 namespace {
-
-constexpr gxColor4B kRed{255, 0, 0, 255};
-constexpr gxColor4B kGreen{0, 255, 0, 255};
-constexpr gxColor4B kBlue{0, 0, 255, 255};
-constexpr gxColor4B kYellow{255, 255, 0, 255};
-constexpr gxColor4B kBlack{0, 0, 0, 255};
 
 bool positionsZero(const gxV3F_C4B_T2F_Quad& quad) {
     for (const gxV3F_C4B_T2F* v : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
@@ -52,36 +43,12 @@ protected:
         m_texture->setAliasTexParameters();
     }
 
-    void TearDown() override {
-        gxTestEAGLView()->setFrameObserver(nullptr);
-        GxSpriteFixture::TearDown();
-    }
-
     GxSprite* sprite(const char* frameName = "upright") {
         return GxSprite::createWithSpriteFrame(frames()->spriteFrameByName(frameName));
     }
 
     GxSpriteBatchNode* batch(unsigned int capacity = 0) {
         return GxSpriteBatchNode::createWithTexture(m_texture, capacity);
-    }
-
-    GxScene* scene() {
-        if (!m_scene) {
-            m_scene = GxScene::create();
-            director()->runWithScene(m_scene);
-        }
-        return m_scene;
-    }
-
-    void drawFrame(const std::function<void()>& check) {
-        bool checked = false;
-        gxTestEAGLView()->setFrameObserver([&] {
-            check();
-            checked = true;
-        });
-        frame();
-        gxTestEAGLView()->setFrameObserver(nullptr);
-        EXPECT_TRUE(checked);
     }
 
     // The sprites whose quads the atlas holds, in atlas order, checked against the descendants list.
@@ -95,7 +62,6 @@ protected:
     }
 
     GxTexture2D* m_texture = nullptr;
-    GxScene* m_scene = nullptr;
 };
 
 TEST_F(GxSpriteBatchNodeTest, TheAtlasStartsAt29QuadsAndGrowsByAThird) {

@@ -3,14 +3,12 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/GxDirector.h"
+#include "engine/base/GxArray.h"
 #include "engine/gl/GxShaderCache.h"
-#include "engine/nodes/GxScene.h"
-#include "engine/platform/linux/EAGLView.h"
 #include "engine/sprites/GxSpriteBatchNode.h"
 #include "engine/sprites/GxSpriteFrame.h"
 #include "engine/sprites/GxSpriteFrameCache.h"
@@ -20,12 +18,6 @@
 
 namespace gx::test {
 namespace {
-
-constexpr gxColor4B kRed{255, 0, 0, 255};
-constexpr gxColor4B kGreen{0, 255, 0, 255};
-constexpr gxColor4B kBlue{0, 0, 255, 255};
-constexpr gxColor4B kYellow{255, 255, 0, 255};
-constexpr gxColor4B kBlack{0, 0, 0, 255};
 
 bool near(float a, float b) {
     return std::fabs(a - b) < 1e-5f;
@@ -60,31 +52,6 @@ protected:
         cache()->textureForKey("sheets/atlas.png")->setAliasTexParameters();
     }
 
-    void TearDown() override {
-        gxTestEAGLView()->setFrameObserver(nullptr);
-        GxSpriteFixture::TearDown();
-    }
-
-    GxScene* scene() {
-        if (!m_scene) {
-            m_scene = GxScene::create();
-            director()->runWithScene(m_scene);
-        }
-        return m_scene;
-    }
-
-    // Draws one frame; check runs on the finished picture before it is presented.
-    void drawFrame(const std::function<void()>& check) {
-        bool checked = false;
-        gxTestEAGLView()->setFrameObserver([&] {
-            check();
-            checked = true;
-        });
-        frame();
-        gxTestEAGLView()->setFrameObserver(nullptr);
-        EXPECT_TRUE(checked);
-    }
-
     // A sprite of the named frame, its lower-left corner at (x, y), every point eight pixels wide.
     GxSprite* placed(const char* frameName, float x, float y) {
         GxSprite* sprite = GxSprite::createWithSpriteFrame(frames()->spriteFrameByName(frameName));
@@ -107,8 +74,6 @@ protected:
         EXPECT_TRUE(pixelNear(left, top, topLeft));
         EXPECT_TRUE(pixelNear(right, top, topRight));
     }
-
-    GxScene* m_scene = nullptr;
 };
 
 TEST_F(GxSpriteTest, ANameResolvesToAFrameThenAnImageThenTheWhiteTexture) {
@@ -386,6 +351,22 @@ TEST_F(GxSpriteTest, ChildSpritesDrawInTheirParentsSpaceAndZOrder) {
     });
     child->setZOrder(-1);
     drawFrame([&] { EXPECT_TRUE(pixelNear(24, 4, kGreen)) << "now below the parent"; });
+}
+
+TEST_F(GxSpriteTest, AnyChildMovedWithSetZOrderIsSortedAgain) {
+    GxSprite* parent = GxSprite::create();
+    GxNode* plain = GxNode::create();
+    GxSprite* sprite = GxSprite::create();
+    parent->addChild(plain);
+    parent->addChild(sprite);
+    parent->sortAllChildren();
+    plain->setZOrder(1);
+    EXPECT_EQ(plain->getZOrder(), 1);
+    parent->sortAllChildren();
+    EXPECT_EQ(parent->getChildren()->objectAtIndex(0), sprite);
+    sprite->setZOrder(2);
+    parent->sortAllChildren();
+    EXPECT_EQ(parent->getChildren()->objectAtIndex(0), plain);
 }
 
 }  // namespace

@@ -181,6 +181,14 @@ TEST_F(GxTexture2DTest, CompressedFormatsDoNotComeFromMemory) {
     }
 }
 
+TEST_F(GxTexture2DTest, AnUploadTheGLRefusesFails) {
+    // A width GL reads as negative: refused before anything is allocated.
+    GxTexture2D* texture = newTexture();
+    EXPECT_FALSE(texture->initWithData(nullptr, kGxTexture2DPixelFormatA8, 0x80000000u, 1, GxSize(1, 1)));
+    EXPECT_EQ(texture->getName(), 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the error was taken, not left behind";
+}
+
 TEST_F(GxTexture2DTest, ImagesPastTheMaximumSizeAreRefused) {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
