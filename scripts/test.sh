@@ -3,8 +3,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
-# ccache keys on paths relative to the checkout, so a fresh clone elsewhere (CI) reuses earlier builds.
-export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
 jobs=$(nproc)
 generator=()

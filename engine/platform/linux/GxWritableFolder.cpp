@@ -35,7 +35,7 @@ std::string homeFolder() {
 }
 
 std::string defaultPath() {
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // A relative XDG_DATA_HOME is meant to be ignored, as every XDG-following program does.
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome && dataHome[0] == '/') {
         return gxFolderPath(dataHome) + kApplicationFolder;
