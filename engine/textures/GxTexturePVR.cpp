@@ -324,37 +324,27 @@ bool GxTexturePVR::listLevels(const unsigned char* levels, uint64_t available, u
             m_numberOfMipmaps = 0;
             return false;
         }
-        // PVRTC packs 4 x 4 pixels (4 bits each) or 8 x 4 (2 bits) in a block; every other format is
-        // counted in pixels. A level is never less than 2 x 2 blocks.
-        uint64_t blockPixels = 1;
-        uint64_t widthBlocks = width;
-        uint64_t heightBlocks = height;
-        if (pvrtc4) {
-            blockPixels = 16;
-            widthBlocks = width / 4;
-            heightBlocks = height / 4;
-        } else if (pvrtc2) {
-            blockPixels = 32;
-            widthBlocks = width / 8;
-            heightBlocks = height / 4;
+        // PVRTC packs 4 x 4 pixels (4 bits each) or 8 x 4 (2 bits) in a block, and a PVRTC level is
+        // never less than 2 x 2 blocks. Every other format is counted in pixels, down to the 1 x 1 level:
+        // padding a 2 x 1 level to 2 x 2 would take in the next level's bytes and drop that level, and a
+        // chain that stops short leaves the texture incomplete, which samples black.
+        uint64_t size = width * height * info.bpp / 8;
+        if (pvrtc4 || pvrtc2) {
+            const uint64_t widthBlocks = std::max<uint64_t>(width / (pvrtc4 ? 4 : 8), 2);
+            const uint64_t heightBlocks = std::max<uint64_t>(height / 4, 2);
+            size = widthBlocks * heightBlocks * ((pvrtc4 ? 16 : 32) * info.bpp / 8);
         }
-        widthBlocks = std::max<uint64_t>(widthBlocks, 2);
-        heightBlocks = std::max<uint64_t>(heightBlocks, 2);
-        const uint64_t size = widthBlocks * heightBlocks * (blockPixels * info.bpp / 8);
-        const uint64_t length = std::min(size, available - offset);
-        // What the upload reads: the whole block count for compressed levels, the packed rows otherwise
-        // (levels go up with an unpack alignment of 1).
-        const uint64_t needed = info.compressed ? size : width * height * info.bpp / 8;
-        if (length < needed) {
+        // The upload reads the whole level (levels go up with an unpack alignment of 1).
+        if (available - offset < size) {
             GxLog("GxTexturePVR: mip level %u holds %llu of its %llu bytes", m_numberOfMipmaps,
-                  static_cast<unsigned long long>(length), static_cast<unsigned long long>(needed));
+                  static_cast<unsigned long long>(available - offset), static_cast<unsigned long long>(size));
             m_numberOfMipmaps = 0;
             return false;
         }
         m_mipmaps[m_numberOfMipmaps].address = levels + offset;
-        m_mipmaps[m_numberOfMipmaps].len = static_cast<unsigned int>(length);
+        m_mipmaps[m_numberOfMipmaps].len = static_cast<unsigned int>(size);
         ++m_numberOfMipmaps;
-        offset += length;
+        offset += size;
         width = std::max<uint64_t>(width >> 1, 1);
         height = std::max<uint64_t>(height >> 1, 1);
     }

@@ -57,18 +57,18 @@ std::vector<ParseCase> parseCases() {
     const bool npot = configuration().supportsNPOT();
     return {
         {"V2OneLevel", pvrV2File({64, 32}, bytes(8192)), true, {8192}},
-        // 4 x 2 (32 bytes), then 2 x 1 counted as 2 x 2 (16) but cut to the 12 left; no third level.
-        {"V2LastLevelCutToTheData", pvrV2File({4, 2}, bytes(44)), true, {32, 12}},
+        // Only PVRTC levels are counted in whole blocks: a 2 x 1 level of pixels is 2 x 1 pixels.
+        {"V2NonSquareLevels", pvrV2File({4, 2}, bytes(32 + 8 + 4)), true, {32, 8, 4}},
         {"V2ThreeLevels",
-         pvrV2File({4, 4, kPVRv2RGB565}, bytes(32 + 8 + 8)),
+         pvrV2File({4, 4, kPVRv2RGB565}, bytes(32 + 8 + 2)),
          true,
-         {32, 8, 8},
+         {32, 8, 2},
          kGxTexture2DPixelFormatRGB565},
         {"V2Empty", pvrV2File({4, 4}, ""), true, {}},
         {"V3OneLevelAfterMetadata", pvrV3File({}, bytes(4), bytes(12, '\x7f')), true, {4}},
         {"V3NoLevels", pvrV3File({0, kPVRv3RGBA8888, 8, 8, 0}, ""), true, {}},
-        // The 1 x 1 level is counted as 2 x 2 but needs only its one pixel.
         {"V3ThreeLevels", pvrV3File({0, kPVRv3RGBA8888, 4, 4, 3}, bytes(64 + 16 + 4)), true, {64, 16, 4}},
+        {"V3NonSquareLevels", pvrV3File({0, kPVRv3RGBA8888, 4, 2, 3}, bytes(32 + 8 + 4)), true, {32, 8, 4}},
         {"V3L8", pvrV3File({0, kPVRv3L8, 2, 2, 1}, bytes(4)), true, {4}, kGxTexture2DPixelFormatI8},
         {"V2Pvrtc4", pvrV2File({4, 4, kPVRv2PVRTC4}, bytes(32)), pvrtc, {32}, kGxTexture2DPixelFormatPVRTC4},
         {"V3Pvrtc4",
@@ -255,6 +255,36 @@ TEST_F(GxTexturePVRGLTest, EveryMipLevelIsUploaded) {
             glViewport(0, 0, draw.side, draw.side);
             drawTexture(texture);
             EXPECT_TRUE(pixelNear(0, 0, draw.color)) << "drawn " << draw.side << " wide";
+        }
+    }
+}
+
+// A mip chain missing a level leaves the texture incomplete, and an incomplete texture samples black.
+TEST_F(GxTexturePVRGLTest, EveryLevelOfANonSquareChainIsUploaded) {
+    const std::string levels =
+        rgbaTexels({255, 0, 0, 255}, 8) + rgbaTexels({0, 255, 0, 255}, 2) + rgbaTexels({0, 0, 255, 255}, 1);
+    const struct {
+        const char* name;
+        std::string file;
+    } files[] = {
+        {"v2", pvrV2File({4, 2}, levels)},
+        {"v3", pvrV3File({0, kPVRv3RGBA8888, 4, 2, 3}, levels)},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const std::string path = m_temp.write(std::string(file.name) + ".pvr", file.file);
+        GxTexture2D* texture = newTexture();
+        ASSERT_TRUE(texture->initWithPVRFile(path.c_str()));
+        EXPECT_TRUE(texture->hasMipmaps());
+        const struct {
+            int width;
+            int height;
+            gxColor4B color;
+        } draws[] = {{4, 2, {255, 0, 0, 255}}, {2, 1, {0, 255, 0, 255}}, {1, 1, {0, 0, 255, 255}}};
+        for (const auto& draw : draws) {
+            glViewport(0, 0, draw.width, draw.height);
+            drawTexture(texture);
+            EXPECT_TRUE(pixelNear(0, 0, draw.color)) << "drawn " << draw.width << " x " << draw.height;
         }
     }
 }
