@@ -55,10 +55,10 @@ bool GxComponentContainer::remove(GxComponent* component) {
     for (GxDictElement* element : *m_components) {
         if (element->getObject() == component) {
             exitAndRemove(component);
-            break;
+            return true;
         }
     }
-    return true;
+    return false;
 }
 
 void GxComponentContainer::removeAll() {

@@ -26,7 +26,7 @@ public:
     virtual bool add(GxComponent* component);
     // False when nothing is stored under name.
     virtual bool remove(const char* name);
-    // False only while the container has never held anything; a component it does not hold is ignored.
+    // False when the container does not hold component.
     virtual bool remove(GxComponent* component);
     virtual void removeAll();
     // GxObject::update of every component, in the order they were added.

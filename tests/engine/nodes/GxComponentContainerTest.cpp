@@ -95,15 +95,16 @@ TEST_F(GxComponentContainerTest, RemoveByName) {
 TEST_F(GxComponentContainerTest, RemoveByComponent) {
     Part* a = part("a");
     Part* stranger = part("s");
-    // Without a dictionary even a stranger is refused; with one, a stranger counts as removed.
+    // A component the container does not hold is refused, with or without a dictionary.
     EXPECT_FALSE(m_container.remove(stranger));
     m_container.add(a);
     take();
-    EXPECT_TRUE(m_container.remove(stranger));
+    EXPECT_FALSE(m_container.remove(stranger));
     EXPECT_TRUE(take().empty());
     EXPECT_TRUE(m_container.remove(a));
     EXPECT_EQ(take(), (Log{"a.exit"}));
     EXPECT_EQ(a->retainCount(), 1u);
+    EXPECT_FALSE(m_container.remove(a)) << "once removed, it is a stranger";
 }
 
 TEST_F(GxComponentContainerTest, RemoveAllExitsInOrderAndStopsTheOwnersUpdate) {
