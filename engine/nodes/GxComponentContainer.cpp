@@ -83,9 +83,11 @@ void GxComponentContainer::visit(float dt) {
     if (!m_components) {
         return;
     }
-    // A component's update may remove others: walk a retained snapshot and skip what has left.
-    std::vector<GxRetainRef> snapshot;
-    snapshot.reserve(m_components->count());
+    // A component's update may remove others: walk a retained snapshot and skip what has left. This
+    // runs every frame, so the snapshot's storage is kept between visits; a visit from inside an update
+    // takes it out first and finds none.
+    std::vector<GxRetainRef> snapshot = std::move(m_visitSnapshot);
+    snapshot.clear();
     for (GxDictElement* element : *m_components) {
         snapshot.emplace_back(element->getObject());
     }
@@ -95,6 +97,8 @@ void GxComponentContainer::visit(float dt) {
             component->update(dt);
         }
     }
+    snapshot.clear();
+    m_visitSnapshot = std::move(snapshot);
 }
 
 bool GxComponentContainer::isEmpty() const {

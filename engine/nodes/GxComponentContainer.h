@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
+
+#include "engine/base/GxRetainRef.h"
 
 namespace gx {
 
@@ -40,6 +43,8 @@ private:
     GxDictionary* m_components = nullptr;
     GxNode* m_owner;
     std::function<void()> m_stopOwnerUpdate;
+    // Empty between visits; kept for its storage.
+    std::vector<GxRetainRef> m_visitSnapshot;
 };
 
 }  // namespace gx

@@ -9,6 +9,7 @@
 
 #include "engine/base/GxRetainRef.h"
 #include "engine/nodes/GxComponent.h"
+#include "tests/support/GxAllocationCounter.h"
 #include "tests/support/GxPooledTest.h"
 
 namespace gx::test {
@@ -40,6 +41,21 @@ public:
 private:
     Log* m_log;
     int* m_destroyed;
+};
+
+// Counts its updates and writes nothing, so a visit's own allocations can be counted.
+class QuietPart : public GxComponent {
+public:
+    explicit QuietPart(const std::string& name) { setName(name); }
+    void update(float) override {
+        ++updates;
+        if (onUpdate) {
+            onUpdate();
+        }
+    }
+
+    int updates = 0;
+    std::function<void()> onUpdate;
 };
 
 class GxComponentContainerTest : public GxPooledTest {
@@ -136,6 +152,55 @@ TEST_F(GxComponentContainerTest, VisitUpdatesInOrderAndSkipsWhatWasRemoved) {
     take();
     m_container.visit(0.5f);
     EXPECT_EQ(take(), (Log{"b.update", "a.exit", "c.update"}));
+}
+
+// The owner's update visits the container every frame.
+TEST_F(GxComponentContainerTest, VisitsAfterTheFirstAllocateNothing) {
+    if (!GxAllocationCounter::isAvailable()) {
+        GTEST_SKIP() << "allocations are counted through the sanitizer runtime";
+    }
+    std::vector<QuietPart*> parts;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        auto* made = new QuietPart(name);
+        m_container.add(made);
+        made->release();
+        parts.push_back(made);
+    }
+    m_container.visit(0.1f);
+    std::size_t allocations = 0;
+    {
+        GxAllocationCounter counter;
+        for (int frame = 0; frame < 5; ++frame) {
+            m_container.visit(0.1f);
+        }
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    for (QuietPart* made : parts) {
+        EXPECT_EQ(made->updates, 6);
+    }
+    m_container.removeAll();
+}
+
+TEST_F(GxComponentContainerTest, AComponentMayVisitItsContainerAgain) {
+    auto* outer = new QuietPart("a");
+    auto* inner = new QuietPart("b");
+    m_container.add(outer);
+    m_container.add(inner);
+    bool nested = false;
+    outer->onUpdate = [&] {
+        if (!nested) {
+            nested = true;
+            m_container.visit(0.1f);
+        }
+    };
+    m_container.visit(0.1f);
+    m_container.visit(0.1f);
+    EXPECT_EQ(outer->updates, 3);
+    EXPECT_EQ(inner->updates, 3);
+    m_container.removeAll();
+    outer->release();
+    inner->release();
 }
 
 }  // namespace
