@@ -258,29 +258,22 @@ GxTexture2D* GxTextureCache::addImageWithKey(GxImage* image, const char* key) {
 }
 
 GxTexture2D* GxTextureCache::addPVRImage(const char* path) {
-    const std::string fullPath = fullPathFor(path);
-    if (auto* texture = static_cast<GxTexture2D*>(m_textures->objectForKey(fullPath))) {
-        return texture;
-    }
-    auto* texture = new GxTexture2D();
-    if (!texture->initWithPVRFile(fullPath.c_str())) {
-        GxLog("GxTextureCache: cannot load the PVR file %s", fullPath.c_str());
-        texture->release();
-        return nullptr;
-    }
-    m_textures->setObject(texture, fullPath);
-    texture->autorelease();
-    return texture;
+    return addParsedImage(path, &GxTexture2D::initWithPVRFile, "PVR");
 }
 
 GxTexture2D* GxTextureCache::addETCImage(const char* path) {
+    return addParsedImage(path, &GxTexture2D::initWithETCFile, "ETC");
+}
+
+GxTexture2D* GxTextureCache::addParsedImage(const char* path, bool (GxTexture2D::*init)(const char*),
+                                            const char* kind) {
     const std::string fullPath = fullPathFor(path);
     if (auto* texture = static_cast<GxTexture2D*>(m_textures->objectForKey(fullPath))) {
         return texture;
     }
     auto* texture = new GxTexture2D();
-    if (!texture->initWithETCFile(fullPath.c_str())) {
-        GxLog("GxTextureCache: cannot load the ETC file %s", fullPath.c_str());
+    if (!(texture->*init)(fullPath.c_str())) {
+        GxLog("GxTextureCache: cannot load the %s file %s", kind, fullPath.c_str());
         texture->release();
         return nullptr;
     }

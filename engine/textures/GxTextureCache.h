@@ -81,6 +81,8 @@ private:
 
     std::string fullPathFor(const char* path) const;
     GxTexture2D* addImageFile(const std::string& fullPath, GxTextureFileKind kind);
+    // The cached texture of path, else a new one made by init (kind names the file type in the log).
+    GxTexture2D* addParsedImage(const char* path, bool (GxTexture2D::*init)(const char*), const char* kind);
     GxTexture2D* textureFromResult(LoadResult& result);
     bool startLoader();
     void stopLoader();
