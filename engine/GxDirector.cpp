@@ -226,9 +226,7 @@ void GxDirector::setGLDefaultValues() {
 void GxDirector::setProjection(GxDirectorProjection projection) {
     const float width = m_winSizeInPoints.width;
     const float height = m_winSizeInPoints.height;
-    if (m_openGLView) {
-        m_openGLView->setViewPortInPoints(0.0f, 0.0f, width, height);
-    }
+    setViewport();
     switch (projection) {
         case kGxDirectorProjection3D: {
             const float zEye = height / 1.1566f;
