@@ -28,6 +28,7 @@
 #include "engine/services/GxNotificationCenter.h"
 #include "engine/sprites/GxAnimationCache.h"
 #include "engine/sprites/GxSpriteFrameCache.h"
+#include "engine/textures/GxTexture2D.h"
 #include "engine/textures/GxTextureCache.h"
 
 namespace gx {
@@ -43,6 +44,16 @@ GxDirector* s_sharedDirector = nullptr;
 constexpr float kMaxDeltaTime = 0.2f;
 constexpr float kStallDeltaTime = 1.0f / 60.0f;
 constexpr double kPausedAnimationInterval = 0.25;
+
+struct PngFormatName {
+    const char* name;
+    GxTexture2DPixelFormat format;
+};
+constexpr PngFormatName kPngFormats[] = {
+    {"rgba8888", kGxTexture2DPixelFormatRGBA8888},
+    {"rgba4444", kGxTexture2DPixelFormatRGBA4444},
+    {"rgba5551", kGxTexture2DPixelFormatRGB5A1},
+};
 
 GxPoint convertTouchToGL(const GxPoint& viewPoint) {
     if (!s_sharedDirector || !s_sharedDirector->getOpenGLView()) {
@@ -100,6 +111,16 @@ bool GxDirector::init() {
     } else if (std::strcmp(projection, "custom") == 0) {
         m_projection = kGxDirectorProjectionCustom;
     }
+    // The texture switches are process-wide: each director starts them afresh, so what a game set for
+    // an earlier director does not leak into this one.
+    const char* pngFormat = configuration->getCString("gx.texture.pixel_format_for_png", "rgba8888");
+    for (const auto& [name, format] : kPngFormats) {
+        if (std::strcmp(pngFormat, name) == 0) {
+            GxTexture2D::setDefaultAlphaPixelFormat(format);
+        }
+    }
+    GxTexture2D::setPVRPremultipliedAlpha(
+        configuration->getBool("gx.texture.pvrv2_has_alpha_premultiplied", false));
 
     m_runningScene = nullptr;
     m_nextScene = nullptr;
@@ -205,9 +226,7 @@ void GxDirector::setGLDefaultValues() {
 void GxDirector::setProjection(GxDirectorProjection projection) {
     const float width = m_winSizeInPoints.width;
     const float height = m_winSizeInPoints.height;
-    if (m_openGLView) {
-        m_openGLView->setViewPortInPoints(0.0f, 0.0f, width, height);
-    }
+    setViewport();
     switch (projection) {
         case kGxDirectorProjection3D: {
             const float zEye = height / 1.1566f;

@@ -223,26 +223,22 @@ void GxScheduler::unscheduleAllWithMinPriority(int minPriority) {
 }
 
 void GxScheduler::pauseTarget(GxObject* target) {
-    if (!target) {
-        return;
-    }
-    if (GxTimerElement* element = findTimerElement(target)) {
-        element->paused = true;
-    }
-    if (GxUpdateEntry* entry = findUpdateEntry(target)) {
-        entry->paused = true;
-    }
+    setTargetPaused(target, true);
 }
 
 void GxScheduler::resumeTarget(GxObject* target) {
+    setTargetPaused(target, false);
+}
+
+void GxScheduler::setTargetPaused(const GxObject* target, bool paused) {
     if (!target) {
         return;
     }
     if (GxTimerElement* element = findTimerElement(target)) {
-        element->paused = false;
+        element->paused = paused;
     }
     if (GxUpdateEntry* entry = findUpdateEntry(target)) {
-        entry->paused = false;
+        entry->paused = paused;
     }
 }
 

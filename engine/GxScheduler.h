@@ -79,6 +79,7 @@ private:
 
     GxTimerElement* findTimerElement(const GxObject* target) const;
     GxUpdateEntry* findUpdateEntry(const GxObject* target) const;
+    void setTargetPaused(const GxObject* target, bool paused);
     void priorityIn(GxUpdateEntry** list, GxUpdateEntry* entry);
     void appendIn(GxUpdateEntry** list, GxUpdateEntry* entry);
     void removeUpdateFromHash(GxUpdateEntry* entry);

@@ -33,22 +33,22 @@ void GxTimer::update(float dt) {
         return;
     }
 
-    if (m_useDelay) {
-        if (m_elapsed >= m_delay) {
-            fire();
-            // The time beyond the delay counts towards the first interval.
-            m_elapsed -= m_delay;
-            ++m_timesExecuted;
-            m_useDelay = false;
-        }
-    } else if (m_elapsed >= m_interval) {
-        fire();
-        m_elapsed = 0.0f;
-        ++m_timesExecuted;
+    if (m_elapsed < (m_useDelay ? m_delay : m_interval)) {
+        return;
     }
-
+    ++m_timesExecuted;
+    // The last firing leaves the scheduler before its callback runs, so the callback may schedule the same
+    // selector anew; the scheduler keeps this timer alive until the call returns.
     if (!m_runForever && m_timesExecuted > m_repeat) {
         m_scheduler->unscheduleSelector(m_selector, m_target);
+    }
+    fire();
+    if (m_useDelay) {
+        // The time beyond the delay counts towards the first interval.
+        m_elapsed -= m_delay;
+        m_useDelay = false;
+    } else {
+        m_elapsed = 0.0f;
     }
 }
 

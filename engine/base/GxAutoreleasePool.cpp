@@ -1,11 +1,17 @@
 #include "engine/base/GxAutoreleasePool.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace gx {
 
+namespace {
+constexpr std::size_t kInitialCapacity = 150;
+}  // namespace
+
 GxAutoreleasePool::GxAutoreleasePool() {
-    m_managedObjects.reserve(150);
+    m_managedObjects.reserve(kInitialCapacity);
+    m_spare.reserve(kInitialCapacity);
 }
 
 GxAutoreleasePool::~GxAutoreleasePool() {
@@ -38,12 +44,17 @@ void GxAutoreleasePool::clear() {
     // so the entries are taken out of the pool before anything is released.
     std::vector<GxObject*> draining;
     draining.swap(m_managedObjects);
-    m_managedObjects.reserve(draining.capacity());
+    m_managedObjects.swap(m_spare);
     for (auto it = draining.rbegin(); it != draining.rend(); ++it) {
         --(*it)->m_autoreleaseCount;
     }
     for (auto it = draining.rbegin(); it != draining.rend(); ++it) {
         (*it)->release();
+    }
+    // A drain nested in one of those releases may have left its own buffer as the spare: the larger stays.
+    draining.clear();
+    if (draining.capacity() > m_spare.capacity()) {
+        m_spare.swap(draining);
     }
 }
 

@@ -26,6 +26,9 @@ public:
 private:
     // Each entry owns one reference; a plain vector keeps the per-frame drain cheap.
     std::vector<GxObject*> m_managedObjects;
+    // The room the next frame's entries go into while a drain walks the old ones; the two buffers trade
+    // places at every drain, so a frame costs no allocation once both have grown to its size.
+    std::vector<GxObject*> m_spare;
 };
 
 }  // namespace gx

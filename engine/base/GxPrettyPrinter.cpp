@@ -1,5 +1,6 @@
 #include "engine/base/GxPrettyPrinter.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <utility>
 
@@ -15,11 +16,16 @@
 namespace gx {
 
 namespace {
+// Measured first: a double near its limits prints over 300 digits.
 template <class... Args>
 std::string format(const char* pattern, Args... args) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof(buffer), pattern, args...);
-    return buffer;
+    const int length = std::snprintf(nullptr, 0, pattern, args...);
+    if (length <= 0) {
+        return {};
+    }
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, pattern, args...);
+    return text;
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxString.h"
 #include "engine/services/GxVersion.h"
+#include "engine/textures/GxTextureSupport.h"
 
 namespace gx {
 
@@ -62,7 +63,9 @@ void GxConfiguration::gatherGPUInfo() {
     glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &m_maxTextureUnits);
     m_valueDict->setObject(GxInteger::create(m_maxTextureUnits), "gl.max_texture_units");
     // A GL without the extension answers GL_INVALID_ENUM and leaves the value alone: no multisampling.
-    // The error is taken off the queue here so that nobody later blames their own call for it.
+    // The error is taken off the queue here so that nobody later blames their own call for it; errors
+    // left by earlier calls go first, or one of them would pass for the answer.
+    GxTextureSupport::discardGLErrors();
     GLint maxSamples = 0;
     glGetIntegerv(kGLMaxSamplesApple, &maxSamples);
     if (glGetError() != GL_NO_ERROR) {

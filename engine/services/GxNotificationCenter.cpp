@@ -49,12 +49,9 @@ void GxNotificationCenter::removeObserver(GxObject* target, const char* name) {
     if (!name) {
         return;
     }
-    for (GxNotificationObserver* observer : GxArrayOf<GxNotificationObserver>(m_observers)) {
-        if (observer->getTarget() == target && sameName(observer, name)) {
-            detach(observer);
-            m_observers->removeObject(observer);
-            return;
-        }
+    if (GxNotificationObserver* observer = findObserver(target, name)) {
+        detach(observer);
+        m_observers->removeObject(observer);
     }
 }
 
@@ -106,12 +103,16 @@ void GxNotificationCenter::postNotification(const char* name) {
 }
 
 bool GxNotificationCenter::observerExisted(GxObject* target, const char* name) const {
+    return findObserver(target, name) != nullptr;
+}
+
+GxNotificationObserver* GxNotificationCenter::findObserver(const GxObject* target, const char* name) const {
     for (GxNotificationObserver* observer : GxArrayOf<GxNotificationObserver>(m_observers)) {
         if (observer->getTarget() == target && sameName(observer, name)) {
-            return true;
+            return observer;
         }
     }
-    return false;
+    return nullptr;
 }
 
 void GxNotificationCenter::detach(GxNotificationObserver* observer) {

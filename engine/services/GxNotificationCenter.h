@@ -34,6 +34,7 @@ public:
 
 private:
     bool observerExisted(GxObject* target, const char* name) const;
+    GxNotificationObserver* findObserver(const GxObject* target, const char* name) const;
     void detach(GxNotificationObserver* observer);
 
     GxArray* m_observers;

@@ -20,6 +20,7 @@
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GxEGLView.h"
 #include "engine/platform/linux/GxRunLoop.h"
+#include "engine/textures/GxTexture2D.h"
 #include "tests/support/GxAllocationCounter.h"
 #include "tests/support/GxDirectorFixture.h"
 
@@ -261,6 +262,23 @@ TEST_F(GxDirectorTest, EndWhileStoppedStillPurgesAtTheNextTick) {
     EXPECT_EQ(next->getTotalFrames(), 0u);
     next->end();
     next->mainLoop();
+}
+
+TEST_F(GxDirectorTest, ANewDirectorTakesTheTextureSwitchesFromTheConfiguration) {
+    // What a game set for the previous director does not outlive it.
+    GxTexture2D::setDefaultAlphaPixelFormat(kGxTexture2DPixelFormatRGBA4444);
+    GxTexture2D::setPVRPremultipliedAlpha(true);
+    purgeDirector();
+
+    GxDirector* next = GxDirector::sharedDirector();
+    const GxTexture2DPixelFormat format = GxTexture2D::defaultAlphaPixelFormat();
+    const bool premultiplied = GxTexture2D::isPVRPremultipliedAlpha();
+    next->end();
+    next->mainLoop();
+    GxTexture2D::setDefaultAlphaPixelFormat(kGxTexture2DPixelFormatRGBA8888);
+    GxTexture2D::setPVRPremultipliedAlpha(false);
+    EXPECT_EQ(format, kGxTexture2DPixelFormatRGBA8888);
+    EXPECT_FALSE(premultiplied);
 }
 
 TEST_F(GxDirectorTest, PurgingLeavesTheGLViewWithoutATouchDelegate) {

@@ -243,6 +243,54 @@ INSTANTIATE_TEST_SUITE_P(
                                          2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct LastFiringCase {
+    const char* name;
+    unsigned int repeat;
+    float delay;
+    // What the callback does at its first firing, which is the timer's last.
+    std::function<void(GxScheduler&, Target*)> fromTick;
+};
+
+class GxSchedulerLastFiringTest : public GxSchedulerTest,
+                                  public ::testing::WithParamInterface<LastFiringCase> {};
+
+TEST_P(GxSchedulerLastFiringTest, CallbackMayScheduleItsSelectorAgain) {
+    const LastFiringCase& c = GetParam();
+    Target* target = make("t");
+    int firings = 0;
+    target->onTick = [&] {
+        if (firings++ == 0) {
+            c.fromTick(m_scheduler, target);
+        }
+    };
+    m_scheduler.scheduleSelector(kTick, target, 0.0f, c.repeat, c.delay, false);
+    m_scheduler.update(0.0f);
+    m_scheduler.update(1.0f);
+    ASSERT_EQ(firings, 1);
+
+    // The new timer starts its clock at the step it was scheduled in, then fires once and is removed.
+    for (int i = 0; i < 3; ++i) {
+        m_scheduler.update(1.0f);
+    }
+    EXPECT_EQ(firings, 2);
+    EXPECT_EQ(target->retainCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GxSchedulerLastFiringTest,
+    ::testing::Values(
+        LastFiringCase{"OnceAfterDelay", 0, 0.5f,
+                       [](GxScheduler& s, Target* t) { s.scheduleSelector(kTick, t, 0.0f, 0, 0.5f, false); }},
+        LastFiringCase{"OnceWithoutDelay", 0, 0.0f,
+                       [](GxScheduler& s, Target* t) { s.scheduleSelector(kTick, t, 0.0f, 0, 0.0f, false); }},
+        // The old timer's end must not take the new timer with it.
+        LastFiringCase{"AfterUnschedulingItself", 0, 0.5f,
+                       [](GxScheduler& s, Target* t) {
+                           s.unscheduleSelector(kTick, t);
+                           s.scheduleSelector(kTick, t, 0.0f, 0, 0.5f, false);
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GxSchedulerTest, TimerCallbackCanUnscheduleTheNextTarget) {
     Target* first = make("a");
     Target* second = make("b");

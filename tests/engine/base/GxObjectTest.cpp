@@ -5,6 +5,7 @@
 #include "engine/base/GxArray.h"
 #include "engine/base/GxPoolManager.h"
 #include "engine/base/TypeInfo.h"
+#include "tests/support/GxAllocationCounter.h"
 #include "tests/support/GxProbe.h"
 
 namespace gx {
@@ -116,6 +117,40 @@ TEST_F(GxPoolTest, DestructorAutoreleasingDuringDrainLandsInTheNextDrain) {
     pools()->pop();
     EXPECT_EQ(destroyed, 0);
     pools()->pop();
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(GxPoolTest, FramesOfAutoreleasesAllocateNothingOnceThePoolHasGrown) {
+    if (!GxAllocationCounter::isAvailable()) {
+        GTEST_SKIP() << "allocations are counted through the sanitizer runtime";
+    }
+    int destroyed = 0;
+    auto* probe = new GxProbe(&destroyed);
+    pools()->push();
+    const auto frame = [&](int autoreleases) {
+        for (int i = 0; i < autoreleases; ++i) {
+            probe->retain();
+            probe->autorelease();
+        }
+        pools()->pop();
+    };
+    // Warm-up frames: the pool's two buffers take turns, so two large frames grow both.
+    for (int autoreleases : {3, 400, 400, 3}) {
+        frame(autoreleases);
+    }
+
+    std::size_t allocations = 0;
+    {
+        GxAllocationCounter counter;
+        for (int autoreleases : {1, 400, 150, 7}) {
+            frame(autoreleases);
+        }
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(probe->retainCount(), 1u);
+    EXPECT_EQ(destroyed, 0);
+    probe->release();
     EXPECT_EQ(destroyed, 1);
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cstdio>
+#include <string>
+
 #include "engine/base/GxArray.h"
 #include "engine/base/GxBool.h"
 #include "engine/base/GxDictionary.h"
@@ -31,6 +35,26 @@ TEST_F(GxPrettyPrinterTest, Scalars) {
     EXPECT_EQ(render(GxFloat::create(1.5f)), "1.500000");
     EXPECT_EQ(render(&half), "0.500000");
     EXPECT_EQ(render(GxString::create("hi")), "hi");
+}
+
+std::string printed(const char* pattern, double value) {
+    std::string text(std::snprintf(nullptr, 0, pattern, value), '\0');
+    std::snprintf(text.data(), text.size() + 1, pattern, value);
+    return text;
+}
+
+TEST_F(GxPrettyPrinterTest, WideNumbersAreRenderedWhole) {
+    struct Case {
+        double value;
+        bool isFloat;
+    };
+    for (const Case& c :
+         {Case{FLT_MAX, true}, Case{-FLT_MAX, true}, Case{1e300, false}, Case{-DBL_MAX, false}}) {
+        GxDouble wide(c.value);
+        GxFloat narrow(static_cast<float>(c.value));
+        GxObject* box = c.isFloat ? static_cast<GxObject*>(&narrow) : &wide;
+        EXPECT_EQ(render(box), printed(c.isFloat ? "%f" : "%lf", c.value)) << c.value;
+    }
 }
 
 TEST_F(GxPrettyPrinterTest, ArrayOfStringAndInteger) {

@@ -111,5 +111,17 @@ TEST_F(GxConfigurationGPUTest, GathersTheGLsNamesLimitsAndExtensions) {
     EXPECT_TRUE(configuration->checkForGLExtension("GL_OES"));
 }
 
+TEST_F(GxConfigurationGPUTest, AnErrorLeftByAnEarlierCallChangesNothingGathered) {
+    GxConfiguration::sharedConfiguration()->gatherGPUInfo();
+    const double samples = GxConfiguration::sharedConfiguration()->getNumber("gl.max_samples_allowed", -1.0);
+    GxConfiguration::purgeConfiguration();
+
+    glLineWidth(-1.0f);  // GL_INVALID_VALUE, left on the queue
+    GxConfiguration* configuration = GxConfiguration::sharedConfiguration();
+    configuration->gatherGPUInfo();
+    EXPECT_EQ(configuration->getNumber("gl.max_samples_allowed", -1.0), samples);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace
 }  // namespace gx::test
