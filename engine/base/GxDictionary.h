@@ -51,6 +51,9 @@ public:
     static GxDictionary* createWithContentsOfFileThreadSafe(const char* path);
 
     GxDictionary() = default;
+    // The element table is owned: a member-wise copy would free it twice. copy() makes real copies.
+    GxDictionary(const GxDictionary&) = delete;
+    GxDictionary& operator=(const GxDictionary&) = delete;
     ~GxDictionary() override;
 
     GxObject* copyWithZone(GxZone* zone) override;

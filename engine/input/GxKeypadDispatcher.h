@@ -12,6 +12,9 @@ class GxKeypadDelegate;
 class GxKeypadDispatcher : public GxObject {
 public:
     GxKeypadDispatcher();
+    // Owns its handler array: never copied.
+    GxKeypadDispatcher(const GxKeypadDispatcher&) = delete;
+    GxKeypadDispatcher& operator=(const GxKeypadDispatcher&) = delete;
     ~GxKeypadDispatcher() override;
 
     void addDelegate(GxKeypadDelegate* delegate);

@@ -12,6 +12,10 @@ public:
     // Null when the delegate is null or not a GxObject.
     static GxKeypadHandler* handlerWithDelegate(GxKeypadDelegate* delegate);
 
+    GxKeypadHandler() = default;
+    // Owns a reference to its delegate: never copied.
+    GxKeypadHandler(const GxKeypadHandler&) = delete;
+    GxKeypadHandler& operator=(const GxKeypadHandler&) = delete;
     ~GxKeypadHandler() override;
 
     virtual bool initWithDelegate(GxKeypadDelegate* delegate);

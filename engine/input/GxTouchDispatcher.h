@@ -18,6 +18,9 @@ class GxTouchHandler;
 class GxTouchDispatcher : public GxObject, public EGLTouchDelegate {
 public:
     GxTouchDispatcher() = default;
+    // Owns its handler arrays: never copied.
+    GxTouchDispatcher(const GxTouchDispatcher&) = delete;
+    GxTouchDispatcher& operator=(const GxTouchDispatcher&) = delete;
     ~GxTouchDispatcher() override;
 
     bool init();

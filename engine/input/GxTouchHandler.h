@@ -10,6 +10,10 @@ namespace gx {
 // registration ends.
 class GxTouchHandler : public GxObject {
 public:
+    GxTouchHandler() = default;
+    // Owns a reference to its delegate: never copied.
+    GxTouchHandler(const GxTouchHandler&) = delete;
+    GxTouchHandler& operator=(const GxTouchHandler&) = delete;
     ~GxTouchHandler() override;
 
     // Fails for a delegate that is not a GxObject: it could not be kept alive while registered.
