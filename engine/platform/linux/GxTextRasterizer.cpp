@@ -340,9 +340,12 @@ unsigned char toByte(float value) {
 
 // Gaussian blur of a single channel; outside the bitmap counts as clear.
 void blur(std::vector<float>& values, int width, int height, float sigma) {
-    if (sigma < 0.25f) {
+    if (!(sigma >= 0.25f)) {
         return;
     }
+    // A blur wider than the bitmap already spreads the shadow nearly flat across it; a wider one would
+    // only make the kernel (and its int radius) grow without bound.
+    sigma = std::min(sigma, static_cast<float>(std::max(width, height)));
     const int radius = static_cast<int>(std::ceil(3.0f * sigma));
     std::vector<float> kernel(2 * radius + 1);
     float sum = 0.0f;

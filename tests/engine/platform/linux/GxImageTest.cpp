@@ -7,6 +7,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -466,6 +467,28 @@ TEST_F(GxImageTextTest, ABlurredShadowSpreads) {
         (blur > 0 ? blurred : sharp) = inkOf(*image);
     }
     EXPECT_GT(blurred.count, sharp.count);
+}
+
+// However wide the blur asked for, the shadow is drawn within the bitmap: the text stays as it is and
+// the shadow only ever adds alpha under it.
+TEST_F(GxImageTextTest, AnyBlurWidthDrawsTheTextWithItsShadowUnder) {
+    GxImage& plain = draw("Hello");
+    for (float blur :
+         {40.0f, 1.0e12f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        GxImage* image = newImage();
+        ASSERT_TRUE(image->initWithString("Hello", 0, 0, kGxAlignTopLeft, "Arial", kFontSize, 1, 1, 1, true,
+                                          2, -2, 0.8f, blur))
+            << blur;
+        ASSERT_EQ(image->getWidth(), plain.getWidth() + 2) << blur;
+        for (int y = 0; y < plain.getHeight(); ++y) {
+            for (int x = 0; x < plain.getWidth(); ++x) {
+                const Pixel text = pixelAt(plain, x, y);
+                const Pixel drawn = pixelAt(*image, x, y);
+                ASSERT_EQ(drawn[0], text[0]) << blur << " at " << x << "," << y;
+                ASSERT_GE(drawn[3], text[3]) << blur << " at " << x << "," << y;
+            }
+        }
+    }
 }
 
 // Chinese draws whatever Latin or unknown font the label names.
