@@ -156,16 +156,12 @@ std::vector<MeasuredChar> measureParagraph(const GxFontFaces& faces, const char*
     if (length == 0 || length > static_cast<size_t>(INT_MAX)) {
         return chars;
     }
-    int count = 0;
-    const std::unique_ptr<unsigned short[]> units(gxUtf8ToUtf16(text, static_cast<int>(length), &count));
-    if (!units) {
-        return chars;
-    }
-    chars.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
+    const std::vector<uint32_t> codePoints = gxUtf8ToCodePoints(text, static_cast<int>(length));
+    chars.reserve(codePoints.size());
+    for (const uint32_t codePoint : codePoints) {
         // Malformed bytes were turned into 0xFFFF, which draws nothing.
-        if (units[i] != 0xFFFF) {
-            chars.push_back(measure(faces, units[i]));
+        if (codePoint != 0xFFFF) {
+            chars.push_back(measure(faces, codePoint));
         }
     }
     return chars;
