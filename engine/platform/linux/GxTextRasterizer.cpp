@@ -399,6 +399,11 @@ void composite(const Coverage& fill, const Coverage* stroke, const GxTextStyle& 
     }
 }
 
+// Whole pixels, held well beyond any bitmap side; an offset that is not a number is none.
+long offsetPixels(float offset) {
+    return std::isnan(offset) ? 0 : std::lround(std::clamp(offset, -65536.0f, 65536.0f));
+}
+
 void addShadow(const GxTextStyle& style, GxRgbaBitmap& bitmap) {
     const float opacity = std::clamp(style.shadowOpacity, 0.0f, 1.0f);
     if (!style.shadow || !(opacity > 0.0f)) {
@@ -406,8 +411,8 @@ void addShadow(const GxTextStyle& style, GxRgbaBitmap& bitmap) {
     }
     const int width = bitmap.width;
     const int height = bitmap.height;
-    const long dx = std::lround(std::clamp(style.shadowOffsetX, -65536.0f, 65536.0f));
-    const long dy = std::lround(std::clamp(style.shadowOffsetY, -65536.0f, 65536.0f));
+    const long dx = offsetPixels(style.shadowOffsetX);
+    const long dy = offsetPixels(style.shadowOffsetY);
     unsigned char* pixels = bitmap.pixels.get();
     std::vector<float> shadow(static_cast<size_t>(width) * height, 0.0f);
     for (int y = 0; y < height; ++y) {
