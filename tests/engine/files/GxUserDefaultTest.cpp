@@ -123,6 +123,28 @@ TEST_F(GxUserDefaultTest, LegacyValuesMoveOnTheirFirstRead) {
     EXPECT_FALSE(gxExists(legacyPath()));
 }
 
+// Until the store has the value on disk, the legacy file is its only durable copy.
+TEST_F(GxUserDefaultTest, ALegacyValueStaysInTheFileUntilTheStoreHasWrittenIt) {
+    GxDefaultsFile::setPath(m_temp.path() + "no-such-folder/UserDefaults.plist");
+    reload();
+    writeLegacy("<GuideOpen>true</GuideOpen><Level>7</Level><Name>Zhang Fei</Name>");
+    EXPECT_TRUE(defaults()->getBoolForKey("GuideOpen"));
+    EXPECT_EQ(defaults()->getIntegerForKey("Level"), 7);
+    EXPECT_EQ(defaults()->getStringForKey("Name"), "Zhang Fei");
+    for (const char* element :
+         {"<GuideOpen>true</GuideOpen>", "<Level>7</Level>", "<Name>Zhang Fei</Name>"}) {
+        EXPECT_NE(legacy().find(element), std::string::npos) << element;
+    }
+
+    // With a store that can be written, the next read finishes the move.
+    GxDefaultsFile::setPath("");
+    reload();
+    EXPECT_EQ(defaults()->getIntegerForKey("Level"), 7);
+    EXPECT_EQ(legacy().find("Level"), std::string::npos);
+    reload();
+    EXPECT_EQ(defaults()->getIntegerForKey("Level"), 7);
+}
+
 TEST_F(GxUserDefaultTest, AMigratedValueNeverComesBack) {
     writeLegacy("<Level>4</Level><Other>1</Other>");
     EXPECT_EQ(defaults()->getIntegerForKey("Level"), 4);
