@@ -65,6 +65,20 @@ TEST_F(GxUserDefaultTest, EveryTypeSurvivesAReload) {
     EXPECT_EQ(defaults()->getIntegerForKey("Negative"), 3);
 }
 
+// Texts an XML reader would otherwise change: blanks only (dropped) and carriage returns (made line feeds).
+TEST_F(GxUserDefaultTest, StringsComeBackExactlyAfterAReload) {
+    const std::string texts[] = {" ", " \t\n ", "\n", "\r", "a\r\nb", "  lead", "trail\t"};
+    for (size_t i = 0; i < sizeof(texts) / sizeof(texts[0]); ++i) {
+        defaults()->setStringForKey(("Text" + std::to_string(i)).c_str(), texts[i]);
+    }
+    defaults()->setStringForKey(" \r ", "v");
+    reload();
+    for (size_t i = 0; i < sizeof(texts) / sizeof(texts[0]); ++i) {
+        EXPECT_EQ(defaults()->getStringForKey(("Text" + std::to_string(i)).c_str(), "lost"), texts[i]) << i;
+    }
+    EXPECT_EQ(defaults()->getStringForKey(" \r ", "lost"), "v");
+}
+
 TEST_F(GxUserDefaultTest, ValuesReadAsAnotherTypeAreConverted) {
     defaults()->setIntegerForKey("Count", 5);
     defaults()->setBoolForKey("Flag", true);
