@@ -58,18 +58,18 @@ std::uint32_t smallestCodePoint(std::size_t length) {
     return kSmallest[length];
 }
 
-// Decodes the character at text into one unit. The caller guarantees that the character's bytes are
-// readable up to its announced length or up to a NUL inside it, whichever comes first; decoding stops at
-// that NUL. Returns the bytes consumed.
-std::size_t decodeCharacter(const unsigned char* text, unsigned short& unit) {
+// Decodes the character at text into its code point, kBadUnit when it is malformed. The caller
+// guarantees that the character's bytes are readable up to its announced length or up to a NUL inside
+// it, whichever comes first; decoding stops at that NUL. Returns the bytes consumed.
+std::size_t decodeCodePoint(const unsigned char* text, std::uint32_t& codePoint) {
     const unsigned char lead = text[0];
     const std::size_t length = leadLength(lead);
     if (lead < 0x80) {
-        unit = lead;
+        codePoint = lead;
         return 1;
     }
     if (length == 1) {
-        unit = kBadUnit;
+        codePoint = kBadUnit;
         return 1;
     }
 
@@ -78,7 +78,7 @@ std::size_t decodeCharacter(const unsigned char* text, unsigned short& unit) {
     for (std::size_t i = 1; i < length; ++i) {
         const unsigned char byte = text[i];
         if (byte == 0) {
-            unit = kBadUnit;
+            codePoint = kBadUnit;
             return i;
         }
         if (isContinuation(byte)) {
@@ -88,14 +88,17 @@ std::size_t decodeCharacter(const unsigned char* text, unsigned short& unit) {
         }
     }
 
-    if (!wellFormed || length > 4 || value < smallestCodePoint(length) || value > 0x10FFFF ||
-        isHighSurrogate(value) || isLowSurrogate(value)) {
-        unit = kBadUnit;
-    } else if (value > 0xFFFF) {
-        unit = kReplacementUnit;
-    } else {
-        unit = static_cast<unsigned short>(value);
-    }
+    const bool valid = wellFormed && length <= 4 && value >= smallestCodePoint(length) && value <= 0x10FFFF &&
+                       !isHighSurrogate(value) && !isLowSurrogate(value);
+    codePoint = valid ? value : kBadUnit;
+    return length;
+}
+
+// As decodeCodePoint, into one unit: a character above U+FFFF becomes the replacement character.
+std::size_t decodeCharacter(const unsigned char* text, unsigned short& unit) {
+    std::uint32_t codePoint = 0;
+    const std::size_t length = decodeCodePoint(text, codePoint);
+    unit = codePoint > 0xFFFF ? kReplacementUnit : static_cast<unsigned short>(codePoint);
     return length;
 }
 
@@ -196,6 +199,16 @@ unsigned short* gxUtf8ToUtf16(const char* text, int max, int* count) {
     }
     units[characters] = 0;
     return units;
+}
+
+std::vector<std::uint32_t> gxUtf8ToCodePoints(const char* text, int max) {
+    std::vector<std::uint32_t> codePoints(static_cast<std::size_t>(gxUtf8Length(text, max)));
+    // gxUtf8Length has checked that each counted character is readable, so decoding stays in bounds.
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    for (std::uint32_t& codePoint : codePoints) {
+        p += decodeCodePoint(p, codePoint);
+    }
+    return codePoints;
 }
 
 char* gxUtf16ToUtf8(const unsigned short* units, int max, int* read, int* written) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 // Conversions between the engine's UTF-8 text and the one-unit-per-character 16-bit text that the
@@ -24,6 +25,10 @@ int gxUtf8Length(const char* text, int max);
 // A well-formed character above U+FFFF has no single-unit form and becomes 0xFFFD, the replacement
 // character. When count is given it receives the number of characters.
 unsigned short* gxUtf8ToUtf16(const char* text, int max, int* count);
+
+// The code points of text, one per character as gxUtf8Length counts them, for text drawn with outline
+// fonts, which have glyphs above U+FFFF too. Malformed characters become 0xFFFF as above.
+std::vector<std::uint32_t> gxUtf8ToCodePoints(const char* text, int max);
 
 // New NUL-terminated UTF-8 text, or null when units is null or holds an unpaired surrogate. A high
 // surrogate left pending at the end is an error unless read is asked for: the input then counts as cut

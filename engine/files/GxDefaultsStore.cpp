@@ -167,16 +167,16 @@ bool GxDefaultsStore::synchronize() {
 }
 
 std::string GxDefaultsStore::serialize() const {
-    tinyxml2::XMLDocument document;
+    tinyxml2::XMLDocument document(false);
     XMLElement* dict = GxPropertyList::beginDocument(document)->InsertNewChildElement("dict");
     for (const auto& [key, value] : m_values) {
-        dict->InsertNewChildElement("key")->SetText(key.c_str());
+        GxPropertyList::setText(dict->InsertNewChildElement("key"), key);
         if (auto* flag = std::get_if<bool>(&value)) {
             dict->InsertNewChildElement(*flag ? "true" : "false");
         } else if (auto* number = std::get_if<int>(&value)) {
             dict->InsertNewChildElement("integer")->SetText(*number);
         } else {
-            dict->InsertNewChildElement("string")->SetText(std::get<std::string>(value).c_str());
+            GxPropertyList::setText(dict->InsertNewChildElement("string"), std::get<std::string>(value));
         }
     }
     return GxPropertyList::toText(document);

@@ -1,5 +1,8 @@
 #include "engine/files/GxPropertyList.h"
 
+#include <algorithm>
+#include <cassert>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -134,7 +137,7 @@ void writeDictionary(GxDictionary* dictionary, XMLElement* parent) {
         GxObject* object = element->getObject();
         if (dynamic_cast<GxString*>(object) || dynamic_cast<GxDictionary*>(object) ||
             dynamic_cast<GxArray*>(object)) {
-            dict->InsertNewChildElement("key")->SetText(key.c_str());
+            GxPropertyList::setText(dict->InsertNewChildElement("key"), key);
             writeValue(object, dict);
         }
     }
@@ -142,7 +145,7 @@ void writeDictionary(GxDictionary* dictionary, XMLElement* parent) {
 
 void writeValue(GxObject* object, XMLElement* parent) {
     if (auto* string = dynamic_cast<GxString*>(object)) {
-        parent->InsertNewChildElement("string")->SetText(string->getCString());
+        GxPropertyList::setText(parent->InsertNewChildElement("string"), string->getString());
     } else if (auto* dictionary = dynamic_cast<GxDictionary*>(object)) {
         writeDictionary(dictionary, parent);
     } else if (auto* array = dynamic_cast<GxArray*>(object)) {
@@ -166,12 +169,13 @@ GxObject* GxPropertyList::parse(const unsigned char* bytes, size_t length) {
 }
 
 std::string GxPropertyList::serialize(GxDictionary* dictionary) {
-    XMLDocument document;
+    XMLDocument document(false);
     writeDictionary(dictionary, beginDocument(document));
     return toText(document);
 }
 
 XMLElement* GxPropertyList::beginDocument(XMLDocument& document) {
+    assert(!document.ProcessEntities() && "texts are escaped by setText");
     document.InsertEndChild(document.NewDeclaration("xml version=\"1.0\" encoding=\"UTF-8\""));
     document.InsertEndChild(
         document.NewUnknown("DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -180,6 +184,28 @@ XMLElement* GxPropertyList::beginDocument(XMLDocument& document) {
     plist->SetAttribute("version", "1.0");
     document.InsertEndChild(plist);
     return plist;
+}
+
+void GxPropertyList::setText(XMLElement* element, const std::string& text) {
+    const bool blanksOnly = std::all_of(
+        text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '&') {
+            escaped += "&amp;";
+        } else if (c == '<') {
+            escaped += "&lt;";
+        } else if (c == '>') {
+            escaped += "&gt;";
+        } else if (c == '\r' || (blanksOnly && i == 0)) {
+            escaped += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
+        } else {
+            escaped += c;
+        }
+    }
+    element->SetText(escaped.c_str());
 }
 
 const XMLElement* GxPropertyList::topValue(const XMLDocument& document) {

@@ -22,8 +22,13 @@ public:
 
     // The pieces shared with the typed user-defaults store.
 
-    // Adds the declaration, the document type and the empty <plist> element, which it returns.
+    // Adds the declaration, the document type and the empty <plist> element, which it returns. The
+    // document is made with entity processing off (XMLDocument(false)): setText escapes its texts.
     static tinyxml2::XMLElement* beginDocument(tinyxml2::XMLDocument& document);
+    // Gives element text that a reader gets back exactly: besides the markup characters, carriage returns
+    // and a text of blanks only go in as character references, since a reader turns the former into line
+    // feeds and drops the latter.
+    static void setText(tinyxml2::XMLElement* element, const std::string& text);
     // The value under <plist> (or a bare value element at the root); null when there is none.
     static const tinyxml2::XMLElement* topValue(const tinyxml2::XMLDocument& document);
     static std::string toText(const tinyxml2::XMLDocument& document);

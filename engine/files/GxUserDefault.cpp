@@ -107,15 +107,17 @@ std::optional<T> GxUserDefault::migrateLegacyValue(const char* key, Parse parse,
     }
     T value = parse(text);
     store(value);
-    flush();
-    deleteNode(std::move(document), node);
+    // The element stays the value's only durable copy until the store has written it.
+    if (GxDefaultsStore::sharedStore()->synchronize()) {
+        deleteNode(std::move(document), node);
+    }
     return value;
 }
 
 bool GxUserDefault::getBoolForKey(const char* key, bool defaultValue) {
     if (auto legacy = migrateLegacyValue<bool>(
             key, [](const char* text) { return std::strcmp(text, "true") == 0; },
-            [&](bool value) { setBoolForKey(key, value); })) {
+            [&](bool value) { GxDefaultsStore::sharedStore()->setBool(key, value); })) {
         return *legacy;
     }
     auto stored = key ? GxDefaultsStore::sharedStore()->boolForKey(key) : std::nullopt;
@@ -123,8 +125,9 @@ bool GxUserDefault::getBoolForKey(const char* key, bool defaultValue) {
 }
 
 int GxUserDefault::getIntegerForKey(const char* key, int defaultValue) {
-    if (auto legacy = migrateLegacyValue<int>(key, GxDefaultsStore::integerFromText,
-                                              [&](int value) { setIntegerForKey(key, value); })) {
+    if (auto legacy = migrateLegacyValue<int>(key, GxDefaultsStore::integerFromText, [&](int value) {
+            GxDefaultsStore::sharedStore()->setInteger(key, value);
+        })) {
         return *legacy;
     }
     auto stored = key ? GxDefaultsStore::sharedStore()->integerForKey(key) : std::nullopt;
@@ -134,7 +137,7 @@ int GxUserDefault::getIntegerForKey(const char* key, int defaultValue) {
 std::string GxUserDefault::getStringForKey(const char* key, const std::string& defaultValue) {
     if (auto legacy = migrateLegacyValue<std::string>(
             key, [](const char* text) { return std::string(text); },
-            [&](const std::string& value) { setStringForKey(key, value); })) {
+            [&](const std::string& value) { GxDefaultsStore::sharedStore()->setString(key, value); })) {
         return *legacy;
     }
     auto stored = key ? GxDefaultsStore::sharedStore()->stringForKey(key) : std::nullopt;

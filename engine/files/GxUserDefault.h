@@ -43,7 +43,8 @@ private:
     void deleteNode(Document document, tinyxml2::XMLElement* node);
     void removeLegacyKey(const char* key);
 
-    // Moves the key's legacy value, when it has one, into the platform store and answers it.
+    // Moves the key's legacy value, when it has one, into the platform store and answers it; the element
+    // leaves the legacy file once the store has written the value.
     template <class T, class Parse, class Store>
     std::optional<T> migrateLegacyValue(const char* key, Parse parse, Store store);
 

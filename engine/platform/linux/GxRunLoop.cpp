@@ -145,14 +145,15 @@ void GxRunLoop::runOnce() {
     }
     clock->sleepUntil(gxTimevalFromSeconds(m_nextRefresh));
     const double now = gxTimevalToSeconds(clock->now());
-    // A slow pass misses refreshes, as a late frame misses vertical blanks; the links count them.
-    int refreshes = 1;
+    // A slow pass misses refreshes, as a late frame misses vertical blanks; the links count them. A clock
+    // set forward by years misses more than an int holds, so the count stays a double until it is capped.
+    double refreshes = 1.0;
     if (now > m_nextRefresh) {
-        refreshes += static_cast<int>(std::floor((now - m_nextRefresh) / kRefreshSeconds));
+        refreshes += std::floor((now - m_nextRefresh) / kRefreshSeconds);
     }
     m_nextRefresh += refreshes * kRefreshSeconds;
     pumpEvents();
-    fireDisplayLinks(std::min(refreshes, kMaxRefreshesPerPass));
+    fireDisplayLinks(static_cast<int>(std::min(refreshes, static_cast<double>(kMaxRefreshesPerPass))));
 }
 
 void GxRunLoop::run() {

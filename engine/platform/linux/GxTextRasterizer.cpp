@@ -156,16 +156,12 @@ std::vector<MeasuredChar> measureParagraph(const GxFontFaces& faces, const char*
     if (length == 0 || length > static_cast<size_t>(INT_MAX)) {
         return chars;
     }
-    int count = 0;
-    const std::unique_ptr<unsigned short[]> units(gxUtf8ToUtf16(text, static_cast<int>(length), &count));
-    if (!units) {
-        return chars;
-    }
-    chars.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
+    const std::vector<uint32_t> codePoints = gxUtf8ToCodePoints(text, static_cast<int>(length));
+    chars.reserve(codePoints.size());
+    for (const uint32_t codePoint : codePoints) {
         // Malformed bytes were turned into 0xFFFF, which draws nothing.
-        if (units[i] != 0xFFFF) {
-            chars.push_back(measure(faces, units[i]));
+        if (codePoint != 0xFFFF) {
+            chars.push_back(measure(faces, codePoint));
         }
     }
     return chars;
@@ -340,9 +336,12 @@ unsigned char toByte(float value) {
 
 // Gaussian blur of a single channel; outside the bitmap counts as clear.
 void blur(std::vector<float>& values, int width, int height, float sigma) {
-    if (sigma < 0.25f) {
+    if (!(sigma >= 0.25f)) {
         return;
     }
+    // A blur wider than the bitmap already spreads the shadow nearly flat across it; a wider one would
+    // only make the kernel (and its int radius) grow without bound.
+    sigma = std::min(sigma, static_cast<float>(std::max(width, height)));
     const int radius = static_cast<int>(std::ceil(3.0f * sigma));
     std::vector<float> kernel(2 * radius + 1);
     float sum = 0.0f;
@@ -400,6 +399,11 @@ void composite(const Coverage& fill, const Coverage* stroke, const GxTextStyle& 
     }
 }
 
+// Whole pixels, held well beyond any bitmap side; an offset that is not a number is none.
+long offsetPixels(float offset) {
+    return std::isnan(offset) ? 0 : std::lround(std::clamp(offset, -65536.0f, 65536.0f));
+}
+
 void addShadow(const GxTextStyle& style, GxRgbaBitmap& bitmap) {
     const float opacity = std::clamp(style.shadowOpacity, 0.0f, 1.0f);
     if (!style.shadow || !(opacity > 0.0f)) {
@@ -407,8 +411,8 @@ void addShadow(const GxTextStyle& style, GxRgbaBitmap& bitmap) {
     }
     const int width = bitmap.width;
     const int height = bitmap.height;
-    const long dx = std::lround(std::clamp(style.shadowOffsetX, -65536.0f, 65536.0f));
-    const long dy = std::lround(std::clamp(style.shadowOffsetY, -65536.0f, 65536.0f));
+    const long dx = offsetPixels(style.shadowOffsetX);
+    const long dy = offsetPixels(style.shadowOffsetY);
     unsigned char* pixels = bitmap.pixels.get();
     std::vector<float> shadow(static_cast<size_t>(width) * height, 0.0f);
     for (int y = 0; y < height; ++y) {

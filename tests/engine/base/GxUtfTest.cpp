@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -129,6 +130,38 @@ TEST(GxUtfTest, Utf8ToUtf16) {
     EXPECT_EQ(toUnits(gxUtf8ToUtf16(nullptr, -1, &count)), Units{});
     EXPECT_EQ(count, 0);
     EXPECT_EQ(toUnits(gxUtf8ToUtf16("ok", -1, nullptr)), (Units{'o', 'k'}));
+}
+
+struct Utf8ToCodePointsCase {
+    std::string bytes;
+    int max;
+    std::vector<std::uint32_t> expected;
+};
+
+// The same characters as the 16-bit conversion, but those above U+FFFF keep their code point.
+TEST(GxUtfTest, Utf8ToCodePoints) {
+    const Utf8ToCodePointsCase cases[] = {
+        {std::string("A\xC3\xA9\xE4\xB8\xAD\0", 7), -1, {0x41, 0xE9, 0x4E2D}},
+        {std::string("\xF0\x9F\x98\x80"
+                     "A\xF0\xA0\x80\x80\0",
+                     10),
+         -1,
+         {0x1F600, 0x41, 0x20000}},
+        {std::string("\xF4\x8F\xBF\xBF\0", 5), -1, {0x10FFFF}},
+        {std::string("\x80\xC3\x41\0", 4), -1, {0xFFFF, 0xFFFF}},  // stray and bad continuation
+        {std::string("\xF0\x80\x80\x80\0", 5), -1, {0xFFFF}},      // overlong NUL
+        {std::string("\xED\xA0\x80\0", 4), -1, {0xFFFF}},          // surrogate code point
+        {std::string("\xF4\x90\x80\x80\0", 5), -1, {0xFFFF}},      // beyond U+10FFFF
+        {std::string("A\xF0\x9F\x98\0", 5), -1, {0x41, 0xFFFF}},   // truncated by the NUL
+        {std::string("A\xF0\x9F\x98\x80", 5), 4, {0x41}},          // truncated by max
+        {std::string("\0", 1), -1, {}},
+    };
+    for (const Utf8ToCodePointsCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes) + " max " + std::to_string(c.max));
+        const auto block = exactBytes(c.bytes);
+        EXPECT_EQ(gxUtf8ToCodePoints(block.get(), c.max), c.expected);
+    }
+    EXPECT_EQ(gxUtf8ToCodePoints(nullptr, -1), std::vector<std::uint32_t>{});
 }
 
 struct Utf16ToUtf8Case {

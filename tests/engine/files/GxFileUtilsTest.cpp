@@ -329,6 +329,28 @@ TEST_F(GxFileUtilsTest, WriteToFileRoundTripsStringsDictionariesAndArrays) {
     back->release();
 }
 
+// Texts an XML reader would otherwise change: blanks only (dropped) and carriage returns (made line feeds).
+TEST_F(GxFileUtilsTest, WrittenStringsAndKeysComeBackExactly) {
+    const std::string texts[] = {" ", " \t\n ", "\n", "\r", "a\r\nb", "  lead", "trail\t", "<&>", ""};
+    GxDictionary* root = GxDictionary::create();
+    for (size_t i = 0; i < sizeof(texts) / sizeof(texts[0]); ++i) {
+        root->setObject(GxString::create(texts[i]), "key" + std::to_string(i));
+    }
+    root->setObject(GxString::create("v"), " \r ");
+    const std::string path = writable() + "texts.plist";
+    ASSERT_TRUE(fileUtils()->writeToFile(root, path));
+
+    GxDictionary* back = fileUtils()->createGxDictionaryWithContentsOfFile(path);
+    ASSERT_NE(back, nullptr);
+    for (size_t i = 0; i < sizeof(texts) / sizeof(texts[0]); ++i) {
+        GxString* text = back->stringForKey("key" + std::to_string(i));
+        ASSERT_NE(text, nullptr) << i;
+        EXPECT_EQ(text->getString(), texts[i]) << i;
+    }
+    ASSERT_NE(back->stringForKey(" \r "), nullptr);
+    back->release();
+}
+
 TEST_F(GxFileUtilsTest, WriteToFileReportsFailureAndLeavesNothingBehind) {
     GxDictionary* root = GxDictionary::create();
     root->setObject(GxString::create("v"), "k");

@@ -65,6 +65,20 @@ TEST_F(GxUserDefaultTest, EveryTypeSurvivesAReload) {
     EXPECT_EQ(defaults()->getIntegerForKey("Negative"), 3);
 }
 
+// Texts an XML reader would otherwise change: blanks only (dropped) and carriage returns (made line feeds).
+TEST_F(GxUserDefaultTest, StringsComeBackExactlyAfterAReload) {
+    const std::string texts[] = {" ", " \t\n ", "\n", "\r", "a\r\nb", "  lead", "trail\t"};
+    for (size_t i = 0; i < sizeof(texts) / sizeof(texts[0]); ++i) {
+        defaults()->setStringForKey(("Text" + std::to_string(i)).c_str(), texts[i]);
+    }
+    defaults()->setStringForKey(" \r ", "v");
+    reload();
+    for (size_t i = 0; i < sizeof(texts) / sizeof(texts[0]); ++i) {
+        EXPECT_EQ(defaults()->getStringForKey(("Text" + std::to_string(i)).c_str(), "lost"), texts[i]) << i;
+    }
+    EXPECT_EQ(defaults()->getStringForKey(" \r ", "lost"), "v");
+}
+
 TEST_F(GxUserDefaultTest, ValuesReadAsAnotherTypeAreConverted) {
     defaults()->setIntegerForKey("Count", 5);
     defaults()->setBoolForKey("Flag", true);
@@ -121,6 +135,28 @@ TEST_F(GxUserDefaultTest, LegacyValuesMoveOnTheirFirstRead) {
     // The file holds no element any more: the next lookup removes it.
     EXPECT_EQ(defaults()->getIntegerForKey("Level"), 12);
     EXPECT_FALSE(gxExists(legacyPath()));
+}
+
+// Until the store has the value on disk, the legacy file is its only durable copy.
+TEST_F(GxUserDefaultTest, ALegacyValueStaysInTheFileUntilTheStoreHasWrittenIt) {
+    GxDefaultsFile::setPath(m_temp.path() + "no-such-folder/UserDefaults.plist");
+    reload();
+    writeLegacy("<GuideOpen>true</GuideOpen><Level>7</Level><Name>Zhang Fei</Name>");
+    EXPECT_TRUE(defaults()->getBoolForKey("GuideOpen"));
+    EXPECT_EQ(defaults()->getIntegerForKey("Level"), 7);
+    EXPECT_EQ(defaults()->getStringForKey("Name"), "Zhang Fei");
+    for (const char* element :
+         {"<GuideOpen>true</GuideOpen>", "<Level>7</Level>", "<Name>Zhang Fei</Name>"}) {
+        EXPECT_NE(legacy().find(element), std::string::npos) << element;
+    }
+
+    // With a store that can be written, the next read finishes the move.
+    GxDefaultsFile::setPath("");
+    reload();
+    EXPECT_EQ(defaults()->getIntegerForKey("Level"), 7);
+    EXPECT_EQ(legacy().find("Level"), std::string::npos);
+    reload();
+    EXPECT_EQ(defaults()->getIntegerForKey("Level"), 7);
 }
 
 TEST_F(GxUserDefaultTest, AMigratedValueNeverComesBack) {

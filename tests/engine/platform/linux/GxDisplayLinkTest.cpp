@@ -69,6 +69,31 @@ TEST_F(GxDisplayLinkTest, AClockSetBackStartsTheRefreshesAgain) {
     link->invalidate();
 }
 
+// A clock set forward, however far (a machine without a battery-backed clock learns the date after it
+// started), is one late pass: the links hear of at most a second of it and then tick on as before.
+class GxDisplayLinkClockJumpTest : public GxDisplayLinkTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(GxDisplayLinkClockJumpTest, AClockSetForwardKeepsTheLinksTicking) {
+    int calls = 0;
+    auto link = GxDisplayLink::displayLinkWithTarget([&] { ++calls; });
+    link->setFrameInterval(2);
+    link->addToRunLoop(&m_loop);
+    m_loop.runOnce();
+    m_clock.advance(GetParam());
+    m_loop.runOnce();
+    EXPECT_EQ(calls, 1) << "the missed refreshes reach the link as one late frame";
+    const double afterJump = m_clock.seconds();
+    for (int i = 0; i < 4; ++i) {
+        m_loop.runOnce();
+    }
+    EXPECT_EQ(calls, 3);
+    EXPECT_NEAR(m_clock.seconds() - afterJump, 4.0 / 60.0, 1.0 / 60.0) << "each later pass is one refresh";
+    link->invalidate();
+}
+
+INSTANTIATE_TEST_SUITE_P(Jumps, GxDisplayLinkClockJumpTest,
+                         ::testing::Values(1.0, 3600.0, 40.0 * 365.0 * 86400.0, 56.0 * 365.0 * 86400.0));
+
 TEST_F(GxDisplayLinkTest, ATargetMayInvalidateAndDropItsOwnLink) {
     int calls = 0;
     std::shared_ptr<GxDisplayLink> link;

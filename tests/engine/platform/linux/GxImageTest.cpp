@@ -7,9 +7,11 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/linux/GxTextRasterizer.h"
@@ -466,6 +468,49 @@ TEST_F(GxImageTextTest, ABlurredShadowSpreads) {
         (blur > 0 ? blurred : sharp) = inkOf(*image);
     }
     EXPECT_GT(blurred.count, sharp.count);
+}
+
+// However wide the blur asked for, the shadow is drawn within the bitmap: the text stays as it is and
+// the shadow only ever adds alpha under it.
+TEST_F(GxImageTextTest, AnyBlurWidthDrawsTheTextWithItsShadowUnder) {
+    GxImage& plain = draw("Hello");
+    for (float blur :
+         {40.0f, 1.0e12f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        GxImage* image = newImage();
+        ASSERT_TRUE(image->initWithString("Hello", 0, 0, kGxAlignTopLeft, "Arial", kFontSize, 1, 1, 1, true,
+                                          2, -2, 0.8f, blur))
+            << blur;
+        ASSERT_EQ(image->getWidth(), plain.getWidth() + 2) << blur;
+        for (int y = 0; y < plain.getHeight(); ++y) {
+            for (int x = 0; x < plain.getWidth(); ++x) {
+                const Pixel text = pixelAt(plain, x, y);
+                const Pixel drawn = pixelAt(*image, x, y);
+                ASSERT_EQ(drawn[0], text[0]) << blur << " at " << x << "," << y;
+                ASSERT_GE(drawn[3], text[3]) << blur << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// An offset that is not a number moves the shadow nowhere.
+TEST_F(GxImageTextTest, AShadowOffsetThatIsNotANumberCountsAsZero) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    GxImage& plain = *newImage();
+    ASSERT_TRUE(plain.initWithString("Hello", 0, 0, kGxAlignTopLeft, "Arial", kFontSize, 1, 1, 1, true, 0.0f,
+                                     0.0f, 1.0f, 0.0f));
+    for (const auto& offset :
+         {std::make_pair(nan, 0.0f), std::make_pair(0.0f, nan), std::make_pair(nan, nan)}) {
+        GxImage* image = newImage();
+        ASSERT_TRUE(image->initWithString("Hello", 0, 0, kGxAlignTopLeft, "Arial", kFontSize, 1, 1, 1, true,
+                                          offset.first, offset.second, 1.0f, 0.0f));
+        ASSERT_EQ(image->getWidth(), plain.getWidth());
+        ASSERT_EQ(image->getHeight(), plain.getHeight());
+        for (int y = 0; y < plain.getHeight(); ++y) {
+            for (int x = 0; x < plain.getWidth(); ++x) {
+                ASSERT_EQ(pixelAt(*image, x, y), pixelAt(plain, x, y)) << x << "," << y;
+            }
+        }
+    }
 }
 
 // Chinese draws whatever Latin or unknown font the label names.

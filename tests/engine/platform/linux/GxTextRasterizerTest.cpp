@@ -123,5 +123,15 @@ TEST(GxTextRasterizerTest, LatinFontsTakeChineseFromTheFallbackFace) {
     EXPECT_GT(mixed.lines[0].width, widthOf("A") + kSize * 0.5f);
 }
 
+// Characters beyond the 16-bit range (emoji, the rarer ideographs) are laid out as themselves.
+TEST(GxTextRasterizerTest, CharactersAboveU10000KeepTheirCodePoint) {
+    const GxTextLayout layout = layOut(
+        "a\xF0\x9F\x98\x80"
+        "b\xF0\xA0\x80\x80");
+    ASSERT_EQ(layout.lines.size(), 1u);
+    EXPECT_EQ(charsOf(layout.lines[0]), U"a\U0001F600b\U00020000");
+    EXPECT_GT(widthOf("\xF0\x9F\x98\x80"), kSize * 0.5f) << "the face has the emoji";
+}
+
 }  // namespace
 }  // namespace gx::test
