@@ -2,8 +2,6 @@
 
 #include <GLES2/gl2.h>
 
-#include <cstring>
-
 #include "engine/base/GxBool.h"
 #include "engine/base/GxDictionary.h"
 #include "engine/base/GxDouble.h"
@@ -56,7 +54,8 @@ void GxConfiguration::gatherGPUInfo() {
     m_valueDict->setObject(GxString::create(glText(GL_VENDOR)), "gl.vendor");
     m_valueDict->setObject(GxString::create(glText(GL_RENDERER)), "gl.renderer");
     m_valueDict->setObject(GxString::create(glText(GL_VERSION)), "gl.version");
-    m_glExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    // Copied: the GL's own text goes with its context, and the configuration may outlive one.
+    m_glExtensions = glText(GL_EXTENSIONS);
 
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTextureSize);
     m_valueDict->setObject(GxInteger::create(m_maxTextureSize), "gl.max_texture_size");
@@ -87,7 +86,7 @@ void GxConfiguration::gatherGPUInfo() {
 }
 
 bool GxConfiguration::checkForGLExtension(const char* name) const {
-    return m_glExtensions && name && std::strstr(m_glExtensions, name) != nullptr;
+    return name && !m_glExtensions.empty() && m_glExtensions.find(name) != std::string::npos;
 }
 
 const char* GxConfiguration::getCString(const char* key, const char* defaultValue) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/base/GxObject.h"
 
 namespace gx {
@@ -47,7 +49,7 @@ private:
     bool m_supportsShareableVAO = false;
     int m_maxSamplesAllowed = 0;
     int m_maxTextureUnits = 0;
-    const char* m_glExtensions = nullptr;  // owned by the GL
+    std::string m_glExtensions;
     GxDictionary* m_valueDict = nullptr;
 };
 
