@@ -1,5 +1,8 @@
 #include "engine/platform/linux/GxDirectorCaller.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/GxDirector.h"
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GxDisplayLink.h"
@@ -36,7 +39,10 @@ void GxDirectorCaller::startMainLoop() {
 
 void GxDirectorCaller::setAnimationInterval(double seconds) {
     invalidateDisplayLink();
-    m_interval = static_cast<int>(seconds * 60.0);
+    // Converting a NaN or a count beyond int is undefined; an hour is already far past any frame rate.
+    constexpr double kMaxTicks = 60.0 * 60.0 * 60.0;
+    const double ticks = seconds * 60.0;
+    m_interval = std::isnan(ticks) ? 1 : static_cast<int>(std::clamp(ticks, 1.0, kMaxTicks));
     startMainLoop();
 }
 

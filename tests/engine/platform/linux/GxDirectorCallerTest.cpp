@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/GxDirector.h"
@@ -37,15 +38,16 @@ TEST_P(GxDirectorCallerTest, TicksTheDirectorEveryIntervalRefreshes) {
     EXPECT_EQ(director()->getTotalFrames() - before, c.framesPerSixtyRefreshes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Intervals, GxDirectorCallerTest,
-                         ::testing::Values(IntervalCase{"Sixtieth", 1.0 / 60.0, 1, 60},
-                                           IntervalCase{"Thirtieth", 1.0 / 30.0, 2, 30},
-                                           IntervalCase{"Quarter", 0.25, 15, 4},
-                                           IntervalCase{"FortiethTruncates", 0.025, 1, 60},
-                                           IntervalCase{"HalfASecond", 0.5, 30, 2}),
-                         [](const ::testing::TestParamInfo<IntervalCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Intervals, GxDirectorCallerTest,
+    ::testing::Values(IntervalCase{"Sixtieth", 1.0 / 60.0, 1, 60},
+                      IntervalCase{"Thirtieth", 1.0 / 30.0, 2, 30}, IntervalCase{"Quarter", 0.25, 15, 4},
+                      IntervalCase{"FortiethTruncates", 0.025, 1, 60},
+                      IntervalCase{"HalfASecond", 0.5, 30, 2}, IntervalCase{"ZeroIsEveryRefresh", 0.0, 1, 60},
+                      IntervalCase{"NegativeIsEveryRefresh", -1.0, 1, 60},
+                      IntervalCase{"NotANumberIsEveryRefresh", std::nan(""), 1, 60},
+                      IntervalCase{"BeyondAnHourIsAnHour", 1e30, 216000, 0}),
+    [](const ::testing::TestParamInfo<IntervalCase>& info) { return std::string(info.param.name); });
 
 class GxDirectorCallerLifeTest : public GxDirectorFixture {};
 
