@@ -74,9 +74,10 @@ bool gxWriteFileAtomically(const std::string& path, const void* bytes, size_t le
     if (path.empty() || path.back() == '/') {
         return false;
     }
-    std::vector<char> temporary(path.begin(), path.end());
-    const std::string suffix = ".tmp-XXXXXX";
-    temporary.insert(temporary.end(), suffix.begin(), suffix.end());
+    // Named apart from the target: a name built from it would not fit when the target's own name is
+    // already near the file system's limit.
+    const std::string pattern = folderOf(path) + "/.gx-write-XXXXXX";
+    std::vector<char> temporary(pattern.begin(), pattern.end());
     temporary.push_back('\0');
 
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));

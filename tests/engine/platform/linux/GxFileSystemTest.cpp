@@ -32,6 +32,17 @@ TEST(GxFileSystemTest, AtomicWriteReplacesContentAndMode) {
     EXPECT_EQ(entriesIn(temp.path()), 1u);
 }
 
+TEST(GxFileSystemTest, AtomicWriteTakesNamesUpToTheFileSystemsLimit) {
+    GxTempDir temp;
+    for (const std::string& name : {std::string("short"), std::string(255, 'n'), std::string(".hidden")}) {
+        SCOPED_TRACE(name.size());
+        const std::string path = temp.path() + name;
+        ASSERT_TRUE(gxWriteFileAtomically(path, std::string("content"), 0600));
+        EXPECT_EQ(gxReadFile(path), "content");
+    }
+    EXPECT_EQ(entriesIn(temp.path()), 3u);
+}
+
 TEST(GxFileSystemTest, AtomicWriteFailuresLeaveNoTemporaryFile) {
     GxTempDir temp;
     EXPECT_FALSE(gxWriteFileAtomically(temp.path() + "missing/x", std::string("x"), 0600));
