@@ -651,18 +651,14 @@ private:
 
     // Names.
 
-    int boneIndexOf(std::string_view name) {
-        const auto found = m_boneIndices.find(std::string(name));
-        if (found == m_boneIndices.end()) {
-            fail("no bone named " + quoted(name));
-        }
-        return found->second;
-    }
+    int boneIndexOf(std::string_view name) { return indexOf(m_boneIndices, name, "bone"); }
+    int slotIndexOf(std::string_view name) { return indexOf(m_slotIndices, name, "slot"); }
 
-    int slotIndexOf(std::string_view name) {
-        const auto found = m_slotIndices.find(std::string(name));
-        if (found == m_slotIndices.end()) {
-            fail("no slot named " + quoted(name));
+    int indexOf(const std::unordered_map<std::string, int>& indices, std::string_view name,
+                const char* kind) {
+        const auto found = indices.find(std::string(name));
+        if (found == indices.end()) {
+            fail(std::string("no ") + kind + " named " + quoted(name));
         }
         return found->second;
     }
