@@ -249,7 +249,7 @@ bool AssetsManager::checkUpdate() {
     m_serverDataVersion = serverData;
     m_serverImageVersion = serverImage;
     m_packageSize = static_cast<float>(sizeKiB) / 1024.0f;
-    readVersionReply(reply);
+    readDigests(pieces);
     m_dataUpdatePending = serverData != installedData;
     m_imageUpdatePending = serverImage != installedImage;
 
@@ -369,9 +369,8 @@ std::string AssetsManager::packageUrl() const {
     return m_packageUrl + kPlatform + "/" + m_packageName + ".zip";
 }
 
-void AssetsManager::readVersionReply(const std::string& reply) {
+void AssetsManager::readDigests(const std::vector<std::string>& pieces) {
     m_digests.clear();
-    const std::vector<std::string> pieces = splitReply(reply);
     for (size_t i = 3; i < pieces.size(); ++i) {
         const size_t equals = pieces[i].find('=');
         if (equals == std::string::npos || equals == 0) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "extensions/assets/AssetsManagerDelegateProtocol.h"
 
@@ -100,7 +101,8 @@ private:
     std::string tempFolder() const { return m_storagePath + kTempFolderName; }
     std::string tempPackage() const { return tempFolder() + kTempPackageName; }
     std::string packageUrl() const;
-    void readVersionReply(const std::string& reply);
+    // The "<package>=<digest>" pieces after the three numbers of the version reply.
+    void readDigests(const std::vector<std::string>& pieces);
     std::optional<UpdateErrorCode> install();
     bool matchesAnnouncedDigest();
     void recordInstall();
