@@ -323,7 +323,16 @@ private:
         mesh.color = readColor(value, "color");
         mesh.width = readFloat(value, "width", 0);
         mesh.height = readFloat(value, "height", 0);
-        mesh.setRegion(atlasRegion(mesh.path));
+        const spAtlasRegion& region = atlasRegion(mesh.path);
+        // A mesh spans the packed picture, so stripped edges would distort it. Files of that era were packed
+        // without stripping mesh pictures; say so when one was not.
+        if (region.width != region.originalWidth || region.height != region.originalHeight) {
+            gx::GxLog(
+                "spine: mesh \"%s\" uses the trimmed region \"%s\": its picture is stretched over the "
+                "stripped edges",
+                mesh.name.c_str(), mesh.path.c_str());
+        }
+        mesh.setRegion(region);
     }
 
     // Per vertex: a bone count, then bone index, x, y, weight for each of those bones.

@@ -13,6 +13,7 @@
 #include "extensions/spine/spSkeletonJson.h"
 #include "extensions/spine/spSlotData.h"
 #include "tests/extensions/spine/spTestHost.h"
+#include "tests/support/GxAllocationCounter.h"
 
 namespace spine::test {
 namespace {
@@ -249,6 +250,32 @@ TEST_F(spSkeletonTest, SkeletonsShareTheirDataWithoutSharingTheirPose) {
     EXPECT_EQ(first->time, 0.5f);
     first.reset();
     expectVertices(worldVertices(*second.findSlot("body")), {-29, 21, -29, 111, 31, 111, 31, 21});
+}
+
+TEST_F(spSkeletonTest, PosingAndComputingVerticesAllocateNothing) {
+    if (!gx::test::GxAllocationCounter::isAvailable()) {
+        GTEST_SKIP() << "allocations are counted through the sanitizer runtime";
+    }
+    spSkeleton skeleton(*m_data);
+    skeleton.findSlot("cape")->deform.assign(12, 1);
+    float vertices[2 * kSpMaxAttachmentVertices];
+    std::size_t allocations = 0;
+    {
+        gx::test::GxAllocationCounter counter;
+        for (int frame = 0; frame < 10; ++frame) {
+            skeleton.update(1 / 30.f);
+            skeleton.findBone("arm")->rotation += 3;
+            skeleton.updateWorldTransform();
+            for (spSlot* slot : skeleton.getDrawOrder()) {
+                if (slot->getAttachment()) {
+                    slot->getAttachment()->computeWorldVertices(*slot, vertices);
+                }
+            }
+        }
+        skeleton.setToSetupPose();
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u) << "a frame's posing, and going back to the setup pose";
 }
 
 TEST_F(spSkeletonTest, EveryAttachmentFitsTheRenderersScratchBuffer) {
