@@ -22,6 +22,18 @@ constexpr GLsizei kVertexStride = sizeof(gxV2F_C4B_T2F);
 // The unit square's corners as bit pairs, clockwise from the top right: (1, 1), (1, 0), (0, 0), (0, 1).
 constexpr unsigned int kCornerBits = 0x4B;
 
+// Moves the span [min, max] back inside 0..1, keeping its length (while it fits).
+void slideIntoUnitRange(float& min, float& max) {
+    if (min < 0.0f) {
+        max -= min;
+        min = 0.0f;
+    }
+    if (max > 1.0f) {
+        min -= max - 1.0f;
+        max = 1.0f;
+    }
+}
+
 }  // namespace
 
 GxProgressTimer* GxProgressTimer::create(GxSprite* sprite) {
@@ -213,23 +225,8 @@ void GxProgressTimer::updateBar() {
                            0.5f;
     GxPoint min = m_midpoint - offset;
     GxPoint max = m_midpoint + offset;
-    // The box keeps its size and slides back inside the sprite.
-    if (min.x < 0.0f) {
-        max.x += -min.x;
-        min.x = 0.0f;
-    }
-    if (max.x > 1.0f) {
-        min.x -= max.x - 1.0f;
-        max.x = 1.0f;
-    }
-    if (min.y < 0.0f) {
-        max.y += -min.y;
-        min.y = 0.0f;
-    }
-    if (max.y > 1.0f) {
-        min.y -= max.y - 1.0f;
-        max.y = 1.0f;
-    }
+    slideIntoUnitRange(min.x, max.x);
+    slideIntoUnitRange(min.y, max.y);
 
     // A strip of the box: top left, bottom left, top right, bottom right. Reversed, two strips frame it:
     // the sprite's left edge to the box's, and the box's right edge to the sprite's.

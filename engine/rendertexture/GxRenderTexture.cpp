@@ -10,7 +10,6 @@
 #include "engine/gl/GxGLStateCache.h"
 #include "engine/math/GxMat4.h"
 #include "engine/math/GxMatrixStack.h"
-#include "engine/nodes/GxGridBase.h"
 #include "engine/services/GxConfiguration.h"
 #include "engine/sprites/GxSprite.h"
 #include "engine/textures/GxTexture2D.h"
@@ -241,26 +240,12 @@ void GxRenderTexture::clear(const gxColor4F& color, float depth, int stencil, GL
 }
 
 void GxRenderTexture::visit() {
-    if (!isVisible()) {
-        return;
-    }
-    gxGLPushMatrix();
-    GxGridBase* grid = getGrid();
-    const bool gridActive = grid && grid->isActive();
-    if (gridActive) {
-        grid->beforeDraw();
-        transformAncestors();
-    }
-    transform();
-    if (m_sprite) {
-        m_sprite->visit();
-    }
-    draw();
-    if (gridActive) {
-        grid->afterDraw(this);
-    }
-    gxGLPopMatrix();
-    setOrderOfArrival(0);
+    visitDrawing([this] {
+        if (m_sprite) {
+            m_sprite->visit();
+        }
+        draw();
+    });
 }
 
 void GxRenderTexture::draw() {

@@ -89,10 +89,7 @@ TEST_P(GxClipNodeSizeTest, ASizeUnderATenthHidesEverything) {
     scene()->addChild(node);
     fullWindow(node);
     // A hidden clip node draws no child at all, not even one outside its box.
-    const unsigned int before = g_uNumberOfDraws;
-    unsigned int draws = 0;
-    drawFrame([&] { draws = g_uNumberOfDraws - before; });
-    EXPECT_EQ(draws, GetParam().shows ? 1u : 0u);
+    EXPECT_EQ(drawCallsOfFrame(), GetParam().shows ? 1u : 0u);
 }
 
 const SizeCase kSizes[] = {

@@ -68,10 +68,7 @@ TEST_F(GxDrawNodeTest, ABorderBandIsTheBorderColourAndReachesItsWidthEachSide) {
     EXPECT_FLOAT_EQ(low, 8.0f);
     EXPECT_FLOAT_EQ(high, 32.0f);
 
-    unsigned int before = g_uNumberOfDraws;
-    unsigned int draws = 0;
-    drawFrame([&] {
-        draws = g_uNumberOfDraws - before;
+    const unsigned int draws = drawCallsOfFrame([&] {
         EXPECT_TRUE(pixelNear(20, 20, kRed));
         EXPECT_TRUE(pixelNear(13, 20, kRed));
         EXPECT_TRUE(pixelNear(9, 20, kBlue));
@@ -90,10 +87,7 @@ TEST_F(GxDrawNodeTest, PolygonsAddUpInOneDrawAndBlendPremultiplied) {
     const std::vector<GxPoint> right{{40.0f, 10.0f}, {60.0f, 10.0f}, {50.0f, 30.0f}};
     drawNode->drawPolygon(right.data(), 3, kOpaqueBlue, 0.0f, kNoBorder);
     EXPECT_EQ(drawNode->getVertices().size(), 30u + 21u);
-    unsigned int before = g_uNumberOfDraws;
-    unsigned int draws = 0;
-    drawFrame([&] {
-        draws = g_uNumberOfDraws - before;
+    const unsigned int draws = drawCallsOfFrame([&] {
         EXPECT_TRUE(pixelNear(20, 20, gxColor4B{255, 128, 128, 255})) << "half red over white";
         EXPECT_TRUE(pixelNear(50, 15, gxColor4B{0, 0, 255, 255}));
         EXPECT_TRUE(pixelNear(42, 28, gxColor4B{255, 255, 255, 255})) << "outside the triangle";
@@ -131,10 +125,7 @@ TEST_F(GxDrawNodeTest, FewerThanTwoPointsAreRefused) {
     drawNode->drawPolygon(kSquare.data(), 0, kOpaqueRed, 0.0f, kNoBorder);
     drawNode->drawPolygon(nullptr, 4, kOpaqueRed, 0.0f, kNoBorder);
     EXPECT_TRUE(drawNode->getVertices().empty());
-    unsigned int before = g_uNumberOfDraws;
-    unsigned int draws = 0;
-    drawFrame([&] { draws = g_uNumberOfDraws - before; });
-    EXPECT_EQ(draws, 0u) << "nothing to draw";
+    EXPECT_EQ(drawCallsOfFrame(), 0u) << "nothing to draw";
 }
 
 TEST_F(GxDrawNodeTest, TheBufferDoublesOrGrowsByTheRequest) {

@@ -225,28 +225,17 @@ TEST_F(GxProgressTimerTest, AFreshTimerDrawsNothing) {
     EXPECT_TRUE(timer->getVertexData().empty());
     timer->setPercentage(0.0f);
     EXPECT_TRUE(timer->getVertexData().empty()) << "0 is no change";
-    const unsigned int before = g_uNumberOfDraws;
-    unsigned int draws = 0;
-    drawFrame([&] {
-        draws = g_uNumberOfDraws - before;
-        expectQuadrants(kBlack, kBlack, kBlack, kBlack);
-    });
-    EXPECT_EQ(draws, 0u);
+    EXPECT_EQ(drawCallsOfFrame([&] { expectQuadrants(kBlack, kBlack, kBlack, kBlack); }), 0u);
 }
 
 TEST_F(GxProgressTimerTest, EachDrawIsOneCallAndTheReversedBarTwo) {
     GxProgressTimer* timer = placed("upright");
     timer->setPercentage(60.0f);
-    unsigned int before = g_uNumberOfDraws;
-    unsigned int draws = 0;
-    drawFrame([&] { draws = g_uNumberOfDraws - before; });
-    EXPECT_EQ(draws, 1u);
+    EXPECT_EQ(drawCallsOfFrame(), 1u);
     timer->setType(kGxProgressTimerTypeBar);
     timer->setReverseDirection(true);
     timer->setPercentage(50.0f);
-    before = g_uNumberOfDraws;
-    drawFrame([&] { draws = g_uNumberOfDraws - before; });
-    EXPECT_EQ(draws, 2u);
+    EXPECT_EQ(drawCallsOfFrame(), 2u);
 }
 
 TEST_F(GxProgressTimerTest, PercentagesAreClampedAndAnUnchangedOneRebuildsNothing) {
