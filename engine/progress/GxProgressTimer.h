@@ -66,6 +66,9 @@ public:
     // bar). Empty until the first percentage change after creation, a type or a sprite change.
     const std::vector<gxV2F_C4B_T2F>& getVertexData() const { return m_vertexData; }
 
+protected:
+    GxProgressTimer() = default;
+
 private:
     void updateProgress();
     void updateRadial();
