@@ -15,7 +15,6 @@ namespace gx {
 
 namespace {
 
-constexpr const char* kBadAlContext = "kAuN_BadAlContext";
 constexpr const char* kWillResignActive = "UIApplicationWillResignActiveNotification";
 constexpr const char* kDidBecomeActive = "UIApplicationDidBecomeActiveNotification";
 constexpr const char* kWillTerminate = "UIApplicationWillTerminateNotification";
@@ -77,7 +76,8 @@ void GxAudioManager::announceCreation() {
         return;
     }
     GxNotificationCenter* center = GxNotificationCenter::sharedNotificationCenter();
-    center->addObserver(manager, gxSelector(&GxAudioManager::badAlContextHandler), kBadAlContext, nullptr);
+    center->addObserver(manager, gxSelector(&GxAudioManager::badAlContextHandler),
+                        kGxBadAlContextNotification, nullptr);
     center->postNotification("kAuN_AudioManagerInitialised", nullptr);
 }
 

@@ -1,7 +1,6 @@
 #include "audio/platform/linux/GxMusicPlayer.h"
 
 #include <AL/al.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "audio/platform/linux/GxOpenALDevice.h"
+#include "audio/platform/linux/GxSndFile.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxLog.h"
@@ -23,10 +23,6 @@ constexpr int kBufferCount = 4;
 constexpr sf_count_t kFramesPerBuffer = 8192;
 constexpr auto kPumpInterval = std::chrono::milliseconds(20);
 
-struct SndFileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
-};
-
 }  // namespace
 
 struct GxMusicPlayer::Stream {
@@ -38,7 +34,7 @@ struct GxMusicPlayer::Stream {
 
     std::shared_ptr<GxOpenALDevice> device;
     std::unique_ptr<GxOpenALContext> context;
-    std::unique_ptr<SNDFILE, SndFileCloser> file;
+    GxSndFile file;
     SF_INFO info{};
     ALenum format = AL_FORMAT_MONO16;
     ALuint source = 0;

@@ -1,10 +1,9 @@
 #include "audio/platform/linux/GxPcmData.h"
 
-#include <sndfile.h>
+#include "audio/platform/linux/GxSndFile.h"
 
 #include <strings.h>
 #include <cstdint>
-#include <memory>
 
 #include "engine/base/GxLog.h"
 
@@ -16,14 +15,9 @@ namespace {
 // allocate them, and within the int sizes OpenAL takes.
 constexpr sf_count_t kMaxPcmBytes = 256 * 1024 * 1024;
 
-struct SndFileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
-};
-using SndFile = std::unique_ptr<SNDFILE, SndFileCloser>;
-
-SndFile openForReading(const std::string& path, SF_INFO* info) {
+GxSndFile openForReading(const std::string& path, SF_INFO* info) {
     *info = SF_INFO{};
-    SndFile file(sf_open(path.c_str(), SFM_READ, info));
+    GxSndFile file(sf_open(path.c_str(), SFM_READ, info));
     if (!file) {
         GxLog("audio: cannot read \"%s\": %s", path.c_str(), sf_strerror(nullptr));
     }
@@ -51,7 +45,7 @@ bool readOpenALAudioData(const std::string& path, GxPcmData* out) {
 
 bool readAudioFileData(const std::string& path, GxPcmData* out) {
     SF_INFO info;
-    SndFile file = openForReading(path, &info);
+    GxSndFile file = openForReading(path, &info);
     if (!file) {
         return false;
     }
@@ -94,7 +88,7 @@ bool readAudioFileData(const std::string& path, GxPcmData* out) {
 
 bool readExtAudioFileData(const std::string& path, GxPcmData* out) {
     SF_INFO info;
-    SndFile file = openForReading(path, &info);
+    GxSndFile file = openForReading(path, &info);
     if (!file) {
         return false;
     }

@@ -517,7 +517,8 @@ const GxSoundEngine::SourceInfo* GxSoundEngine::sourceOfEffect(unsigned int effe
 
 void GxSoundEngine::postBadContextIfLost() {
     if (!GxOpenALContext::hasCurrent()) {
-        GxNotificationCenter::sharedNotificationCenter()->postNotification("kAuN_BadAlContext", nullptr);
+        GxNotificationCenter::sharedNotificationCenter()->postNotification(kGxBadAlContextNotification,
+                                                                           nullptr);
     }
 }
 

@@ -25,6 +25,9 @@ constexpr unsigned int kGxNoSource = 0xFEEDFAC;
 
 constexpr int kGxMaxSources = 32;
 
+// Posted on the main thread when a play fails for want of a current OpenAL context.
+constexpr const char* kGxBadAlContextNotification = "kAuN_BadAlContext";
+
 // Plays short sounds through OpenAL: up to 32 sources made once, divided into source groups, and a table
 // of buffers addressed by sound id that grows in steps of 16. Playing attaches a sound's buffer to a
 // source chosen in a group, sets pitch, pan, gain and looping and starts it.

@@ -2,9 +2,7 @@
 
 #include <AL/al.h>
 
-#include "audio/platform/linux/GxOpenALDevice.h"
 #include "audio/platform/linux/GxSoundEngine.h"
-#include "engine/services/GxNotificationCenter.h"
 
 namespace gx {
 
@@ -128,9 +126,7 @@ bool GxSoundSource::play() {
     if (recordError()) {
         return true;
     }
-    if (!GxOpenALContext::hasCurrent()) {
-        GxNotificationCenter::sharedNotificationCenter()->postNotification("kAuN_BadAlContext", nullptr);
-    }
+    m_engine->postBadContextIfLost();
     return false;
 }
 
