@@ -27,16 +27,13 @@ GxAudioManager* s_sharedManager = nullptr;
 int s_configuredMode = EffectsAndMusicIfNoOtherAudio;
 int s_state = GxAudioManager::StateNotCreated;
 
-// The background creation's thread, joined by end and at process exit.
+// The background creation's thread, joined by end and at process exit. At exit the manager still
+// alive is ended too, so its music threads are stopped before OpenAL's own clean-up runs.
 struct Initialiser {
     std::thread thread;
     // Where the creation hands its announcement to; held (on the main thread) until end.
     GxRetainRef scheduler;
-    ~Initialiser() {
-        if (thread.joinable()) {
-            thread.join();
-        }
-    }
+    ~Initialiser() { GxAudioManager::end(); }
 };
 Initialiser s_initialiser;
 
@@ -47,23 +44,26 @@ GxAudioManager* GxAudioManager::sharedManager() {
 }
 
 GxAudioManager* GxAudioManager::createShared(GxScheduler* postOn) {
+    GxAudioManager* manager;
     {
         std::lock_guard<std::mutex> lock(s_classMutex);
         if (s_sharedManager) {
             return s_sharedManager;
         }
-        auto* manager = new GxAudioManager();
+        manager = new GxAudioManager();
         manager->init(s_configuredMode);
         s_sharedManager = manager;
+        // The notification centre belongs to the main thread, so a background creation hands the
+        // announcement over, queued before anyone can see the manager created.
+        if (postOn) {
+            postOn->performAfterDelay(&GxAudioManager::announceCreation, 0.0f);
+        }
         s_state = StateCreated;
     }
-    // The notification centre belongs to the main thread, so a background creation hands this over.
-    if (postOn) {
-        postOn->performAfterDelay(&GxAudioManager::announceCreation, 0.0f);
-    } else {
+    if (!postOn) {
         announceCreation();
     }
-    return s_sharedManager;
+    return manager;
 }
 
 void GxAudioManager::announceCreation() {

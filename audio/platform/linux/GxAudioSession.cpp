@@ -3,8 +3,9 @@
 namespace gx {
 
 GxAudioSession* GxAudioSession::sharedInstance() {
-    static GxAudioSession session;
-    return &session;
+    // Never destroyed: an audio manager ended at process exit still reaches it.
+    static auto* session = new GxAudioSession();
+    return session;
 }
 
 bool GxAudioSession::setActive(bool active) {
