@@ -238,6 +238,10 @@ GxLongAudioSource* GxAudioManager::audioSourceLoad(const std::string& path, int 
 // Background music
 
 void GxAudioManager::preloadBackgroundMusic(const std::string& path) {
+    // Loading the loaded track again would restart it: a preload only loads.
+    if (m_backgroundMusic->isLoaded() && m_backgroundMusic->audioSourceFilePath() == path) {
+        return;
+    }
     m_backgroundMusic->load(path);
 }
 
