@@ -17,7 +17,8 @@ bool GxLongAudioSource::init() {
 }
 
 void GxLongAudioSource::load(const std::string& path) {
-    if (m_state == 1 && path == m_audioSourceFilePath) {
+    // A file that could not be opened before is tried again.
+    if (m_state == 1 && m_audioSourcePlayer && path == m_audioSourceFilePath) {
         pause();
         rewind();
     } else {

@@ -69,6 +69,29 @@ TEST_F(GxAudioManagerThreadTest, LoopingMusicKeepsPlayingPastItsEnd) {
     EXPECT_GT(playFor(2048), 0.1f);
 }
 
+// Buffers run on across the loop point, so even a track far shorter than a buffer never runs dry.
+TEST_F(GxAudioManagerThreadTest, AVeryShortLoopingTrackSoundsWithoutGaps) {
+    std::string blip = writeWav("blip.wav", GxWavSpec{1, 16, kRate, 300, 0.5});
+    manager()->playBackgroundMusic(blip, true);
+    playFor(kSlice);
+    for (int slice = 0; slice < 20; ++slice) {
+        ASSERT_GT(render(kSlice), 0.1f) << "slice " << slice;
+        player()->pump();
+    }
+    EXPECT_TRUE(manager()->isBackgroundMusicPlaying());
+    EXPECT_LT(player()->currentTime(), 300.0 / kRate);
+}
+
+TEST_F(GxAudioManagerThreadTest, AMusicFileMissingAtFirstIsTriedAgain) {
+    std::string late = m_dir.path() + "late.wav";
+    manager()->playBackgroundMusic(late, true);
+    EXPECT_EQ(player(), nullptr);
+    writeWav("late.wav");
+    manager()->playBackgroundMusic(late, true);
+    ASSERT_NE(player(), nullptr);
+    EXPECT_TRUE(manager()->isBackgroundMusicPlaying());
+}
+
 TEST_F(GxAudioManagerThreadTest, MusicPlayedOnceEndsAndTellsTheListenerOnTheMainThread) {
     GxCallCounter listener;
     manager()->setBackgroundMusicCompletionListener(&listener, gxSelector(&GxCallCounter::called));

@@ -28,6 +28,7 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(20);
 struct GxMusicPlayer::Stream {
     struct Queued {
         ALuint buffer;
+        // The file frame the buffer starts at, and how many frames it holds (across a loop point).
         sf_count_t startFrame;
         sf_count_t frames;
     };
@@ -251,30 +252,43 @@ void GxMusicPlayer::unprepareLocked() {
     s.prepared = false;
 }
 
+// Fills the buffer across the loop points, so a short looping track still queues whole buffers ahead.
 bool GxMusicPlayer::fillBufferLocked(ALuint buffer) {
     Stream& s = *m_stream;
+    const int channels = s.info.channels;
     sf_count_t start = s.decodeFrame;
-    sf_count_t got = sf_readf_short(s.file.get(), s.scratch.data(), kFramesPerBuffer);
-    if (got <= 0 && s.loopsLeft != 0 && s.decodeFrame > 0) {
+    sf_count_t filled = 0;
+    bool justRewound = false;
+    while (filled < kFramesPerBuffer) {
+        sf_count_t got =
+            sf_readf_short(s.file.get(), s.scratch.data() + filled * channels, kFramesPerBuffer - filled);
+        if (got > 0) {
+            filled += got;
+            s.decodeFrame += got;
+            justRewound = false;
+            continue;
+        }
+        // The end of the file: another loop, unless none is left or the file gives nothing at all.
+        if (s.loopsLeft == 0 || justRewound || sf_seek(s.file.get(), 0, SEEK_SET) < 0) {
+            s.endOfData = true;
+            break;
+        }
         if (s.loopsLeft > 0) {
             --s.loopsLeft;
         }
-        sf_seek(s.file.get(), 0, SEEK_SET);
-        start = 0;
-        got = sf_readf_short(s.file.get(), s.scratch.data(), kFramesPerBuffer);
+        s.decodeFrame = 0;
+        justRewound = true;
     }
-    if (got <= 0) {
-        s.endOfData = true;
+    if (filled == 0) {
         return false;
     }
-    s.decodeFrame = start + got;
-    alBufferData(buffer, s.format, s.scratch.data(), static_cast<ALsizei>(got * s.info.channels * 2),
+    alBufferData(buffer, s.format, s.scratch.data(), static_cast<ALsizei>(filled * channels * 2),
                  s.info.samplerate);
     alSourceQueueBuffers(s.source, 1, &buffer);
     if (alGetError() != AL_NO_ERROR) {
         return false;
     }
-    s.queued.push_back({buffer, start, got});
+    s.queued.push_back({buffer, start, filled});
     return true;
 }
 
@@ -290,11 +304,12 @@ long long GxMusicPlayer::positionLocked() const {
     sf_count_t remaining = offset;
     for (const Stream::Queued& entry : s.queued) {
         if (remaining < entry.frames) {
-            return entry.startFrame + remaining;
+            // A buffer may run on past the end of the file into the next loop.
+            return s.info.frames > 0 ? (entry.startFrame + remaining) % s.info.frames : 0;
         }
         remaining -= entry.frames;
     }
-    return s.queued.back().startFrame + s.queued.back().frames;
+    return s.restFrame;
 }
 
 void GxMusicPlayer::pumpLocked() {

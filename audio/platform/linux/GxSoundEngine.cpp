@@ -63,7 +63,8 @@ bool GxSoundEngine::init() {
 }
 
 GxSoundEngine::~GxSoundEngine() {
-    joinLoaders();
+    joinLoaders(false);
+    m_loaderScheduler = nullptr;
     if (m_functioning) {
         stopAllSounds();
     }
@@ -370,33 +371,37 @@ bool GxSoundEngine::unloadBufferLocked(int soundId) {
 
 void GxSoundEngine::loadBuffersAsynchronously(GxArray* loadRequests) {
     GxScheduler* scheduler = GxDirector::sharedDirector()->getScheduler();
-    std::lock_guard<std::mutex> lock(m_loaderMutex);
     // A loader hands its notification to the scheduler it was given; one given to an earlier scheduler
     // must finish before that scheduler may go.
-    if (m_loaderScheduler.get() != scheduler) {
-        for (std::thread& loader : m_loaders) {
-            loader.join();
-        }
-        m_loaders.clear();
-        m_loaderScheduler = scheduler;
-    }
+    joinLoaders(m_loaderScheduler.get() == scheduler);
+    std::lock_guard<std::mutex> lock(m_loaderMutex);
+    m_loaderScheduler = scheduler;
     m_asynchLoadProgress = 0.0f;
     auto loader = std::make_shared<GxAsynchBufferLoader>();
     loader->init(loadRequests, this, scheduler);
+    auto done = std::make_shared<std::atomic<bool>>(false);
     try {
-        m_loaders.emplace_back([loader] { loader->main(); });
+        m_loaders.push_back({std::thread([loader, done] {
+                                 loader->main();
+                                 *done = true;
+                             }),
+                             done});
     } catch (const std::system_error& error) {
         GxLog("audio: cannot start the buffer loader: %s", error.what());
     }
 }
 
-void GxSoundEngine::joinLoaders() {
+void GxSoundEngine::joinLoaders(bool finishedOnly) {
     std::lock_guard<std::mutex> lock(m_loaderMutex);
-    for (std::thread& loader : m_loaders) {
-        loader.join();
+    std::vector<Loader> running;
+    for (Loader& loader : m_loaders) {
+        if (finishedOnly && !*loader.done) {
+            running.push_back(std::move(loader));
+        } else {
+            loader.thread.join();
+        }
     }
-    m_loaders.clear();
-    m_loaderScheduler = nullptr;
+    m_loaders = std::move(running);
 }
 
 bool GxSoundEngine::isLoadedLocked(int soundId) const {

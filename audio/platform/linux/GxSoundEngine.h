@@ -152,7 +152,8 @@ private:
     // The source an effect id still controls, or null.
     const SourceInfo* sourceOfEffect(unsigned int effectId) const;
     void postBadContextIfLost();
-    void joinLoaders();
+    // Joins every loader, or only those that have finished.
+    void joinLoaders(bool finishedOnly);
 
     std::vector<SourceInfo> m_sources;
     std::atomic<int> m_sourceTotal{0};
@@ -172,8 +173,12 @@ private:
     // Sound sources that still point at this engine; told when it goes.
     std::vector<GxSoundSource*> m_soundSources;
 
+    struct Loader {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
     std::mutex m_loaderMutex;
-    std::vector<std::thread> m_loaders;
+    std::vector<Loader> m_loaders;
     // The scheduler the loaders hand their notification to, held until they are joined.
     GxRetainRef m_loaderScheduler;
 };

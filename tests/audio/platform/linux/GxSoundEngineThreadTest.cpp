@@ -90,6 +90,23 @@ TEST_F(GxSoundEngineThreadTest, PlayingWhileTheLoaderGrowsTheTableIsSafe) {
     EXPECT_TRUE(m_engine->validateBufferId(380));
 }
 
+TEST_F(GxSoundEngineThreadTest, LoadsFollowingEachOtherEachNotifyOnce) {
+    std::string path = writeWav("a.wav");
+    for (int round = 1; round <= 3; ++round) {
+        GxArray* requests = GxArray::create();
+        requests->addObject(GxBufferLoadRequest::create(round, path));
+        m_engine->loadBuffersAsynchronously(requests);
+        m_recorder.count = 0;
+        ASSERT_TRUE(waitForCompletion()) << round;
+        EXPECT_TRUE(m_engine->validateBufferId(round));
+    }
+    // An empty list completes at once.
+    m_engine->loadBuffersAsynchronously(GxArray::create());
+    m_recorder.count = 0;
+    EXPECT_TRUE(waitForCompletion());
+    EXPECT_FLOAT_EQ(m_engine->asynchLoadProgress(), 1.0f);
+}
+
 TEST_F(GxSoundEngineThreadTest, AnEngineReleasedDuringALoadWaitsForIt) {
     GxArray* requests = GxArray::create();
     std::string path = writeWav("a.wav");
