@@ -2,12 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 
 #include "engine/actions/ExtraAction.h"
+#include "engine/actions/GxBezierBy.h"
+#include "engine/actions/GxDelayTime.h"
+#include "engine/actions/GxFadeIn.h"
+#include "engine/actions/GxFadeTo.h"
+#include "engine/actions/GxMoveTo.h"
+#include "engine/actions/GxNewOrbitCamera.h"
+#include "engine/actions/GxOrbitCamera.h"
+#include "engine/actions/GxRepeat.h"
+#include "engine/actions/GxRepeatForever.h"
 #include "engine/actions/GxReverseTime.h"
+#include "engine/actions/GxRotateBy.h"
 #include "engine/actions/GxRotateTo.h"
+#include "engine/actions/GxScaleBy.h"
+#include "engine/actions/GxSpawn.h"
+#include "engine/actions/GxTargetedAction.h"
+#include "engine/actions/GxTintTo.h"
 #include "tests/support/GxActionTest.h"
+#include "tests/support/GxAllocationCounter.h"
 
 namespace gx::test {
 namespace {
@@ -143,6 +159,41 @@ TEST_F(GxSequenceTest, ExtraActionIsAnEmptyMomentThatReversesAndCopiesToItself) 
     ASSERT_NE(dynamic_cast<ExtraAction*>(copy), nullptr);
     EXPECT_EQ(static_cast<ExtraAction*>(copy)->getTag(), 3);
     copy->release();
+}
+
+TEST_F(GxSequenceTest, SteppingChainsOfActionsAllocatesNothing) {
+    if (!GxAllocationCounter::isAvailable()) {
+        GTEST_SKIP() << "allocations are counted through the sanitizer runtime";
+    }
+    auto* n = node<GxNodeRGBA>();
+    GxNode* other = node();
+    const gxBezierConfig arch{GxPoint(10, 0), GxPoint(0, 10), GxPoint(10, 10)};
+    run(GxRepeatForever::create(makeSequence(
+            makeSpawn(GxMoveBy::create(0.3f, GxPoint(1, 1)), GxFadeTo::create(0.5f, 10)),
+            GxRotateBy::create(0.2f, 30.0f), GxTintTo::create(0.2f, 1, 2, 3), GxBezierBy::create(0.3f, arch),
+            GxScaleBy::create(0.2f, 1.1f), GxDelayTime::create(0.1f), call("call"))),
+        n);
+    m_manager->addAction(GxRepeat::create(makeSequence(GxMoveTo::create(0.2f, GxPoint(5, 5)),
+                                                       GxScaleTo::create(0.2f, 2.0f), GxFadeIn::create(0.1f)),
+                                          100),
+                         n, false);
+    m_manager->addAction(
+        GxTargetedAction::create(other, GxReverseTime::create(GxRotateTo::create(5.0f, 90.0f))), n, false);
+    m_manager->addAction(GxRepeatForever::create(GxNewOrbitCamera::create(0.3f, 0.0f, 90.0f, 0.0f, 0.0f)), n,
+                         false);
+    m_manager->addAction(
+        GxRepeatForever::create(GxOrbitCamera::create(0.7f, 1.0f, 0.0f, 0.0f, 90.0f, 0.0f, 0.0f)), other,
+        false);
+    step(0.1f);
+    m_log.reserve(64);  // the call's log line is the test's own allocation
+    std::size_t allocations = 0;
+    {
+        GxAllocationCounter counter;
+        step(0.1f, 40);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_GE(take().size(), 2u) << "the chain went round";
 }
 
 }  // namespace
