@@ -12,6 +12,11 @@ public:
     GxObject* copyWithZone(GxZone* zone) override;
     // A GxReverseTime of this action.
     GxActionInterval* reverse() override;
+
+protected:
+    // The single-precision factors the camera actions turn their angles with.
+    static constexpr float kRadiansPerDegree = 0.017453292f;
+    static constexpr float kDegreesPerRadian = 57.29578f;
 };
 
 }  // namespace gx

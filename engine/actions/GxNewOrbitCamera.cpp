@@ -8,7 +8,6 @@
 namespace gx {
 
 namespace {
-constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kTwoPi = 6.2831855f;
 }  // namespace
 

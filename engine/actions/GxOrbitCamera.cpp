@@ -9,8 +9,6 @@
 namespace gx {
 
 namespace {
-constexpr float kRadiansPerDegree = 0.017453292f;
-constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kPi = 3.14159265f;
 
 // Where the eye lies on a sphere around the centre.

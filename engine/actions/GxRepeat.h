@@ -26,8 +26,6 @@ public:
     // A repeat of the inner action's reverse, as often; null when the inner action has none.
     GxRepeat* reverse() override;
 
-    GxFiniteTimeAction* getInnerAction() const { return m_innerAction; }
-
 private:
     void runInstants(float t);
     void finishRunAndRestart();

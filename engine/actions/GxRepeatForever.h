@@ -27,8 +27,6 @@ public:
     // Repeats the inner action's reverse; null when the inner action has none.
     GxRepeatForever* reverse() override;
 
-    GxActionInterval* getInnerAction() const { return m_innerAction; }
-
 private:
     GxActionInterval* m_innerAction = nullptr;  // retained
 };
