@@ -1,5 +1,4 @@
-// What changing a label's text costs the main thread per frame on the headless GL (Mesa llvmpipe), the
-// label drawn after each change and glFinish ending the frame:
+// What changing a label's text costs the main thread per frame on the headless GL (Mesa llvmpipe):
 // - BM_TextLabelChineseText: a text label (GxLabelTTF, 24 pixels, the installed Chinese face) whose
 //   twelve-character Chinese text changes every frame: one render with FreeType and one texture upload.
 // - BM_BitmapFontLabelWrapped: a bitmap-font label (GxLabelBMFont) of 500 characters wrapped at 300 pixels
@@ -11,62 +10,25 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/GxDirector.h"
+#include "bench/GxBenchContext.h"
 #include "engine/base/GxPoolManager.h"
-#include "engine/gl/GxGLStateCache.h"
 #include "engine/labels/GxLabelBMFont.h"
 #include "engine/labels/GxLabelTTF.h"
-#include "engine/math/GxMat4.h"
-#include "engine/math/GxMatrixStack.h"
-#include "engine/platform/linux/GxGLContext.h"
 #include "engine/platform/linux/GxPngWriter.h"
 
 namespace {
 
 constexpr int kSide = 256;
 
-gx::GxGLContext* context() {
-    static gx::GxGLContext* const made = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        return gx::GxGLContext::create(kSide, kSide).release();
-    }();
-    return made;
-}
-
-bool makeCurrent() {
-    if (!context() || !context()->makeCurrent()) {
-        return false;
-    }
-    gx::gxGLInvalidateStateCache();
-    gx::gxGLMatrixMode(gx::GX_GL_PROJECTION);
-    gx::gxGLLoadMatrix(gx::GxMat4::orthographic(0, kSide, 0, kSide, -1024, 1024));
-    gx::gxGLMatrixMode(gx::GX_GL_MODELVIEW);
-    gx::gxGLLoadIdentity();
-    gx::gxMarkProjectionMatrixDirty();
-    return true;
-}
-
-void report(benchmark::State& state) {
-    state.counters["per_update"] =
-        benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void BM_TextLabelChineseText(benchmark::State& state) {
-    if (!makeCurrent()) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
-    const std::vector<std::string> texts = {"魏蜀吴三国争霸天下第一回", "曹操挥军南下赤壁鏖兵二回",
-                                            "诸葛亮借东风火烧连营三回", "关羽过五关斩六将千里四回"};
-    auto* label = new gx::GxLabelTTF();
-    label->initWithString(texts[0].c_str(), "FZDaHei-B02S", 24.0f, gx::GxSizeZero, gx::kGxTextAlignmentLeft,
-                          gx::kGxVerticalTextAlignmentTop);
+// Each frame gives the label the next of the texts and, with the draw argument set, draws it.
+template <class Label>
+void changeEveryFrame(benchmark::State& state, Label* label, const std::vector<std::string>& texts) {
     const bool draw = state.range(0) != 0;
     size_t frame = 0;
     for (auto _ : state) {
@@ -77,6 +39,24 @@ void BM_TextLabelChineseText(benchmark::State& state) {
         }
         gx::GxPoolManager::sharedPoolManager()->pop();
     }
+}
+
+void report(benchmark::State& state) {
+    state.counters["per_update"] =
+        benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_TextLabelChineseText(benchmark::State& state) {
+    if (!gx::bench::makeBenchContextCurrent(kSide, true)) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    const std::vector<std::string> texts = {"魏蜀吴三国争霸天下第一回", "曹操挥军南下赤壁鏖兵二回",
+                                            "诸葛亮借东风火烧连营三回", "关羽过五关斩六将千里四回"};
+    auto* label = new gx::GxLabelTTF();
+    label->initWithString(texts[0].c_str(), "FZDaHei-B02S", 24.0f, gx::GxSizeZero, gx::kGxTextAlignmentLeft,
+                          gx::kGxVerticalTextAlignmentTop);
+    changeEveryFrame(state, label, texts);
     report(state);
     label->release();
 }
@@ -142,7 +122,7 @@ std::string words(unsigned int seed) {
 }
 
 void BM_BitmapFontLabelWrapped(benchmark::State& state) {
-    if (!makeCurrent()) {
+    if (!gx::bench::makeBenchContextCurrent(kSide, true)) {
         state.SkipWithError("no headless GL context");
         return;
     }
@@ -155,16 +135,7 @@ void BM_BitmapFontLabelWrapped(benchmark::State& state) {
         label->release();
         return;
     }
-    const bool draw = state.range(0) != 0;
-    size_t frame = 0;
-    for (auto _ : state) {
-        label->setString(texts[++frame % texts.size()].c_str());
-        if (draw) {
-            label->visit();
-            glFinish();
-        }
-        gx::GxPoolManager::sharedPoolManager()->pop();
-    }
+    changeEveryFrame(state, label, texts);
     report(state);
     state.counters["children"] = static_cast<double>(label->getChildrenCount());
     label->release();
