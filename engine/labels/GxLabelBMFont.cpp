@@ -417,13 +417,7 @@ void GxLabelBMFont::setFntFile(const char* fntFile) {
 
 void GxLabelBMFont::setOpacityModifyRGB(bool modify) {
     m_opacityModifyRGB = modify;
-    if (GxArray* children = getChildren()) {
-        for (GxObject* child : *children) {
-            if (auto* rgba = dynamic_cast<GxRGBAProtocol*>(child)) {
-                rgba->setOpacityModifyRGB(modify);
-            }
-        }
-    }
+    gxForEachColorChild(this, [modify](GxRGBAProtocol* child) { child->setOpacityModifyRGB(modify); });
 }
 
 void GxLabelBMFont::updateDisplayedOpacity(std::uint8_t parentOpacity) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/base/GxArray.h"
 #include "engine/sprites/GxSprite.h"
 #include "engine/sprites/GxSpriteBatchNode.h"
 #include "engine/sprites/GxSpriteFrame.h"
@@ -320,33 +319,26 @@ void GxScale9Sprite::updatePositions() {
     m_centre->setPosition(GxPoint(leftWidth, bottomHeight));
 }
 
-template <class F>
-void GxScale9Sprite::forEachPiece(F f) {
-    if (!m_scale9Image) {
-        return;
-    }
-    if (GxArray* children = m_scale9Image->getChildren()) {
-        for (GxObject* child : *children) {
-            if (auto* rgba = dynamic_cast<GxRGBAProtocol*>(child)) {
-                f(rgba);
-            }
-        }
-    }
-}
-
 void GxScale9Sprite::setOpacity(std::uint8_t opacity) {
     m_opacity = opacity;
-    forEachPiece([opacity](GxRGBAProtocol* piece) { piece->setOpacity(opacity); });
+    if (m_scale9Image) {
+        gxForEachColorChild(m_scale9Image, [opacity](GxRGBAProtocol* piece) { piece->setOpacity(opacity); });
+    }
 }
 
 void GxScale9Sprite::setColor(const gxColor3B& color) {
     m_color = color;
-    forEachPiece([&color](GxRGBAProtocol* piece) { piece->setColor(color); });
+    if (m_scale9Image) {
+        gxForEachColorChild(m_scale9Image, [&color](GxRGBAProtocol* piece) { piece->setColor(color); });
+    }
 }
 
 void GxScale9Sprite::setOpacityModifyRGB(bool modify) {
     m_opacityModifyRGB = modify;
-    forEachPiece([modify](GxRGBAProtocol* piece) { piece->setOpacityModifyRGB(modify); });
+    if (m_scale9Image) {
+        gxForEachColorChild(m_scale9Image,
+                            [modify](GxRGBAProtocol* piece) { piece->setOpacityModifyRGB(modify); });
+    }
 }
 
 void GxScale9Sprite::setHueShift(float degrees) {

@@ -101,9 +101,6 @@ private:
     void updatePositions();
     void releasePieces();
     void applyColorShift(GxSpriteBatchNode* batchNode);
-    // Calls f on every piece of the batch node, up to the end or a null entry.
-    template <class F>
-    void forEachPiece(F f);
 
     GxSize m_originalSize;
     GxSize m_preferredSize;
