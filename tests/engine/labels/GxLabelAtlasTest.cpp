@@ -115,7 +115,7 @@ TEST_F(GxLabelAtlasTest, DrawsTheTilesOfItsTextInOneCall) {
     label->setAnchorPoint(GxPointZero);
     label->setScale(4.0f);
     scene()->addChild(label);
-    drawFrame([&] {
+    const unsigned int draws = drawCallsOfFrame([&] {
         const gxColor4B expected[] = {kBlue, kRed, kYellow, kGreen};
         for (int i = 0; i < 4; ++i) {
             EXPECT_TRUE(pixelNear(8 * i + 4, 4, expected[i])) << "tile " << i;
@@ -123,6 +123,7 @@ TEST_F(GxLabelAtlasTest, DrawsTheTilesOfItsTextInOneCall) {
         EXPECT_TRUE(pixelNear(36, 4, kBlack));
         EXPECT_TRUE(pixelNear(4, 12, kBlack));
     });
+    EXPECT_EQ(draws, 1u);
 }
 
 // The tint multiplies the texture once, whether the colour came before or after the text.

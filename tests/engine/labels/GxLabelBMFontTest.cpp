@@ -235,13 +235,14 @@ TEST_F(GxLabelBMFontTest, DrawsEveryCharacterInOneCall) {
     l->setPosition(GxPoint(10, 10));
     cache()->textureForKey("fonts/glyphs.png")->setAliasTexParameters();
     scene()->addChild(l);
-    drawFrame([&] {
+    const unsigned int draws = drawCallsOfFrame([&] {
         // A covers x 11 to 21 and y 12 to 28 of the frame; B x 23 to 33.
         EXPECT_TRUE(pixelNear(16, 20, kRed));
         EXPECT_TRUE(pixelNear(28, 20, kGreen));
         EXPECT_TRUE(pixelNear(22, 20, kBlack));
         EXPECT_TRUE(pixelNear(16, 30, kBlack));
     });
+    EXPECT_EQ(draws, 1u);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "engine/sprites/GxSpriteFrame.h"
 #include "engine/textures/GxTexture2D.h"
 #include "engine/textures/GxTextureAtlas.h"
-#include "tests/support/GxGLCallCounter.h"
 #include "tests/support/GxSpriteFixture.h"
 
 namespace gx::test {
@@ -170,8 +169,7 @@ TEST_P(GxScale9SpritePixelTest, DrawsTheStretchedPictureInOneCall) {
     sprite->setPreferredSize(GxSize(60, 40));
     EXPECT_TRUE(sprite->getPreferredSize().equals(GxSize(60, 40)));
     scene()->addChild(sprite);
-    GxGLCallCounter counter;
-    drawFrame([&] {
+    const unsigned int draws = drawCallsOfFrame([&] {
         const std::pair<Piece, std::pair<int, int>> samples[] = {
             {kBottomLeft, {1, 1}}, {kBottom, {30, 1}},  {kBottomRight, {58, 1}},
             {kLeft, {1, 20}},      {kCentre, {30, 20}}, {kRight, {58, 20}},
@@ -182,7 +180,7 @@ TEST_P(GxScale9SpritePixelTest, DrawsTheStretchedPictureInOneCall) {
         }
         EXPECT_TRUE(pixelNear(61, 41, kBlack));
     });
-    EXPECT_EQ(counter.count(GxGLCall::kDrawElements) + counter.count(GxGLCall::kDrawArrays), 1u);
+    EXPECT_EQ(draws, 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, GxScale9SpritePixelTest, ::testing::Values("nine", "nineRotated"));
