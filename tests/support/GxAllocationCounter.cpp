@@ -14,10 +14,11 @@ namespace gx::test {
 namespace {
 
 thread_local bool t_counting = false;
+thread_local bool t_uncounted = false;
 std::atomic<std::size_t> s_allocations{0};
 
 void countAllocation(const volatile void*, std::size_t) {
-    if (t_counting) {
+    if (t_counting && !t_uncounted) {
         s_allocations.fetch_add(1, std::memory_order_relaxed);
     }
 }
@@ -50,6 +51,14 @@ GxAllocationCounter::~GxAllocationCounter() {
 
 std::size_t GxAllocationCounter::count() const {
     return s_allocations.load();
+}
+
+GxUncountedScope::GxUncountedScope() : m_wasUncounted(t_uncounted) {
+    t_uncounted = true;
+}
+
+GxUncountedScope::~GxUncountedScope() {
+    t_uncounted = m_wasUncounted;
 }
 
 }  // namespace gx::test

@@ -20,4 +20,18 @@ public:
     std::size_t count() const;
 };
 
+// While one lives, the current thread's allocations are not counted: the GL call wrappers open one around
+// the driver's draw and buffer calls, since llvmpipe allocates inside them on the calling thread (per draw,
+// whatever the engine does), and that says nothing about the engine's own allocations.
+class GxUncountedScope {
+public:
+    GxUncountedScope();
+    ~GxUncountedScope();
+    GxUncountedScope(const GxUncountedScope&) = delete;
+    GxUncountedScope& operator=(const GxUncountedScope&) = delete;
+
+private:
+    bool m_wasUncounted;
+};
+
 }  // namespace gx::test
