@@ -3,7 +3,8 @@
 // is the step time divided by the 2,000 entries.
 //
 // Cost of registering N targets (1,000 to 100,000) for per-frame updates with non-zero priorities: all
-// of one priority, and spread over eight interleaved ones. per_entry is the time of one registration.
+// of one priority, and spread over eight interleaved ones; beside them priority 0, which only appends, as
+// the floor the update table's own bookkeeping sets. per_entry is the time of one registration.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -58,6 +59,7 @@ void BM_SchedulerStep(benchmark::State& state) {
 }
 BENCHMARK(BM_SchedulerStep);
 
+// priorities 0: every target at priority 0; otherwise 1 to priorities in turn.
 void registerTargets(benchmark::State& state, int priorities) {
     const auto count = static_cast<int>(state.range(0));
     std::vector<Ticker*> tickers;
@@ -67,7 +69,7 @@ void registerTargets(benchmark::State& state, int priorities) {
     for (auto _ : state) {
         auto* scheduler = new GxScheduler;
         for (int i = 0; i < count; ++i) {
-            scheduler->scheduleUpdateForTarget(tickers[i], 1 + i % priorities, false);
+            scheduler->scheduleUpdateForTarget(tickers[i], priorities == 0 ? 0 : 1 + i % priorities, false);
         }
         state.PauseTiming();
         scheduler->release();
@@ -79,6 +81,15 @@ void registerTargets(benchmark::State& state, int priorities) {
         ticker->release();
     }
 }
+
+void BM_SchedulerRegisterPriorityZero(benchmark::State& state) {
+    registerTargets(state, 0);
+}
+BENCHMARK(BM_SchedulerRegisterPriorityZero)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_SchedulerRegisterOnePriority(benchmark::State& state) {
     registerTargets(state, 1);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "engine/base/GxDictionary.h"
 #include "engine/files/GxPropertyList.h"
@@ -22,21 +24,23 @@ bool isKept(const tinyxml2::XMLElement* value) {
 }
 
 void checkKeys(const tinyxml2::XMLElement* element, gx::GxDictionary* dictionary) {
+    // A key given twice holds its last value.
+    std::map<std::string, const tinyxml2::XMLElement*> last;
     gx::GxPropertyList::forEachEntry(element, [&](const std::string& key, const tinyxml2::XMLElement* value) {
-        if (!isKept(value)) {
-            return true;
+        if (isKept(value)) {
+            last[key] = value;
         }
+        return true;
+    });
+    for (const auto& [key, value] : last) {
         gx::GxObject* found = dictionary->objectForKey(key);
         GX_FUZZ_CHECK(found != nullptr);
         if (std::strcmp(value->Name(), "dict") == 0) {
             auto* inner = dynamic_cast<gx::GxDictionary*>(found);
-            // A later entry of the same key may have replaced it with another kind.
-            if (inner) {
-                checkKeys(value, inner);
-            }
+            GX_FUZZ_CHECK(inner != nullptr);
+            checkKeys(value, inner);
         }
-        return true;
-    });
+    }
 }
 
 }  // namespace
