@@ -10,13 +10,7 @@ spBone::spBone(const spBoneData& data, spBone* parent) : m_data(&data), m_parent
 }
 
 void spBone::setToSetupPose() {
-    x = m_data->x;
-    y = m_data->y;
-    rotation = m_data->rotation;
-    scaleX = m_data->scaleX;
-    scaleY = m_data->scaleY;
-    flipX = m_data->flipX;
-    flipY = m_data->flipY;
+    static_cast<spBonePose&>(*this) = *m_data;
 }
 
 void spBone::updateWorldTransform() {

@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "extensions/spine/spBoneData.h"
+
 namespace spine {
 
-struct spBoneData;
-
-// One bone of a skeleton: its pose relative to its parent, and the world transform computed from it.
-// Scale acts along the bone's own axes, so a world transform never skews.
-class spBone {
+// One bone of a skeleton: its pose relative to its parent (the inherited fields) and the world transform
+// computed from it. Scale acts along the bone's own axes, so a world transform never skews.
+class spBone : public spBonePose {
 public:
     // Takes the setup pose; the world transform is the identity until updateWorldTransform.
     spBone(const spBoneData& data, spBone* parent);
@@ -28,15 +28,6 @@ public:
     // x, y pairs of the bone's space into the skeleton's space, each moved first by the pair of offsets
     // at the same place when offsets is not null (it is then as long as local).
     void localToWorld(const std::vector<float>& local, const std::vector<float>* offsets, float* world) const;
-
-    // The local pose: position in the parent's space, rotation in degrees, scale, flips.
-    float x = 0;
-    float y = 0;
-    float rotation = 0;
-    float scaleX = 1;
-    float scaleY = 1;
-    bool flipX = false;
-    bool flipY = false;
 
     // The world transform: position, rotation (degrees), scale and flips in the skeleton's space, and
     // the matrix [m00 m01; m10 m11] that maps the bone's axes there.

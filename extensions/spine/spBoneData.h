@@ -4,8 +4,20 @@
 
 namespace spine {
 
-// The setup pose of one bone, relative to its parent.
-struct spBoneData {
+// A bone's pose relative to its parent: position in the parent's space, rotation in degrees
+// (counter-clockwise), scale along the bone's own axes, flips.
+struct spBonePose {
+    float x = 0;
+    float y = 0;
+    float rotation = 0;
+    float scaleX = 1;
+    float scaleY = 1;
+    bool flipX = false;
+    bool flipY = false;
+};
+
+// One bone of skeleton data: its setup pose and how it inherits from its parent.
+struct spBoneData : spBonePose {
     std::string name;
     // Its position in the skeleton's bones; parents come before their children.
     int index = 0;
@@ -13,14 +25,6 @@ struct spBoneData {
     const spBoneData* parent = nullptr;
     // For debug drawing only.
     float length = 0;
-    float x = 0;
-    float y = 0;
-    // Degrees, counter-clockwise.
-    float rotation = 0;
-    float scaleX = 1;
-    float scaleY = 1;
-    bool flipX = false;
-    bool flipY = false;
     // Off: the parent's world scale, or rotation, does not reach this bone.
     bool inheritScale = true;
     bool inheritRotation = true;
