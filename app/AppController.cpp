@@ -5,6 +5,7 @@
 #include "Classes/shell/GameShutdown.h"
 #include "app/Letterbox.h"
 #include "app/RootViewController.h"
+#include "audio/platform/linux/GxSimpleAudioEngineLinux.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxLog.h"
 #include "engine/files/GxUserDefault.h"
@@ -103,10 +104,11 @@ void AppController::applicationDidReceiveMemoryWarning() {
 }
 
 // The director has been purged by now. Settings still pending are written before anything else can
-// lose them, the HTTP worker is stopped and joined (the process never exits under a running thread),
-// and the game's pages and scene go while their GL objects can still be deleted.
+// lose them, the HTTP worker and the audio's threads are stopped and joined (the process never exits
+// under a running thread), and the game's pages and scene go while their GL objects can still be deleted.
 void AppController::applicationWillTerminate() {
     gx::GxUserDefault::purgeSharedUserDefault();
     gx::extension::GxHttpClient::destroyInstance();
+    gx::GxSimpleAudioEngineLinux::end();
     releaseGameObjects();
 }

@@ -3,7 +3,7 @@
 #include "Classes/data/AnalyticsManager.h"
 #include "Classes/data/GameManage.h"
 #include "Classes/shell/CAudio.h"
-#include "audio/SimpleAudioEngine.h"
+#include "audio/GxSimpleAudioEngine.h"
 
 void AppServices::loadAnalytics() {
     AnalyticsManager::getInstance()->load();
@@ -18,11 +18,11 @@ void AppServices::loadAudioSettings() {
 }
 
 void AppServices::pauseMusic() {
-    gx::SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
+    gx::GxSimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
 }
 
 void AppServices::resumeMusic() {
-    gx::SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
+    gx::GxSimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
 }
 
 void AppServices::resumeGameMusic() {

@@ -10,8 +10,6 @@
 #include "engine/gl/GxGLProgram.h"
 #include "engine/gl/GxGLStateCache.h"
 #include "engine/gl/GxShaderCache.h"
-#include "engine/math/GxMatrixStack.h"
-#include "engine/nodes/GxGridBase.h"
 #include "engine/sprites/GxSprite.h"
 #include "engine/textures/GxTexture2D.h"
 #include "engine/textures/GxTextureAtlas.h"
@@ -311,24 +309,10 @@ void GxSpriteBatchNode::draw() {
 }
 
 void GxSpriteBatchNode::visit() {
-    if (!isVisible()) {
-        return;
-    }
-    gxGLPushMatrix();
-    GxGridBase* grid = getGrid();
-    const bool gridActive = grid && grid->isActive();
-    if (gridActive) {
-        grid->beforeDraw();
-        transformAncestors();
-    }
-    sortAllChildren();
-    transform();
-    draw();
-    if (gridActive) {
-        grid->afterDraw(this);
-    }
-    gxGLPopMatrix();
-    setOrderOfArrival(0);
+    visitDrawing([this] {
+        sortAllChildren();
+        draw();
+    });
 }
 
 }  // namespace gx

@@ -13,45 +13,6 @@ namespace gx {
 
 namespace {
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() { reset(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return m_fd; }
-    bool close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-    void reset() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-
-private:
-    int m_fd;
-};
-
-bool writeAll(int fd, const unsigned char* bytes, size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(fd, bytes, length);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) {
@@ -62,13 +23,29 @@ std::string folderOf(const std::string& path) {
 
 // The rename is durable only once the folder's entry is on disk too; failing here loses nothing.
 void syncFolder(const std::string& folder) {
-    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    GxFileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() >= 0) {
         ::fsync(fd.get());
     }
 }
 
 }  // namespace
+
+bool gxWriteAll(int fd, const void* bytes, size_t length) {
+    const auto* next = static_cast<const unsigned char*>(bytes);
+    while (length > 0) {
+        const ssize_t written = ::write(fd, next, length);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        next += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
 
 bool gxWriteFileAtomically(const std::string& path, const void* bytes, size_t length, mode_t mode) {
     if (path.empty() || path.back() == '/') {
@@ -80,13 +57,12 @@ bool gxWriteFileAtomically(const std::string& path, const void* bytes, size_t le
     std::vector<char> temporary(pattern.begin(), pattern.end());
     temporary.push_back('\0');
 
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    GxFileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) {
         return false;
     }
-    const bool written = ::fchmod(fd.get(), mode) == 0 &&
-                         writeAll(fd.get(), static_cast<const unsigned char*>(bytes), length) &&
-                         ::fsync(fd.get()) == 0;
+    const bool written =
+        ::fchmod(fd.get(), mode) == 0 && gxWriteAll(fd.get(), bytes, length) && ::fsync(fd.get()) == 0;
     const bool closed = fd.close();
     if (!written || !closed || std::rename(temporary.data(), path.c_str()) != 0) {
         ::unlink(temporary.data());

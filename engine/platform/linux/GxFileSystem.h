@@ -1,12 +1,52 @@
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <mutex>
 #include <string>
 
 namespace gx {
+
+// Owns one file descriptor and closes it when it goes.
+class GxFileDescriptor {
+public:
+    explicit GxFileDescriptor(int fd = -1) : m_fd(fd) {}
+    ~GxFileDescriptor() { reset(); }
+    GxFileDescriptor(GxFileDescriptor&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    GxFileDescriptor& operator=(GxFileDescriptor&& other) noexcept {
+        if (this != &other) {
+            reset();
+            m_fd = other.m_fd;
+            other.m_fd = -1;
+        }
+        return *this;
+    }
+    GxFileDescriptor(const GxFileDescriptor&) = delete;
+    GxFileDescriptor& operator=(const GxFileDescriptor&) = delete;
+
+    int get() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+    // Closes now and tells whether the close succeeded (a write may only fail here).
+    bool close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+    void reset() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+// Writes all the bytes, going on after short writes and interruptions.
+bool gxWriteAll(int fd, const void* bytes, size_t length);
 
 // Replaces the file at path with the given bytes so that a reader sees either the old content or the
 // new one, never a half-written file: the bytes go to a temporary file in the same folder, which is
