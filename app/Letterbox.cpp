@@ -12,6 +12,7 @@ Letterbox::Letterbox(const gx::GxSize& bounds, float contentScale)
     const float scaleY = m_short / DESIGN_SIZE.height;
     if (scaleX > scaleY) {
         m_imageName = kWidthBorderImage;
+        m_sideBars = true;
         m_scale = scaleY;
         m_bar = (m_long - DESIGN_SIZE.width * m_scale) / 2.0f;
     } else if (scaleX < scaleY) {
@@ -30,7 +31,7 @@ std::array<gx::GxRect, 2> Letterbox::getBarFrames(const gx::GxSize& imageSize) c
     const float v = m_contentScale;
     const float width = m_scale * imageSize.width / v;
     const float height = m_scale * imageSize.height / v;
-    if (m_imageName == kWidthBorderImage) {
+    if (m_sideBars) {
         return {gx::GxRect((m_bar - m_scale * imageSize.width) / v, 0.0f, width, height),
                 gx::GxRect((m_long - m_bar) / v, 0.0f, width, height)};
     }

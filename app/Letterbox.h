@@ -29,6 +29,8 @@ public:
 
 private:
     const char* m_imageName = nullptr;
+    // Bars left and right, else above and below.
+    bool m_sideBars = false;
     float m_contentScale;
     // The screen's long and short sides in pixels.
     float m_long;

@@ -48,7 +48,21 @@ TEST_P(LetterboxTest, PlacesTheBordersBesideThePicture) {
     expectRect(frames[1], c.second);
 }
 
-constexpr float k43 = 2048.0f / 960.0f;  // 2.1333
+constexpr float k43 = 2048.0f / 960.0f;                      // 2.1333
+constexpr float kTallBar = (1536.0f - 640.0f * k43) / 2.0f;  // 85.33
+
+// sx = 2.1333 < sy = 2.4: bars 85.33 pixels high above and below, whichever way round the bounds come.
+LetterboxCase tallScreen(const char* screen, gx::GxSize bounds) {
+    return LetterboxCase{screen,
+                         bounds,
+                         2.0f,
+                         "height_border.png",
+                         k43,
+                         kTallBar,
+                         {960, 240},
+                         {0.0f, (kTallBar - k43 * 240.0f) / 2.0f, 1024.0f, k43 * 120.0f},
+                         {0.0f, (1536.0f - kTallBar) / 2.0f, 1024.0f, k43 * 120.0f}};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, LetterboxTest,
@@ -64,25 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {240, 640},
                       {(88.0f - 240.0f) / 2.0f, 0.0f, 120.0f, 320.0f},
                       {524.0f, 0.0f, 120.0f, 320.0f}},
-        // sx = 2.1333 < sy = 2.4: bars 85.33 pixels high above and below.
-        LetterboxCase{"2048x1536 at scale 2",
-                      {1024, 768},
-                      2.0f,
-                      "height_border.png",
-                      k43,
-                      (1536.0f - 640.0f * k43) / 2.0f,
-                      {960, 240},
-                      {0.0f, ((1536.0f - 640.0f * k43) / 2.0f - k43 * 240.0f) / 2.0f, 1024.0f, k43 * 120.0f},
-                      {0.0f, (1536.0f - (1536.0f - 640.0f * k43) / 2.0f) / 2.0f, 1024.0f, k43 * 120.0f}},
-        LetterboxCase{"2048x1536 reported in portrait",
-                      {768, 1024},
-                      2.0f,
-                      "height_border.png",
-                      k43,
-                      (1536.0f - 640.0f * k43) / 2.0f,
-                      {960, 240},
-                      {0.0f, ((1536.0f - 640.0f * k43) / 2.0f - k43 * 240.0f) / 2.0f, 1024.0f, k43 * 120.0f},
-                      {0.0f, (1536.0f - (1536.0f - 640.0f * k43) / 2.0f) / 2.0f, 1024.0f, k43 * 120.0f}},
+        tallScreen("2048x1536 at scale 2", {1024, 768}),
+        tallScreen("2048x1536 reported in portrait", {768, 1024}),
         LetterboxCase{"1136x640 without its border image",
                       {1136, 640},
                       1.0f,
