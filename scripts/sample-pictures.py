@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the placeholder pictures of the sample resource pack under res/.
 
-The design ships no art, so the game runs on pictures of its own: flat colours, lines and diamond
+The game comes with no art, so it runs on placeholders: flat colours, lines and diamond
 outlines, drawn with integer arithmetic only. Running it again gives the same bytes. Each picture is
 listed in PICTURES with the folder it lives in (the folders the game's search paths name).
 
