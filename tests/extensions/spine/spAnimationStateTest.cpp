@@ -14,25 +14,11 @@
 namespace spine::test {
 namespace {
 
-// "tick" (1 s) moves the root from x 0 to 10 and keys the events a, b and c at 0, 0.5 and 1; "other"
-// turns it; "instant" has no length and keys a at 0.
-constexpr const char* kEvents = R"({
-"bones": [ { "name": "root" } ],
-"events": { "a": {}, "b": { "int": 3 }, "c": { "string": "x" } },
-"animations": {
-  "tick": {
-    "bones": { "root": { "translate": [ { "time": 0, "x": 0 }, { "time": 1, "x": 10 } ] } },
-    "events": [ { "time": 0, "name": "a" }, { "time": 0.5, "name": "b" }, { "time": 1, "name": "c" } ]
-  },
-  "other": { "bones": { "root": { "rotate": [ { "time": 0, "angle": 10 }, { "time": 2, "angle": 20 } ] } } },
-  "instant": { "events": [ { "time": 0, "name": "a" } ] }
-}
-})";
-
+// events.json: "tick" (1 s) moves the root from x 0 to 10 and keys the events a, b and c at 0, 0.5 and
+// 1; "other" turns it; "instant" has no length and keys a at 0.
 class spAnimationStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_host.putFile("events.json", kEvents);
         m_atlas = m_host.unitAtlas();
         ASSERT_NE(m_atlas, nullptr);
         spSkeletonJson json(*m_atlas);

@@ -18,44 +18,6 @@ namespace {
 
 constexpr float kTolerance = 1e-4f;
 
-// One bone "b" (set up at x 10, y 20, rotation 30, scale 2 x 1) carrying the slots "s" (a region, with
-// "two" to switch to) and "m" (a three-vertex mesh), and an empty slot "t"; one animation per timeline
-// kind.
-constexpr const char* kTimelines = R"({
-"bones": [
-  { "name": "root" },
-  { "name": "b", "parent": "root", "x": 10, "y": 20, "rotation": 30, "scaleX": 2 }
-],
-"slots": [
-  { "name": "s", "bone": "b", "attachment": "one" },
-  { "name": "m", "bone": "b", "attachment": "mesh" },
-  { "name": "t", "bone": "root" }
-],
-"skins": { "default": {
-  "s": { "one": { "path": "unit/torso", "width": 64, "height": 96 },
-         "two": { "path": "fx/spark", "width": 32, "height": 16 } },
-  "m": { "mesh": { "type": "mesh", "path": "unit/flag", "uvs": [ 0, 0, 1, 0, 1, 1 ], "triangles": [ 0, 1, 2 ],
-                   "vertices": [ 0, 0, 10, 0, 10, 10 ] } }
-} },
-"animations": {
-  "rotate": { "bones": { "b": { "rotate": [
-    { "time": 0, "angle": 0 },
-    { "time": 1, "angle": 90, "curve": "stepped" },
-    { "time": 2, "angle": 170 },
-    { "time": 3, "angle": -170, "curve": [ 0.6, 0, 0.9, 0.3 ] },
-    { "time": 4, "angle": -100 } ] } } },
-  "translate": { "bones": { "b": { "translate": [ { "time": 1, "x": 10, "y": -4 }, { "time": 2, "x": 20, "y": 4 } ] } } },
-  "scale": { "bones": { "b": { "scale": [ { "time": 0, "x": 1.5, "y": 2 }, { "time": 1, "x": 2.5, "y": 1 } ] } } },
-  "flip": { "bones": { "b": {
-    "flipX": [ { "time": 1, "x": true } ],
-    "flipY": [ { "time": 0, "y": true }, { "time": 2, "y": false } ] } } },
-  "color": { "slots": { "s": { "color": [ { "time": 0, "color": "ff000000" }, { "time": 1, "color": "00ff00ff" } ] } } },
-  "attachment": { "slots": { "s": { "attachment": [ { "time": 0.5, "name": "two" }, { "time": 1, "name": null } ] } } },
-  "ffd": { "ffd": { "default": { "m": { "mesh": [ { "time": 0 }, { "time": 1, "offset": 2, "vertices": [ 2, 4 ] } ] } } } },
-  "drawOrder": { "drawOrder": [ { "time": 1, "offsets": [ { "slot": "t", "offset": -2 } ] }, { "time": 2 } ] }
-}
-})";
-
 // The y a cubic Bezier from (0, 0) to (1, 1) with those handles reaches at x, found by bisection.
 float bezierAt(float x, float cx1, float cy1, float cx2, float cy2) {
     const auto point = [](float t, float c1, float c2) {
@@ -71,10 +33,12 @@ float bezierAt(float x, float cx1, float cy1, float cx2, float cy2) {
     return point((low + high) / 2, cy1, cy2);
 }
 
+// timelines.json: one bone "b" (set up at x 10, y 20, rotation 30, scale 2 x 1) carrying the slots "s"
+// (a region, with "two" to switch to) and "m" (a three-vertex mesh), and an empty slot "t"; one animation
+// per timeline kind.
 class spAnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_host.putFile("timelines.json", kTimelines);
         m_atlas = m_host.unitAtlas();
         ASSERT_NE(m_atlas, nullptr);
         spSkeletonJson json(*m_atlas);

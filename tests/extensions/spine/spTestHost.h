@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/GxGeometry.h"
+#include "engine/base/GxTypes.h"
 #include "engine/textures/GxTexture2D.h"
 #include "extensions/spine/spAtlas.h"
 #include "extensions/spine/spHooks.h"
@@ -18,8 +20,9 @@ namespace spine::test {
 
 // The host side of the runtime for tests: files come from tests/fixtures/spine/ unless a test put text
 // under that name; each page gets an unloaded texture object (no GL) and the size the test chose
-// (default: unit.png 256 x 128, effects.png 64 x 64; none, 0 x 0, for anything else or a width of 0). Every
-// texture hook call is recorded, from any thread.
+// (default: unit.png 256 x 128, effects.png 64 x 64; none, 0 x 0, for anything else or a width of 0), or
+// a real GL texture of the texels a test gave for it. Every texture hook call is recorded, from any
+// thread.
 class spTestHost {
 public:
     struct TextureCall {
@@ -35,6 +38,12 @@ public:
 
     void putFile(const std::string& name, const std::string& text) { m_files[name] = text; }
     void setPageSize(const std::string& path, int width, int height) { m_sizes[path] = {width, height}; }
+    // The page gets a GL texture of these texels (rows from the top of the page, sampled nearest): GL
+    // tests only.
+    void setPageTexels(const std::string& path, int width, int height, std::vector<gx::gxColor4B> texels) {
+        setPageSize(path, width, height);
+        m_texels[path] = std::move(texels);
+    }
 
     spHooks hooks() {
         spHooks hooks;
@@ -44,9 +53,17 @@ public:
             m_created.push_back({path, threaded, std::this_thread::get_id()});
             const auto size = m_sizes.find(path);
             if (size != m_sizes.end() && size->second.first > 0) {
+                const auto [width, height] = size->second;
                 page->rendererObject = new gx::GxTexture2D();
-                page->width = size->second.first;
-                page->height = size->second.second;
+                page->width = width;
+                page->height = height;
+                const auto texels = m_texels.find(path);
+                if (texels != m_texels.end()) {
+                    page->rendererObject->initWithData(texels->second.data(),
+                                                       gx::kGxTexture2DPixelFormatRGBA8888, width, height,
+                                                       gx::GxSize(width, height));
+                    page->rendererObject->setAliasTexParameters();
+                }
             }
         };
         hooks.disposeTexture = [this](spAtlasPage* page) {
@@ -89,6 +106,7 @@ private:
 
     std::map<std::string, std::string> m_files;
     std::map<std::string, std::pair<int, int>> m_sizes;
+    std::map<std::string, std::vector<gx::gxColor4B>> m_texels;
     std::mutex m_mutex;
     std::vector<TextureCall> m_created;
     std::vector<std::string> m_disposed;
