@@ -7,6 +7,7 @@
 #include "app/AppSettings.h"
 #include "app/FrameCapture.h"
 #include "engine/platform/linux/EAGLView.h"
+#include "engine/platform/linux/GxES2Renderer.h"
 #include "engine/platform/linux/GxRunLoop.h"
 
 namespace {
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
     applyEngineSettings(settings);
 
     std::unique_ptr<gx::EAGLView> view =
-        gx::EAGLView::viewWithFrame(settings.windowWidth, settings.windowHeight, kWindowTitle);
+        gx::EAGLView::viewWithFrame(settings.windowWidth, settings.windowHeight, kWindowTitle,
+                                    gx::kEAGLColorFormatRGBA8, gx::kGxGLDepth24Stencil8);
     if (!view) {
         std::fprintf(stderr, "tavrel: no window with an OpenGL ES 2.0 context\n");
         return 1;
