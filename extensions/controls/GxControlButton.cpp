@@ -33,6 +33,15 @@ GxPoint centreOf(const GxSize& size) {
     return GxPoint(size.width / 2.0f, size.height / 2.0f);
 }
 
+bool holds(GxDictionary* table, GxObject* object) {
+    for (GxDictElement* element : *table) {
+        if (element->getObject() == object) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // What a node covers in its parent's space; an absent node covers the empty rectangle at the origin.
 GxRect boxOf(GxNode* node) {
     return node ? node->boundingBox() : GxRectZero;
@@ -400,32 +409,27 @@ GxNode* GxControlButton::getTitleLabelForState(int state) {
     return static_cast<GxNode*>(entryForState(m_titleLabelDispatchTable, state));
 }
 
-void GxControlButton::removeUnlessShared(GxNode* node, GxDictionary* table) {
-    for (GxDictElement* element : *table) {
-        if (element->getObject() == node) {
-            return;
+void GxControlButton::putStateNode(GxDictionary* table, GxNode* node, int state, int zOrder) {
+    if (auto* previous = static_cast<GxNode*>(table->objectForKey(state))) {
+        GxRetainRef keep(previous);
+        table->removeObjectForKey(state);
+        if (previous != node && !holds(table, previous)) {
+            removeChild(previous, true);
         }
     }
-    removeChild(node, true);
+    table->setObject(node, state);
+    node->setVisible(false);
+    node->setAnchorPoint(kCentreAnchor);
+    if (node->getParent() != this) {
+        addChild(node, zOrder);
+    }
 }
 
 void GxControlButton::setTitleLabelForState(GxNode* label, int state) {
     if (!label) {
         return;
     }
-    if (auto* previous = static_cast<GxNode*>(m_titleLabelDispatchTable->objectForKey(state))) {
-        GxRetainRef keep(previous);
-        m_titleLabelDispatchTable->removeObjectForKey(state);
-        if (previous != label) {
-            removeUnlessShared(previous, m_titleLabelDispatchTable);
-        }
-    }
-    m_titleLabelDispatchTable->setObject(label, state);
-    label->setVisible(false);
-    label->setAnchorPoint(kCentreAnchor);
-    if (label->getParent() != this) {
-        addChild(label, 1);
-    }
+    putStateNode(m_titleLabelDispatchTable, label, state, 1);
     relayoutIfCurrent(state);
 }
 
@@ -470,19 +474,7 @@ void GxControlButton::setBackgroundSpriteForState(GxScale9Sprite* sprite, int st
     if (!sprite) {
         return;
     }
-    if (auto* previous = static_cast<GxNode*>(m_backgroundSpriteDispatchTable->objectForKey(state))) {
-        GxRetainRef keep(previous);
-        m_backgroundSpriteDispatchTable->removeObjectForKey(state);
-        if (previous != sprite) {
-            removeUnlessShared(previous, m_backgroundSpriteDispatchTable);
-        }
-    }
-    m_backgroundSpriteDispatchTable->setObject(sprite, state);
-    sprite->setVisible(false);
-    sprite->setAnchorPoint(kCentreAnchor);
-    if (sprite->getParent() != this) {
-        addChild(sprite, sprite->getZOrder());
-    }
+    putStateNode(m_backgroundSpriteDispatchTable, sprite, state, sprite->getZOrder());
     if (!m_preferredSize.equals(GxSizeZero)) {
         // A different size first, so that the sprite lays itself out even when it had this one.
         sprite->setPreferredSize(GxSize(m_preferredSize.width + 1.0f, m_preferredSize.height + 1.0f));

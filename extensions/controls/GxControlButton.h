@@ -124,8 +124,9 @@ protected:
 private:
     void relayoutIfCurrent(int state);
     GxObject* entryForState(GxDictionary* table, int state) const;
-    // Takes node out of the button unless another state still shows it.
-    void removeUnlessShared(GxNode* node, GxDictionary* table);
+    // Stores node as the state's entry of table, hidden, as a child of the button; the entry it replaces
+    // leaves the button unless another state still shows it.
+    void putStateNode(GxDictionary* table, GxNode* node, int state, int zOrder);
 
     GxString* m_currentTitle = nullptr;  // retained
     gxColor3B m_currentTitleColor{255, 255, 255};

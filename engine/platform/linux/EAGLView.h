@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/base/GxGeometry.h"
 
@@ -13,6 +14,7 @@ namespace gx {
 class GxES2Renderer;
 class GxGLContext;
 class GxTextField;
+class GxView;
 
 // The platform's names of the colour formats a view is asked for.
 constexpr const char* kEAGLColorFormatRGB565 = "EAGLColorFormat565";
@@ -80,6 +82,12 @@ public:
     // The window changed size: the renderer reads the surface size again and a frame is drawn at once, so
     // the resized surface never shows an empty frame.
     void layoutSubviews();
+
+    // Platform views over the GL drawing, drawn over every frame in the order they were added; the view
+    // holds them until they are removed. A view that shows elsewhere moves here.
+    void addSubview(std::shared_ptr<GxView> view);
+    void removeSubview(GxView* view);
+    const std::vector<std::shared_ptr<GxView>>& getSubviews() const { return m_subviews; }
 
     // One platform touch. Fingers come normalised to the window (0..1), the mouse in window points.
     void handleFinger(GxTouchPhase phase, long long fingerId, float normalisedX, float normalisedY);
@@ -171,6 +179,7 @@ private:
     ActiveTouch* addTouch(int id, float x, float y);
     void cancelActiveTouches();
     void postKeyboardNotices(bool show);
+    void drawSubviews();
 
     std::unique_ptr<GxES2Renderer> m_renderer;
     GxGLContext* m_context;
@@ -189,6 +198,7 @@ private:
     float m_keyboardHeight = 0.0f;
     std::array<ActiveTouch, 10> m_touches{};
     std::function<void()> m_frameObserver;
+    std::vector<std::shared_ptr<GxView>> m_subviews;
 };
 
 }  // namespace gx
