@@ -84,7 +84,20 @@ std::unique_ptr<GxGLContext> GxGLContext::create(int width, int height, const ch
 
 GxGLContext::GxGLContext(std::unique_ptr<Handles> handles) : m_handles(std::move(handles)) {}
 
-GxGLContext::~GxGLContext() = default;
+GxGLContext::~GxGLContext() {
+    // What a closed window reported last (hidden, focus lost) would reach the next pump of the event
+    // queue as if the game's window had said it.
+    Uint32 windowId = SDL_GetWindowID(m_handles->window.get());
+    m_handles->context.reset();
+    m_handles->window.reset();
+    SDL_PumpEvents();
+    SDL_FilterEvents(
+        [](void* id, SDL_Event* event) {
+            return event->type == SDL_WINDOWEVENT && event->window.windowID == *static_cast<Uint32*>(id) ? 0
+                                                                                                         : 1;
+        },
+        &windowId);
+}
 
 bool GxGLContext::makeCurrent() {
     if (SDL_GL_MakeCurrent(m_handles->window.get(), m_handles->context.get()) != 0) {
