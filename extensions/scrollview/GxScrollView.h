@@ -104,7 +104,6 @@ public:
     bool isClippingToBounds() const { return m_clippingToBounds; }
     // Clamps every offset set without animation, even while bouncing is on.
     void setClampOffset(bool clamp) { m_clampOffset = clamp; }
-    bool isClampOffset() const { return m_clampOffset; }
     bool isDragging() const { return m_dragging; }
     // The current drag has passed the move threshold.
     bool isTouchMoved() const { return m_touchMoved; }
@@ -114,9 +113,10 @@ public:
     void performedAnimatedScroll(float dt);
     void stoppedAnimatedScroll(GxNode* node);
 
-protected:
-    // The highest and lowest offsets reachable while bouncing.
+    // Works out the highest and lowest offsets reachable while bouncing, from the container's size.
     void updateInset();
+
+protected:
     // Whether touch is one of the fingers down on this view.
     bool isTracking(GxTouch* touch) const;
     // How many fingers are down on this view.
