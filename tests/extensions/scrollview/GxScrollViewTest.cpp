@@ -12,8 +12,7 @@
 #include "engine/platform/linux/GxDevice.h"
 #include "engine/platform/linux/GxEGLView.h"
 #include "extensions/scrollview/GxScrollViewDelegate.h"
-#include "tests/support/GxFingers.h"
-#include "tests/support/GxSpriteFixture.h"
+#include "tests/support/GxFingerFixture.h"
 
 namespace gx::test {
 namespace {
@@ -46,20 +45,8 @@ constexpr GxPoint kInView{16.0f, 10.0f};
 // Near the bottom of the view, so an upward move of up to 20 points stays inside it.
 constexpr GxPoint kLowInView{16.0f, 5.0f};
 
-class GxScrollViewTest : public GxSpriteFixture {
+class GxScrollViewTest : public GxFingerFixture {
 protected:
-    void SetUp() override {
-        GxSpriteFixture::SetUp();
-        GxDevice::setDPI(163);
-    }
-
-    void TearDown() override {
-        m_fingers.clear();
-        glDisable(GL_SCISSOR_TEST);
-        GxDevice::setDPI(0);
-        GxSpriteFixture::TearDown();
-    }
-
     // A view on stage (one frame drawn, so it takes touches) reporting to m_log.
     GxScrollView* makeView(int direction, const GxSize& content = kTallContent, GxNode* parent = nullptr) {
         GxScrollView* view = GxScrollView::create(kViewSize);
@@ -89,7 +76,6 @@ protected:
     }
 
     OffsetLog m_log;
-    GxFingers m_fingers;
 };
 
 struct ThresholdCase {

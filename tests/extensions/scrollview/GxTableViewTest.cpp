@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/linux/GxDevice.h"
 #include "extensions/scrollview/GxSortableObject.h"
 #include "extensions/scrollview/GxTableViewCell.h"
 #include "extensions/scrollview/GxTableViewDataSource.h"
 #include "extensions/scrollview/GxTableViewDelegate.h"
-#include "tests/support/GxFingers.h"
-#include "tests/support/GxSpriteFixture.h"
+#include "tests/support/GxFingerFixture.h"
 
 namespace gx::test {
 namespace {
@@ -94,19 +92,8 @@ private:
 // both count). 20 rows make 200 points of content.
 constexpr GxSize kViewSize{40.0f, 40.0f};
 
-class GxTableViewTest : public GxSpriteFixture {
+class GxTableViewTest : public GxFingerFixture {
 protected:
-    void SetUp() override {
-        GxSpriteFixture::SetUp();
-        GxDevice::setDPI(163);
-    }
-
-    void TearDown() override {
-        m_fingers.clear();
-        GxDevice::setDPI(0);
-        GxSpriteFixture::TearDown();
-    }
-
     // A table on stage, filled in the given order, with m_events as its delegate. The data source is
     // first asked during creation.
     GxTableView* makeTable(int order = kGxTableViewFillTopDown) {
@@ -143,7 +130,6 @@ protected:
 
     Source m_source;
     Events m_events;
-    GxFingers m_fingers;
 };
 
 struct SearchCase {
