@@ -1,7 +1,9 @@
 // What a full sprite batch costs the main thread each frame: every quad of a 10,000-quad texture atlas
 // rewritten, then the atlas drawn with one call, on the headless GL (Mesa llvmpipe). The counter
 // "per_quad" is the CPU time per quad. glFinish stands in for the end of a frame, so the driver's own
-// work on the calling thread (vertex processing on llvmpipe) is counted in the drawing variant.
+// work on the calling thread (vertex processing on llvmpipe) is counted in the drawing variant. The last
+// two are the cases where keeping the vertex buffer's store and re-specifying it differ: a count that
+// changes every frame, and a second draw in the frame after the quads changed.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -134,6 +136,49 @@ void BM_AtlasDrawUnchanged(benchmark::State& state) {
     reportPerQuad(state);
 }
 BENCHMARK(BM_AtlasDrawUnchanged)->Unit(benchmark::kMicrosecond);
+
+// Two draws of the atlas in one frame with the quads changed between them: the second upload finds the
+// store still read by the first draw.
+void BM_AtlasTwicePerFrame(benchmark::State& state) {
+    AtlasScene scene;
+    if (!scene.make()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    float shift = 0.0f;
+    for (auto _ : state) {
+        scene.update(shift);
+        scene.program->use();
+        scene.program->setUniformsForBuiltins();
+        scene.atlas->drawQuads();
+        scene.update(shift + 0.25f);
+        scene.draw();
+        shift = shift > 0.5f ? 0.0f : shift + 0.001f;
+    }
+    reportPerQuad(state);
+}
+BENCHMARK(BM_AtlasTwicePerFrame)->Unit(benchmark::kMicrosecond);
+
+// A count that changes every frame, as sprites come and go.
+void BM_AtlasChangingCount(benchmark::State& state) {
+    AtlasScene scene;
+    if (!scene.make()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    float shift = 0.0f;
+    unsigned int frame = 0;
+    for (auto _ : state) {
+        scene.update(shift);
+        scene.program->use();
+        scene.program->setUniformsForBuiltins();
+        scene.atlas->drawNumberOfQuads(kQuads - (++frame % 64), 0);
+        glFinish();
+        shift = shift > 0.5f ? 0.0f : shift + 0.001f;
+    }
+    reportPerQuad(state);
+}
+BENCHMARK(BM_AtlasChangingCount)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
