@@ -73,14 +73,30 @@ struct AtlasScene {
         }
     }
 
-    void draw() {
+    // The first n quads with one call; glFinish ends the frame unless more is drawn in it.
+    void draw(unsigned int n = kQuads, bool endsFrame = true) {
         program->use();
         program->setUniformsForBuiltins();
         gx::gxGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        atlas->drawQuads();
-        glFinish();
+        atlas->drawNumberOfQuads(n, 0);
+        if (endsFrame) {
+            glFinish();
+        }
     }
 };
+
+// Makes the scene of one benchmark, or marks the benchmark skipped.
+bool ready(AtlasScene& scene, benchmark::State& state) {
+    if (scene.make()) {
+        return true;
+    }
+    state.SkipWithError("no headless GL context");
+    return false;
+}
+
+float nextShift(float shift) {
+    return shift > 0.5f ? 0.0f : shift + 0.001f;
+}
 
 void reportPerQuad(benchmark::State& state) {
     state.counters["per_quad"] =
@@ -91,15 +107,14 @@ void reportPerQuad(benchmark::State& state) {
 
 void BM_AtlasUpdateAndDraw(benchmark::State& state) {
     AtlasScene scene;
-    if (!scene.make()) {
-        state.SkipWithError("no headless GL context");
+    if (!ready(scene, state)) {
         return;
     }
     float shift = 0.0f;
     for (auto _ : state) {
         scene.update(shift);
         scene.draw();
-        shift = shift > 0.5f ? 0.0f : shift + 0.001f;
+        shift = nextShift(shift);
     }
     reportPerQuad(state);
 }
@@ -108,15 +123,14 @@ BENCHMARK(BM_AtlasUpdateAndDraw)->Unit(benchmark::kMicrosecond);
 // The engine's share alone: the quads written, no GL.
 void BM_AtlasUpdate(benchmark::State& state) {
     AtlasScene scene;
-    if (!scene.make()) {
-        state.SkipWithError("no headless GL context");
+    if (!ready(scene, state)) {
         return;
     }
     float shift = 0.0f;
     for (auto _ : state) {
         scene.update(shift);
         benchmark::ClobberMemory();
-        shift = shift > 0.5f ? 0.0f : shift + 0.001f;
+        shift = nextShift(shift);
     }
     reportPerQuad(state);
 }
@@ -125,8 +139,7 @@ BENCHMARK(BM_AtlasUpdate)->Unit(benchmark::kMicrosecond);
 // An unchanged atlas: the draw call alone, no upload.
 void BM_AtlasDrawUnchanged(benchmark::State& state) {
     AtlasScene scene;
-    if (!scene.make()) {
-        state.SkipWithError("no headless GL context");
+    if (!ready(scene, state)) {
         return;
     }
     scene.update(0.0f);
@@ -141,19 +154,16 @@ BENCHMARK(BM_AtlasDrawUnchanged)->Unit(benchmark::kMicrosecond);
 // store still read by the first draw.
 void BM_AtlasTwicePerFrame(benchmark::State& state) {
     AtlasScene scene;
-    if (!scene.make()) {
-        state.SkipWithError("no headless GL context");
+    if (!ready(scene, state)) {
         return;
     }
     float shift = 0.0f;
     for (auto _ : state) {
         scene.update(shift);
-        scene.program->use();
-        scene.program->setUniformsForBuiltins();
-        scene.atlas->drawQuads();
+        scene.draw(kQuads, false);
         scene.update(shift + 0.25f);
         scene.draw();
-        shift = shift > 0.5f ? 0.0f : shift + 0.001f;
+        shift = nextShift(shift);
     }
     reportPerQuad(state);
 }
@@ -162,19 +172,15 @@ BENCHMARK(BM_AtlasTwicePerFrame)->Unit(benchmark::kMicrosecond);
 // A count that changes every frame, as sprites come and go.
 void BM_AtlasChangingCount(benchmark::State& state) {
     AtlasScene scene;
-    if (!scene.make()) {
-        state.SkipWithError("no headless GL context");
+    if (!ready(scene, state)) {
         return;
     }
     float shift = 0.0f;
     unsigned int frame = 0;
     for (auto _ : state) {
         scene.update(shift);
-        scene.program->use();
-        scene.program->setUniformsForBuiltins();
-        scene.atlas->drawNumberOfQuads(kQuads - (++frame % 64), 0);
-        glFinish();
-        shift = shift > 0.5f ? 0.0f : shift + 0.001f;
+        scene.draw(kQuads - (++frame % 64));
+        shift = nextShift(shift);
     }
     reportPerQuad(state);
 }

@@ -28,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/QuadIndices.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxTypes.h"
 #include "engine/gl/GxGLProgram.h"
@@ -136,18 +137,7 @@ private:
 class Floor {
 public:
     Floor(unsigned int count, gx::GxTexture2D* texture) : m_quads(count), m_texture(texture) {
-        const unsigned int indexed = std::min(count, gx::kGxTextureAtlasMaxCapacity);
-        std::vector<GLushort> indices(static_cast<std::size_t>(indexed) * 6);
-        for (unsigned int i = 0; i < indexed; ++i) {
-            const auto v = static_cast<GLushort>(i * 4);
-            const GLushort quad[6] = {v,
-                                      static_cast<GLushort>(v + 1),
-                                      static_cast<GLushort>(v + 2),
-                                      static_cast<GLushort>(v + 3),
-                                      static_cast<GLushort>(v + 2),
-                                      static_cast<GLushort>(v + 1)};
-            std::copy(quad, quad + 6, &indices[static_cast<std::size_t>(i) * 6]);
-        }
+        const std::vector<GLushort> indices = quadIndices(std::min(count, gx::kGxTextureAtlasMaxCapacity));
         glGenBuffers(2, m_buffers);
         gx::gxGLBindVAO(0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
