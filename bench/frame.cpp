@@ -28,7 +28,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/QuadIndices.h"
+#include "bench/GxBenchQuads.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxTypes.h"
 #include "engine/gl/GxGLProgram.h"
@@ -137,7 +137,8 @@ private:
 class Floor {
 public:
     Floor(unsigned int count, gx::GxTexture2D* texture) : m_quads(count), m_texture(texture) {
-        const std::vector<GLushort> indices = quadIndices(std::min(count, gx::kGxTextureAtlasMaxCapacity));
+        const std::vector<GLushort> indices =
+            gx::bench::quadIndices(std::min(count, gx::kGxTextureAtlasMaxCapacity));
         glGenBuffers(2, m_buffers);
         gx::gxGLBindVAO(0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);

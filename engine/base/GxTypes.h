@@ -51,6 +51,19 @@ struct gxV3F_C4B_T2F {
     gxTex2F texCoords;
 };
 
+struct gxVertex2F {
+    float x;
+    float y;
+};
+
+// One vertex of the nodes that build their own triangles (progress timers, draw nodes): 20 bytes,
+// position at 0, colour at 8, texture coordinate at 12.
+struct gxV2F_C4B_T2F {
+    gxVertex2F vertices;
+    gxColor4B colors;
+    gxTex2F texCoords;
+};
+
 // The textured quad of sprites, batch nodes, atlas nodes and texture atlases. Drawn as the two triangles
 // (tl, bl, tr) and (br, tr, bl).
 struct gxV3F_C4B_T2F_Quad {
@@ -61,6 +74,7 @@ struct gxV3F_C4B_T2F_Quad {
 };
 
 static_assert(sizeof(gxV3F_C4B_T2F) == 24, "vertex buffers hold 24-byte vertices");
+static_assert(sizeof(gxV2F_C4B_T2F) == 20, "progress timers and draw nodes hand GL 20-byte vertices");
 static_assert(sizeof(gxV3F_C4B_T2F_Quad) == 96, "vertex buffers hold 96-byte quads");
 
 }  // namespace gx

@@ -620,6 +620,25 @@ void GxNode::visit() {
     gxGLPopMatrix();
 }
 
+bool GxNode::beginVisitDrawing() {
+    gxGLPushMatrix();
+    const bool gridActive = m_grid && m_grid->isActive();
+    if (gridActive) {
+        m_grid->beforeDraw();
+        transformAncestors();
+    }
+    transform();
+    return gridActive;
+}
+
+void GxNode::endVisitDrawing(bool gridActive) {
+    if (gridActive) {
+        m_grid->afterDraw(this);
+    }
+    gxGLPopMatrix();
+    m_orderOfArrival = 0;
+}
+
 GxRect GxNode::boundingBox() {
     const GxRect rect(0.0f, 0.0f, m_contentSize.width, m_contentSize.height);
     return GxRectApplyAffineTransform(rect, nodeToParentTransform());

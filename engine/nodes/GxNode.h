@@ -234,8 +234,23 @@ protected:
     // What addChild refuses, with its log line: a null child, one that already has a parent, and this
     // node or one of its ancestors.
     bool canAddChild(GxNode* child);
+    // The frame of a visit that draws the node its own way instead of visiting the children in order
+    // (the sprite batch node, the render texture): nothing while the node is invisible; otherwise
+    // drawing runs under the node's transform (with an active grid, into the grid and under the
+    // ancestors' transforms as well), and the order of arrival is reset afterwards.
+    template <class Drawing>
+    void visitDrawing(Drawing drawing) {
+        if (!m_visible) {
+            return;
+        }
+        const bool gridActive = beginVisitDrawing();
+        drawing();
+        endVisitDrawing(gridActive);
+    }
 
 private:
+    bool beginVisitDrawing();
+    void endVisitDrawing(bool gridActive);
     void markTransformDirty();
     // Calls f on every child, from the first up to the end or a null entry, each kept alive meanwhile.
     template <class F>

@@ -10,8 +10,6 @@
 #include "engine/gl/GxGLProgram.h"
 #include "engine/gl/GxGLStateCache.h"
 #include "engine/gl/GxShaderCache.h"
-#include "engine/math/GxMatrixStack.h"
-#include "engine/nodes/GxGridBase.h"
 #include "engine/sprites/GxSprite.h"
 #include "engine/textures/GxTexture2D.h"
 #include "engine/textures/GxTextureAtlas.h"
@@ -87,12 +85,7 @@ gxBlendFunc GxSpriteBatchNode::getBlendFunc() {
 }
 
 void GxSpriteBatchNode::updateBlendFunc() {
-    GxTexture2D* texture = getTexture();
-    if (texture && texture->hasPremultipliedAlpha()) {
-        m_blendFunc = gxBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-    } else {
-        m_blendFunc = gxBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
-    }
+    m_blendFunc = gxBlendFuncForTexture(getTexture());
 }
 
 void GxSpriteBatchNode::updateShaderProgram() {
@@ -311,24 +304,10 @@ void GxSpriteBatchNode::draw() {
 }
 
 void GxSpriteBatchNode::visit() {
-    if (!isVisible()) {
-        return;
-    }
-    gxGLPushMatrix();
-    GxGridBase* grid = getGrid();
-    const bool gridActive = grid && grid->isActive();
-    if (gridActive) {
-        grid->beforeDraw();
-        transformAncestors();
-    }
-    sortAllChildren();
-    transform();
-    draw();
-    if (gridActive) {
-        grid->afterDraw(this);
-    }
-    gxGLPopMatrix();
-    setOrderOfArrival(0);
+    visitDrawing([this] {
+        sortAllChildren();
+        draw();
+    });
 }
 
 }  // namespace gx

@@ -55,6 +55,17 @@ protected:
         EXPECT_TRUE(checked);
     }
 
+    // drawFrame, answering the draw calls the frame made.
+    unsigned int drawCallsOfFrame(const std::function<void()>& check = [] {}) {
+        const unsigned int before = g_uNumberOfDraws;
+        unsigned int draws = 0;
+        drawFrame([&] {
+            draws = g_uNumberOfDraws - before;
+            check();
+        });
+        return draws;
+    }
+
 private:
     GxScene* m_scene = nullptr;
 };

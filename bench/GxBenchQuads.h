@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace gx::bench {
+
 // The indices that draw count quads (four vertices each, at most 16,384) as two triangles each, in the
 // texture atlas's order, for the hand-written floors of the benchmarks.
 inline std::vector<GLushort> quadIndices(unsigned int count) {
@@ -18,3 +20,5 @@ inline std::vector<GLushort> quadIndices(unsigned int count) {
     }
     return indices;
 }
+
+}  // namespace gx::bench
