@@ -75,19 +75,6 @@ struct AtlasScene {
     }
 };
 
-// Makes the scene of one benchmark, or marks the benchmark skipped.
-bool ready(AtlasScene& scene, benchmark::State& state) {
-    if (scene.make()) {
-        return true;
-    }
-    state.SkipWithError("no headless GL context");
-    return false;
-}
-
-float nextShift(float shift) {
-    return shift > 0.5f ? 0.0f : shift + 0.001f;
-}
-
 void reportPerQuad(benchmark::State& state) {
     state.counters["per_quad"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kQuads,
@@ -95,84 +82,69 @@ void reportPerQuad(benchmark::State& state) {
     state.SetLabel("10,000 quads");
 }
 
-void BM_AtlasUpdateAndDraw(benchmark::State& state) {
+// Runs frame(scene, frameNumber, shift) once per iteration over a fresh scene (its quads written
+// beforehand when filled), the shift moving a little every frame; skipped without a GL context.
+template <class Frame>
+void runFrames(benchmark::State& state, Frame frame, bool filled = false) {
     AtlasScene scene;
-    if (!ready(scene, state)) {
+    if (!scene.make()) {
+        state.SkipWithError("no headless GL context");
         return;
     }
+    if (filled) {
+        scene.update(0.0f);
+    }
+    unsigned int number = 0;
     float shift = 0.0f;
     for (auto _ : state) {
-        scene.update(shift);
-        scene.draw();
-        shift = nextShift(shift);
+        frame(scene, ++number, shift);
+        shift = shift > 0.5f ? 0.0f : shift + 0.001f;
     }
     reportPerQuad(state);
+}
+
+void BM_AtlasUpdateAndDraw(benchmark::State& state) {
+    runFrames(state, [](AtlasScene& scene, unsigned int, float shift) {
+        scene.update(shift);
+        scene.draw();
+    });
 }
 BENCHMARK(BM_AtlasUpdateAndDraw)->Unit(benchmark::kMicrosecond);
 
 // The engine's share alone: the quads written, no GL.
 void BM_AtlasUpdate(benchmark::State& state) {
-    AtlasScene scene;
-    if (!ready(scene, state)) {
-        return;
-    }
-    float shift = 0.0f;
-    for (auto _ : state) {
+    runFrames(state, [](AtlasScene& scene, unsigned int, float shift) {
         scene.update(shift);
         benchmark::ClobberMemory();
-        shift = nextShift(shift);
-    }
-    reportPerQuad(state);
+    });
 }
 BENCHMARK(BM_AtlasUpdate)->Unit(benchmark::kMicrosecond);
 
 // An unchanged atlas: the draw call alone, no upload.
 void BM_AtlasDrawUnchanged(benchmark::State& state) {
-    AtlasScene scene;
-    if (!ready(scene, state)) {
-        return;
-    }
-    scene.update(0.0f);
-    for (auto _ : state) {
-        scene.draw();
-    }
-    reportPerQuad(state);
+    runFrames(
+        state, [](AtlasScene& scene, unsigned int, float) { scene.draw(); }, true);
 }
 BENCHMARK(BM_AtlasDrawUnchanged)->Unit(benchmark::kMicrosecond);
 
 // Two draws of the atlas in one frame with the quads changed between them: the second upload finds the
 // store still read by the first draw.
 void BM_AtlasTwicePerFrame(benchmark::State& state) {
-    AtlasScene scene;
-    if (!ready(scene, state)) {
-        return;
-    }
-    float shift = 0.0f;
-    for (auto _ : state) {
+    runFrames(state, [](AtlasScene& scene, unsigned int, float shift) {
         scene.update(shift);
         scene.draw(kQuads, false);
         scene.update(shift + 0.25f);
         scene.draw();
-        shift = nextShift(shift);
-    }
-    reportPerQuad(state);
+    });
 }
 BENCHMARK(BM_AtlasTwicePerFrame)->Unit(benchmark::kMicrosecond);
 
 // A count that changes every frame, as sprites come and go.
 void BM_AtlasChangingCount(benchmark::State& state) {
-    AtlasScene scene;
-    if (!ready(scene, state)) {
-        return;
-    }
-    float shift = 0.0f;
-    unsigned int frame = 0;
-    for (auto _ : state) {
+    runFrames(state, [](AtlasScene& scene, unsigned int number, float shift) {
         scene.update(shift);
-        scene.draw(kQuads - (++frame % 64));
-        shift = nextShift(shift);
-    }
-    reportPerQuad(state);
+        scene.draw(kQuads - number % 64);
+    });
 }
 BENCHMARK(BM_AtlasChangingCount)->Unit(benchmark::kMicrosecond);
 
