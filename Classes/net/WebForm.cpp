@@ -2,22 +2,7 @@
 
 #include <cctype>
 
-namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
-}  // namespace
+#include "engine/base/GxString.h"
 
 std::string formEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -43,14 +28,13 @@ std::string formDecode(std::string_view text) {
     decoded.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '+') {
-            decoded += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
-            decoded += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        const int high = c == '%' && i + 2 < text.size() ? gx::GxString::hexDigitValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? gx::GxString::hexDigitValue(text[i + 2]) : -1;
+        if (low >= 0) {
+            decoded += static_cast<char>(high * 16 + low);
             i += 2;
         } else {
-            decoded += c;
+            decoded += c == '+' ? ' ' : c;
         }
     }
     return decoded;
