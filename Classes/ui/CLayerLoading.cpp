@@ -24,9 +24,9 @@ CLayerLoading* CLayerLoading::getInstance() {
 
 void CLayerLoading::destroyInstance() {
     if (s_instance) {
-        if (s_instance->m_shown) {
-            s_instance->takeDown();
-        }
+        // Only the node goes. Its touch lock belongs to the director, which the close path has already
+        // purged: unlocking would make a new one.
+        s_instance->removeFromParentAndCleanup(true);
         s_instance->release();
         s_instance = nullptr;
     }

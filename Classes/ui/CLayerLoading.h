@@ -12,7 +12,8 @@ public:
 
     // Made on the first call and kept.
     static CLayerLoading* getInstance();
-    // Tests start each case from a fresh one.
+    // The close path lets it go, and tests start each case from a fresh one; a touch lock it holds stays
+    // counted.
     static void destroyInstance();
 
     bool init() override;
