@@ -93,8 +93,6 @@ FakeGameReply FakeGameReply::stalled() {
 }
 
 struct FakeGameServer::State {
-    GxLocalHttpServer http;
-
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     std::map<std::string, std::deque<FakeGameReply>> scripts;
@@ -105,6 +103,8 @@ struct FakeGameServer::State {
     std::deque<FakeGameRequest> log;
     size_t logLimit = 0;
     size_t received = 0;
+    // Last, so it goes first: its threads stop before anything they use.
+    GxLocalHttpServer http;
 
     GxLocalHttpReply answer(const GxLocalHttpRecord& record) {
         FakeGameRequest request = understand(record);
@@ -134,8 +134,8 @@ struct FakeGameServer::State {
         return toHttp(request.replayed ? FakeGameReply::raw(reply->body) : *reply);
     }
 
-    // Under the lock: the script's next reply, else the demo reply; a route is handed out to run
-    // outside the lock.
+    // Under the lock: the script's next reply; else the route, handed out to run outside the lock; else
+    // the demo reply.
     std::optional<FakeGameReply> scriptedReply(const std::string& action, Route* route) {
         auto script = scripts.find(action);
         if (script != scripts.end() && !script->second.empty()) {
