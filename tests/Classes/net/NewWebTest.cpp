@@ -25,6 +25,7 @@
 #include "engine/files/GxUserDefault.h"
 #include "engine/platform/linux/GxCredentialStore.h"
 #include "extensions/network/GxHttpClient.h"
+#include "extensions/network/GxLocalHttpServer.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GxRefusingPort.h"
 
@@ -257,6 +258,19 @@ TEST_F(NewWebTest, TransportFailuresBecomeTheirStatuses) {
     EXPECT_EQ(m_answers[2].message, "23");
     EXPECT_EQ(m_answers[2].data, "");
     EXPECT_EQ(overlay()->getPendingCount(), 0);
+}
+
+TEST_F(NewWebTest, AnHttpsServerThatCannotProveItsNameGetsNoRequest) {
+    extension::GxLocalHttpServer selfSigned(extension::GxLocalHttpServer::Scheme::Https);
+    ASSERT_TRUE(selfSigned.isListening());
+    selfSigned.reply(FakeGameServer::kPath, {200, "1#ok"});
+    storeAccount("42", "s3cret");
+    ASSERT_TRUE(setServerAddress("https://127.0.0.1:" + std::to_string(selfSigned.port())));
+    send("User/GetInfo");
+    ASSERT_TRUE(deliver(1));
+    EXPECT_EQ(m_answers[0].status, kWebClientError);
+    EXPECT_EQ(m_answers[0].message, "60") << "the peer's certificate is checked";
+    EXPECT_EQ(selfSigned.requestCount(), 0u) << "the credentials never left";
 }
 
 TEST_F(NewWebTest, ExactlyTheTimeOutIsNotYetATimeOutTheNextFrameIs) {
