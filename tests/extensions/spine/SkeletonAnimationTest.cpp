@@ -12,6 +12,7 @@
 #include "extensions/spine/spSkeletonData.h"
 #include "extensions/spine/spSkeletonJson.h"
 #include "tests/extensions/spine/spTestHost.h"
+#include "tests/support/GxAllocationCounter.h"
 #include "tests/support/GxSpriteFixture.h"
 
 namespace spine::test {
@@ -190,6 +191,29 @@ TEST_F(SkeletonAnimationTest, AnEntryWithoutLoopingEndsWhenClearedBeforeItsEnd) 
     node->clearTrack(1);
     frames(60);
     EXPECT_EQ(heard(), "start 1; end 1; ") << "nothing after the end";
+}
+
+TEST_F(SkeletonAnimationTest, WarmFramesOfAnAnimatedSkeletonAllocateNothing) {
+    if (!gx::test::GxAllocationCounter::isAvailable()) {
+        GTEST_SKIP() << "allocations are counted through the sanitizer runtime";
+    }
+    SkeletonAnimation* node = SkeletonAnimation::createWithData(*m_data);
+    int heardCount = 0;
+    node->setCompleteListener([&heardCount](int, int) { ++heardCount; });
+    node->setEventListener([&heardCount](int, const spEvent*) { ++heardCount; });
+    scene()->addChild(node);
+    // Every timeline kind, events across loops and a deformed skinned mesh.
+    node->setAnimation(1, "gongji_1", true);
+    frames(70);
+    const int warm = heardCount;
+    std::size_t allocations = 0;
+    {
+        gx::test::GxAllocationCounter counter;
+        frames(60);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u) << "update, pose, announcements and draw";
+    EXPECT_EQ(heardCount - warm, 4) << "a loop's three events and its completion";
 }
 
 }  // namespace
