@@ -235,71 +235,53 @@ struct Figures {
     }
 };
 
-void report(benchmark::State& state, unsigned int draws) {
+// Runs frame, which answers the draw calls it made, as every iteration over fresh figures, drawn once
+// first so the driver's first-draw work stays out.
+template <typename Frame>
+void runFigures(benchmark::State& state, Frame frame) {
+    Figures figures;
+    if (!figures.make()) {
+        state.SkipWithError("no headless GL context or no figure");
+        return;
+    }
+    figures.draw();
+    unsigned int draws = 0;
+    for (auto _ : state) {
+        draws += frame(figures);
+    }
     state.counters["per_skeleton"] = benchmark::Counter(
         kSkeletons, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["draws_per_frame"] = static_cast<double>(draws) / static_cast<double>(state.iterations());
 }
 
 void BM_SkeletonsFrame(benchmark::State& state) {
-    Figures figures;
-    if (!figures.make()) {
-        state.SkipWithError("no headless GL context or no figure");
-        return;
-    }
-    figures.draw();
-    unsigned int draws = 0;
-    for (auto _ : state) {
+    runFigures(state, [](Figures& figures) {
         figures.update();
-        draws += figures.draw();
-    }
-    report(state, draws);
+        return figures.draw();
+    });
 }
 BENCHMARK(BM_SkeletonsFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_SkeletonsUpdate(benchmark::State& state) {
-    Figures figures;
-    if (!figures.make()) {
-        state.SkipWithError("no headless GL context or no figure");
-        return;
-    }
-    for (auto _ : state) {
+    runFigures(state, [](Figures& figures) {
         figures.update();
-    }
-    report(state, 0);
+        return 0u;
+    });
 }
 BENCHMARK(BM_SkeletonsUpdate)->Unit(benchmark::kMicrosecond);
 
 void BM_SkeletonsDraw(benchmark::State& state) {
-    Figures figures;
-    if (!figures.make()) {
-        state.SkipWithError("no headless GL context or no figure");
-        return;
-    }
-    figures.draw();
-    unsigned int draws = 0;
-    for (auto _ : state) {
-        draws += figures.draw();
-    }
-    report(state, draws);
+    runFigures(state, [](Figures& figures) { return figures.draw(); });
 }
 BENCHMARK(BM_SkeletonsDraw)->Unit(benchmark::kMicrosecond);
 
 void BM_SkeletonsDrawUnfilled(benchmark::State& state) {
-    Figures figures;
-    if (!figures.make()) {
-        state.SkipWithError("no headless GL context or no figure");
-        return;
-    }
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 0, 0);
-    figures.draw();
-    unsigned int draws = 0;
-    for (auto _ : state) {
-        draws += figures.draw();
-    }
+    runFigures(state, [](Figures& figures) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 0, 0);
+        return figures.draw();
+    });
     glDisable(GL_SCISSOR_TEST);
-    report(state, draws);
 }
 BENCHMARK(BM_SkeletonsDrawUnfilled)->Unit(benchmark::kMicrosecond);
 

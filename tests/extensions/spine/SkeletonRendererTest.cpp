@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "extensions/spine/spSkeletonData.h"
 #include "extensions/spine/spSkeletonJson.h"
 #include "tests/extensions/spine/spTestHost.h"
+#include "tests/support/GxSameRect.h"
 #include "tests/support/GxSpriteFixture.h"
 
 namespace spine::test {
@@ -27,6 +27,7 @@ using gx::test::kBlue;
 using gx::test::kGreen;
 using gx::test::kRed;
 using gx::test::kYellow;
+using gx::test::sameRect;
 
 constexpr gxColor4B kWhite{255, 255, 255, 255};
 constexpr gxColor4B kCyan{0, 255, 255, 255};
@@ -50,18 +51,6 @@ const std::vector<Probe> kSetupPicture = {
     {56, 56, kMagenta, "magenta, on the second page"},
     {30, 30, kBlack, "nothing"},
 };
-
-::testing::AssertionResult sameRect(const gx::GxRect& actual, const gx::GxRect& expected) {
-    const float tolerance = 1e-3f;
-    if (std::fabs(actual.origin.x - expected.origin.x) < tolerance &&
-        std::fabs(actual.origin.y - expected.origin.y) < tolerance &&
-        std::fabs(actual.size.width - expected.size.width) < tolerance &&
-        std::fabs(actual.size.height - expected.size.height) < tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "(" << actual.origin.x << ", " << actual.origin.y << ", "
-                                         << actual.size.width << ", " << actual.size.height << ")";
-}
 
 // render.json over render.atlas: its first page has four 8 x 8 quadrants (red, green / blue, white),
 // its second is magenta.
