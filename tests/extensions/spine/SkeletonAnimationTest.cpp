@@ -10,7 +10,6 @@
 #include "extensions/spine/spEventData.h"
 #include "extensions/spine/spSkeleton.h"
 #include "extensions/spine/spSkeletonData.h"
-#include "extensions/spine/spSkeletonJson.h"
 #include "tests/extensions/spine/spTestHost.h"
 #include "tests/support/GxAllocationCounter.h"
 #include "tests/support/GxSpriteFixture.h"
@@ -24,11 +23,7 @@ class SkeletonAnimationTest : public gx::test::GxSpriteFixture {
 protected:
     void SetUp() override {
         GxSpriteFixture::SetUp();
-        m_atlas = m_host.unitAtlas();
-        ASSERT_NE(m_atlas, nullptr);
-        spSkeletonJson json(*m_atlas);
-        m_data = json.readSkeletonDataFile("unit.json");
-        ASSERT_NE(m_data, nullptr) << json.getError();
+        ASSERT_TRUE(m_host.read("unit.atlas", "unit.json", &m_atlas, &m_data));
     }
 
     void TearDown() override {

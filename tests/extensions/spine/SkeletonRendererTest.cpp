@@ -13,7 +13,6 @@
 #include "extensions/spine/spRegionAttachment.h"
 #include "extensions/spine/spSkeleton.h"
 #include "extensions/spine/spSkeletonData.h"
-#include "extensions/spine/spSkeletonJson.h"
 #include "tests/extensions/spine/spTestHost.h"
 #include "tests/support/GxSameRect.h"
 #include "tests/support/GxSpriteFixture.h"
@@ -76,11 +75,7 @@ protected:
 
     const spSkeletonData& data() {
         if (!m_data) {
-            m_atlas = spAtlas::createFromFile("render.atlas", 0, m_host.hooks());
-            EXPECT_NE(m_atlas, nullptr);
-            spSkeletonJson json(*m_atlas);
-            m_data = json.readSkeletonDataFile("render.json");
-            EXPECT_NE(m_data, nullptr) << json.getError();
+            m_host.read("render.atlas", "render.json", &m_atlas, &m_data);
         }
         return *m_data;
     }

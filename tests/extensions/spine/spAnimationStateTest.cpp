@@ -8,7 +8,6 @@
 #include "extensions/spine/spAnimation.h"
 #include "extensions/spine/spSkeleton.h"
 #include "extensions/spine/spSkeletonData.h"
-#include "extensions/spine/spSkeletonJson.h"
 #include "tests/extensions/spine/spTestHost.h"
 
 namespace spine::test {
@@ -19,11 +18,7 @@ namespace {
 class spAnimationStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_atlas = m_host.unitAtlas();
-        ASSERT_NE(m_atlas, nullptr);
-        spSkeletonJson json(*m_atlas);
-        m_data = json.readSkeletonDataFile("events.json");
-        ASSERT_NE(m_data, nullptr) << json.getError();
+        ASSERT_TRUE(m_host.read("unit.atlas", "events.json", &m_atlas, &m_data));
         m_skeleton = std::make_unique<spSkeleton>(*m_data);
         m_state = std::make_unique<spAnimationState>(*m_data);
         m_state->startListener = [this](int track) {

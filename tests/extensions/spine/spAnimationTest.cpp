@@ -38,13 +38,7 @@ float bezierAt(float x, float cx1, float cy1, float cx2, float cy2) {
 // per timeline kind.
 class spAnimationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_atlas = m_host.unitAtlas();
-        ASSERT_NE(m_atlas, nullptr);
-        spSkeletonJson json(*m_atlas);
-        m_data = json.readSkeletonDataFile("timelines.json");
-        ASSERT_NE(m_data, nullptr) << json.getError();
-    }
+    void SetUp() override { ASSERT_TRUE(m_host.read("unit.atlas", "timelines.json", &m_atlas, &m_data)); }
 
     // A fresh skeleton posed by the animation at time.
     std::unique_ptr<spSkeleton> posed(const std::string& animation, float time) {

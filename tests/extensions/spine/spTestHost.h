@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -14,6 +16,8 @@
 #include "engine/textures/GxTexture2D.h"
 #include "extensions/spine/spAtlas.h"
 #include "extensions/spine/spHooks.h"
+#include "extensions/spine/spSkeletonData.h"
+#include "extensions/spine/spSkeletonJson.h"
 #include "tests/support/GxTempDir.h"
 
 namespace spine::test {
@@ -86,6 +90,23 @@ public:
 
     // The fixture atlas with its default page sizes.
     std::unique_ptr<spAtlas> unitAtlas() { return spAtlas::createFromFile("unit.atlas", 0, hooks()); }
+
+    // The atlas and the skeleton data read against it; false, with the reason among the test's failures,
+    // when either cannot be read.
+    bool read(const std::string& atlasFile, const std::string& skeletonFile, std::unique_ptr<spAtlas>* atlas,
+              std::unique_ptr<spSkeletonData>* data) {
+        *atlas = spAtlas::createFromFile(atlasFile, 0, hooks());
+        if (!*atlas) {
+            ADD_FAILURE() << atlasFile << " cannot be read";
+            return false;
+        }
+        spSkeletonJson json(**atlas);
+        *data = json.readSkeletonDataFile(skeletonFile);
+        if (!*data) {
+            ADD_FAILURE() << json.getError();
+        }
+        return *data != nullptr;
+    }
 
 private:
     unsigned char* readFile(const char* path, unsigned long* length) {
