@@ -5,14 +5,13 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <vector>
 
+#include "bench/GxBenchContext.h"
 #include "engine/base/GxTypes.h"
 #include "engine/gl/GxGLProgram.h"
 #include "engine/gl/GxGLStateCache.h"
 #include "engine/gl/GxShaderCache.h"
-#include "engine/platform/linux/GxGLContext.h"
 #include "engine/textures/GxTexture2D.h"
 #include "engine/textures/GxTextureAtlas.h"
 
@@ -20,14 +19,6 @@ namespace {
 
 constexpr unsigned int kQuads = 10000;
 constexpr int kSide = 64;
-
-gx::GxGLContext* context() {
-    static gx::GxGLContext* const made = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        return gx::GxGLContext::create(kSide, kSide).release();
-    }();
-    return made;
-}
 
 // A one-pixel quad on a 100 x 100 grid over clip space, moved by shift so every frame changes it.
 gx::gxV3F_C4B_T2F_Quad quadFor(unsigned int i, float shift) {
@@ -47,10 +38,9 @@ struct AtlasScene {
     gx::GxGLProgram* program = nullptr;
 
     bool make() {
-        if (!context() || !context()->makeCurrent()) {
+        if (!gx::bench::makeBenchContextCurrent(kSide, false)) {
             return false;
         }
-        gx::gxGLInvalidateStateCache();
         const std::vector<gx::gxColor4B> texels(4, gx::gxColor4B{200, 100, 50, 255});
         texture = new gx::GxTexture2D();
         atlas = new gx::GxTextureAtlas();

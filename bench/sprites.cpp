@@ -10,18 +10,15 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <vector>
 
+#include "bench/GxBenchContext.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxTypes.h"
 #include "engine/gl/GxGLProgram.h"
 #include "engine/gl/GxGLStateCache.h"
 #include "engine/gl/GxShaderCache.h"
-#include "engine/math/GxMat4.h"
-#include "engine/math/GxMatrixStack.h"
 #include "engine/nodes/GxNode.h"
-#include "engine/platform/linux/GxGLContext.h"
 #include "engine/sprites/GxSprite.h"
 #include "engine/sprites/GxSpriteBatchNode.h"
 #include "engine/textures/GxTexture2D.h"
@@ -30,14 +27,6 @@ namespace {
 
 constexpr int kSide = 64;
 constexpr float kSpriteSide = 2.0f;
-
-gx::GxGLContext* context() {
-    static gx::GxGLContext* const made = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        return gx::GxGLContext::create(kSide, kSide).release();
-    }();
-    return made;
-}
 
 // Where sprite i stands in a frame: a grid over the window, shifted a little every frame.
 gx::GxPoint positionOf(unsigned int i, unsigned int frame) {
@@ -49,15 +38,9 @@ struct GLScene {
     gx::GxTexture2D* texture = nullptr;
 
     bool make() {
-        if (!context() || !context()->makeCurrent()) {
+        if (!gx::bench::makeBenchContextCurrent(kSide, true)) {
             return false;
         }
-        gx::gxGLInvalidateStateCache();
-        gx::gxGLMatrixMode(gx::GX_GL_PROJECTION);
-        gx::gxGLLoadMatrix(gx::GxMat4::orthographic(0, kSide, 0, kSide, -1024, 1024));
-        gx::gxGLMatrixMode(gx::GX_GL_MODELVIEW);
-        gx::gxGLLoadIdentity();
-        gx::gxMarkProjectionMatrixDirty();
         const std::vector<gx::gxColor4B> texels(4, gx::gxColor4B{200, 100, 50, 255});
         texture = new gx::GxTexture2D();
         return texture->initWithData(texels.data(), gx::kGxTexture2DPixelFormatRGBA8888, 2, 2,

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/GxDisplayLinkDirector.h"
@@ -19,12 +20,16 @@
 #include "engine/input/GxKeypadDispatcher.h"
 #include "engine/input/GxTouch.h"
 #include "engine/input/GxTouchDispatcher.h"
+#include "engine/labels/GxLabelAtlas.h"
+#include "engine/labels/GxLabelBMFont.h"
 #include "engine/math/GxMat4.h"
 #include "engine/math/GxMatrixStack.h"
 #include "engine/nodes/GxScene.h"
 #include "engine/platform/linux/GxEGLView.h"
+#include "engine/platform/linux/GxImage.h"
 #include "engine/services/GxClock.h"
 #include "engine/services/GxConfiguration.h"
+#include "engine/services/GxFpsImages.h"
 #include "engine/services/GxNotificationCenter.h"
 #include "engine/sprites/GxAnimationCache.h"
 #include "engine/sprites/GxSpriteFrameCache.h"
@@ -44,6 +49,15 @@ GxDirector* s_sharedDirector = nullptr;
 constexpr float kMaxDeltaTime = 0.2f;
 constexpr float kStallDeltaTime = 1.0f / 60.0f;
 constexpr double kPausedAnimationInterval = 0.25;
+
+// The statistics: the texture of the embedded digits, the cells of its characters ('.', '/', '0' to
+// '9', from the left), how often the texts change, and their spacing at a design height of 320.
+const char* const kFpsImagesKey = "gx_fps_images";
+constexpr unsigned int kStatsCellWidth = 12;
+constexpr unsigned int kStatsCellHeight = 32;
+constexpr float kStatsRefreshInterval = 0.5f;
+constexpr float kStatsLineSpacing = 17.0f;
+constexpr float kStatsReferenceHeight = 320.0f;
 
 struct PngFormatName {
     const char* name;
@@ -75,6 +89,7 @@ GxDirector* GxDirector::sharedDirector() {
 GxDirector::GxDirector() : m_clock(GxClock::systemClock()) {}
 
 GxDirector::~GxDirector() {
+    releaseStatsLabels();
     if (m_openGLView) {
         m_openGLView->setTouchDelegate(nullptr);
         m_openGLView = nullptr;
@@ -126,6 +141,7 @@ bool GxDirector::init() {
     m_nextScene = nullptr;
     gxAssignRetained(m_scenesStack, GxArray::createWithCapacity(10));
     m_accumDt = 0.0f;
+    m_frameRate = 0.0f;
     m_totalFrames = 0;
     m_frames = 0;
     m_lastUpdate = gxTimeval{};
@@ -359,13 +375,78 @@ void GxDirector::setNextScene() {
     m_runningScene->onEnterTransitionDidFinish();
 }
 
-// The labels are atlas labels over a texture of the embedded digits (GxFpsImages): they are made once
-// the texture cache and the atlas label exist. Until then the statistics only keep their counts.
-void GxDirector::createStatsLabel() {}
+void GxDirector::createStatsLabel() {
+    if (m_FPSLabel && m_SPFLabel) {
+        releaseStatsLabels();
+        GxTextureCache::sharedTextureCache()->removeTextureForKey(kFpsImagesKey);
+        GxFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
+    // Four bits a channel are plenty for white digits, and the texture lives as long as the director.
+    const GxTexture2DPixelFormat savedFormat = GxTexture2D::defaultAlphaPixelFormat();
+    GxTexture2D::setDefaultAlphaPixelFormat(kGxTexture2DPixelFormatRGBA4444);
+    auto* image = new GxImage();
+    if (!image->initWithImageData(gx_fps_images_png, gx_fps_images_len(), kGxImageFormatPNG)) {
+        GxTexture2D::setDefaultAlphaPixelFormat(savedFormat);
+        image->release();
+        return;
+    }
+    GxTexture2D* texture = GxTextureCache::sharedTextureCache()->addImageWithKey(image, kFpsImagesKey);
+    image->release();
+
+    GxEGLView* view = GxEGLView::sharedOpenGLView();
+    const float scale = view->getDesignResolutionSize().height / kStatsReferenceHeight;
+    auto makeLabel = [texture, scale](const char* text) -> GxLabelAtlas* {
+        auto* label = new GxLabelAtlas();
+        label->setIgnoreContentScaleFactor(true);
+        if (!label->initWithString(text, texture, kStatsCellWidth, kStatsCellHeight, '.')) {
+            label->release();
+            return nullptr;
+        }
+        label->setScale(scale);
+        return label;
+    };
+    m_FPSLabel = makeLabel("00.0");
+    m_SPFLabel = makeLabel("0.000");
+    m_drawsLabel = makeLabel("000");
+    GxTexture2D::setDefaultAlphaPixelFormat(savedFormat);
+
+    const GxPoint origin = m_openGLView ? m_openGLView->getVisibleOrigin() : GxPointZero;
+    if (m_drawsLabel) {
+        m_drawsLabel->setPosition(origin + GxPoint(0.0f, 2.0f * kStatsLineSpacing * scale));
+    }
+    if (m_SPFLabel) {
+        m_SPFLabel->setPosition(origin + GxPoint(0.0f, kStatsLineSpacing * scale));
+    }
+    if (m_FPSLabel) {
+        m_FPSLabel->setPosition(origin);
+    }
+}
+
+void GxDirector::releaseStatsLabels() {
+    gxReleaseNull(m_FPSLabel);
+    gxReleaseNull(m_SPFLabel);
+    gxReleaseNull(m_drawsLabel);
+}
 
 void GxDirector::showStats() {
     ++m_frames;
     m_accumDt += m_deltaTime;
+    if (m_FPSLabel && m_SPFLabel && m_drawsLabel) {
+        if (m_accumDt > kStatsRefreshInterval) {
+            std::snprintf(m_fpsText, sizeof m_fpsText, "%.3f", m_secondsPerFrame);
+            m_SPFLabel->setString(m_fpsText);
+            m_frameRate = static_cast<float>(m_frames) / m_accumDt;
+            m_frames = 0;
+            m_accumDt = 0.0f;
+            std::snprintf(m_fpsText, sizeof m_fpsText, "%.1f", m_frameRate);
+            m_FPSLabel->setString(m_fpsText);
+            std::snprintf(m_fpsText, sizeof m_fpsText, "%4lu", static_cast<unsigned long>(g_uNumberOfDraws));
+            m_drawsLabel->setString(m_fpsText);
+        }
+        m_drawsLabel->visit();
+        m_FPSLabel->visit();
+        m_SPFLabel->visit();
+    }
     g_uNumberOfDraws = 0;
 }
 
@@ -393,6 +474,7 @@ void GxDirector::end() {
 }
 
 void GxDirector::purgeCachedData() {
+    GxLabelBMFont::purgeCachedData();
     if (m_openGLView) {
         GxTextureCache::sharedTextureCache()->removeUnusedTextures();
     }
@@ -415,7 +497,9 @@ void GxDirector::purgeDirector() {
     m_nextScene = nullptr;
     m_scenesStack->removeAllObjects();
     stopAnimation();
+    releaseStatsLabels();
 
+    GxLabelBMFont::purgeCachedData();
     gxDrawFree();
     GxAnimationCache::purgeSharedAnimationCache();
     GxSpriteFrameCache::purgeSharedSpriteFrameCache();

@@ -17,6 +17,7 @@ class GxArray;
 class GxClock;
 class GxEGLView;
 class GxKeypadDispatcher;
+class GxLabelAtlas;
 class GxScene;
 class GxScheduler;
 class GxTouchDispatcher;
@@ -110,7 +111,9 @@ public:
     void setDisplayStats(bool displayStats) { m_displayStats = displayStats; }
     bool isDisplayStats() const { return m_displayStats; }
 
-    // Builds the statistics labels again for the current design resolution.
+    // Builds the statistics labels again for the current design resolution of the shared GL view: frame
+    // rate, seconds per frame and draw calls, drawn from the embedded digits (GxFpsImages) whether or not
+    // the statistics are shown.
     void createStatsLabel();
 
     // Where frame times are read: the system clock unless a test puts a stepped one in (not owned;
@@ -130,6 +133,7 @@ protected:
 
 private:
     friend class GxEGLViewProtocol;
+    friend struct GxDirectorStatsProbe;
 
     // The GL view's design resolution changed: new window size, statistics and GL defaults.
     void applyDesignResolution(const GxSize& designSize);
@@ -137,6 +141,7 @@ private:
     void calculateDeltaTime(const gxTimeval& now);
     void setNextScene();
     void showStats();
+    void releaseStatsLabels();
 
     GxScheduler* m_scheduler = nullptr;
     GxActionManager* m_actionManager = nullptr;
@@ -149,6 +154,10 @@ private:
     double m_oldAnimationInterval = 0.0;
     bool m_displayStats = false;
     float m_accumDt = 0.0f;
+    float m_frameRate = 0.0f;
+    GxLabelAtlas* m_FPSLabel = nullptr;    // owned
+    GxLabelAtlas* m_SPFLabel = nullptr;    // owned
+    GxLabelAtlas* m_drawsLabel = nullptr;  // owned
     bool m_paused = false;
     unsigned int m_totalFrames = 0;
     unsigned int m_frames = 0;
@@ -161,6 +170,8 @@ private:
     GxSize m_winSizeInPoints;
     float m_contentScaleFactor = 1.0f;
     GxClock* m_clock = nullptr;
+    // Scratch for the statistics texts, so refreshing them allocates nothing.
+    char m_fpsText[16] = {};
 };
 
 }  // namespace gx

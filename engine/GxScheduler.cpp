@@ -4,6 +4,7 @@
 #include <utlist.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "engine/base/GxMemory.h"
@@ -373,16 +374,16 @@ GxUpdateEntry* GxScheduler::findUpdateEntry(const GxObject* target) const {
 
 void GxScheduler::priorityIn(GxUpdateEntry** list, GxUpdateEntry* entry) {
     entry->list = list;
-    // Before the first entry of greater priority, so equal priorities keep their registration order.
-    GxUpdateEntry* before = *list;
-    while (before && before->priority <= entry->priority) {
-        before = before->next;
+    // After the last entry of the same priority, or else of the nearest lower one in the same list.
+    const auto [last, isNew] = m_lastOfPriority.try_emplace(entry->priority, entry);
+    GxUpdateEntry* after = nullptr;
+    if (!isNew) {
+        after = last->second;
+        last->second = entry;
+    } else if (last != m_lastOfPriority.begin() && std::prev(last)->second->list == list) {
+        after = std::prev(last)->second;
     }
-    if (before) {
-        DL_PREPEND_ELEM(*list, before, entry);
-    } else {
-        DL_APPEND(*list, entry);
-    }
+    DL_APPEND_ELEM(*list, after, entry);  // at the head when there is nothing to follow
 }
 
 void GxScheduler::appendIn(GxUpdateEntry** list, GxUpdateEntry* entry) {
@@ -395,10 +396,27 @@ void GxScheduler::removeUpdateFromHash(GxUpdateEntry* entry) {
     if (entry->markedForDeletion) {
         --m_cancelledUpdates;
     }
+    if (entry->list != &m_updates0List) {
+        forgetLastOfPriority(entry);
+    }
     DL_DELETE(*entry->list, entry);
     HASH_DEL(m_hashForUpdates, entry);
     std::free(entry);
     m_releases.release(target);
+}
+
+void GxScheduler::forgetLastOfPriority(GxUpdateEntry* entry) {
+    auto last = m_lastOfPriority.find(entry->priority);
+    if (last == m_lastOfPriority.end() || last->second != entry) {
+        return;
+    }
+    // The head's prev link is the list's tail, so the head has no predecessor of its own.
+    GxUpdateEntry* previous = entry == *entry->list ? nullptr : entry->prev;
+    if (previous && previous->priority == entry->priority) {
+        last->second = previous;
+    } else {
+        m_lastOfPriority.erase(last);
+    }
 }
 
 void GxScheduler::removeHashElement(GxTimerElement* element) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <climits>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -83,6 +84,8 @@ private:
     void priorityIn(GxUpdateEntry** list, GxUpdateEntry* entry);
     void appendIn(GxUpdateEntry** list, GxUpdateEntry* entry);
     void removeUpdateFromHash(GxUpdateEntry* entry);
+    // Called before entry leaves its list.
+    void forgetLastOfPriority(GxUpdateEntry* entry);
     void removeHashElement(GxTimerElement* element);
     void salvageCurrentTimer(GxTimerElement* element);
     void unscheduleUpdatesOfList(GxUpdateEntry* list, int minPriority);
@@ -96,6 +99,9 @@ private:
     GxUpdateEntry* m_updatesNegList = nullptr;
     GxUpdateEntry* m_updates0List = nullptr;
     GxUpdateEntry* m_updatesPosList = nullptr;
+    // The last entry of each non-zero priority, so a registration finds its place without walking the
+    // list: equal priorities keep their registration order at any number of targets.
+    std::map<int, GxUpdateEntry*> m_lastOfPriority;
     GxUpdateEntry* m_hashForUpdates = nullptr;
     GxTimerElement* m_hashForTimers = nullptr;
     GxTimerElement* m_currentTarget = nullptr;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need.
-# Idempotent: asks apt only when something is missing.
+# Installs the Debian packages the build, the game and the tests need; "deps.sh fuzz" adds what
+# scripts/fuzz.sh needs besides. Idempotent: asks apt only when something is missing.
 set -euo pipefail
 
 packages=(
@@ -19,6 +19,10 @@ packages=(
     # network, files and data
     libcurl4-openssl-dev zlib1g-dev libminizip-dev libtinyxml2-dev librapidxml-dev rapidjson-dev uthash-dev
 )
+if [ "${1:-}" = "fuzz" ]; then
+    # clang with libFuzzer's runtime
+    packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

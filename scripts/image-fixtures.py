@@ -20,9 +20,9 @@ def png(name, width, height, depth, colour_type, rows, extra=b""):
         f.write(png_encoding.encode(width, height, depth, colour_type, rows, extra))
 
 
-def jpeg(name, magic, width, height, pixel):
+def jpeg(name, magic, width, height, pixel, options=()):
     netpbm = magic + b"\n%d %d\n255\n" % (width, height) + bytes(pixel) * (width * height)
-    jpg = subprocess.run(["cjpeg", "-quality", "100", "-optimize"], input=netpbm, check=True,
+    jpg = subprocess.run(["cjpeg", "-quality", "100", "-optimize", *options], input=netpbm, check=True,
                          capture_output=True).stdout
     with open(os.path.join(OUT, name), "wb") as f:
         f.write(jpg)
@@ -47,6 +47,8 @@ def main():
 
     jpeg("rgb.jpg", b"P6", 16, 16, [200, 100, 50])
     jpeg("grey.jpg", b"P5", 8, 8, [128])
+    # Ten scans, as encoders write progressive files.
+    jpeg("progressive.jpg", b"P6", 16, 16, [30, 160, 90], ["-progressive"])
 
 
 if __name__ == "__main__":

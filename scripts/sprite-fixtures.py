@@ -5,6 +5,10 @@ sheets/atlas.png (16 x 8) holds one 4 x 2 picture twice: upright at (0, 0), and 
 as sheets give rotated frames (the picture's x axis runs down the texture's rows). Its four quadrants
 are red (bottom left), green (bottom right), blue (top left) and yellow (top right). A solid blue 2 x 2
 square at (0, 4) is the trimmed frame; the rest is magenta, cyan and grey filler.
+
+sheets/nine.png (128 x 64) holds the nine-slice pictures: a 3 x 3 grid of colours (NINE, top row first)
+9 x 6 pixels upright at (0, 0), the same stored turned at (10, 0), and 90 x 60 at (20, 0). panel.png is a
+plain 94 x 98 picture.
 """
 import os
 
@@ -20,6 +24,10 @@ MAGENTA = (255, 0, 255, 255)
 CYAN = (0, 255, 255, 255)
 GREY = (128, 128, 128, 255)
 WHITE = (255, 255, 255, 255)
+ORANGE = (255, 128, 0, 255)
+
+# The nine-slice grid, top row first: top left, top, top right; left, centre, right; bottom left, ...
+NINE = [[RED, GREEN, BLUE], [YELLOW, MAGENTA, CYAN], [WHITE, GREY, ORANGE]]
 
 
 def write_png(name, pixels):
@@ -55,6 +63,24 @@ def atlas():
     for row in (4, 5):
         for col in (0, 1):
             pixels[row][col] = BLUE
+    return pixels
+
+
+def grid_colour(x, y, w, h):
+    """The colour at (x, y) of a w x h grid picture, (0, 0) its top-left pixel."""
+    return NINE[y * 3 // h][x * 3 // w]
+
+
+def nine():
+    pixels = [[(0, 0, 0, 0)] * 128 for _ in range(64)]
+    for y in range(6):
+        for x in range(9):
+            pixels[y][x] = grid_colour(x, y, 9, 6)
+            # Stored turned: the picture's x axis runs down the rows, its bottom row is the left column.
+            pixels[x][10 + (5 - y)] = grid_colour(x, y, 9, 6)
+    for y in range(60):
+        for x in range(90):
+            pixels[y][20 + x] = grid_colour(x, y, 90, 60)
     return pixels
 
 
@@ -108,6 +134,8 @@ def main():
     write_png("dual.png", [[CYAN] * 3] * 3)
     write_png("wide.png", [[WHITE] * 100] * 50)
     write_png("secret.png", [[RED]])
+    write_png("sheets/nine.png", nine())
+    write_png("panel.png", [[WHITE] * 94] * 98)
 
     write_plist("sheets/format2.plist", sheet(2, {
         "upright": f2("{{0,0},{4,2}}"),
@@ -138,6 +166,11 @@ def main():
     broken = f2("{{2,0},{2,2}}")
     del broken["offset"]
     write_plist("sheets/incomplete.plist", sheet(2, {"whole": f2("{{0,0},{2,2}}"), "broken": broken}))
+    write_plist("sheets/nine.plist", sheet(2, {
+        "nine": f2("{{0,0},{9,6}}"),
+        "nineRotated": f2("{{10,0},{9,6}}", rotated=True),
+        "nineBig": f2("{{20,0},{90,60}}"),
+    }, "nine.png"))
     write_plist("sheets/missing.plist", sheet(2, {"missing_a": f2("{{0,0},{1,1}}")}, "absent.png"))
 
 

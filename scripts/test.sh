@@ -15,7 +15,10 @@ cmake -S "$root" -B "$build" "${generator[@]}" \
 cmake --build "$build" -j "$jobs"
 
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# The leak checker need not follow __tls_get_addr: its record of the dynamic TLS of the libraries the GL
+# driver loads (llvmpipe's LLVM) goes stale on this glibc, and walking it crashed the checker at exit
+# after every test had passed. The engine's own TLS is static and still scanned.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE threads
 

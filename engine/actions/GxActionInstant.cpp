@@ -20,9 +20,7 @@ void GxActionInstant::step(float) {
 void GxActionInstant::update(float) {}
 
 GxActionInstant* GxActionInstant::reverse() {
-    auto* copy = static_cast<GxActionInstant*>(this->copy());
-    copy->autorelease();
-    return copy;
+    return gxAutoreleasedCopy(this);
 }
 
 }  // namespace gx

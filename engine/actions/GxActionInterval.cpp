@@ -51,4 +51,15 @@ bool GxActionInterval::initWithDuration(float duration) {
     return true;
 }
 
+std::uint8_t gxTruncateToByte(float value) {
+    if (!(value > 0.0f)) {
+        return 0;
+    }
+    return value >= 255.0f ? 255 : static_cast<std::uint8_t>(value);
+}
+
+std::uint8_t gxByteBetween(std::uint8_t from, std::uint8_t to, float t) {
+    return gxTruncateToByte(from + (to - from) * t);
+}
+
 }  // namespace gx

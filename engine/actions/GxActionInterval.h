@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/actions/GxFiniteTimeAction.h"
 
 namespace gx {
@@ -24,5 +26,11 @@ private:
     float m_elapsed = 0.0f;
     bool m_firstTick = true;
 };
+
+// A colour or opacity value computed by an interval action as the byte it sets: truncated toward zero,
+// and kept within 0..255 when an update's t lies outside [0, 1].
+std::uint8_t gxTruncateToByte(float value);
+// from + (to - from) x t as such a byte.
+std::uint8_t gxByteBetween(std::uint8_t from, std::uint8_t to, float t);
 
 }  // namespace gx

@@ -9,23 +9,12 @@
 
 namespace gx {
 
-namespace {
-// A key longer than the element can hold keeps its last characters.
-const char* storedKeyText(const std::string& key) {
-    const size_t length = key.size();
-    return key.c_str() + (length > GxDictElement::kMaxKeyLength ? length - GxDictElement::kMaxKeyLength : 0);
-}
-}  // namespace
-
-GxDictElement::GxDictElement(const char* key, GxObject* object) : m_object(object) {
-    std::strncpy(m_strKey, key, kMaxKeyLength);
-    m_strKey[kMaxKeyLength] = '\0';
+GxDictElement::GxDictElement(const std::string& key, GxObject* object) : m_strKey(key), m_object(object) {
     m_object->retain();
     std::memset(&hh, 0, sizeof(hh));
 }
 
 GxDictElement::GxDictElement(int key, GxObject* object) : m_intKey(key), m_isIntKey(true), m_object(object) {
-    m_strKey[0] = '\0';
     m_object->retain();
     std::memset(&hh, 0, sizeof(hh));
 }
@@ -78,7 +67,7 @@ GxObject* GxDictionary::objectForKey(const std::string& key) const {
     if (m_dictType == kDictUnknown) {
         return nullptr;
     }
-    GxDictElement* element = findElement(key.c_str(), key.size());
+    GxDictElement* element = findElement(key.data(), key.size());
     return element ? element->m_object : nullptr;
 }
 
@@ -98,8 +87,8 @@ void GxDictionary::addElement(GxDictElement* element) {
     if (element->m_isIntKey) {
         HASH_ADD(hh, m_elements, m_intKey, sizeof(int), element);
     } else {
-        HASH_ADD_KEYPTR(hh, m_elements, element->m_strKey,
-                        static_cast<unsigned>(std::strlen(element->m_strKey)), element);
+        HASH_ADD_KEYPTR(hh, m_elements, element->m_strKey.data(),
+                        static_cast<unsigned>(element->m_strKey.size()), element);
     }
 }
 
@@ -124,14 +113,11 @@ void GxDictionary::setObject(GxObject* object, const std::string& key) {
     if (m_dictType == kDictUnknown) {
         m_dictType = kDictStr;
     }
-    // Looked up under the text actually stored, so storing an over-long key twice replaces rather than
-    // duplicates it.
-    const char* text = storedKeyText(key);
-    GxDictElement* existing = findElement(text, std::strlen(text));
+    GxDictElement* existing = findElement(key.data(), key.size());
     if (existing && existing->m_object == object) {
         return;
     }
-    replaceOrAdd(existing, new GxDictElement(text, object));
+    replaceOrAdd(existing, new GxDictElement(key, object));
 }
 
 void GxDictionary::setObject(GxObject* object, int key) {
@@ -159,7 +145,7 @@ void GxDictionary::removeObjectForKey(const std::string& key) {
     if (m_dictType == kDictUnknown) {
         return;
     }
-    if (GxDictElement* element = findElement(key.c_str(), key.size())) {
+    if (GxDictElement* element = findElement(key.data(), key.size())) {
         removeElement(element);
     }
 }
@@ -201,7 +187,7 @@ GxObject* GxDictionary::copyWithZone(GxZone*) {
         if (element->m_isIntKey) {
             result->setObject(copied, element->m_intKey);
         } else {
-            result->setObject(copied, std::string(element->m_strKey));
+            result->setObject(copied, element->m_strKey);
         }
         copied->release();
     }

@@ -14,9 +14,7 @@ class GxString;
 // One stored entry of a GxDictionary.
 class GxDictElement {
 public:
-    static constexpr size_t kMaxKeyLength = 256;
-
-    const char* getStrKey() const { return m_strKey; }
+    const char* getStrKey() const { return m_strKey.c_str(); }
     int getIntKey() const { return m_intKey; }
     GxObject* getObject() const { return m_object; }
     bool isIntKey() const { return m_isIntKey; }
@@ -24,11 +22,13 @@ public:
 private:
     friend class GxDictionary;
 
-    GxDictElement(const char* key, GxObject* object);
+    GxDictElement(const std::string& key, GxObject* object);
     GxDictElement(int key, GxObject* object);
     ~GxDictElement();
 
-    char m_strKey[kMaxKeyLength + 1];
+    // The whole key, whatever its length: it is also the hash key, so a key is found by the text it was
+    // stored under.
+    const std::string m_strKey;
     int m_intKey = 0;
     bool m_isIntKey = false;
     GxObject* m_object;  // owns one reference

@@ -63,6 +63,12 @@ T* gxCopyTarget(GxZone* zone) {
     return new T();
 }
 
+// A copy of object handed out autoreleased, as a create operation hands out what it makes.
+template <class T>
+T* gxAutoreleasedCopy(T* object) {
+    return static_cast<T*>(object->copy()->autorelease());
+}
+
 // Finishes a create operation: hands out an object whose init succeeded autoreleased, and deletes one
 // whose init failed.
 template <class T>

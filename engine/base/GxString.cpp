@@ -1,6 +1,7 @@
 #include "engine/base/GxString.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -72,7 +73,16 @@ void GxString::acceptVisitor(GxDataVisitor& visitor) {
 }
 
 int GxString::intValue() const {
-    return m_string.empty() ? 0 : std::atoi(m_string.c_str());
+    return intFromText(m_string.c_str());
+}
+
+int GxString::intFromText(const char* text) {
+    if (!text) {
+        return 0;
+    }
+    // strtoll saturates at its own limits, so the clamp below sees every out-of-range number.
+    const long long value = std::strtoll(text, nullptr, 10);
+    return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
 }
 
 unsigned int GxString::uintValue() const {

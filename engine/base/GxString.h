@@ -33,12 +33,18 @@ public:
     const std::string& getString() const { return m_string; }
     unsigned int length() const { return static_cast<unsigned int>(m_string.size()); }
 
+    // The decimal number the text starts with, as far as it reads (0 when it starts with none), held to
+    // the range of int: "4294967297" is INT_MAX, not 1.
     int intValue() const;
+    // intValue, as unsigned.
     unsigned int uintValue() const;
     float floatValue() const;
     double doubleValue() const;
     // False for "", "0" and "false" only ("False" is true).
     bool boolValue() const;
+
+    // What intValue answers for text; 0 for null. Every reader of decimal numbers in outside data uses it.
+    static int intFromText(const char* text);
 
 private:
     std::string m_string;

@@ -1,11 +1,10 @@
 #include "engine/files/GxDefaultsStore.h"
 
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "engine/base/GxLog.h"
+#include "engine/base/GxString.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/files/GxPropertyList.h"
 #include "engine/platform/linux/GxDefaultsFile.h"
@@ -63,7 +62,7 @@ void GxDefaultsStore::load() {
             if (std::strcmp(value->Name(), "true") == 0 || std::strcmp(value->Name(), "false") == 0) {
                 m_values[key] = std::strcmp(value->Name(), "true") == 0;
             } else if (std::strcmp(value->Name(), "integer") == 0) {
-                m_values[key] = integerFromText(text);
+                m_values[key] = GxString::intFromText(text);
             } else if (std::strcmp(value->Name(), "string") == 0) {
                 m_values[key] = std::string(text ? text : "");
             }
@@ -90,7 +89,7 @@ std::optional<bool> GxDefaultsStore::boolForKey(const std::string& key) {
         return std::nullopt;
     }
     if (auto* text = std::get_if<std::string>(&*value)) {
-        return integerFromText(text->c_str()) != 0;
+        return GxString::intFromText(text->c_str()) != 0;
     }
     if (auto* number = std::get_if<int>(&*value)) {
         return *number != 0;
@@ -104,7 +103,7 @@ std::optional<int> GxDefaultsStore::integerForKey(const std::string& key) {
         return std::nullopt;
     }
     if (auto* text = std::get_if<std::string>(&*value)) {
-        return integerFromText(text->c_str());
+        return GxString::intFromText(text->c_str());
     }
     if (auto* flag = std::get_if<bool>(&*value)) {
         return *flag ? 1 : 0;
@@ -142,15 +141,6 @@ void GxDefaultsStore::store(const std::string& key, Value value) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_values[key] = std::move(value);
     m_dirty = true;
-}
-
-int GxDefaultsStore::integerFromText(const char* text) {
-    if (!text) {
-        return 0;
-    }
-    // strtoll saturates at its own limits, so the clamp below sees every out-of-range number.
-    const long long value = std::strtoll(text, nullptr, 10);
-    return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
 }
 
 bool GxDefaultsStore::synchronize() {

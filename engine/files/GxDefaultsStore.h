@@ -17,7 +17,7 @@ public:
     static void purgeSharedStore();
 
     // Empty when the key holds nothing. A value of another type is converted: numbers and booleans
-    // into each other, numbers into decimal text, text into a number as integerFromText reads it.
+    // into each other, numbers into decimal text, text into a number as GxString::intFromText reads it.
     std::optional<bool> boolForKey(const std::string& key);
     std::optional<int> integerForKey(const std::string& key);
     std::optional<std::string> stringForKey(const std::string& key);
@@ -28,10 +28,6 @@ public:
 
     // Writes the values out when they changed since the last write; false when that write failed.
     bool synchronize();
-
-    // The decimal number text starts with, as far as it reads (0 when it starts with none), held to the
-    // range of int: a long number text must not wrap into another value.
-    static int integerFromText(const char* text);
 
 private:
     using Value = std::variant<bool, int, std::string>;

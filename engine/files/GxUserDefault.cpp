@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/base/GxLog.h"
+#include "engine/base/GxString.h"
 #include "engine/files/GxDefaultsStore.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/files/GxPropertyList.h"
@@ -77,20 +78,30 @@ tinyxml2::XMLElement* GxUserDefault::getXMLNodeForKey(const char* key, Document*
     return nullptr;
 }
 
-void GxUserDefault::deleteNode(Document document, tinyxml2::XMLElement* node) {
-    if (!document || !node) {
+void GxUserDefault::deleteElements(Document document, const char* key) {
+    XMLElement* root = document ? document->RootElement() : nullptr;
+    if (!root) {
         return;
     }
-    document->DeleteNode(node);
-    if (!gxWriteFileAtomically(m_xmlFilePath, GxPropertyList::toText(*document), 0600)) {
+    bool deleted = false;
+    for (XMLElement* child = root->FirstChildElement(); child;) {
+        XMLElement* next = child->NextSiblingElement();
+        if (std::strcmp(child->Name(), key) == 0) {
+            root->DeleteChild(child);
+            deleted = true;
+        }
+        child = next;
+    }
+    if (deleted && !gxWriteFileAtomically(m_xmlFilePath, GxPropertyList::toText(*document), 0600)) {
         GxLog("user defaults: could not rewrite %s", m_xmlFilePath.c_str());
     }
 }
 
 void GxUserDefault::removeLegacyKey(const char* key) {
     Document document;
-    XMLElement* node = getXMLNodeForKey(key, &document);
-    deleteNode(std::move(document), node);
+    if (getXMLNodeForKey(key, &document)) {
+        deleteElements(std::move(document), key);
+    }
 }
 
 template <class T, class Parse, class Store>
@@ -102,14 +113,14 @@ std::optional<T> GxUserDefault::migrateLegacyValue(const char* key, Parse parse,
     }
     const char* text = node->GetText();
     if (!text) {
-        deleteNode(std::move(document), node);
+        deleteElements(std::move(document), key);
         return std::nullopt;
     }
     T value = parse(text);
     store(value);
     // The element stays the value's only durable copy until the store has written it.
     if (GxDefaultsStore::sharedStore()->synchronize()) {
-        deleteNode(std::move(document), node);
+        deleteElements(std::move(document), key);
     }
     return value;
 }
@@ -125,7 +136,7 @@ bool GxUserDefault::getBoolForKey(const char* key, bool defaultValue) {
 }
 
 int GxUserDefault::getIntegerForKey(const char* key, int defaultValue) {
-    if (auto legacy = migrateLegacyValue<int>(key, GxDefaultsStore::integerFromText, [&](int value) {
+    if (auto legacy = migrateLegacyValue<int>(key, GxString::intFromText, [&](int value) {
             GxDefaultsStore::sharedStore()->setInteger(key, value);
         })) {
         return *legacy;

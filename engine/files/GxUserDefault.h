@@ -37,14 +37,16 @@ private:
 
     GxUserDefault();
 
-    // The legacy file's element named key, in a document handed to the caller; null when there is none.
+    // The legacy file's first element named key, in a document handed to the caller; null when there is
+    // none.
     tinyxml2::XMLElement* getXMLNodeForKey(const char* key, Document* document);
-    // Removes the element, when there is one, and saves the legacy file.
-    void deleteNode(Document document, tinyxml2::XMLElement* node);
+    // Removes every element named key from the document, when there is one, and saves the legacy file: a
+    // key named twice must not answer again with its second value.
+    void deleteElements(Document document, const char* key);
     void removeLegacyKey(const char* key);
 
-    // Moves the key's legacy value, when it has one, into the platform store and answers it; the element
-    // leaves the legacy file once the store has written the value.
+    // Moves the key's legacy value (its first element's), when it has one, into the platform store and
+    // answers it; the key leaves the legacy file once the store has written the value.
     template <class T, class Parse, class Store>
     std::optional<T> migrateLegacyValue(const char* key, Parse parse, Store store);
 

@@ -28,28 +28,24 @@ gxColor3B gxParentCascadedColor(GxNode* node) {
     return parent && parent->isCascadeColorEnabled() ? parent->getDisplayedColor() : kWhite;
 }
 
-void gxPushDisplayedOpacity(GxNode* node, std::uint8_t opacity) {
+void gxForEachColorChild(GxNode* node, const std::function<void(GxRGBAProtocol*)>& f) {
     GxArray* children = node->getChildren();
     if (!children) {
         return;
     }
     for (GxObject* child : *children) {
         if (auto* rgba = dynamic_cast<GxRGBAProtocol*>(child)) {
-            rgba->updateDisplayedOpacity(opacity);
+            f(rgba);
         }
     }
 }
 
+void gxPushDisplayedOpacity(GxNode* node, std::uint8_t opacity) {
+    gxForEachColorChild(node, [opacity](GxRGBAProtocol* child) { child->updateDisplayedOpacity(opacity); });
+}
+
 void gxPushDisplayedColor(GxNode* node, const gxColor3B& color) {
-    GxArray* children = node->getChildren();
-    if (!children) {
-        return;
-    }
-    for (GxObject* child : *children) {
-        if (auto* rgba = dynamic_cast<GxRGBAProtocol*>(child)) {
-            rgba->updateDisplayedColor(color);
-        }
-    }
+    gxForEachColorChild(node, [&color](GxRGBAProtocol* child) { child->updateDisplayedColor(color); });
 }
 
 }  // namespace gx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/base/GxTypes.h"
 
@@ -42,6 +43,8 @@ gxColor3B gxCascadeColor(const gxColor3B& own, const gxColor3B& parent);
 std::uint8_t gxParentCascadedOpacity(GxNode* node);
 // The parent's displayed colour when the parent has colours and cascades colour, else white.
 gxColor3B gxParentCascadedColor(GxNode* node);
+// f(child) for every child of node that has colours, up to the end or a null entry.
+void gxForEachColorChild(GxNode* node, const std::function<void(GxRGBAProtocol*)>& f);
 // updateDisplayedOpacity (or Color) of every child that has colours, up to the end or a null entry.
 void gxPushDisplayedOpacity(GxNode* node, std::uint8_t opacity);
 void gxPushDisplayedColor(GxNode* node, const gxColor3B& color);

@@ -536,13 +536,8 @@ void GxSprite::setTextureCoords(const GxRect& rect) {
 }
 
 void GxSprite::updateBlendFunc() {
-    if (m_texture && m_texture->hasPremultipliedAlpha()) {
-        m_blendFunc = gxBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-        setOpacityModifyRGB(true);
-    } else {
-        m_blendFunc = gxBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
-        setOpacityModifyRGB(false);
-    }
+    m_blendFunc = gxBlendFuncForTexture(m_texture);
+    setOpacityModifyRGB(m_texture && m_texture->hasPremultipliedAlpha());
 }
 
 void GxSprite::setReorderChildDirtyRecursively() {

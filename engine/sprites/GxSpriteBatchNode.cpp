@@ -85,12 +85,7 @@ gxBlendFunc GxSpriteBatchNode::getBlendFunc() {
 }
 
 void GxSpriteBatchNode::updateBlendFunc() {
-    GxTexture2D* texture = getTexture();
-    if (texture && texture->hasPremultipliedAlpha()) {
-        m_blendFunc = gxBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-    } else {
-        m_blendFunc = gxBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
-    }
+    m_blendFunc = gxBlendFuncForTexture(getTexture());
 }
 
 void GxSpriteBatchNode::updateShaderProgram() {

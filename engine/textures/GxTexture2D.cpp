@@ -195,6 +195,13 @@ bool GxTexture2D::initPremultipliedATextureWithImage(GxImage* image, unsigned in
     return true;
 }
 
+gxBlendFunc gxBlendFuncForTexture(GxTexture2D* texture) {
+    if (texture && texture->hasPremultipliedAlpha()) {
+        return gxBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    }
+    return gxBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+}
+
 bool GxTexture2D::initWithString(const char* text, const gxFontDefinition& definition) {
     const int code = alignmentCode(definition);
     if (code == 0) {

@@ -14,6 +14,7 @@ namespace gx {
 
 class GxGLProgram;
 class GxImage;
+class GxTexture2D;
 class GxTextureETC;
 class GxTexturePVR;
 
@@ -54,6 +55,10 @@ struct gxFontDefinition {
     gxFontShadow m_shadow;
     gxFontStroke m_stroke;
 };
+
+// How what a texture draws is blended: (GL_ONE, GL_ONE_MINUS_SRC_ALPHA) for premultiplied alpha,
+// (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA) otherwise or without a texture.
+gxBlendFunc gxBlendFuncForTexture(GxTexture2D* texture);
 
 // What GxTexture2D::initWithDecodedTexture is handed.
 enum GxDecodedTextureKind : int {

@@ -4,15 +4,14 @@
 #include <sys/stat.h>
 
 #include <cctype>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <system_error>
 #include <vector>
 
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxLog.h"
+#include "engine/base/GxString.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/files/GxUserDefault.h"
 #include "engine/platform/linux/GxFileSystem.h"
@@ -83,16 +82,6 @@ bool performTransfer(CURL* handle, const char* what) {
 
 size_t writeToFile(char* data, size_t size, size_t count, void* file) {
     return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
-}
-
-// A decimal number as the version reply writes it: leading blanks and a sign allowed, digits up to the
-// first other character, 0 when there are none; held to the int range.
-int readDecimal(const std::string& piece) {
-    const long value = std::strtol(piece.c_str(), nullptr, 10);
-    if (value > INT_MAX) {
-        return INT_MAX;
-    }
-    return value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
 std::vector<std::string> splitReply(const std::string& reply) {
@@ -237,9 +226,9 @@ bool AssetsManager::checkUpdate() {
         GxLog("update: the version reply holds fewer than three values");
         return false;
     }
-    const int serverData = readDecimal(pieces[0]);
-    const int serverImage = readDecimal(pieces[1]);
-    const int sizeKiB = readDecimal(pieces[2]);
+    const int serverData = GxString::intFromText(pieces[0].c_str());
+    const int serverImage = GxString::intFromText(pieces[1].c_str());
+    const int sizeKiB = GxString::intFromText(pieces[2].c_str());
     // A negative version would have the image packages counted up forever.
     if (serverData < 0 || serverImage < 0 || sizeKiB < 0) {
         GxLog("update: the version reply holds a negative value");

@@ -1,5 +1,6 @@
 #include "extensions/network/GxHttpClient.h"
 
+#include <chrono>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/GxScheduler.h"
 #include "engine/base/GxLog.h"
 #include "engine/base/GxSelectors.h"
+#include "extensions/network/GxHttpRedirect.h"
 
 namespace gx::extension {
 
@@ -17,7 +19,8 @@ namespace {
 constexpr size_t kDefaultMaxResponseBodySize = 64u * 1024u * 1024u;
 constexpr size_t kMaxHeaderBytes = 1024u * 1024u;
 constexpr long kMaxRedirects = 5;
-// Everything else libcurl speaks (file, ftp, smtp, ...) stays out of reach of a URL or a redirect.
+// Everything else libcurl speaks (file, ftp, smtp, ...) stays out of reach of a URL; redirects are
+// followed here, by the same rule.
 constexpr const char* kAllowedProtocols = "http,https";
 
 // Main thread only.
@@ -202,7 +205,7 @@ void GxHttpClient::processResponse(GxHttpResponse* response) {
     if (!handle) {
         refusal = "libcurl could not create a handle";
     } else if (configureCurl(handle.get(), *response->getRequest(), transfer, &refusal)) {
-        succeeded = performCurl(handle.get(), response);
+        succeeded = performCurl(handle.get(), transfer, &refusal);
     }
     response->setSucceeded(succeeded);
     if (succeeded) {
@@ -247,8 +250,6 @@ bool GxHttpClient::configureCurl(CURL* handle, const GxHttpRequest& request, Tra
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-    set(CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
-    set(CURLOPT_MAXREDIRS, kMaxRedirects);
     // Lets destroying the client cut a slow transfer short instead of waiting out its time-outs.
     set(CURLOPT_NOPROGRESS, 0L);
     set(CURLOPT_XFERINFOFUNCTION, &GxHttpClient::checkQuit);
@@ -283,9 +284,9 @@ bool GxHttpClient::configureCurl(CURL* handle, const GxHttpRequest& request, Tra
     // default source, standard input.
     const char* body = request.getBodySize() > 0 ? request.getBody() : "";
     const auto bodySize = static_cast<curl_off_t>(request.getBodySize());
+    // Redirects are followed by performCurl, which decides hop by hop what goes along.
     switch (request.getType()) {
         case GxHttpRequest::RequestType::Get:
-            set(CURLOPT_FOLLOWLOCATION, 1L);
             break;
         case GxHttpRequest::RequestType::Post:
             set(CURLOPT_POST, 1L);
@@ -299,7 +300,6 @@ bool GxHttpClient::configureCurl(CURL* handle, const GxHttpRequest& request, Tra
             break;
         case GxHttpRequest::RequestType::Delete:
             set(CURLOPT_CUSTOMREQUEST, "DELETE");
-            set(CURLOPT_FOLLOWLOCATION, 1L);
             break;
         default:
             if (ok) {
@@ -310,15 +310,62 @@ bool GxHttpClient::configureCurl(CURL* handle, const GxHttpRequest& request, Tra
     return ok;
 }
 
-bool GxHttpClient::performCurl(CURL* handle, GxHttpResponse* response) {
-    const CURLcode code = curl_easy_perform(handle);
-    response->setCurlCode(static_cast<int32_t>(code));
-    long httpCode = 0;
-    if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &httpCode) != CURLE_OK) {
-        return false;
+bool GxHttpClient::performCurl(CURL* handle, Transfer& transfer, std::string* refusal) {
+    GxHttpResponse* response = transfer.response;
+    const GxHttpRequest& request = *response->getRequest();
+    const bool follows = request.getType() == GxHttpRequest::RequestType::Get ||
+                         request.getType() == GxHttpRequest::RequestType::Delete;
+    GxHttpRedirect redirect(request.getUrl());
+    const auto timeout = std::chrono::seconds(m_timeoutForRead.load());
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (long redirects = 0;; ++redirects) {
+        CURLcode code = curl_easy_perform(handle);
+        long httpCode = 0;
+        if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &httpCode) != CURLE_OK) {
+            response->setCurlCode(static_cast<int32_t>(code));
+            return false;
+        }
+        response->setHttpCode(static_cast<int32_t>(httpCode));
+        char* location = nullptr;
+        if (code != CURLE_OK || !follows ||
+            curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) {
+            response->setCurlCode(static_cast<int32_t>(code));
+            return code == CURLE_OK && httpCode == 200;
+        }
+        if (redirects == kMaxRedirects) {
+            response->setCurlCode(CURLE_TOO_MANY_REDIRECTS);
+            return false;
+        }
+        // Copied: the next transfer frees libcurl's text.
+        const std::string target = location;
+        const GxRedirectAction action = redirect.next(target);
+        if (action == GxRedirectAction::kRefuseProtocol) {
+            response->setCurlCode(CURLE_UNSUPPORTED_PROTOCOL);
+            *refusal = "redirect to an unsupported protocol refused";
+            return false;
+        }
+        if (action == GxRedirectAction::kRefuseDowngrade) {
+            response->setCurlCode(CURLE_UNSUPPORTED_PROTOCOL);
+            *refusal = "redirect from https to http refused";
+            return false;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (timeout.count() > 0 && left.count() <= 0) {
+            response->setCurlCode(CURLE_OPERATION_TIMEDOUT);
+            return false;
+        }
+        curl_slist* headers = action == GxRedirectAction::kFollow ? transfer.headerList.get() : nullptr;
+        // Only the last hop's body is the response's; every hop's header block stays.
+        response->m_body.clear();
+        if (curl_easy_setopt(handle, CURLOPT_URL, target.c_str()) != CURLE_OK ||
+            curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers) != CURLE_OK ||
+            (timeout.count() > 0 &&
+             curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count())) != CURLE_OK)) {
+            *refusal = "libcurl refused the redirect";
+            return false;
+        }
     }
-    response->setHttpCode(static_cast<int32_t>(httpCode));
-    return code == CURLE_OK && httpCode == 200;
 }
 
 void GxHttpClient::stopWorker() {

@@ -70,7 +70,9 @@ private:
     GxHttpRequest* waitForRequest();
     void processResponse(GxHttpResponse* response);
     bool configureCurl(CURL* handle, const GxHttpRequest& request, Transfer& transfer, std::string* refusal);
-    bool performCurl(CURL* handle, GxHttpResponse* response);
+    // Runs the transfer and follows the redirects of Get and Delete (at most five), each by the
+    // rules of GxHttpRedirect; true for a final status of 200.
+    bool performCurl(CURL* handle, Transfer& transfer, std::string* refusal);
     void stopWorker();
     // Runs on the main thread, handed over by the worker once per response.
     static void resumeDispatch(GxHttpClient* client);

@@ -354,25 +354,69 @@ TEST_P(GxSchedulerOrderTest, UpdatesByPriorityThenRegistration) {
     EXPECT_EQ(take(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GxSchedulerOrderTest,
-                         ::testing::Values(OrderCase{"Mixed",
-                                                     {{"a", -5},
-                                                      {"c", 0},
-                                                      {"b", -10},
-                                                      {"d", -5},
-                                                      {"e", 3},
-                                                      {"f", 0},
-                                                      {"h", 1},
-                                                      {"s", kGxPrioritySystem}},
-                                                     {"s.update", "b.update", "a.update", "d.update",
-                                                      "c.update", "f.update", "h.update", "e.update"}},
-                                           OrderCase{"EqualPositive",
-                                                     {{"a", 2}, {"b", 2}, {"c", 1}, {"d", 2}},
-                                                     {"c.update", "a.update", "b.update", "d.update"}},
-                                           OrderCase{"ZeroInRegistrationOrder",
-                                                     {{"b", 0}, {"a", 0}, {"c", 0}},
-                                                     {"b.update", "a.update", "c.update"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GxSchedulerOrderTest,
+    ::testing::Values(OrderCase{"Mixed",
+                                {{"a", -5},
+                                 {"c", 0},
+                                 {"b", -10},
+                                 {"d", -5},
+                                 {"e", 3},
+                                 {"f", 0},
+                                 {"h", 1},
+                                 {"s", kGxPrioritySystem}},
+                                {"s.update", "b.update", "a.update", "d.update", "c.update", "f.update",
+                                 "h.update", "e.update"}},
+                      OrderCase{"EqualPositive",
+                                {{"a", 2}, {"b", 2}, {"c", 1}, {"d", 2}},
+                                {"c.update", "a.update", "b.update", "d.update"}},
+                      OrderCase{"Descending",
+                                {{"e", 3}, {"d", 2}, {"c", 1}, {"z", -1}, {"y", -2}},
+                                {"y.update", "z.update", "c.update", "d.update", "e.update"}},
+                      OrderCase{"Interleaved",
+                                {{"a", 1}, {"b", 3}, {"c", 2}, {"d", 1}, {"e", 3}, {"f", 2}},
+                                {"a.update", "d.update", "c.update", "f.update", "b.update", "e.update"}},
+                      OrderCase{"ZeroInRegistrationOrder",
+                                {{"b", 0}, {"a", 0}, {"c", 0}},
+                                {"b.update", "a.update", "c.update"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where a registration goes is remembered per priority; removals, of the last entry of a priority above
+// all, must leave that memory right.
+TEST_F(GxSchedulerTest, RegistrationOrderSurvivesRemovals) {
+    Target* a = make("a");
+    Target* b = make("b");
+    Target* n = make("n");
+    Target* m = make("m");
+    m_scheduler.scheduleUpdateForTarget(a, 2, false);
+    m_scheduler.scheduleUpdateForTarget(b, 2, false);
+    m_scheduler.scheduleUpdateForTarget(make("x"), 1, false);
+    m_scheduler.scheduleUpdateForTarget(n, -3, false);
+    m_scheduler.scheduleUpdateForTarget(m, -3, false);
+
+    m_scheduler.unscheduleUpdateForTarget(b);  // the last of 2
+    m_scheduler.scheduleUpdateForTarget(make("c"), 2, false);
+    m_scheduler.unscheduleUpdateForTarget(a);  // the first of 2, at the head of its list
+    m_scheduler.scheduleUpdateForTarget(make("d"), 2, false);
+    m_scheduler.unscheduleUpdateForTarget(n);
+    m_scheduler.unscheduleUpdateForTarget(m);  // -3 is gone entirely
+    m_scheduler.scheduleUpdateForTarget(make("p"), -3, false);
+    m_scheduler.scheduleUpdateForTarget(make("y"), 1, false);
+    m_scheduler.scheduleUpdateForTarget(b, 2, false);
+    m_scheduler.update(0.5f);
+    EXPECT_EQ(take(), (Log{"p.update", "x.update", "y.update", "c.update", "d.update", "b.update"}));
+
+    // Cancelled during a step, removed at its end: the next registration still lands after the rest.
+    Target* d = make("dd");
+    m_scheduler.scheduleUpdateForTarget(d, 2, false);
+    d->onUpdate = [&] { m_scheduler.unscheduleUpdateForTarget(d); };
+    m_scheduler.update(0.5f);
+    take();
+    m_scheduler.scheduleUpdateForTarget(make("e"), 2, false);
+    m_scheduler.update(0.5f);
+    EXPECT_EQ(take(),
+              (Log{"p.update", "x.update", "y.update", "c.update", "d.update", "b.update", "e.update"}));
+}
 
 TEST_F(GxSchedulerTest, RegisteringAgainKeepsThePriority) {
     Target* late = make("late");

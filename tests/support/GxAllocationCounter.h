@@ -5,11 +5,11 @@
 namespace gx::test {
 
 // Counts the heap allocations (malloc, operator new and their kin) the current thread makes while it is
-// alive, through the sanitizers' allocation hooks: only the test builds, which always run under a
-// sanitizer, can count. One at a time.
+// alive, and the most bytes they held at once, through the sanitizers' allocation hooks: only the test
+// builds, which always run under a sanitizer, can count. One at a time.
 class GxAllocationCounter {
 public:
-    // False in a build without a sanitizer runtime: the count then stays 0.
+    // False in a build without a sanitizer runtime: the counts then stay 0.
     static bool isAvailable();
 
     GxAllocationCounter();
@@ -18,6 +18,23 @@ public:
     GxAllocationCounter& operator=(const GxAllocationCounter&) = delete;
 
     std::size_t count() const;
+    // The peak of the bytes allocated minus the bytes freed on this thread since the counter started: what
+    // a decode or a parse held at its worst. Freeing older blocks lowers it, so it never overstates.
+    std::size_t peakBytes() const;
+};
+
+// While one lives, the current thread's allocations are not counted: the GL call wrappers open one around
+// the driver's draw and buffer calls, since llvmpipe allocates inside them on the calling thread (per draw,
+// whatever the engine does), and that says nothing about the engine's own allocations.
+class GxUncountedScope {
+public:
+    GxUncountedScope();
+    ~GxUncountedScope();
+    GxUncountedScope(const GxUncountedScope&) = delete;
+    GxUncountedScope& operator=(const GxUncountedScope&) = delete;
+
+private:
+    bool m_wasUncounted;
 };
 
 }  // namespace gx::test

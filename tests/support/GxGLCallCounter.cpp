@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "tests/support/GxAllocationCounter.h"
+
 namespace gx::test {
 
 namespace {
@@ -158,11 +160,13 @@ void __wrap_glBindBuffer(GLenum target, GLuint buffer) {
 
 void __wrap_glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
     countCall(GxGLCall::kBufferData);
+    const gx::test::GxUncountedScope driver;
     __real_glBufferData(target, size, data, usage);
 }
 
 void __wrap_glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
     countCall(GxGLCall::kBufferSubData);
+    const gx::test::GxUncountedScope driver;
     __real_glBufferSubData(target, offset, size, data);
 }
 
@@ -174,11 +178,13 @@ void __wrap_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboole
 
 void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     countCall(GxGLCall::kDrawArrays);
+    const gx::test::GxUncountedScope driver;
     __real_glDrawArrays(mode, first, count);
 }
 
 void __wrap_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
     countCall(GxGLCall::kDrawElements);
+    const gx::test::GxUncountedScope driver;
     __real_glDrawElements(mode, count, type, indices);
 }
 

@@ -1,7 +1,9 @@
 #include "engine/platform/linux/GxJpegDecoder.h"
 
 // jpeglib.h needs size_t and FILE declared first.
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -12,6 +14,14 @@
 namespace gx {
 
 namespace {
+
+// Encoders write about ten scans; each scan costs a pass over the whole frame, so a file of hundreds of
+// them makes a few bytes cost seconds.
+constexpr int kMaxScans = 64;
+// libjpeg's own memory, and above all the coefficient buffers of a progressive image, comes on top of
+// the bitmap: the two together stay within the bitmap bound, with at least this much for libjpeg's rows.
+constexpr uint64_t kMaxDecodeBytes = kGxMaxBitmapPixels * 4;
+constexpr uint64_t kMinWorkingBytes = 16u * 1024u * 1024u;
 
 struct JpegErrorManager {
     jpeg_error_mgr base;
@@ -30,35 +40,48 @@ void onMessage(j_common_ptr info, int level) {
     }
 }
 
+// Called as the input is absorbed, row by row.
+void limitScans(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) {
+        failQuietly(info);
+    }
+}
+
 // Owns the decompressor, so every way out of a decode frees what libjpeg allocated.
 class JpegDecompressor {
 public:
     JpegDecompressor() {
         std::memset(&m_info, 0, sizeof(m_info));
+        std::memset(&m_progress, 0, sizeof(m_progress));
         m_info.err = jpeg_std_error(&m_errors.base);
         m_errors.base.error_exit = failQuietly;
         m_errors.base.emit_message = onMessage;
+        m_progress.progress_monitor = limitScans;
     }
     ~JpegDecompressor() { jpeg_destroy_decompress(&m_info); }
     JpegDecompressor(const JpegDecompressor&) = delete;
     JpegDecompressor& operator=(const JpegDecompressor&) = delete;
 
     j_decompress_ptr info() { return &m_info; }
+    jpeg_progress_mgr* progress() { return &m_progress; }
     std::jmp_buf& jump() { return m_errors.jump; }
 
 private:
     jpeg_decompress_struct m_info;
     JpegErrorManager m_errors;
+    jpeg_progress_mgr m_progress;
 };
 
 // libjpeg leaves by longjmp on any error, back into this frame. Nothing here has a destructor: the
 // bitmap belongs to the caller, so the jump skips no cleanup.
-bool readImage(j_decompress_ptr info, std::jmp_buf& jump, const unsigned char* bytes, size_t length,
-               GxRgbaBitmap* bitmap) {
+bool readImage(j_decompress_ptr info, jpeg_progress_mgr* progress, std::jmp_buf& jump,
+               const unsigned char* bytes, size_t length, GxRgbaBitmap* bitmap) {
     if (setjmp(jump)) {
         return false;
     }
     jpeg_create_decompress(info);
+    // Set after the create call, which clears the struct.
+    info->progress = progress;
     jpeg_mem_src(info, bytes, static_cast<unsigned long>(length));
     if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) {
         return false;
@@ -68,6 +91,11 @@ bool readImage(j_decompress_ptr info, std::jmp_buf& jump, const unsigned char* b
         return false;
     }
     info->out_color_space = JCS_EXT_RGBA;
+    // Without a backing store, libjpeg fails where its buffers would pass this; the buffers of a
+    // multi-scan image are sized in jpeg_start_decompress, before the bitmap.
+    const uint64_t bitmapBytes = static_cast<uint64_t>(info->image_width) * info->image_height * 4;
+    info->mem->max_memory_to_use =
+        static_cast<long>(std::max(kMinWorkingBytes, kMaxDecodeBytes - bitmapBytes));
     jpeg_start_decompress(info);
     if (info->output_components != 4 || !bitmap->allocate(info->output_width, info->output_height)) {
         return false;
@@ -93,7 +121,8 @@ bool GxJpegDecoder::decode(const unsigned char* bytes, size_t length, GxRgbaBitm
     }
     JpegDecompressor decompressor;
     GxRgbaBitmap bitmap;
-    if (!readImage(decompressor.info(), decompressor.jump(), bytes, length, &bitmap)) {
+    if (!readImage(decompressor.info(), decompressor.progress(), decompressor.jump(), bytes, length,
+                   &bitmap)) {
         return false;
     }
     out = std::move(bitmap);

@@ -11,6 +11,10 @@ namespace gx {
 namespace {
 
 constexpr size_t kSignatureLength = 8;
+// No chunk but the pixel data may be larger: the chunks the engine reads (header, palette,
+// transparency) are a few hundred bytes, and libpng would otherwise allocate, and inflate, whatever size a
+// header claims.
+constexpr png_alloc_size_t kMaxChunkBytes = 8u * 1024u * 1024u;
 
 struct MemoryReader {
     const unsigned char* bytes;
@@ -80,6 +84,10 @@ bool readImage(png_structp png, png_infop info, MemoryReader* reader, GxRgbaBitm
     }
     png_set_read_fn(png, reader, readFromMemory);
     png_set_user_limits(png, kGxMaxBitmapSide, kGxMaxBitmapSide);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    // Texts, profiles, suggested palettes and the rest are skipped unread: a negative count covers every
+    // chunk but IHDR, PLTE, tRNS, IDAT and IEND.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
 
     const png_uint_32 width = png_get_image_width(png, info);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -12,63 +11,15 @@
 #include "engine/actions/GxActionInterval.h"
 #include "engine/actions/GxShow.h"
 #include "engine/nodes/GxNode.h"
+#include "tests/support/GxActionRecorder.h"
 #include "tests/support/GxAllocationCounter.h"
 #include "tests/support/GxPooledTest.h"
 
 namespace gx::test {
 namespace {
 
-using Log = std::vector<std::string>;
-
-// An interval action that writes each update as "name:t" and can act from inside its step.
-class Recorder : public GxActionInterval {
-public:
-    static Recorder* create(Log* log, std::string name, float duration = 1.0f) {
-        auto* action = new Recorder(log, std::move(name));
-        action->initWithDuration(duration);
-        action->autorelease();
-        return action;
-    }
-    ~Recorder() override {
-        if (destroyed) {
-            ++*destroyed;
-        }
-    }
-
-    void update(float t) override {
-        char text[32];
-        std::snprintf(text, sizeof(text), "%s:%g", m_name.c_str(), static_cast<double>(t));
-        m_log->push_back(text);
-        if (onUpdate) {
-            std::function<void()> action = std::move(onUpdate);
-            action();
-        }
-    }
-    bool isDone() override {
-        ++doneQuestions;
-        return GxActionInterval::isDone();
-    }
-    void stop() override {
-        m_log->push_back(m_name + ".stop");
-        GxActionInterval::stop();
-        if (onStop) {
-            std::function<void()> action = std::move(onStop);
-            action();
-        }
-    }
-
-    // Each runs once, at the next update or stop.
-    std::function<void()> onUpdate;
-    std::function<void()> onStop;
-    int* destroyed = nullptr;
-    int doneQuestions = 0;
-
-private:
-    Recorder(Log* log, std::string name) : m_log(log), m_name(std::move(name)) {}
-
-    Log* m_log;
-    std::string m_name;
-};
+using Log = GxActionLog;
+using Recorder = GxActionRecorder;
 
 class GxActionManagerTest : public GxPooledTest {
 protected:

@@ -88,17 +88,25 @@ TEST_F(GxDictionaryTest, IntegerKeysAndMixedKinds) {
     EXPECT_EQ(dictionary->getDictType(), GxDictionary::kDictInt);  // fixed by the first store
 }
 
-TEST_F(GxDictionaryTest, OverLongKeysKeepTheirLast256Characters) {
+TEST_F(GxDictionaryTest, KeysOfAnyLengthAreFoundByTheirWholeText) {
     GxDictionary* dictionary = GxDictionary::create();
-    GxObject a, b;
-    std::string longKey = std::string(44, 'x') + std::string(256, 'k');
+    GxObject a, b, c;
+    const std::string longKey = std::string(44, 'x') + std::string(256, 'k');
+    const std::string hugeKey(70000, 'h');
     dictionary->setObject(&a, longKey);
-    EXPECT_EQ(dictionary->objectForKey(longKey), nullptr);
-    EXPECT_EQ(dictionary->objectForKey(std::string(256, 'k')), &a);
+    dictionary->setObject(&c, hugeKey);
+    EXPECT_EQ(dictionary->objectForKey(longKey), &a);
+    EXPECT_EQ(dictionary->objectForKey(hugeKey), &c);
+    // Keys sharing their last 256 characters stay apart.
+    EXPECT_EQ(dictionary->objectForKey(std::string(256, 'k')), nullptr);
+    EXPECT_EQ(keys(dictionary), (std::vector<std::string>{longKey, hugeKey}));
 
     dictionary->setObject(&b, longKey);  // replaces, does not duplicate
+    EXPECT_EQ(dictionary->count(), 2u);
+    EXPECT_EQ(dictionary->objectForKey(longKey), &b);
+    dictionary->removeObjectForKey(longKey);
+    EXPECT_EQ(dictionary->objectForKey(longKey), nullptr);
     EXPECT_EQ(dictionary->count(), 1u);
-    EXPECT_EQ(dictionary->objectForKey(std::string(256, 'k')), &b);
     dictionary->removeAllObjects();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -32,13 +33,17 @@ TEST_F(GxStringTest, NumberConversions) {
         double asDouble;
     };
     for (Case c : {Case{"12abc", 12, 12.0}, Case{"abc", 0, 0.0}, Case{"", 0, 0.0}, Case{" -3.5", -3, -3.5},
-                   Case{"1e2", 1, 100.0}}) {
+                   Case{"1e2", 1, 100.0}, Case{"2147483647", INT_MAX, 2147483647.0},
+                   // Out of range: held to the range of int instead of wrapping ("4294967297" is not 1).
+                   Case{"4294967297", INT_MAX, 4294967297.0}, Case{"-2147483649", INT_MIN, -2147483649.0},
+                   Case{"99999999999999999999999", INT_MAX, 1e23}}) {
         GxString* text = GxString::create(c.text);
         EXPECT_EQ(text->intValue(), c.asInt) << c.text;
         EXPECT_DOUBLE_EQ(text->doubleValue(), c.asDouble) << c.text;
         EXPECT_FLOAT_EQ(text->floatValue(), static_cast<float>(c.asDouble)) << c.text;
     }
     EXPECT_EQ(GxString::create("-1")->uintValue(), 4294967295u);
+    EXPECT_EQ(GxString::intFromText(nullptr), 0);
 }
 
 TEST_F(GxStringTest, CreateWithDataEndsAtTheFirstNul) {

@@ -279,6 +279,16 @@ TEST_F(GxFileUtilsTest, ReadsNestedPropertyLists) {
     plist->release();
 }
 
+TEST_F(GxFileUtilsTest, APropertyListKeyOfAnyLengthIsFoundAgain) {
+    GxDictionary* plist = fileUtils()->createGxDictionaryWithContentsOfFile(
+        std::string(GX_FIXTURES_DIR) + "/fuzz-cases/key-longer-than-256.plist");
+    ASSERT_NE(plist, nullptr);
+    GxString* value = plist->stringForKey(std::string(300, 'k'));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->getString(), "v");
+    plist->release();
+}
+
 TEST_F(GxFileUtilsTest, PropertyListReadersRefuseWhatTheyCannotRead) {
     for (const char* name : {"plists/malformed.plist", "plists/dangling-key.plist", "plists/bad-number.plist",
                              "plists/array.plist", "plists/missing.plist", "text.txt", "empty.txt"}) {

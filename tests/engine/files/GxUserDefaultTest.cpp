@@ -176,6 +176,37 @@ TEST_F(GxUserDefaultTest, SettingAKeyDropsItFromTheLegacyFile) {
     EXPECT_EQ(defaults()->getStringForKey("Name"), "New");
 }
 
+// The cases of tests/fixtures/fuzz-cases: a key named twice in the legacy file. Their first byte chooses
+// what the user-defaults harness does (fuzz/user_defaults.cpp); the file is the rest.
+class GxUserDefaultDuplicateKeyTest : public GxUserDefaultTest {
+protected:
+    void SetUp() override {
+        GxUserDefaultTest::SetUp();
+        writeCase("duplicate-key-read-twice.xml");
+    }
+    void writeCase(const std::string& name) {
+        const std::string bytes = gxReadFile(std::string(GX_FIXTURES_DIR) + "/fuzz-cases/" + name);
+        ASSERT_FALSE(bytes.empty());
+        m_temp.write("writable/UserDefault.xml", bytes.substr(1));
+    }
+};
+
+TEST_F(GxUserDefaultDuplicateKeyTest, ReadsTheFirstValueAndDropsEveryElementOfTheKey) {
+    EXPECT_EQ(defaults()->getStringForKey("k"), "first");
+    EXPECT_EQ(defaults()->getStringForKey("k"), "first");
+    EXPECT_FALSE(gxExists(legacyPath()) && legacy().find("<k>") != std::string::npos) << legacy();
+    reload();
+    EXPECT_EQ(defaults()->getStringForKey("k"), "first");
+}
+
+TEST_F(GxUserDefaultDuplicateKeyTest, AValueSetByTheGameIsNotOverwrittenByALaterElement) {
+    writeCase("duplicate-key-setter-lost.xml");
+    defaults()->setStringForKey("k", "mine");
+    EXPECT_EQ(defaults()->getStringForKey("k"), "mine");
+    reload();
+    EXPECT_EQ(defaults()->getStringForKey("k"), "mine");
+}
+
 TEST_F(GxUserDefaultTest, ALegacyElementWithoutTextIsDroppedAndTheStoreAnswers) {
     defaults()->setIntegerForKey("Gold", 30);
     writeLegacy("<Gold/><Keep>1</Keep>");

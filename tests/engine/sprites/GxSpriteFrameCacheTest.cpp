@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/base/GxDictionary.h"
+#include "engine/base/GxString.h"
 #include "engine/sprites/GxSpriteFrame.h"
 #include "engine/textures/GxTexture2D.h"
 #include "engine/textures/GxTextureCache.h"
@@ -139,6 +140,35 @@ TEST_F(GxSpriteFrameCacheTest, AFrameLackingAKeyOfItsFormatIsSkipped) {
     frames()->addSpriteFramesWithFile("sheets/incomplete.plist");
     EXPECT_NE(frames()->spriteFrameByName("whole"), nullptr);
     EXPECT_EQ(frames()->spriteFrameByName("broken"), nullptr);
+}
+
+// The sheets of tests/fixtures/fuzz-cases, registered over the atlas.
+GxDictionary* fuzzCaseSheet(const char* name) {
+    return GxDictionary::createWithContentsOfFile(
+        (std::string(GX_FIXTURES_DIR) + "/fuzz-cases/" + name).c_str());
+}
+
+TEST_F(GxSpriteFrameCacheTest, AFormatBeyondTheRangeOfIntIsRefusedNotWrapped) {
+    GxTexture2D* atlas = cache()->addImage("sheets/atlas.png");
+    GxDictionary* sheet = fuzzCaseSheet("format-4294967297.plist");
+    ASSERT_NE(sheet, nullptr);
+    frames()->addSpriteFramesWithDictionary(sheet, atlas);
+    EXPECT_EQ(frames()->spriteFrameByName("f"), nullptr) << "4294967297 must not read as format 1";
+
+    auto* metadata = static_cast<GxDictionary*>(sheet->objectForKey("metadata"));
+    metadata->setObject(GxString::create("1"), "format");
+    frames()->addSpriteFramesWithDictionary(sheet, atlas);
+    EXPECT_NE(frames()->spriteFrameByName("f"), nullptr) << "the same sheet as format 1 loads";
+}
+
+TEST_F(GxSpriteFrameCacheTest, AnAliasLongerThan256CharactersFindsItsFrame) {
+    GxDictionary* sheet = fuzzCaseSheet("alias-longer-than-256.plist");
+    ASSERT_NE(sheet, nullptr);
+    frames()->addSpriteFramesWithDictionary(sheet, cache()->addImage("sheets/atlas.png"));
+    GxSpriteFrame* frame = frames()->spriteFrameByName("f");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frames()->spriteFrameByName(std::string(300, 'a').c_str()), frame);
+    EXPECT_EQ(frames()->spriteFrameByName(std::string(256, 'a').c_str()), nullptr);
 }
 
 // Texture names come from data: they must stay below the sheet's folder.

@@ -426,6 +426,39 @@ TEST_F(GxHttpClientThreadTest, GetFollowsRedirectsAndKeepsEveryHopsHeaders) {
     EXPECT_NE(d.headerBytes.find("X-Hop: last\r\n"), std::string::npos);
 }
 
+// The request's header lines (a session token, say) are for the server it was sent to; another port
+// on the same host is another origin.
+TEST_F(GxHttpClientThreadTest, ARedirectToAnotherOriginLeavesTheRequestsHeaderLinesBehind) {
+    GxFakeHttpServer other;
+    ASSERT_TRUE(other.isListening());
+    m_server.reply("/go", answer(308, "", {{"Location", other.url("/leak")}}));
+    other.reply("/leak", answer(200, "elsewhere"));
+    send(Type::Get, m_server.url("/go"), "", "", {"X-Token: secret"});
+    ASSERT_TRUE(stepUntilDelivered(1));
+
+    EXPECT_TRUE(only().succeeded);
+    EXPECT_EQ(only().body, "elsewhere");
+    ASSERT_EQ(m_server.requestCount(), 1u);
+    EXPECT_EQ(m_server.requests()[0].header("X-Token"), "secret");
+    ASSERT_EQ(other.requestCount(), 1u);
+    EXPECT_FALSE(other.requests()[0].hasHeader("X-Token"));
+}
+
+TEST_F(GxHttpClientThreadTest, ARedirectWithinTheOriginKeepsTheRequestsHeaderLines) {
+    m_server.reply("/from", answer(307, "moved", {{"Location", "/to"}}));
+    m_server.reply("/to", answer(200, "arrived"));
+    send(Type::Delete, m_server.url("/from"), "", "", {"X-Token: secret"});
+    ASSERT_TRUE(stepUntilDelivered(1));
+
+    EXPECT_TRUE(only().succeeded);
+    EXPECT_EQ(only().body, "arrived") << "only the last hop's body";
+    ASSERT_EQ(m_server.requestCount(), 2u);
+    for (const GxFakeHttpRecord& seen : m_server.requests()) {
+        EXPECT_EQ(seen.method, "DELETE");
+        EXPECT_EQ(seen.header("X-Token"), "secret") << seen.path;
+    }
+}
+
 TEST_F(GxHttpClientThreadTest, PostDoesNotFollowARedirect) {
     m_server.reply("/from", answer(302, "", {{"Location", "/to"}}));
     send(Type::Post, m_server.url("/from"), "", "data");

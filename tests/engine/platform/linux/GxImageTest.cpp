@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/platform/linux/GxTextRasterizer.h"
+#include "tests/support/GxAllocationCounter.h"
 #include "tests/support/GxFileSandbox.h"
 #include "tests/support/GxTempDir.h"
 
@@ -103,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"palette4.png", 3, 1, false, {{255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}}, 0},
         // Lossy even at full quality: a few levels either way.
         DecodeCase{"rgb.jpg", 16, 16, false, std::vector<Pixel>(256, Pixel{200, 100, 50, 255}), 3},
-        DecodeCase{"grey.jpg", 8, 8, false, std::vector<Pixel>(64, Pixel{128, 128, 128, 255}), 2}),
+        DecodeCase{"grey.jpg", 8, 8, false, std::vector<Pixel>(64, Pixel{128, 128, 128, 255}), 2},
+        DecodeCase{"progressive.jpg", 16, 16, false, std::vector<Pixel>(256, Pixel{30, 160, 90, 255}), 3}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) {
         std::string name = info.param.file;
         for (char& ch : name) {
@@ -196,6 +198,82 @@ TEST_F(GxImageDecodeTest, HeadersClaimingHugeImagesAreRefusedBeforeAnyBufferIsSi
     jpeg[frame + 5] = jpeg[frame + 7] = static_cast<char>(0xFD);
     jpeg[frame + 6] = jpeg[frame + 8] = static_cast<char>(0xE8);
     EXPECT_FALSE(decode(jpeg));
+}
+
+std::string fuzzCaseBytes(const std::string& name) {
+    return gxReadFile(std::string(GX_FIXTURES_DIR) + "/fuzz-cases/" + name);
+}
+
+// Files of a few bytes that once made the decoders allocate or inflate hundreds of megabytes. The bound
+// is on what the decode holds at its worst, counted by the allocator: none of them has pixels to hold.
+struct BoundedDecodeCase {
+    const char* file;
+    bool decodes;
+    size_t maxPeakBytes;
+};
+
+class GxImageBoundedDecodeTest : public GxImageDecodeTest,
+                                 public ::testing::WithParamInterface<BoundedDecodeCase> {};
+
+TEST_P(GxImageBoundedDecodeTest, FailsOrDecodesWithinItsBound) {
+    ASSERT_TRUE(GxAllocationCounter::isAvailable());
+    const BoundedDecodeCase& c = GetParam();
+    const std::string bytes = fuzzCaseBytes(c.file);
+    GxImage* image = newImage();
+    size_t peak = 0;
+    bool decoded = false;
+    {
+        GxAllocationCounter counter;
+        decoded = image->initWithImageData(bytes.data(), static_cast<long>(bytes.size()), kGxImageFormatPNG);
+        peak = counter.peakBytes();
+    }
+    EXPECT_EQ(decoded, c.decodes);
+    EXPECT_LE(peak, c.maxPeakBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FuzzCases, GxImageBoundedDecodeTest,
+    ::testing::Values(
+        // Chunk headers claiming 1.7 and 1.2 GiB for chunks the engine never reads.
+        BoundedDecodeCase{"oversized-iTXt-chunk.png", false, 256 * 1024},
+        BoundedDecodeCase{"oversized-sPLT-chunk.png", false, 256 * 1024},
+        // A 1 x 1 picture behind ten compressed texts of 8 MB each: the picture is all that is read.
+        BoundedDecodeCase{"ten-ztxt-8MB-each.png", true, 256 * 1024},
+        // 8192 x 8192 progressive frames: their coefficient buffers (128 and 384 MiB) do not fit
+        // beside the bitmap, and are refused before either is allocated.
+        BoundedDecodeCase{"progressive-800-scans.jpg", false, 1024 * 1024},
+        BoundedDecodeCase{"progressive-colour-8192-30-scans.jpg", false, 1024 * 1024}),
+    [](const ::testing::TestParamInfo<BoundedDecodeCase>& info) {
+        std::string name = info.param.file;
+        name = name.substr(0, name.find('.'));
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) {
+                ch = '_';
+            }
+        }
+        return name;
+    });
+
+// The 800-scan file with its frame cut to 64 x 64, where memory is no object: the scans alone decide.
+std::string smallFrameWithScans(int scans) {
+    std::string jpeg = fuzzCaseBytes("progressive-800-scans.jpg");
+    const size_t frame = jpeg.find("\xFF\xC2");
+    jpeg[frame + 5] = jpeg[frame + 7] = 0;
+    jpeg[frame + 6] = jpeg[frame + 8] = 64;
+    size_t cut = 0;
+    for (int i = 0; i <= scans; ++i) {
+        cut = jpeg.find("\xFF\xDA", cut + 1);
+        if (cut == std::string::npos) {
+            return jpeg;
+        }
+    }
+    return jpeg.substr(0, cut) + "\xFF\xD9";
+}
+
+TEST_F(GxImageDecodeTest, AProgressiveFileOfTooManyScansIsRefused) {
+    EXPECT_TRUE(decode(smallFrameWithScans(64)));
+    EXPECT_FALSE(decode(smallFrameWithScans(65)));
+    EXPECT_FALSE(decode(smallFrameWithScans(800)));
 }
 
 TEST_F(GxImageDecodeTest, RawDataIsCopiedAsItIs) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/actions/GxActionInterval.h"
+
+namespace gx {
+
+// Runs an inner action a number of times in a row. Each run ends with the inner action at its end
+// state (updated with 1 and stopped) before the next run starts it again, also when one frame jumps
+// over several runs. An instant inner action runs all its times in the repeat's second step (its first
+// shows the start). A count of 0 runs nothing and is done at once.
+class GxRepeat : public GxActionInterval {
+public:
+    // Null when inner is.
+    static GxRepeat* create(GxFiniteTimeAction* inner, unsigned int times);
+
+    ~GxRepeat() override;
+
+    bool initWithAction(GxFiniteTimeAction* inner, unsigned int times);
+
+    // A repeat of a copy of the inner action, as often.
+    GxObject* copyWithZone(GxZone* zone) override;
+    void startWithTarget(GxNode* target) override;
+    void stop() override;
+    void update(float t) override;
+    bool isDone() override;
+    // A repeat of the inner action's reverse, as often; null when the inner action has none.
+    GxRepeat* reverse() override;
+
+private:
+    void runInstants(float t);
+    void finishRunAndRestart();
+
+    unsigned int m_times = 0;
+    // Completed runs.
+    unsigned int m_total = 0;
+    // The normalised time at which the current run ends.
+    float m_nextDt = 0.0f;
+    // One run's share of the whole duration.
+    float m_runShare = 0.0f;
+    bool m_actionInstant = false;
+    GxFiniteTimeAction* m_innerAction = nullptr;  // retained
+};
+
+}  // namespace gx

@@ -1,0 +1,144 @@
+#include "engine/labels/GxLabelTTF.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/gl/GxShaderCache.h"
+#include "engine/textures/GxTexture2D.h"
+#include "tests/support/GxSpriteFixture.h"
+
+namespace gx::test {
+namespace {
+
+class GxLabelTTFTest : public GxSpriteFixture {
+protected:
+    static GxSize size(GxLabelTTF* label) { return label->getContentSize(); }
+};
+
+TEST_F(GxLabelTTFTest, TheCreationsAlignAndSizeAsTheyShould) {
+    GxLabelTTF* plain = GxLabelTTF::create("Hello", "Arial", 20.0f);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getHorizontalAlignment(), kGxTextAlignmentCenter);
+    EXPECT_EQ(plain->getVerticalAlignment(), kGxVerticalTextAlignmentTop);
+    EXPECT_STREQ(plain->getString(), "Hello");
+    EXPECT_STREQ(plain->getFontName(), "Arial");
+    EXPECT_EQ(plain->getFontSize(), 20.0f);
+    EXPECT_EQ(plain->getShaderProgram(),
+              GxShaderCache::sharedShaderCache()->programForKey(kGxShaderPositionTextureColor));
+    // The content size is the rendered text's, in points.
+    GxTexture2D* texture = plain->getTexture();
+    EXPECT_TRUE(size(plain).equals(texture->getContentSize()));
+    EXPECT_GT(size(plain).width, 20.0f);
+    EXPECT_GT(size(plain).height, 10.0f);
+
+    auto* blank = new GxLabelTTF();
+    ASSERT_TRUE(blank->init());
+    EXPECT_EQ(blank->getHorizontalAlignment(), kGxTextAlignmentLeft);
+    EXPECT_STREQ(blank->getFontName(), "Helvetica");
+    EXPECT_EQ(blank->getFontSize(), 12.0f);
+    EXPECT_TRUE(size(blank).equals(GxSizeZero));
+    blank->release();
+}
+
+// The height given with the dimensions is not used: the text wraps at the width and is as tall as its lines.
+TEST_F(GxLabelTTFTest, DimensionsGiveTheWidthAndTheTextTheHeight) {
+    const char* fiveLines = "one\ntwo\nthree\nfour\nfive";
+    GxLabelTTF* label = GxLabelTTF::create(fiveLines, "Arial", 12.0f, GxSize(200, 40), kGxTextAlignmentLeft);
+    EXPECT_TRUE(label->getDimensions().equals(GxSize(200, 0)));
+    EXPECT_EQ(size(label).width, 200.0f);
+    const float oneLine = size(GxLabelTTF::create("one", "Arial", 12.0f)).height;
+    EXPECT_GT(size(label).height, 4.0f * oneLine);
+
+    // Set afterwards, the height is the box's (a text taller than the box keeps its lines).
+    label->setString("one");
+    label->setDimensions(GxSize(200, 40));
+    EXPECT_TRUE(size(label).equals(GxSize(200, 40)));
+}
+
+TEST_F(GxLabelTTFTest, RendersOnlyWhenTheLookChanges) {
+    GxLabelTTF* label = GxLabelTTF::create("", "Arial", 12.0f);
+    EXPECT_TRUE(size(label).equals(GxSizeZero));
+    GxTexture2D* before = label->getTexture();
+    label->setFontSize(30.0f);
+    label->setFontName("Helvetica");
+    label->setHorizontalAlignment(kGxTextAlignmentRight);
+    EXPECT_EQ(label->getTexture(), before) << "no text, nothing rendered";
+
+    label->setString("abc");
+    GxTexture2D* rendered = label->getTexture();
+    EXPECT_NE(rendered, before);
+    label->setString("abc");
+    label->setFontSize(30.0f);
+    label->setFontName("Helvetica");
+    label->setDimensions(GxSizeZero);
+    EXPECT_EQ(label->getTexture(), rendered) << "equal values render nothing";
+
+    label->setFontSize(31.0f);
+    EXPECT_NE(label->getTexture(), rendered);
+    rendered = label->getTexture();
+    label->setString("");
+    EXPECT_NE(label->getTexture(), rendered) << "an empty text renders too";
+    EXPECT_TRUE(size(label).equals(GxSizeZero));
+}
+
+TEST_F(GxLabelTTFTest, FontSizesAreWholePixels) {
+    GxLabelTTF* label = GxLabelTTF::create("Size", "Arial", 12.0f);
+    const GxSize at12 = size(label);
+    label->setFontSize(12.9f);
+    EXPECT_TRUE(size(label).equals(at12));
+    label->setFontSize(24.0f);
+    EXPECT_GT(size(label).height, at12.height);
+}
+
+// The rasteriser pads the bitmap for a shadow and a stroke, so the content size shows that they are drawn.
+TEST_F(GxLabelTTFTest, ADefinitionSetsShadowAndStrokeAndOnlyEverTurnsThemOn) {
+    gxFontDefinition definition;
+    definition.m_fontName = "Arial";
+    definition.m_fontSize = 20;
+    definition.m_fontFillColor = gxColor3B{255, 0, 0};
+    GxLabelTTF* label = GxLabelTTF::createWithFontDefinition("Shadow", definition);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getFontSize(), 20.0f);
+    const GxSize plain = size(label);
+
+    definition.m_shadow.m_shadowEnabled = true;
+    definition.m_shadow.m_shadowOffset = GxSize(2, -2);
+    definition.m_shadow.m_shadowOpacity = 0.5f;
+    definition.m_shadow.m_shadowBlur = 1.0f;
+    label->setTextDefinition(&definition);
+    const GxSize shadowed = size(label);
+    EXPECT_GT(shadowed.width, plain.width);
+    EXPECT_GT(shadowed.height, plain.height);
+
+    definition.m_shadow.m_shadowEnabled = false;
+    label->setTextDefinition(&definition);
+    EXPECT_TRUE(size(label).equals(shadowed)) << "a definition without shadow keeps the label's";
+
+    GxTexture2D* before = label->getTexture();
+    label->setTextDefinition(nullptr);
+    EXPECT_EQ(label->getTexture(), before);
+    label->enableStroke(gxColor3B{0, 0, 255}, 3.0f, true);
+    EXPECT_GT(size(label).width, shadowed.width);
+    before = label->getTexture();
+    label->enableStroke(gxColor3B{0, 0, 255}, 3.0f, true);
+    label->enableShadow(GxSize(2, -2), 0.5f, 1.0f, true);
+    EXPECT_EQ(label->getTexture(), before) << "the same stroke and shadow again render nothing";
+}
+
+TEST_F(GxLabelTTFTest, DrawsTheTextInItsFillColour) {
+    gxFontDefinition definition;
+    definition.m_fontName = "Arial";
+    definition.m_fontSize = 48;
+    definition.m_fontFillColor = gxColor3B{0, 255, 0};
+    GxLabelTTF* label = GxLabelTTF::createWithFontDefinition("\xE2\x96\x88", definition);  // a full block
+    label->setPosition(GxPoint(32, 32));
+    scene()->addChild(label);
+    drawFrame([&] {
+        EXPECT_TRUE(pixelNear(32, 32, kGreen));
+        EXPECT_TRUE(pixelNear(1, 62, kBlack));
+    });
+}
+
+}  // namespace
+}  // namespace gx::test
