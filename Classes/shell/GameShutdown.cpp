@@ -1,6 +1,7 @@
 #include "Classes/shell/GameShutdown.h"
 
 #include "Classes/battle/NewBattleLayer.h"
+#include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/WindowManager.h"
@@ -10,4 +11,5 @@ void releaseGameObjects() {
     GameScene::destroyInstance();
     NewBattleLayer::destroyInstance();
     ResourceManager::destroyInstance();
+    GameGuideManager::destroyInstance();
 }
