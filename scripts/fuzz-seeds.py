@@ -121,6 +121,17 @@ def main():
           "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:PORT1/next\r\nContent-Length: 0\r\n\r\n")
     write("http_reply", "not-found.response", "HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nno!")
 
+    # Configuration files beside the fixtures in tests/fixtures/config/: the edges of both XML readers.
+    bom = b"\xef\xbb\xbf"
+    write("rxml_doc", "bom-repeated-key.xml",
+          bom + b'<config><i key="a" value="1"/><i key="a" value="2"/><i key="b"/></config>')
+    write("rxml_doc", "text-after-root.xml", '<c><i key="x" value="&lt;&#x4E2D;&gt;"/></c>trailing')
+    write("rxml_doc", "mixed-content.xml",
+          '<?xml version="1.0"?><!DOCTYPE c><c>data<i key="k" value=" 12abc"/><![CDATA[x]]></c>')
+    write("config_table", "bom-rows.xml",
+          bom + b'<t><r id="7" n="1e3" b="true" s="a &amp; b"/><x id="-2147483649"/>text<!-- c --><r/></t>')
+    write("config_table", "malformed.xml", '<t><r id="1"/><r id="2"></t>')
+
 
 if __name__ == "__main__":
     sys.exit(main())

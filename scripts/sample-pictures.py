@@ -80,11 +80,23 @@ def start_screen():
     return picture
 
 
+def toast_plate():
+    """The toast's plate: dark lacquer inside a gold rule, drawn at 60 x 60 and stretched with 22-pixel
+    corners, so the rule stays in the corners and edges and the middle is one flat colour."""
+    plate = Canvas(60, 60, (52, 30, 22))
+    plate.rect(3, 3, 54, 3, GOLD)
+    plate.rect(3, 54, 54, 3, GOLD)
+    plate.rect(3, 3, 3, 54, GOLD)
+    plate.rect(54, 3, 3, 54, GOLD)
+    return plate
+
+
 PICTURES = {
     # Beside the picture on screens wider than 3:2, and above and below it on taller ones.
     "width_border.png": lambda: border(640).transposed(),
     "height_border.png": lambda: border(960),
     "Uncompressed/deng_lu_jie_mian_bei_jing.png": start_screen,
+    "Uncompressed/wu_jiang_xin_zhong_bei_1.png": toast_plate,
 }
 
 
