@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -161,6 +162,19 @@ double stringToDouble(std::string_view text) {
     double value = 0.0;
     parseLeadingDouble(text, value);
     return value;
+}
+
+int saturatingInt(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= static_cast<double>(INT_MAX)) {
+        return INT_MAX;
+    }
+    if (value <= static_cast<double>(INT_MIN)) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
 }
 
 std::string formatSecondsHMS(int seconds) {

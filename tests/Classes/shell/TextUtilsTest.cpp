@@ -107,6 +107,19 @@ TEST(TextUtilsTest, ParseLeavesTheValueAloneWithoutANumber) {
     EXPECT_EQ(real, -5.0);
 }
 
+TEST(TextUtilsTest, SaturatingIntTruncatesWithinTheRangeOfInt) {
+    struct Case {
+        double value;
+        int expected;
+    };
+    for (const Case& c : {Case{2.7, 2}, Case{-2.7, -2}, Case{-0.5, 0}, Case{2147483646.9, 2147483646},
+                          Case{2147483647.0, INT_MAX}, Case{1e10, INT_MAX}, Case{HUGE_VAL, INT_MAX},
+                          Case{-2147483648.0, INT_MIN}, Case{-2147483648.9, INT_MIN}, Case{-1e300, INT_MIN},
+                          Case{-HUGE_VAL, INT_MIN}, Case{std::nan(""), 0}}) {
+        EXPECT_EQ(saturatingInt(c.value), c.expected) << c.value;
+    }
+}
+
 TEST(TextUtilsTest, NumbersKeepTheCFormInAnyProcessLocale) {
     gx::test::GxCommaLocale comma;
     ASSERT_TRUE(comma.active()) << "the comma locale could not be switched on";
