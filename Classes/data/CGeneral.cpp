@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/TableRow.h"
@@ -196,10 +197,12 @@ void CGeneral::readIntroduction(const std::string& text) {
 
 // "ids#ids#…", one group per office grade; groups past grade 9 are left out.
 void CGeneral::readEquipLists(const std::string& text) {
-    const std::vector<std::string> groups = splitString(text, "#");
-    for (size_t grade = 0; grade < groups.size() && grade < m_equipLists.size(); ++grade) {
-        m_equipLists[grade] = splitToInts(groups[grade], ",");
-    }
+    size_t grade = 0;
+    forEachField(text, "#", [this, &grade](std::string_view group) {
+        if (grade < m_equipLists.size()) {
+            m_equipLists[grade++] = splitToInts(group, ",");
+        }
+    });
 }
 
 // "grade,code,value|…"; a later entry for the same cell replaces the earlier one.
