@@ -155,6 +155,12 @@ TEST_F(CGeneralTest, TroopListSkillAndEquipmentKeepEmptyPieces) {
     EXPECT_EQ(general->getEquipListForGrade(3), Ints{0});
     EXPECT_TRUE(general->getEquipListForGrade(4).empty());
 
+    general = generalWith("Skill=\"5001,,3,\" TroopList=\"120001\"");
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(general->getFirstSkillId(), 5001);
+    EXPECT_EQ(general->getSkill(), "5001,,3,");
+    EXPECT_EQ(general->getTroopList(), Ints{120001});
+
     general = generalWith("Equip=\"0#1#2#3#4#5#6#7#8#9#10\"");
     ASSERT_NE(general, nullptr);
     for (int grade = 0; grade < 10; ++grade) {

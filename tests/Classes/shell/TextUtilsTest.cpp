@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,11 @@ TEST(TextUtilsTest, SplitStringKeepsEveryField) {
           Case{"a<>b<><>", "<>", {"a", "b", "", ""}}, Case{"a,b", "", {"a,b"}}}) {
         EXPECT_EQ(splitString(c.text, c.separator), c.fields)
             << '"' << c.text << "\" at \"" << c.separator << '"';
+        EXPECT_EQ(countFields(c.text, c.separator), c.fields.size()) << '"' << c.text << '"';
+        Texts visited;
+        forEachField(c.text, c.separator,
+                     [&visited](std::string_view field) { visited.emplace_back(field); });
+        EXPECT_EQ(visited, c.fields) << '"' << c.text << '"';
     }
 }
 
