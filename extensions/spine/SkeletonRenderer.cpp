@@ -25,8 +25,6 @@ namespace {
 // Vertices and triangles one batch takes before it draws on its own.
 constexpr unsigned int kBatchCapacity = 2000;
 
-static_assert(kSpMaxAttachmentVertices * 2 <= 1000, "the reader keeps attachments within the scratch buffer");
-
 // A product of colour channels (0 to 1) times scale (at most 255) as a byte: truncated, and held to
 // 0..255 since Bezier keys may overshoot a colour.
 std::uint8_t toByte(float value) {

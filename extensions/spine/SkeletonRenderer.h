@@ -6,6 +6,7 @@
 #include "engine/base/GxTypes.h"
 #include "engine/nodes/GxBlendProtocol.h"
 #include "engine/nodes/GxNodeRGBA.h"
+#include "extensions/spine/spAttachment.h"
 
 namespace gx {
 class GxTexture2D;
@@ -76,8 +77,8 @@ protected:
     bool initWithData(const spSkeletonData& data);
 
 private:
-    // The floats of one attachment's world vertices the node has room for.
-    static constexpr int kWorldVerticesLength = 1000;
+    // The floats of one attachment's world vertices the node has room for: 1000.
+    static constexpr int kWorldVerticesLength = 2 * kSpMaxAttachmentVertices;
 
     void drawSlots();
     void drawDebugSlots();
