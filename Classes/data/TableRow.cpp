@@ -1,0 +1,72 @@
+#include "Classes/data/TableRow.h"
+
+#include <tinyxml2.h>
+
+#include <cstring>
+#include <memory>
+
+#include "Classes/shell/TextUtils.h"
+#include "engine/files/GxFileUtils.h"
+
+bool TableRow::forEach(const char* fileName, const std::function<void(const TableRow&)>& onRow) {
+    gx::GxFileUtils* files = gx::GxFileUtils::sharedFileUtils();
+    const std::string path = files->fullPathForFilename(fileName);
+    unsigned long size = 0;
+    const std::unique_ptr<unsigned char[]> bytes(files->getFileData(path.c_str(), "r", &size));
+    if (!bytes) {
+        return false;
+    }
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (document.Parse(reinterpret_cast<const char*>(bytes.get()), size) != tinyxml2::XML_SUCCESS) {
+        return false;
+    }
+    const tinyxml2::XMLElement* root = document.FirstChildElement();
+    for (const tinyxml2::XMLElement* row = root ? root->FirstChildElement() : nullptr; row;
+         row = row->NextSiblingElement()) {
+        onRow(TableRow(*row));
+    }
+    return true;
+}
+
+bool TableRow::readInt(const char* name, int& field) const {
+    const char* text = m_element.Attribute(name);
+    return text && parseLeadingInt(text, field);
+}
+
+bool TableRow::readBool(const char* name, bool& field) const {
+    const char* text = m_element.Attribute(name);
+    if (!text) {
+        return false;
+    }
+    int number = 0;
+    if (parseLeadingInt(text, number)) {
+        field = number != 0;
+        return true;
+    }
+    if (std::strcmp(text, "true") == 0 || std::strcmp(text, "false") == 0) {
+        field = text[0] == 't';
+        return true;
+    }
+    return false;
+}
+
+bool TableRow::readFloat(const char* name, float& field) const {
+    const char* text = m_element.Attribute(name);
+    double number = 0.0;
+    if (!text || !parseLeadingDouble(text, number)) {
+        return false;
+    }
+    field = static_cast<float>(number);
+    return true;
+}
+
+int TableRow::getInt(const char* name) const {
+    int number = 0;
+    readInt(name, number);
+    return number;
+}
+
+std::string TableRow::getText(const char* name) const {
+    const char* text = m_element.Attribute(name);
+    return text ? text : "";
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+// One row of a configuration table read with tinyxml2, and the conversions of its attributes that every
+// table reader shares.
+//
+// A table file is UTF-8 XML (a leading byte-order mark is skipped) whose root element, of any name, holds
+// one child element per row, of any name, with every field an attribute (names are case-sensitive).
+// Numbers are read in the C locale's form whatever the process locale is.
+class TableRow {
+public:
+    // Resolves the bare name through the search paths (an installed update first), parses the file with
+    // entities processed and whitespace kept, and calls onRow for each child element of the root in
+    // document order. False, with no call at all, when the file is missing or not well-formed XML: the
+    // table then stays empty. Nothing is logged.
+    static bool forEach(const char* fileName, const std::function<void(const TableRow&)>& onRow);
+
+    explicit TableRow(const tinyxml2::XMLElement& element) : m_element(element) {}
+
+    // The attribute's leading decimal number (blanks, an optional sign, digits up to the first other
+    // character: "12abc" reads 12, beyond the range of int its nearest limit) into field. False, and the
+    // field keeps its value, when the attribute is missing or does not start with a number.
+    bool readInt(const char* name, int& field) const;
+    // A number (anything but 0 is true) or the word true or false; otherwise as readInt.
+    bool readBool(const char* name, bool& field) const;
+    // The attribute's leading real number ("1.5", "-2e3"); otherwise as readInt.
+    bool readFloat(const char* name, float& field) const;
+    // readInt into 0.
+    int getInt(const char* name) const;
+    // The attribute's text with entity references replaced; "" when missing.
+    std::string getText(const char* name) const;
+
+    const tinyxml2::XMLElement& element() const { return m_element; }
+
+private:
+    const tinyxml2::XMLElement& m_element;
+};

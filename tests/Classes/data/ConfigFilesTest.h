@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "engine/files/GxFileUtils.h"
+#include "engine/platform/linux/GxResourceRoot.h"
+#include "tests/support/GxPooledTest.h"
+#include "tests/support/GxTempDir.h"
+
+// Configuration readers over a resource root of the test's own, where a test writes the files it reads;
+// or over tests/fixtures/config/ after useFixtures().
+class ConfigFilesTest : public gx::test::GxPooledTest {
+protected:
+    void SetUp() override { useRoot(m_root.path()); }
+
+    void TearDown() override {
+        gx::GxFileUtils::purgeFileUtils();
+        gx::GxResourceRoot::setPath("");
+        GxPooledTest::TearDown();
+    }
+
+    void write(const std::string& name, const std::string& bytes) const { m_root.write(name, bytes); }
+    void useFixtures() { useRoot(std::string(GX_FIXTURES_DIR) + "/config/"); }
+
+private:
+    static void useRoot(const std::string& path) {
+        gx::GxResourceRoot::setPath(path);
+        gx::GxFileUtils::purgeFileUtils();
+    }
+
+    gx::test::GxTempDir m_root;
+};
