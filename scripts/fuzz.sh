@@ -40,10 +40,14 @@ for name in "${harnesses[@]}"; do
     while IFS= read -r seed; do
         [ -n "$seed" ] && cp -n "$seed" "$corpus/" 2>/dev/null || true
     done <"$build/fuzz/fuzz_$name.seeds"
+    # The replay's bound on what one input may hold is also the largest allocation the fuzzer lets pass,
+    # so an input that asks for hundreds of MiB is kept as a finding instead of going unnoticed.
+    limit=$(cat "$build/fuzz/fuzz_$name.limit")
     echo "fuzz: $name for ${seconds}s"
     # -close_fd_mask=1 keeps the readers' log lines out of libFuzzer's report.
     if ! "$build/fuzz/fuzz_$name" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$findings/" >"$build/$name.log" 2>&1; then
+        -malloc_limit_mb="$limit" -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$findings/" \
+        >"$build/$name.log" 2>&1; then
         failed+=("$name")
         tail -n 40 "$build/$name.log"
     fi
