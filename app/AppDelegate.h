@@ -2,16 +2,24 @@
 
 #include "engine/platform/linux/GxApplication.h"
 
-// A stand-in for the game's own application delegate: it starts the director on the GL view with the
-// game's design resolution and frame rate and runs an empty scene.
+class AppServices;
+
+// The game's engine application: configures the director, the GL view, the frame rate, the design
+// resolution and the search paths, runs the one game scene and preloads the first resources, whose
+// completion hands the game to the game manager. Pauses everything in the background.
 class AppDelegate : public gx::GxApplication {
 public:
-    static constexpr float kDesignWidth = 960.0f;
-    static constexpr float kDesignHeight = 640.0f;
     static constexpr double kAnimationInterval = 1.0 / 30.0;
+    // After the writable "Update/" folder, in this order.
+    static constexpr const char* kSearchPaths[] = {"Data", "Animation", "Audio", "FNT", "Uncompressed"};
+
+    // services: not owned; null reaches the game's own managers.
+    explicit AppDelegate(AppServices* services = nullptr);
 
     bool applicationDidFinishLaunching() override;
-    // The game stops drawing in the background and takes up again where it was.
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+private:
+    AppServices* m_services;
 };

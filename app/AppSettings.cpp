@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Classes/shell/GameConstants.h"
 #include "engine/files/ZipUtils.h"
 #include "engine/platform/linux/GxDevice.h"
 #include "engine/platform/linux/GxResourceRoot.h"
@@ -88,6 +89,14 @@ std::string readCCZKey(const std::string& text, AppSettings& settings) {
     return {};
 }
 
+std::string readServerAddress(const std::string& text, AppSettings& settings) {
+    if (!isValidServerAddress(text)) {
+        return "a host name or an IP address, without scheme, port or path";
+    }
+    settings.serverAddress = text;
+    return {};
+}
+
 std::string readKeyboardHeight(const std::string& text, AppSettings& settings) {
     errno = 0;
     char* end = nullptr;
@@ -143,6 +152,8 @@ const Setting kSettings[] = {
      "saved data and downloads (default: $XDG_DATA_HOME/tavrel/)", readText<&AppSettings::writableFolder>},
     {"ccz-key", "TAVREL_CCZ_KEY", "K0,K1,K2,K3", "the key of keyed .ccz files: four 32-bit numbers",
      readCCZKey, true},
+    {"server-address", "TAVREL_SERVER_ADDRESS", "HOST",
+     "the game server's host name or IP address (no default)", readServerAddress},
     {"keyboard-height", "TAVREL_KEYBOARD_HEIGHT", "POINTS", "height of the modelled keyboard (default: 0)",
      readKeyboardHeight},
     {"dpi", "TAVREL_DPI", "N", "screen density (default: 163 x the screen's scale)", readDPI},
@@ -259,4 +270,10 @@ void applyEngineSettings(const AppSettings& settings) {
         gx::ZipUtils::setCCZKey(key[0], key[1], key[2], key[3]);
     }
     gx::GxDevice::setDPI(settings.dpi);
+}
+
+void applyGameSettings(const AppSettings& settings) {
+    if (settings.serverAddress) {
+        setServerAddress(*settings.serverAddress);
+    }
 }

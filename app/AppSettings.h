@@ -15,6 +15,8 @@ struct AppSettings {
     std::optional<std::string> writableFolder;
     // The four key words of keyed ".ccz" files. Never printed.
     std::optional<std::array<std::uint32_t, 4>> cczKey;
+    // The game server's host name or IP address; without it no request reaches a server.
+    std::optional<std::string> serverAddress;
     // Window points; 0 is a keyboard with no height.
     float keyboardHeight = 0.0f;
     // 0: from the screen.
@@ -41,3 +43,5 @@ std::string appSettingsUsage(const char* program);
 
 // Hands the engine's settings (folders, key, DPI) to the engine.
 void applyEngineSettings(const AppSettings& settings);
+// Hands the game's settings (the server address) to the game.
+void applyGameSettings(const AppSettings& settings);

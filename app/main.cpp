@@ -1,19 +1,11 @@
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
+#include "app/AppController.h"
 #include "app/AppDelegate.h"
 #include "app/AppSettings.h"
-#include "app/FrameCapture.h"
-#include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GxRunLoop.h"
-
-namespace {
-
-constexpr const char* kWindowTitle = "Tavrel";
-
-}  // namespace
 
 int main(int argc, char** argv) {
     AppSettings settings;
@@ -28,30 +20,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     applyEngineSettings(settings);
+    applyGameSettings(settings);
 
-    std::unique_ptr<gx::EAGLView> view =
-        gx::EAGLView::viewWithFrame(settings.windowWidth, settings.windowHeight, kWindowTitle);
-    if (!view) {
-        std::fprintf(stderr, "tavrel: no window with an OpenGL ES 2.0 context\n");
-        return 1;
-    }
-    view->setKeyboardHeight(settings.keyboardHeight);
-    FrameCapture capture(settings.frames, settings.screenshot.has_value());
-    gx::EAGLView* surface = view.get();
-    view->setFrameObserver(
-        [&capture, surface] { capture.frameDrawn(surface->getWidth(), surface->getHeight()); });
+    // Like the platform's own application objects, these live until the process ends, and the window and
+    // its GL context end with it: a destroyed Mesa context loses blocks of its last textured draw, which
+    // the leak checker would report against the game.
+    [[maybe_unused]] static AppDelegate* const application = new AppDelegate();
+    static AppController* const controller = new AppController(settings);
+    // Until the window is closed, the game quits or the frames are drawn.
+    int status = gx::GxRunLoop::mainRunLoop()->runApplication(controller);
 
-    {
-        AppDelegate application;
-        application.run();
-        // Until the window is closed or the frames are drawn; the director is purged on the way out.
-        gx::GxRunLoop::mainRunLoop()->run();
-    }
-    view->setFrameObserver(nullptr);
-
-    int status = 0;
-    if (settings.screenshot) {
+    if (status == 0 && settings.screenshot) {
         const char* path = settings.screenshot->c_str();
+        const FrameCapture& capture = controller->getFrameCapture();
         if (capture.writePng(path)) {
             std::printf("tavrel: frame %d written to %s\n", capture.framesDrawn(), path);
         } else {

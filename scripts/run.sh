@@ -10,4 +10,6 @@ command -v ninja >/dev/null && generator=(-G Ninja)
 build="$root/build/run"
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGX_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target tavrel
+# The sample resource pack, unless the caller names another root.
+export TAVREL_RESOURCE_ROOT="${TAVREL_RESOURCE_ROOT:-$root/res}"
 exec "$build/app/tavrel" "$@"

@@ -27,7 +27,8 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE threads
 smoke="$build/smoke"
 rm -rf "$smoke"
 mkdir -p "$smoke"
-"$build/app/tavrel" --frames 5 --screenshot "$smoke/last-frame.png" --writable-folder "$smoke/data"
+"$build/app/tavrel" --frames 5 --screenshot "$smoke/last-frame.png" --writable-folder "$smoke/data" \
+    --resource-root "$root/res"
 if [ ! -s "$smoke/last-frame.png" ]; then
     echo "smoke: tavrel wrote no screenshot" >&2
     exit 1

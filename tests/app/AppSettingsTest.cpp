@@ -114,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--keyboard-height", "-3"},
                 "--keyboard-height: expected a height in points from 0 to 16384 (got '-3')"},
         BadCase{{"--resource-root="}, "--resource-root: expected a path (got '')"},
-        BadCase{{"--screenshot", ""}, "--screenshot: expected a path (got '')"}));
+        BadCase{{"--screenshot", ""}, "--screenshot: expected a path (got '')"},
+        BadCase{{"--server-address", "http://game.example.com/"},
+                "--server-address: expected a host name or an IP address, without scheme, port or path "
+                "(got 'http://game.example.com/')"}));
 
 // The key is a secret: a malformed one is refused without being repeated anywhere.
 TEST_F(AppSettingsTest, AMalformedKeyIsRefusedWithoutRepeatingIt) {
@@ -129,6 +132,16 @@ TEST_F(AppSettingsTest, AMalformedKeyIsRefusedWithoutRepeatingIt) {
     EXPECT_EQ(m_error, "TAVREL_CCZ_KEY: expected four 32-bit numbers separated by commas");
 }
 
+TEST_F(AppSettingsTest, TheServerAddressComesFromItsOptionOrItsVariable) {
+    ASSERT_TRUE(parse({})) << m_error;
+    EXPECT_FALSE(m_settings.serverAddress) << "no built-in server";
+    m_environment = {{"TAVREL_SERVER_ADDRESS", "10.0.0.7"}};
+    ASSERT_TRUE(parse({})) << m_error;
+    EXPECT_EQ(*m_settings.serverAddress, "10.0.0.7");
+    ASSERT_TRUE(parse({"--server-address=game.example.com"})) << m_error;
+    EXPECT_EQ(*m_settings.serverAddress, "game.example.com");
+}
+
 TEST_F(AppSettingsTest, AMalformedVariableNamesTheVariable) {
     m_environment = {{"TAVREL_DPI", "high"}};
     EXPECT_FALSE(parse({}));
@@ -138,9 +151,10 @@ TEST_F(AppSettingsTest, AMalformedVariableNamesTheVariable) {
 
 TEST_F(AppSettingsTest, TheUsageListsEveryOptionAndItsVariable) {
     const std::string usage = appSettingsUsage("tavrel");
-    for (const char* text : {"--resource-root DIR", "[TAVREL_RESOURCE_ROOT]", "--writable-folder DIR",
-                             "--ccz-key K0,K1,K2,K3", "--keyboard-height POINTS", "--dpi N",
-                             "--window-size WxH", "--frames N", "--screenshot FILE", "--help"}) {
+    for (const char* text :
+         {"--resource-root DIR", "[TAVREL_RESOURCE_ROOT]", "--writable-folder DIR", "--ccz-key K0,K1,K2,K3",
+          "--keyboard-height POINTS", "--dpi N", "--window-size WxH", "--frames N", "--screenshot FILE",
+          "--server-address HOST", "[TAVREL_SERVER_ADDRESS]", "--help"}) {
         EXPECT_NE(usage.find(text), std::string::npos) << text;
     }
 }

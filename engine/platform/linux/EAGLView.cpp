@@ -1,5 +1,6 @@
 #include "engine/platform/linux/EAGLView.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "engine/input/GxIMEDispatcher.h"
 #include "engine/platform/linux/GxEGLView.h"
 #include "engine/platform/linux/GxGLContext.h"
+#include "engine/platform/linux/GxView.h"
 
 namespace gx {
 
@@ -63,6 +65,11 @@ EAGLView::EAGLView(GxGLContext* context, std::unique_ptr<GxGLContext> ownedConte
 }
 
 EAGLView::~EAGLView() {
+    // The views' GL objects go while the context is still there.
+    for (const std::shared_ptr<GxView>& view : m_subviews) {
+        view->m_superview = nullptr;
+    }
+    m_subviews.clear();
     if (isFirstResponder()) {
         SDL_StopTextInput();
     }
@@ -93,6 +100,7 @@ bool EAGLView::makeCurrent() {
 }
 
 void EAGLView::swapBuffers() {
+    drawSubviews();
     if (m_frameObserver) {
         m_frameObserver();
     }
@@ -107,6 +115,58 @@ void EAGLView::layoutSubviews() {
     m_size = m_context->getDrawableSize();
     m_frame.size = getBoundsSize();
     GxDirector::sharedDirector()->drawScene();
+}
+
+void EAGLView::addSubview(std::shared_ptr<GxView> view) {
+    if (!view) {
+        return;
+    }
+    // Keeps the view alive while it leaves its old place.
+    const std::shared_ptr<GxView> held = view;
+    held->removeFromSuperview();
+    held->m_superview = this;
+    m_subviews.push_back(held);
+}
+
+void EAGLView::removeSubview(GxView* view) {
+    auto it = std::find_if(m_subviews.begin(), m_subviews.end(),
+                           [view](const std::shared_ptr<GxView>& held) { return held.get() == view; });
+    if (it == m_subviews.end()) {
+        return;
+    }
+    const std::shared_ptr<GxView> held = *it;
+    m_subviews.erase(it);
+    held->m_superview = nullptr;
+}
+
+// The views lie over the whole window, outside the design's viewport too (the letterbox bars do).
+void EAGLView::drawSubviews() {
+    const bool anyShown = std::any_of(m_subviews.begin(), m_subviews.end(),
+                                      [](const std::shared_ptr<GxView>& view) { return !view->isHidden(); });
+    if (!anyShown) {
+        return;
+    }
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    if (scissor) {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    const GxSize surface = m_context->getDrawableSize();
+    glViewport(0, 0, static_cast<GLsizei>(surface.width), static_cast<GLsizei>(surface.height));
+    const float contentScale = getContentScaleFactor();
+    // By index, holding each view while it draws: a view may remove views (itself too) meanwhile, and a
+    // frame with views allocates nothing for them.
+    for (std::size_t i = 0; i < m_subviews.size(); ++i) {
+        const std::shared_ptr<GxView> view = m_subviews[i];
+        if (!view->isHidden()) {
+            view->draw(surface, contentScale);
+        }
+    }
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (scissor) {
+        glEnable(GL_SCISSOR_TEST);
+    }
 }
 
 // Touches

@@ -5,12 +5,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/base/GxGeometry.h"
 
 namespace gx {
 
 class GxGLContext;
+class GxView;
 
 enum class GxTouchPhase { kBegan, kMoved, kEnded, kCancelled };
 
@@ -57,6 +59,12 @@ public:
     void setFrameObserver(std::function<void()> observer);
     // The window changed size: the surface size is read again and a frame is drawn at once.
     void layoutSubviews();
+
+    // Platform views over the GL drawing, drawn over every frame in the order they were added; the view
+    // holds them until they are removed. A view that shows elsewhere moves here.
+    void addSubview(std::shared_ptr<GxView> view);
+    void removeSubview(GxView* view);
+    const std::vector<std::shared_ptr<GxView>>& getSubviews() const { return m_subviews; }
 
     // One platform touch. Fingers come normalised to the window (0..1), the mouse in window points.
     void handleFinger(GxTouchPhase phase, long long fingerId, float normalisedX, float normalisedY);
@@ -121,6 +129,7 @@ private:
     ActiveTouch* addTouch(int id, float x, float y);
     void cancelActiveTouches();
     void postKeyboardNotices(bool show);
+    void drawSubviews();
 
     std::unique_ptr<GxGLContext> m_ownedContext;
     GxGLContext* m_context;
@@ -135,6 +144,7 @@ private:
     float m_keyboardHeight = 0.0f;
     std::array<ActiveTouch, 10> m_touches{};
     std::function<void()> m_frameObserver;
+    std::vector<std::shared_ptr<GxView>> m_subviews;
 };
 
 }  // namespace gx

@@ -9,6 +9,7 @@
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GxApplication.h"
 #include "engine/platform/linux/GxDisplayLink.h"
+#include "engine/platform/linux/GxPlatformDelegate.h"
 #include "engine/services/GxClock.h"
 
 namespace gx {
@@ -156,6 +157,17 @@ void GxRunLoop::runOnce() {
     fireDisplayLinks(static_cast<int>(std::min(refreshes, static_cast<double>(kMaxRefreshesPerPass))));
 }
 
+int GxRunLoop::runApplication(GxPlatformDelegate* delegate) {
+    setDelegate(delegate);
+    const bool launched = delegate->applicationDidFinishLaunching();
+    if (launched) {
+        run();
+    }
+    delegate->applicationWillTerminate();
+    setDelegate(nullptr);
+    return launched ? 0 : 1;
+}
+
 void GxRunLoop::run() {
     while (displayLinkCount() > 0) {
         runOnce();
@@ -228,7 +240,11 @@ void GxRunLoop::enterBackground() {
         return;
     }
     m_inBackground = true;
-    GxApplication::sharedApplication()->applicationDidEnterBackground();
+    if (m_delegate) {
+        m_delegate->applicationDidEnterBackground();
+    } else {
+        GxApplication::sharedApplication()->applicationDidEnterBackground();
+    }
 }
 
 void GxRunLoop::enterForeground() {
@@ -236,11 +252,20 @@ void GxRunLoop::enterForeground() {
         return;
     }
     m_inBackground = false;
-    GxApplication::sharedApplication()->applicationWillEnterForeground();
+    if (m_delegate) {
+        m_delegate->applicationWillEnterForeground();
+    } else {
+        GxApplication::sharedApplication()->applicationWillEnterForeground();
+    }
 }
 
 void GxRunLoop::receiveMemoryWarning() {
-    if (displayLinkCount() > 0) {
+    if (displayLinkCount() == 0) {
+        return;
+    }
+    if (m_delegate) {
+        m_delegate->applicationDidReceiveMemoryWarning();
+    } else {
         GxDirector::sharedDirector()->purgeCachedData();
     }
 }

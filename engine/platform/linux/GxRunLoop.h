@@ -8,6 +8,7 @@ namespace gx {
 
 class GxClock;
 class GxDisplayLink;
+class GxPlatformDelegate;
 
 // The main thread's run loop: the frame driver that stands in for the display's refresh (a 60 Hz tick on
 // a replaceable clock), the platform's event queue and the application's life cycle. Each pass waits
@@ -29,6 +30,16 @@ public:
     // Not owned; null puts the system clock back. Tests step a hand-driven clock, whose sleep returns at
     // once, so each pass is exactly one refresh.
     void setClock(GxClock* clock);
+
+    // The process's application main: the delegate launches, the loop runs until no display link is
+    // left, then the delegate hears that the run is over. Answers the exit status: 0, or 1 when the
+    // launch failed.
+    int runApplication(GxPlatformDelegate* delegate);
+
+    // Who hears of the life cycle: the delegate (not owned) when set, else the shared application and
+    // the director directly.
+    void setDelegate(GxPlatformDelegate* delegate) { m_delegate = delegate; }
+    GxPlatformDelegate* getDelegate() const { return m_delegate; }
 
     // One refresh.
     void runOnce();
@@ -58,6 +69,7 @@ private:
     void fireDisplayLinks(int refreshes);
 
     GxClock* m_clock = nullptr;
+    GxPlatformDelegate* m_delegate = nullptr;
     double m_nextRefresh = 0.0;
     std::vector<std::shared_ptr<GxDisplayLink>> m_displayLinks;
     bool m_firing = false;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/nodes/GxLayer.h"
+
+// The battle screen, which the battle page shows on every entry. It is empty yet.
+class NewBattleLayer : public gx::GxLayer {
+public:
+    // Made on first use.
+    static NewBattleLayer* getInstance();
+    // Tests start each case from a fresh screen; the game keeps its one for the whole run.
+    static void destroyInstance();
+};

@@ -1,0 +1,8 @@
+#include "Classes/shell/BattleScene.h"
+
+#include "Classes/battle/NewBattleLayer.h"
+
+void BattleScene::onEnter() {
+    GamePage::onEnter();
+    addChild(NewBattleLayer::getInstance());
+}

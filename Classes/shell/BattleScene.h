@@ -1,0 +1,11 @@
+#pragma once
+
+#include "Classes/shell/GamePage.h"
+
+// The battle page: the battle screen's one layer, added again on every entry.
+class BattleScene : public GamePage {
+public:
+    static BattleScene* create() { return createPage<BattleScene>(); }
+
+    void onEnter() override;
+};

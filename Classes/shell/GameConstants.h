@@ -1,0 +1,140 @@
+#pragma once
+
+#include <string>
+
+#include "Classes/shell/ConstantTable.h"
+#include "engine/base/GxGeometry.h"
+#include "engine/base/GxTypes.h"
+
+// The game's fixed vocabulary, read by every module. All of it is literal and constant-initialised, except
+// the server endpoints, which are built once from the server-address setting at start-up.
+
+// Screen.
+inline constexpr gx::GxSize DESIGN_SIZE(960.0f, 640.0f);
+inline constexpr gx::GxPoint DESIGN_CENTER(DESIGN_SIZE / 2.0f);
+// Behind pop-ups, and the darker one of some screens.
+inline constexpr gx::gxColor4B MASK_COLOR{0, 0, 0, 178};
+inline constexpr gx::gxColor4B MASK_COLOR_DARK{0, 0, 0, 204};
+// One card of the battle hand in the in-battle selection windows.
+inline constexpr gx::GxSize CARD_SIZE(111.0f, 153.0f);
+
+// Nations by id: display name and the image of the coloured card border ("" for none).
+inline constexpr ConstantEntry<const char*> kNationNames[] = {
+    {0, "没有国家"}, {1, "魏国"}, {2, "蜀国"}, {3, "吴国"}, {4, "袁氏"}, {5, "西凉"}, {6, "汉"}, {7, "群雄"},
+};
+inline constexpr ConstantTable<const char*> NATION_NAME(kNationNames, "");
+inline constexpr ConstantEntry<const char*> kNationFrames[] = {
+    {0, ""}, {1, "color_type_24.png"}, {2, "color_type_21.png"}, {3, "color_type_22.png"}, {4, ""}, {5, ""},
+    {6, ""}, {7, "color_type_23.png"},
+};
+inline constexpr ConstantTable<const char*> NATION_FRAME(kNationFrames, "");
+
+// Troop types by id.
+inline constexpr ConstantEntry<const char*> kTroopTypeNames[] = {
+    {0, "无类型"}, {11, "枪兵"}, {12, "步兵"}, {13, "骑兵"}, {14, "特种兵"},
+};
+inline constexpr ConstantTable<const char*> TROOP_TYPE_NAME(kTroopTypeNames, "");
+
+// The tutorial script, and the trigger and condition names screens pass to the tutorial (besides "").
+inline constexpr const char* GUIDE_FILE = "tutorial_new.xml";
+inline constexpr const char* GUIDE_TRIGGERS[] = {
+    "select",          "popupView",      "closeView",   "unlockTrainEnd", "unlockSmithEnd",
+    "unlockLegionEnd", "enemyAttackEnd", "newRound",    "newWave",        "bossShow",
+    "scrollStart",     "scrollEnd",      "equipChange",
+};
+
+// The client version sent with every request.
+inline constexpr const char* CLIENT_VERSION = "0";
+
+// The server endpoints, built from the server address by setServerAddress. Until an address is set all
+// four are empty, and so is every URL made from them: a request without a server fails instead of
+// going somewhere unintended.
+const std::string& SERVER_ADDRESS();
+// "http://" + address + "/": where update packages are downloaded.
+const std::string& SERVER_ROOT_URL();
+// "http://" + address + "/tavrel/index.php?r=": the action name is appended.
+const std::string& SERVER_API_URL();
+// The version check: the local image version is appended.
+const std::string& VERSION_CHECK_URL();
+
+// A host name or an IP address (IPv6 in brackets) and nothing else: no scheme, port, path, user or
+// blanks, which would change where the requests go.
+bool isValidServerAddress(const std::string& address);
+// Builds the endpoints; false, changing nothing, for an address isValidServerAddress refuses. Main
+// thread, at start-up, before any request.
+bool setServerAddress(const std::string& address);
+
+// Request statuses: the text shown for each, and the status of each first character of a reply ('1'
+// success, '2' user check failed, '0' request failed, '3' client too old). Other characters are the
+// request core's to judge: find answers null for them.
+inline constexpr ConstantEntry<const char*> kNetStatusTexts[] = {
+    {1, "网络已断开"},   {2, "连接超时"},     {3, "客户端错误"},   {4, "服务器错误"},   {5, "网络协议错误"},
+    {6, "返回类型错误"}, {7, "请求类型错误"}, {8, "用户验证失败"}, {9, "网络请求失败"},
+};
+inline constexpr ConstantTable<const char*> NET_STATUS_TEXT(kNetStatusTexts, "");
+inline constexpr ConstantEntry<int> kReplyStatuses[] = {{'1', 0}, {'2', 8}, {'0', 9}, {'3', 10}};
+inline constexpr ConstantTable<int> REPLY_STATUS(kReplyStatuses, -1);
+
+// Battle: where a unit the battle data marks stands, the skeleton event names by event kind, the unit
+// animations by animation state (a new unit starts in state 1), and the skeleton every battle shares.
+inline constexpr gx::GxPoint BATTLE_FIXED_POSITION(93.0f, 280.0f);
+inline constexpr const char* SKELETON_EVENT_NAMES[] = {
+    "none", "gongji", "start", "end", "complete", "shouji", "xuqi", "xiaoshi", "jiatexiao",
+};
+struct UnitAnimation {
+    const char* name;
+    bool loops;
+};
+inline constexpr UnitAnimation UNIT_ANIMATIONS[] = {
+    {"none", false},     {"daiji", true},   {"yidong", true},
+    {"shouji_1", false}, {"siwang", false}, {"xiaoshi", false},
+};
+inline constexpr const char* COMMON_SKELETON_FILE = "Skeleton/common.json";
+inline constexpr const char* COMMON_SKELETON_ATLAS = "SkeletonAtlas/common/skeleton.atlas";
+
+// Notification names of the battle and of the cards of the battle hand.
+inline constexpr const char* NOTICE_TARGET_SELECT = "TargetSelectPost";
+inline constexpr const char* NOTICE_TARGET_TAUNT = "TargetTauntPost";
+inline constexpr const char* NOTICE_BUFF_STATE_SHOW = "BuffStateShowPost";
+inline constexpr const char* NOTICE_BUFF_STATE_HIDE = "BuffStateHidePost";
+inline constexpr const char* NOTICE_POKER_TOUCH_IN = "PokerTouchInEvent346";
+inline constexpr const char* NOTICE_POKER_TOUCH_OUT = "PokerTouchOutEvent236";
+inline constexpr const char* NOTICE_POKER_LONG_TOUCH_IN = "PokerLongTouchInEvent304";
+inline constexpr const char* NOTICE_POKER_LONG_TOUCH_OUT = "PokerLongTouchOutEvent378";
+
+// General cards by state: the badge image of the general avatars and the training page's action.
+inline constexpr ConstantEntry<const char*> kGeneralBadgeImages[] = {
+    {0, ""},
+    {1, "wu_jiang_xin_wu_zhuang_bei_zi.png"},
+    {2, "wu_jiang_xin_ke_zhuang_bei_zi.png"},
+    {3, "wu_jiang_xin_ke_he_cheng_zi.png"},
+};
+inline constexpr ConstantTable<const char*> GENERAL_BADGE_IMAGE(kGeneralBadgeImages, "");
+inline constexpr ConstantEntry<const char*> kGeneralActionTexts[] = {
+    {0, "详细信息"},
+    {1, "训练"},
+    {2, "获取"},
+    {3, "升官"},
+};
+inline constexpr ConstantTable<const char*> GENERAL_ACTION_TEXT(kGeneralActionTexts, "");
+
+// Counting words of the explore screens: 0 and 1 both give "一".
+inline constexpr ConstantEntry<const char*> kNumeralTexts[] = {
+    {0, "一"}, {1, "一"}, {2, "二"}, {3, "三"}, {4, "四"},  {5, "五"},
+    {6, "六"}, {7, "七"}, {8, "八"}, {9, "九"}, {10, "十"},
+};
+inline constexpr ConstantTable<const char*> NUMERAL_TEXT(kNumeralTexts, "");
+
+// Activities and tasks: the refusal texts of an activity by error code, and the task notifications.
+inline constexpr ConstantEntry<const char*> kActivityErrorTexts[] = {
+    {1, "该活动未完成"}, {2, "该活动未开始：#2"}, {3, "该活动已经提交"},
+    {4, "未找到该活动"}, {5, "该活动已过期"},     {6, "服务器错误"},
+};
+inline constexpr ConstantTable<const char*> ACTIVITY_ERROR_TEXT(kActivityErrorTexts, "");
+inline constexpr const char* NOTICE_TASK_SINGLE_UPDATE = "TaskInfoSingleUpdatePost326";
+inline constexpr const char* NOTICE_TASK_DAILY_UPDATE = "TaskInfoDailyUpdatePost346";
+
+// Keys of the server push records: tasks, hand-pattern counts, game events.
+inline constexpr const char* PUSH_KEY_TASK = "1";
+inline constexpr const char* PUSH_KEY_HAND_PATTERN = "2";
+inline constexpr const char* PUSH_KEY_GAME_EVENT = "3";

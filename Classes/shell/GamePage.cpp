@@ -1,0 +1,9 @@
+#include "Classes/shell/GamePage.h"
+
+#include "Classes/shell/CAudio.h"
+
+void GamePage::onExit() {
+    removeAllChildrenWithCleanup(true);
+    CAudio::getInstance()->stopBackgroundMusic();
+    GxScene::onExit();
+}

@@ -1,0 +1,32 @@
+#include "Classes/ui/CommonUtils.h"
+
+#include "engine/GxDirector.h"
+#include "engine/input/GxTouchDispatcher.h"
+
+namespace {
+
+int s_touchLocks = 0;
+
+void setTouchDispatch(bool on) {
+    gx::GxDirector::sharedDirector()->getTouchDispatcher()->setDispatchEvents(on);
+}
+
+}  // namespace
+
+void CommonUtils::lockTouches() {
+    ++s_touchLocks;
+    setTouchDispatch(false);
+}
+
+void CommonUtils::unlockTouches() {
+    if (s_touchLocks > 1) {
+        --s_touchLocks;
+        return;
+    }
+    s_touchLocks = 0;
+    setTouchDispatch(true);
+}
+
+int CommonUtils::getTouchLockCount() {
+    return s_touchLocks;
+}

@@ -1,0 +1,73 @@
+#include "Classes/shell/GameConstants.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(GameConstantsTest, TablesAnswerTheEmptyTextForKeysTheyLack) {
+    for (int nation : {0, 4, 5, 6}) {
+        EXPECT_STREQ(NATION_FRAME[nation], "") << "no coloured border for nation " << nation;
+    }
+    EXPECT_STREQ(NATION_FRAME[1], "color_type_24.png");
+    EXPECT_STREQ(NATION_NAME[7], "群雄");
+    EXPECT_STREQ(NATION_NAME[8], "");
+    for (int type = 1; type <= 10; ++type) {
+        EXPECT_STREQ(TROOP_TYPE_NAME[type], "") << type;
+    }
+    EXPECT_STREQ(TROOP_TYPE_NAME[14], "特种兵");
+    EXPECT_STREQ(NUMERAL_TEXT[0], "一");
+    EXPECT_STREQ(NUMERAL_TEXT[1], "一");
+    EXPECT_STREQ(NUMERAL_TEXT[11], "");
+}
+
+TEST(GameConstantsTest, ReplyStatusesMapOnlyTheirFourCharacters) {
+    EXPECT_EQ(*REPLY_STATUS.find('1'), 0);
+    EXPECT_EQ(*REPLY_STATUS.find('2'), 8);
+    EXPECT_EQ(*REPLY_STATUS.find('0'), 9);
+    EXPECT_EQ(*REPLY_STATUS.find('3'), 10);
+    EXPECT_EQ(REPLY_STATUS.find('4'), nullptr) << "left to the request core";
+    EXPECT_STREQ(NET_STATUS_TEXT[9], "网络请求失败");
+}
+
+TEST(GameConstantsTest, ScreenAndBattleValues) {
+    EXPECT_EQ(DESIGN_CENTER.x, 480.0f);
+    EXPECT_EQ(DESIGN_CENTER.y, 320.0f);
+    EXPECT_EQ(sizeof(GUIDE_TRIGGERS) / sizeof(GUIDE_TRIGGERS[0]), 13u);
+    EXPECT_STREQ(SKELETON_EVENT_NAMES[8], "jiatexiao");
+    EXPECT_STREQ(UNIT_ANIMATIONS[1].name, "daiji");
+    EXPECT_TRUE(UNIT_ANIMATIONS[1].loops);
+    EXPECT_FALSE(UNIT_ANIMATIONS[4].loops);
+}
+
+// The endpoints are process-wide: the cases run in one order, from no address to an address.
+TEST(GameConstantsTest, EndpointsComeFromTheServerAddressSetting) {
+    EXPECT_FALSE(setServerAddress("game.example.com/evil?r="))
+        << "an address that changes the path is refused";
+    if (SERVER_ADDRESS().empty()) {
+        EXPECT_EQ(SERVER_API_URL(), "") << "no address, no URL to send to";
+    }
+    ASSERT_TRUE(setServerAddress("game.example.com"));
+    EXPECT_EQ(SERVER_ADDRESS(), "game.example.com");
+    EXPECT_EQ(SERVER_ROOT_URL(), "http://game.example.com/");
+    EXPECT_EQ(SERVER_API_URL() + "user/push", "http://game.example.com/tavrel/index.php?r=user/push");
+    EXPECT_EQ(VERSION_CHECK_URL(), "http://game.example.com/tavrel/index.php?r=user/CheckVer&ver=");
+    EXPECT_FALSE(setServerAddress(""));
+    EXPECT_EQ(SERVER_ADDRESS(), "game.example.com") << "a refused address changes nothing";
+}
+
+TEST(GameConstantsTest, OnlyHostNamesAndAddressesAreServerAddresses) {
+    for (const char* address :
+         {"game.example.com", "10.0.0.7", "localhost", "a-b.example", "[::1]", "[2001:db8::7]"}) {
+        EXPECT_TRUE(isValidServerAddress(address)) << address;
+    }
+    for (const char* address :
+         {"", "http://game.example.com", "game.example.com:8080", "game/path", "user@host", "host name",
+          "host?r=x", "host#x", "-host", ".host", "[]", "[::1", "[::1]:80", "host\n"}) {
+        EXPECT_FALSE(isValidServerAddress(address)) << address;
+    }
+    EXPECT_FALSE(isValidServerAddress(std::string(254, 'a')));
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "Classes/shell/GameShutdown.h"
+#include "Classes/ui/CommonUtils.h"
+#include "engine/files/GxFileUtils.h"
+#include "engine/files/GxUserDefault.h"
+#include "engine/platform/linux/GxDefaultsFile.h"
+#include "engine/platform/linux/GxEGLView.h"
+#include "engine/platform/linux/GxResourceRoot.h"
+#include "engine/platform/linux/GxWritableFolder.h"
+#include "tests/support/GxDirectorFixture.h"
+#include "tests/support/GxTempDir.h"
+
+namespace gx::test {
+
+// For tests of the game: a director over the test window with the game's 960 x 640 design shown whole,
+// the sample resource pack (res/) as the resource root, a writable folder of the test's own, and fresh
+// game singletons; whatever touch locks a test leaves are released. Header only: only the game's and the
+// application's tests link the game.
+class GameFixture : public GxDirectorFixture {
+protected:
+    static std::string resourceRoot() { return std::string(GX_RES_DIR) + "/"; }
+
+    void SetUp() override {
+        GxDirectorFixture::SetUp();
+        GxResourceRoot::setPath(resourceRoot());
+        GxWritableFolder::setPath(m_temp.path() + "writable/");
+        GxDefaultsFile::setPath("");
+        GxUserDefault::purgeSharedUserDefault();
+        GxFileUtils::purgeFileUtils();
+        attachView()->setDesignResolutionSize(960.0f, 640.0f, kResolutionShowAll);
+    }
+
+    void TearDown() override {
+        releaseGameObjects();
+        while (CommonUtils::getTouchLockCount() > 0) {
+            CommonUtils::unlockTouches();
+        }
+        GxDirectorFixture::TearDown();
+        GxUserDefault::purgeSharedUserDefault();
+        GxFileUtils::purgeFileUtils();
+    }
+
+    std::string writable() const { return GxWritableFolder::getPath(); }
+
+    GxTempDir m_temp;
+};
+
+}  // namespace gx::test
