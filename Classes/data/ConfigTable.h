@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Classes/data/ConfigSingleton.h"
+#include "Classes/data/TableRow.h"
 
 // The storage of one configuration table: a record per row, kept under the row's integer id in id order.
 // The table owns its records for the whole run and hands them out as plain pointers that callers never
@@ -38,6 +39,16 @@ public:
 protected:
     // A later row with the same id replaces the earlier one.
     void store(int id, std::unique_ptr<Record> record) { m_records[id] = std::move(record); }
+
+    // The usual loading constructor's whole work: one record per row of the file, made by
+    // Record::create(const TableRow&) and stored under its getId().
+    void loadRows(const char* fileName) {
+        TableRow::forEach(fileName, [this](const TableRow& row) {
+            std::unique_ptr<Record> record = Record::create(row);
+            const int id = record->getId();
+            store(id, std::move(record));
+        });
+    }
 
 private:
     Records m_records;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Classes/shell/TextUtils.h"
+#include "engine/base/GxLog.h"
 #include "engine/files/GxFileUtils.h"
 
 bool TableRow::forEach(const char* fileName, const std::function<void(const TableRow&)>& onRow) {
@@ -69,4 +70,15 @@ int TableRow::getInt(const char* name) const {
 std::string TableRow::getText(const char* name) const {
     const char* text = m_element.Attribute(name);
     return text ? text : "";
+}
+
+std::string TableRow::getFileName(const char* name) const {
+    std::string text = getText(name);
+    if (text.empty() || (gx::GxFileUtils::isSafeRelativeName(text) && text.find('\\') == std::string::npos)) {
+        return text;
+    }
+    // The name itself stays out of the log: it is outside data and may hold anything.
+    gx::GxLog("table row at line %d: \"%s\" is not a resource name; left empty", m_element.GetLineNum(),
+              name);
+    return {};
 }

@@ -35,6 +35,10 @@ public:
     int getInt(const char* name) const;
     // The attribute's text with entity references replaced; "" when missing.
     std::string getText(const char* name) const;
+    // The text of an attribute that becomes part of a resource file name (a picture, a skeleton): "" when
+    // missing, and "" with a log line when the name could reach outside the resource folders (absolute,
+    // with a "." or ".." component or an empty one, or with a backslash).
+    std::string getFileName(const char* name) const;
 
     const tinyxml2::XMLElement& element() const { return m_element; }
 
