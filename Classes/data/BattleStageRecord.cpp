@@ -1,7 +1,6 @@
 #include "Classes/data/BattleStageRecord.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "Classes/data/EnemyTable.h"
 #include "Classes/data/TableRow.h"
@@ -9,12 +8,7 @@
 
 namespace {
 
-// Ids and counts are read unsigned; one beyond the range of int stays at its top instead of turning
-// negative.
-int unsignedField(const std::string& text) {
-    return static_cast<int>(std::min<unsigned int>(stringToUInt(text), INT_MAX));
-}
-
+// Item ids and counts are never negative: a minus sign reads as 0.
 std::vector<ItemCount> readRewards(const TableRow& row, const char* name) {
     std::vector<ItemCount> rewards;
     const std::string cell = row.getText(name);
@@ -22,9 +16,9 @@ std::vector<ItemCount> readRewards(const TableRow& row, const char* name) {
         return rewards;
     }
     for (const std::string& entry : splitString(cell, "#")) {
-        const std::vector<std::string> fields = splitString(entry, ",");
+        const std::vector<int> fields = splitToInts(entry, ",");
         if (fields.size() >= 2) {
-            rewards.push_back({unsignedField(fields[0]), unsignedField(fields[1]), false});
+            rewards.push_back({std::max(fields[0], 0), std::max(fields[1], 0), false});
         }
     }
     return rewards;
