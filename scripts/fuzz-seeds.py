@@ -147,7 +147,7 @@ def main():
         '<l dialogueID="1" speakerType="1" speakerPic="../p" content="a &amp; b"/>',
         '<l dialogueID="1" speakerType="2" speakerPic="zhangjiao"/>',
         '<l/>', '<l dialogueID="4"/>'))
-    write("unit_tables", "edge-cells.xml", table(
+    write("buff_animation_tables", "edge-cells.xml", table(
         '<a animationID="1" AvatarName="../../etc/passwd" move="1.5" positionFix=",10,-20," scaleFix="0.8"/>',
         '<a animationID="2" AvatarName="x\\y" move="x" positionFix="10,20,30" scaleFix=",,"/>',
         '<a animationID="2" positionFix="-1.5e1,2" scaleFix="1e40,-0"/>',
