@@ -3,19 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/GxDirector.h"
-#include "engine/base/GxSet.h"
 #include "engine/input/GxTargetedTouchHandler.h"
 #include "engine/input/GxTouch.h"
 #include "engine/input/GxTouchDispatcher.h"
 #include "engine/menus/GxMenuItemSprite.h"
 #include "engine/nodes/GxScene.h"
 #include "tests/support/GxDirectorFixture.h"
+#include "tests/support/GxFingers.h"
 
 namespace gx::test {
 namespace {
@@ -114,36 +113,15 @@ protected:
     }
 
     void TearDown() override {
-        m_touches.clear();
+        m_fingers.clear();
         GxDirectorFixture::TearDown();
         m_listener->release();
     }
 
-    // Sends one phase of finger id at p (GL coordinates) through the director's touch dispatcher.
-    void touch(void (GxTouchDispatcher::*phase)(GxSet*, GxEvent*), int id, const GxPoint& p) {
-        GxRetainRef& slot = m_touches[id];
-        if (!slot) {
-            auto* fresh = new GxTouch();
-            slot = fresh;
-            fresh->release();
-        }
-        auto* finger = static_cast<GxTouch*>(slot.get());
-        finger->setTouchInfo(id, p.x, kGxGLTestHeight - p.y);
-        GxSet* touches = new GxSet();
-        touches->addObject(finger);
-        (director()->getTouchDispatcher()->*phase)(touches, nullptr);
-        touches->release();
-    }
-    void down(const GxPoint& p, int id = 0) { touch(&GxTouchDispatcher::touchesBegan, id, p); }
-    void move(const GxPoint& p, int id = 0) { touch(&GxTouchDispatcher::touchesMoved, id, p); }
-    void up(const GxPoint& p, int id = 0) {
-        touch(&GxTouchDispatcher::touchesEnded, id, p);
-        m_touches.erase(id);
-    }
-    void cancel(const GxPoint& p, int id = 0) {
-        touch(&GxTouchDispatcher::touchesCancelled, id, p);
-        m_touches.erase(id);
-    }
+    void down(const GxPoint& p, int id = 0) { m_fingers.down(p, id); }
+    void move(const GxPoint& p, int id = 0) { m_fingers.move(p, id); }
+    void up(const GxPoint& p, int id = 0) { m_fingers.up(p, id); }
+    void cancel(const GxPoint& p, int id = 0) { m_fingers.cancel(p, id); }
 
     Log m_log;
     Listener* m_listener = nullptr;
@@ -152,7 +130,7 @@ protected:
     NotingItem* m_a = nullptr;
     NotingItem* m_b = nullptr;
     GxMenu* m_menu = nullptr;
-    std::map<int, GxRetainRef> m_touches;
+    GxFingers m_fingers;
 };
 
 TEST_F(GxMenuTest, AMenuIsATargetedSwallowingDelegateCentredOnTheWindow) {
