@@ -18,7 +18,7 @@ public:
 
     // A record from one row. "EnemyList" keeps every "#" field as a wave, empty ones included; a reward
     // list cell of exactly "0" is empty, otherwise it is "id,count" entries separated by "#" (fields after
-    // the second ignored, an entry of fewer than two skipped, numbers read unsigned).
+    // the second ignored, an entry of fewer than two skipped, a negative number read as 0).
     static std::unique_ptr<BattleStageRecord> create(const TableRow& row);
 
     int getId() const { return m_battleId; }

@@ -97,7 +97,7 @@ TEST_F(BattleStageTableTest, RewardCells) {
         {"5001,2#", {{5001, 2, false}}},
         {"#5001,2##5002", {{5001, 2, false}}},
         {",", {{0, 0, false}}},
-        // Read unsigned: a minus sign reads as 0, a number beyond int as its top.
+        // Never negative: a minus sign reads as 0; a number beyond int reads as its top.
         {"-5001,2", {{0, 2, false}}},
         {"5001,99999999999", {{5001, INT_MAX, false}}},
         {" 5001x,2 ", {{5001, 2, false}}},
