@@ -1,11 +1,15 @@
 #include "Classes/shell/GameShutdown.h"
 
 #include "Classes/battle/NewBattleLayer.h"
+#include "Classes/net/NewWeb.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/ui/CLayerLoading.h"
 
 void releaseGameObjects() {
+    NewWeb::destroyInstance();
+    CLayerLoading::destroyInstance();
     WindowManager::destroyInstance();
     GameScene::destroyInstance();
     NewBattleLayer::destroyInstance();
