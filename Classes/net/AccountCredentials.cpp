@@ -6,6 +6,7 @@
 #include "Classes/data/AnalyticsAgent.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/WebForm.h"
+#include "Classes/shell/TextUtils.h"
 #include "engine/base/GxLog.h"
 #include "engine/files/GxUserDefault.h"
 #include "engine/platform/linux/GxCredentialStore.h"
@@ -36,18 +37,6 @@ void migrateLegacyAccount() {
     defaults->flush();
 }
 
-// The fields between "#": "1#a#" gives "1", "a" and "".
-std::vector<std::string> replyFields(const std::string& body) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t hash = body.find('#'); hash != std::string::npos; hash = body.find('#', start)) {
-        fields.push_back(body.substr(start, hash - start));
-        start = hash + 1;
-    }
-    fields.push_back(body.substr(start));
-    return fields;
-}
-
 }  // namespace
 
 std::string buildAccountQuery() {
@@ -61,7 +50,7 @@ std::string buildAccountQuery() {
 }
 
 void saveAccountAndRequestInfo(const std::string& body) {
-    const std::vector<std::string> fields = replyFields(body);
+    const std::vector<std::string> fields = splitString(body, "#");
     if (fields.size() >= 3 && !fields[1].empty()) {
         if (!gx::GxCredentialStore::setStrings({{kUserIdKey, fields[1]}, {kPasswordKey, fields[2]}})) {
             gx::GxLog("account: the login the server issued could not be stored");

@@ -12,6 +12,8 @@ public:
     void loadSettings() {}
     // The named track becomes the looping background music.
     void playBackgroundMusic(const char* name) {}
+    // Plays the named effect once.
+    void playEffect(const char* name) {}
     void stopBackgroundMusic() {}
     // On returning to the foreground.
     void resumeBackgroundMusic() {}

@@ -2,11 +2,13 @@
 
 #include "Classes/shell/GamePage.h"
 
-// The main page, the town. Its windows and the tutorial's start are not brought up yet.
+// The main page, the town. The tutorial's start is not brought up yet.
 class GameMainScene : public GamePage {
 public:
     static GameMainScene* create() { return createPage<GameMainScene>(); }
 
     // Starts the town music.
     void onEnter() override;
+    // Opens the town's main window, or brings back the windows the page kept through a battle.
+    void onEnterTransitionDidFinish() override;
 };

@@ -2,6 +2,7 @@
 
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/net/NewWeb.h"
+#include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/WindowManager.h"
@@ -14,4 +15,5 @@ void releaseGameObjects() {
     GameScene::destroyInstance();
     NewBattleLayer::destroyInstance();
     ResourceManager::destroyInstance();
+    GameGuideManager::destroyInstance();
 }

@@ -1,17 +1,24 @@
 #include "Classes/shell/WindowManager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/data/BattleStageRecord.h"
 #include "Classes/shell/BattleScene.h"
 #include "Classes/shell/CLayerLoadingPage.h"
+#include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameMainScene.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/LoadingScene.h"
 #include "Classes/shell/ResourceManager.h"
+#include "Classes/social/CLayerSearchPlayerAlert.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxLog.h"
 #include "engine/base/GxRetainRef.h"
+#include "engine/base/GxString.h"
+#include "engine/nodes/GxLayer.h"
 
 namespace {
 
@@ -48,6 +55,8 @@ WindowManager::WindowManager()
       m_battleScene(retained(BattleScene::create())) {}
 
 WindowManager::~WindowManager() {
+    // The windows' layers leave their pages before the pages go.
+    m_windowStacks.clear();
     m_loadingScene->release();
     m_mainScene->release();
     m_battleScene->release();
@@ -134,4 +143,166 @@ void WindowManager::finishSwitch() {
     if (waiting != GAME_SCENE_NONE) {
         switchTo(waiting, nullptr);
     }
+}
+
+gx::GxLayer* WindowManager::pushWindow(WindowFactory factory, gx::GxObject* args) {
+    return placeWindow(makeWindow(factory, args, windowsOnPage()));
+}
+
+gx::GxLayer* WindowManager::pushWindowHidingTop(WindowFactory factory, gx::GxObject* args) {
+    std::unique_ptr<CWindow> window = makeWindow(factory, args, windowsOnPage());
+    WindowStack& stack = m_windowStacks[m_currentPage];
+    if (window && !stack.empty()) {
+        CWindow* top = stack.back().get();
+        if (gx::GxLayer* layer = top->getLayer()) {
+            layer->setVisible(false);
+        }
+        top->setHidden(true);
+    }
+    return placeWindow(std::move(window));
+}
+
+gx::GxLayer* WindowManager::replaceTopWindow(WindowFactory factory, gx::GxObject* args) {
+    const int below = std::max(0, windowsOnPage() - 1);
+    std::unique_ptr<CWindow> window = makeWindow(factory, args, below);
+    if (window) {
+        closeTopWindow();
+    }
+    return placeWindow(std::move(window));
+}
+
+int WindowManager::windowsOnPage() const {
+    return static_cast<int>(getWindows(m_currentPage).size());
+}
+
+std::unique_ptr<CWindow> WindowManager::makeWindow(WindowFactory factory, gx::GxObject* args, int below) {
+    if (!getCurrentSceneNode()) {
+        gx::GxLog("WindowManager: a window was asked for while no page is shown; it is not opened");
+        return nullptr;
+    }
+    auto window = std::make_unique<CWindow>();
+    if (!window->init(factory, kWindowPriorityStep * std::max(1, below), args)) {
+        gx::GxLog("WindowManager: a window's screen could not be built; it is not opened");
+        return nullptr;
+    }
+    window->setWindowId(reinterpret_cast<std::uintptr_t>(window.get()));
+    return window;
+}
+
+gx::GxLayer* WindowManager::placeWindow(std::unique_ptr<CWindow> window) {
+    if (!window) {
+        return nullptr;
+    }
+    gx::GxLayer* layer = window->getLayer();
+    m_windowStacks[m_currentPage].push_back(std::move(window));
+    getCurrentSceneNode()->addChild(layer, 0);
+    return layer;
+}
+
+void WindowManager::popWindow(gx::GxObject* result) {
+    // The result may belong to the window that closes.
+    const gx::GxRetainRef keptResult(result);
+    if (closeTopWindow()) {
+        const WindowStack& stack = m_windowStacks[m_currentPage];
+        if (!stack.empty()) {
+            if (gx::GxLayer* layer = stack.back()->getLayer()) {
+                layer->setVisible(true);
+                layer->onResume(result);
+            }
+        }
+    }
+    if (hasSingleWindow()) {
+        GameGuideManager::getInstance()->startGuide();
+    }
+}
+
+bool WindowManager::closeTopWindow() {
+    WindowStack& stack = m_windowStacks[m_currentPage];
+    if (stack.empty()) {
+        return false;
+    }
+    // Off the stack before it closes, so whatever its layer does on leaving sees the stack without it.
+    std::unique_ptr<CWindow> top = std::move(stack.back());
+    stack.pop_back();
+    top.reset();
+    return true;
+}
+
+void WindowManager::clearWindows() {
+    if (m_currentPage == GAME_SCENE_BATTLE) {
+        while (!m_windowStacks[GAME_SCENE_BATTLE].empty()) {
+            popWindow(nullptr);
+        }
+    } else if (m_currentPage == GAME_SCENE_MAIN) {
+        // By index: a layer leaving its page may close windows.
+        WindowStack& stack = m_windowStacks[GAME_SCENE_MAIN];
+        for (size_t i = 0; i < stack.size(); ++i) {
+            stack[i]->destroyLayer();
+        }
+    }
+}
+
+void WindowManager::rebuildWindows() {
+    gx::GxNode* page = getCurrentSceneNode();
+    WindowStack& stack = m_windowStacks[m_currentPage];
+    if (!page || stack.empty()) {
+        return;
+    }
+    // By index, and only the windows there were: a screen being built may open or close windows.
+    const size_t kept = stack.size();
+    for (size_t i = 0; i < kept && i < stack.size(); ++i) {
+        CWindow* window = stack[i].get();
+        gx::GxLayer* layer = window->createLayer();
+        if (!layer) {
+            continue;
+        }
+        if (window->isHidden()) {
+            layer->setVisible(false);
+        }
+        page->addChild(layer, 0);
+    }
+    if (!stack.empty()) {
+        if (gx::GxLayer* top = stack.back()->getLayer()) {
+            top->setVisible(true);
+        }
+    }
+}
+
+bool WindowManager::hasSingleWindow() const {
+    return m_currentPage == GAME_SCENE_MAIN && getWindows(GAME_SCENE_MAIN).size() == 1;
+}
+
+const WindowManager::WindowStack& WindowManager::getWindows(GAME_SCENE_NAME page) const {
+    static const WindowStack none;
+    const auto stack = m_windowStacks.find(page);
+    return stack == m_windowStacks.end() ? none : stack->second;
+}
+
+void WindowManager::showToast(const std::string& text) {
+    gx::GxNode* page = getCurrentSceneNode();
+    if (!page) {
+        gx::GxLog("WindowManager: no page is shown for the message \"%s\"", text.c_str());
+        return;
+    }
+    if (CLayerSearchPlayerAlert* toast =
+            CLayerSearchPlayerAlert::create(gx::GxString::create(text), kToastPriority)) {
+        page->addChild(toast, GameScene::kPopupZOrder);
+    }
+}
+
+void WindowManager::setObject(int key, gx::GxObject* object) {
+    if (!object) {
+        removeObject(key);
+        return;
+    }
+    m_objects[key] = object;
+}
+
+gx::GxObject* WindowManager::getObject(int key) const {
+    const auto entry = m_objects.find(key);
+    return entry == m_objects.end() ? nullptr : entry->second.get();
+}
+
+void WindowManager::removeObject(int key) {
+    m_objects.erase(key);
 }

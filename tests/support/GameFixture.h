@@ -1,11 +1,17 @@
 #pragma once
 
+#include <climits>
 #include <string>
 
 #include "Classes/shell/GameShutdown.h"
 #include "Classes/ui/CommonUtils.h"
+#include "engine/GxDirector.h"
+#include "engine/base/GxSet.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/files/GxUserDefault.h"
+#include "engine/input/GxTouch.h"
+#include "engine/input/GxTouchDispatcher.h"
+#include "engine/nodes/GxLayer.h"
 #include "engine/platform/linux/GxDefaultsFile.h"
 #include "engine/platform/linux/GxEGLView.h"
 #include "engine/platform/linux/GxResourceRoot.h"
@@ -44,6 +50,30 @@ protected:
     }
 
     std::string writable() const { return GxWritableFolder::getPath(); }
+
+    // Offers one touch straight through the director's dispatcher to a layer registered before all
+    // others; answers whether the layer was offered it (touches are held while any lock is).
+    bool offerTouch() {
+        struct CountingLayer : GxLayer {
+            bool touchBegan(GxTouch*, GxEvent*) override {
+                ++began;
+                return true;
+            }
+            int began = 0;
+        };
+        auto* layer = new CountingLayer();
+        GxTouchDispatcher* dispatcher = director()->getTouchDispatcher();
+        dispatcher->addTargetedDelegate(layer, INT_MIN, true);
+        auto* touch = new GxTouch();
+        GxSet touches;
+        touches.addObject(touch);
+        dispatcher->touchesBegan(&touches, nullptr);
+        const bool offered = layer->began > 0;
+        dispatcher->removeDelegate(layer);
+        touch->release();
+        layer->release();
+        return offered;
+    }
 
     GxTempDir m_temp;
 };

@@ -30,6 +30,19 @@ TEST_F(GlobalConfigTest, ReadsEverySettingAsText) {
     EXPECT_EQ(config->getValue("secondsPerRegularPowerRecovery"), "360");
 }
 
+TEST_F(GlobalConfigTest, TheSamplePackCarriesTheNumbersTheGameReads) {
+    gx::GxResourceRoot::setPath(std::string(GX_RES_DIR) + "/");
+    gx::GxFileUtils::purgeFileUtils();
+    gx::GxFileUtils::sharedFileUtils()->addSearchPath("Data");
+    GlobalConfig* config = GlobalConfig::getInstance();
+    for (const char* key : {"accountPowerLimit", "buyPowerValue", "secondsPerRegularPowerRecovery",
+                            "regularPowerRecoveryValue", "maxPlayerLevel", "baseMaxPower", "baseLvUpPower",
+                            "WeeklyEventDailyLimit", "dailyChallengeRefreshPrice"}) {
+        EXPECT_GT(stringToInt(config->getValue(key)), 0) << key;
+    }
+    EXPECT_EQ(splitToInts(config->getValue("fragsNeededToBreak"), ",").size(), 6u);
+}
+
 TEST_F(GlobalConfigTest, SkipsIncompleteRowsAndTheLastValueOfAKeyWins) {
     write("globalConfig.xml",
           "<config>"

@@ -1,0 +1,21 @@
+#include "Classes/shell/GameGuideManager.h"
+
+namespace {
+
+GameGuideManager* s_instance = nullptr;
+
+}  // namespace
+
+GameGuideManager* GameGuideManager::getInstance() {
+    if (!s_instance) {
+        s_instance = new GameGuideManager();
+    }
+    return s_instance;
+}
+
+void GameGuideManager::destroyInstance() {
+    if (s_instance) {
+        s_instance->release();
+        s_instance = nullptr;
+    }
+}
