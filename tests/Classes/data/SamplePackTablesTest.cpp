@@ -1,5 +1,6 @@
-// The sample pack's stage, enemy, event, dialogue, buff and animation tables hold together: every id one
-// of them names is a row of the table it refers to, and the rows cover the kinds the screens tell apart.
+// The sample pack's stage, enemy, event, dialogue, buff and animation tables hold together, with each
+// other and with the card tables: every id one of them names is a row of the table it refers to, and the
+// rows cover the kinds the screens tell apart.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -14,6 +15,9 @@
 #include "Classes/data/DailyBattlefieldTable.h"
 #include "Classes/data/EnemyTable.h"
 #include "Classes/data/EventBattlefieldTable.h"
+#include "Classes/data/GeneralTable.h"
+#include "Classes/data/ItemTable.h"
+#include "Classes/data/TroopTable.h"
 #include "Classes/shell/TextUtils.h"
 #include "tests/Classes/data/ConfigFilesTest.h"
 
@@ -35,6 +39,9 @@ protected:
         DailyBattlefieldTable::destroyInstance();
         EnemyTable::destroyInstance();
         EventBattlefieldTable::destroyInstance();
+        GeneralTable::destroyInstance();
+        ItemTable::destroyInstance();
+        TroopTable::destroyInstance();
         ConfigFilesTest::TearDown();
     }
 
@@ -153,6 +160,38 @@ TEST_F(SamplePackTablesTest, TheConversationOpensAWaveOfAStageAndItsLinesExist) 
         }
     }
     EXPECT_TRUE(found);
+}
+
+TEST_F(SamplePackTablesTest, RewardsAreItemsAndEveryUnitHasItsSkeleton) {
+    const ItemTable* items = ItemTable::getInstance();
+    for (const auto& [id, stage] : BattleStageTable::getInstance()->records()) {
+        for (const auto& rewards : {stage->getLoot1(), stage->getLoot2(), stage->getLoot3(),
+                                    stage->getLoot4(), stage->getFinishLoot()}) {
+            for (const ItemCount& reward : rewards) {
+                EXPECT_NE(items->find(reward.itemId), nullptr) << "stage " << id << " item " << reward.itemId;
+            }
+        }
+    }
+    for (const std::string& entry :
+         splitString(EventBattlefieldTable::getInstance()->find(1)->getName(), "#")) {
+        EXPECT_NE(items->find(splitToInts(entry, ",")[1]), nullptr) << "merit reward " << entry;
+    }
+
+    const AvatarAnimationTable* skeletons = AvatarAnimationTable::getInstance();
+    ASSERT_FALSE(GeneralTable::getInstance()->records().empty());
+    for (const auto& [id, general] : GeneralTable::getInstance()->records()) {
+        EXPECT_NE(skeletons->find(general->getAnimType()), nullptr) << "general " << id;
+    }
+    ASSERT_FALSE(TroopTable::getInstance()->records().empty());
+    for (const auto& [id, troop] : TroopTable::getInstance()->records()) {
+        EXPECT_NE(skeletons->find(troop->getAnimType()), nullptr) << "troop " << id;
+    }
+    const BattleDialogueRecord* conversation =
+        BattleDialogueTable::getInstance()->findBattleDialogue(10103 + 10 * 3);
+    ASSERT_NE(conversation, nullptr);
+    for (int general : conversation->getBossEnemyIds()) {
+        EXPECT_NE(GeneralTable::getInstance()->find(general), nullptr) << "general " << general;
+    }
 }
 
 }  // namespace
