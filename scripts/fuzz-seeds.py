@@ -144,6 +144,8 @@ def square(frames, level, bits):
     """A 441 Hz square wave at 44.1 kHz as signed sample values."""
     peak = int(level * ((1 << (bits - 1)) - 1))
     return [peak if (i // 50) % 2 == 0 else -peak for i in range(frames)]
+def table(*rows):
+    return '<?xml version="1.0" encoding="UTF-8"?>\n<table>\n' + "".join("    %s\n" % row for row in rows) + "</table>\n"
 
 
 def main():
@@ -250,6 +252,34 @@ def main():
     write("general_states", "extremes.txt",
           "110001\n110001,2147483647,-2147483648,1,1,1,1,1,2147483647,2147483647,-2147483648,2147483647#"
           "110002,-5,42,0,0,0,0,0,0,0,0,-2147483648")
+
+    # The game's tables: cells at the edges of their grammars, beside the sample pack's files. Each input is
+    # read as every table of its harness, so a seed may mix their rows.
+    write("stage_tables", "edge-cells.xml", table(
+        '<s battleID="1" EnemyList="1000001,1000002#1000003" Loot1="5001,2,9#5002#" finish_Loot="0" '
+        'battleground="../bg" nextBattle="101,102," lastBattle="x"/>',
+        '<s battleID="2" EnemyList="" Loot2="#,#-1,99999999999" battleground="a\\b"/>',
+        '<e enemy_id="1000003" skill_Anim="#3##4#" action_rule="0" taunt="true" EnemyPic="/abs"/>',
+        '<e enemy_id="1000003" skill_Anim="#" action_rule="" taunt="yes"/>',
+        '<c ID="1" battleList="101,102," eliteBattleList="" EnemyPic="zhangjiao" Title="t/../x"/>',
+        '<c ID="2"/>'))
+    write("event_tables", "edge-cells.xml", table(
+        '<e ID="1" weaknesses="22,2#21,1#21,3#5" Time_Open="2014/10/1/10/5" Time_End="2014/10" '
+        'battleList="90001," Name="100,5001,1#300,5002,2"/>',
+        '<e ID="2" weaknesses="0" Time_Open="" EnemyPic="x"/>',
+        '<d ID="3" battleList="30101"/>', '<d ID="3" battleList=""/>', '<d battleList="2"/>'))
+    write("dialogue_tables", "edge-cells.xml", table(
+        '<c battleID="10101" waveID="2" dialogueID="1,2" bossEnemyId="110001,110002"/>',
+        '<c battleID="10110" waveID="1" dialogueID="x"/><c battleID="10100" waveID="2"/>',
+        '<c battleID="2147483647" waveID="1"/><c battleID="-2147483648" waveID="-1"/>',
+        '<l dialogueID="1" speakerType="1" speakerPic="../p" content="a &amp; b"/>',
+        '<l dialogueID="1" speakerType="2" speakerPic="zhangjiao"/>',
+        '<l/>', '<l dialogueID="4"/>'))
+    write("buff_animation_tables", "edge-cells.xml", table(
+        '<a animationID="1" AvatarName="../../etc/passwd" move="1.5" positionFix=",10,-20," scaleFix="0.8"/>',
+        '<a animationID="2" AvatarName="x\\y" move="x" positionFix="10,20,30" scaleFix=",,"/>',
+        '<a animationID="2" positionFix="-1.5e1,2" scaleFix="1e40,-0"/>',
+        '<b buff_id="20002" bufftype="30008" turn="x" buffvalue="12 sparks"/><b buff_id="20002"/>'))
 
 
 if __name__ == "__main__":

@@ -4,24 +4,19 @@
 #include <memory>
 
 #include "Classes/data/ConfigSingleton.h"
+#include "Classes/data/TableRow.h"
 
 // The storage of one configuration table: a record per row, kept under the row's integer id in id order.
 // The table owns its records for the whole run and hands them out as plain pointers that callers never
-// free. A table class derives from it, reads its file in its constructor (TableRow::forEach) and stores
-// each record it makes:
+// free. A table class derives from it and loads its file in its constructor:
 //
 //     class TroopTable : public ConfigTable<TroopTable, CTroop> {
 //     public:
-//         TroopTable() {
-//             TableRow::forEach("t_troops.xml", [this](const TableRow& row) {
-//                 auto troop = std::make_unique<CTroop>(row);
-//                 const int id = troop->getId();
-//                 store(id, std::move(troop));
-//             });
-//         }
+//         TroopTable() { loadRows("t_troops.xml"); }
 //     };
 //
-// and is then reached as TroopTable::getInstance()->find(id). Main thread only.
+// and is then reached as TroopTable::getInstance()->find(id). A table whose rows are not one record each
+// reads its file itself (TableRow::forEach) and stores what it makes. Main thread only.
 template <class Table, class Record>
 class ConfigTable : public ConfigSingleton<Table> {
 public:
@@ -39,6 +34,26 @@ protected:
     // A later row with the same id replaces the earlier one.
     void store(int id, std::unique_ptr<Record> record) { m_records[id] = std::move(record); }
 
+    // One record per row of the file, stored under its getId(). The record is made by the record class's
+    // static create(const TableRow&) where it has one (it may answer a subclass), else by its constructor
+    // from the row.
+    void loadRows(const char* fileName) {
+        TableRow::forEach(fileName, [this](const TableRow& row) {
+            std::unique_ptr<Record> record = makeRecord<Record>(row, 0);
+            const int id = record->getId();
+            store(id, std::move(record));
+        });
+    }
+
 private:
+    template <class Made>
+    static auto makeRecord(const TableRow& row, int) -> decltype(Made::create(row)) {
+        return Made::create(row);
+    }
+    template <class Made>
+    static std::unique_ptr<Made> makeRecord(const TableRow& row, long) {
+        return std::make_unique<Made>(row);
+    }
+
     Records m_records;
 };

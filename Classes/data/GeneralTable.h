@@ -6,5 +6,5 @@
 // Every general of "t_general.xml" by "general_id"; a later row with the same id replaces the earlier.
 class GeneralTable : public ConfigTable<GeneralTable, CGeneral> {
 public:
-    GeneralTable();
+    GeneralTable() { loadRows("t_general.xml"); }
 };

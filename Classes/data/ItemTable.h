@@ -8,5 +8,5 @@
 // CItem::asEquip and CItem::asStrategyItem.
 class ItemTable : public ConfigTable<ItemTable, CItem> {
 public:
-    ItemTable();
+    ItemTable() { loadRows("t_iteminfo.xml"); }
 };

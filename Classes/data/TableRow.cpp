@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Classes/shell/TextUtils.h"
+#include "engine/base/GxLog.h"
 #include "engine/files/GxFileUtils.h"
 
 bool TableRow::forEach(const char* fileName, const std::function<void(const TableRow&)>& onRow) {
@@ -28,13 +29,20 @@ bool TableRow::forEach(const char* fileName, const std::function<void(const Tabl
     return true;
 }
 
+TableRow::TableRow(const tinyxml2::XMLElement& element) : m_element(element) {
+    for (const tinyxml2::XMLAttribute* attribute = element.FirstAttribute(); attribute;
+         attribute = attribute->Next()) {
+        m_attributes.emplace_back(attribute->Name(), attribute->Value());
+    }
+}
+
 bool TableRow::readInt(const char* name, int& field) const {
-    const char* text = m_element.Attribute(name);
+    const char* text = find(name);
     return text && parseLeadingInt(text, field);
 }
 
 bool TableRow::readBool(const char* name, bool& field) const {
-    const char* text = m_element.Attribute(name);
+    const char* text = find(name);
     if (!text) {
         return false;
     }
@@ -51,7 +59,7 @@ bool TableRow::readBool(const char* name, bool& field) const {
 }
 
 bool TableRow::readFloat(const char* name, float& field) const {
-    const char* text = m_element.Attribute(name);
+    const char* text = find(name);
     double number = 0.0;
     if (!text || !parseLeadingDouble(text, number)) {
         return false;
@@ -67,6 +75,27 @@ int TableRow::getInt(const char* name) const {
 }
 
 std::string TableRow::getText(const char* name) const {
-    const char* text = m_element.Attribute(name);
+    const char* text = find(name);
     return text ? text : "";
+}
+
+const char* TableRow::find(const char* name) const {
+    const std::string_view wanted(name);
+    for (const auto& [attributeName, text] : m_attributes) {
+        if (attributeName == wanted) {
+            return text;
+        }
+    }
+    return nullptr;
+}
+
+std::string TableRow::getFileName(const char* name) const {
+    std::string text = getText(name);
+    if (text.empty() || (gx::GxFileUtils::isSafeRelativeName(text) && text.find('\\') == std::string::npos)) {
+        return text;
+    }
+    // The name itself stays out of the log: it is outside data and may hold anything.
+    gx::GxLog("table row at line %d: \"%s\" is not a resource name; left empty", m_element.GetLineNum(),
+              name);
+    return {};
 }

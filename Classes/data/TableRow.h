@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tinyxml2 {
 class XMLElement;
@@ -21,7 +24,7 @@ public:
     // table then stays empty. Nothing is logged.
     static bool forEach(const char* fileName, const std::function<void(const TableRow&)>& onRow);
 
-    explicit TableRow(const tinyxml2::XMLElement& element) : m_element(element) {}
+    explicit TableRow(const tinyxml2::XMLElement& element);
 
     // The attribute's leading decimal number (blanks, an optional sign, digits up to the first other
     // character: "12abc" reads 12, beyond the range of int its nearest limit) into field. False, and the
@@ -35,9 +38,19 @@ public:
     int getInt(const char* name) const;
     // The attribute's text with entity references replaced; "" when missing.
     std::string getText(const char* name) const;
+    // The text of an attribute that becomes part of a resource file name (a picture, a skeleton): "" when
+    // missing, and "" with a log line when the name could reach outside the resource folders (absolute,
+    // with a "." or ".." component or an empty one, or with a backslash).
+    std::string getFileName(const char* name) const;
 
     const tinyxml2::XMLElement& element() const { return m_element; }
 
 private:
+    // The attribute's text, or null when the row has none of that name.
+    const char* find(const char* name) const;
+
     const tinyxml2::XMLElement& m_element;
+    // Name and text of each attribute, taken from the element once: a record reads most of a row's
+    // attributes by name, and tinyxml2's own lookup would compare every name before it each time.
+    std::vector<std::pair<std::string_view, const char*>> m_attributes;
 };

@@ -6,5 +6,5 @@
 // Every troop of "t_troops.xml" by "troop_id"; a later row with the same id replaces the earlier.
 class TroopTable : public ConfigTable<TroopTable, CTroop> {
 public:
-    TroopTable();
+    TroopTable() { loadRows("t_troops.xml"); }
 };

@@ -8,7 +8,7 @@
 #include "tests/support/GxTempDir.h"
 
 // Configuration readers over a resource root of the test's own, where a test writes the files it reads;
-// or over tests/fixtures/config/ after useFixtures().
+// or over tests/fixtures/config/ after useFixtures(), or any folder after useRoot().
 class ConfigFilesTest : public gx::test::GxPooledTest {
 protected:
     void SetUp() override { useRoot(m_root.path()); }
@@ -20,13 +20,17 @@ protected:
     }
 
     void write(const std::string& name, const std::string& bytes) const { m_root.write(name, bytes); }
+    // A table file whose root holds the given row elements.
+    void writeRows(const std::string& name, const std::string& rows) const {
+        write(name, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<table>\n" + rows + "\n</table>\n");
+    }
     void useFixtures() { useRoot(std::string(GX_FIXTURES_DIR) + "/config/"); }
 
-private:
     static void useRoot(const std::string& path) {
         gx::GxResourceRoot::setPath(path);
         gx::GxFileUtils::purgeFileUtils();
     }
 
+private:
     gx::test::GxTempDir m_root;
 };

@@ -173,6 +173,26 @@ TEST_F(TableRowTest, AttributeConversions) {
     EXPECT_EQ(row.getText("missing"), "");
 }
 
+TEST_F(TableRowTest, FileNamesThatCouldLeaveTheResourceFoldersReadAsEmpty) {
+    struct Case {
+        const char* cell;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{"bg_village", "bg_village"}, Case{"maps/bg.v2", "maps/bg.v2"}, Case{"", ""},
+          Case{"/etc/passwd", ""}, Case{"../bg", ""}, Case{"bg/../../x", ""}, Case{"bg/..", ""},
+          Case{"./bg", ""}, Case{"maps//bg", ""}, Case{"maps\\bg", ""}, Case{"..\\bg", ""}}) {
+        tinyxml2::XMLDocument document;
+        tinyxml2::XMLElement* element = document.NewElement("r");
+        document.InsertFirstChild(element);
+        element->SetAttribute("file", c.cell);
+        EXPECT_EQ(TableRow(*element).getFileName("file"), c.expected) << c.cell;
+    }
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse("<r/>"), tinyxml2::XML_SUCCESS);
+    EXPECT_EQ(TableRow(*document.FirstChildElement()).getFileName("file"), "");
+}
+
 TEST_F(TableRowTest, NumbersReadTheSameInAnyProcessLocale) {
     gx::test::GxCommaLocale comma;
     ASSERT_TRUE(comma.active()) << "the comma locale could not be switched on";

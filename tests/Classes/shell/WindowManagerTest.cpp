@@ -1,10 +1,14 @@
 #include "Classes/shell/WindowManager.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <memory>
 
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/data/BattleStageRecord.h"
+#include "Classes/data/TableRow.h"
 #include "Classes/shell/BattleScene.h"
 #include "Classes/shell/CLayerLoadingPage.h"
 #include "Classes/shell/GameMainScene.h"
@@ -210,8 +214,10 @@ TEST_F(WindowManagerTest, PagesGoBareWhenLeftAndTheBattlePageShowsTheBattleScree
 
 TEST_F(WindowManagerTest, TheBattlePagePreloadsTheBackgroundOfTheStageBeingPlayed) {
     enterLoadingPage();
-    const BattleStageRecord stage("bg_village");
-    NewBattleData::getInstance()->setStageRecord(&stage);
+    tinyxml2::XMLDocument row;
+    ASSERT_EQ(row.Parse("<stage battleID=\"10101\" battleground=\"bg_village\"/>"), tinyxml2::XML_SUCCESS);
+    const std::unique_ptr<BattleStageRecord> stage = BattleStageRecord::create(TableRow(*row.RootElement()));
+    NewBattleData::getInstance()->setStageRecord(stage.get());
     manager()->switchTo(GAME_SCENE_BATTLE, nullptr);
     finishSwitch();
     NewBattleData::getInstance()->setStageRecord(nullptr);

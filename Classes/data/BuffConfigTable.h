@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Classes/data/BuffConfigRecord.h"
+#include "Classes/data/ConfigTable.h"
+
+// The buffs of "buff_config.xml" by "buff_id"; a later row with the same id replaces the earlier one.
+class BuffConfigTable : public ConfigTable<BuffConfigTable, BuffConfigRecord> {
+public:
+    BuffConfigTable() { load(); }
+
+private:
+    void load() { loadRows("buff_config.xml"); }
+};

@@ -1,0 +1,11 @@
+#include "Classes/data/DailyBattlefieldRecord.h"
+
+#include "Classes/data/TableRow.h"
+#include "Classes/shell/TextUtils.h"
+
+DailyBattlefieldRecord DailyBattlefieldRecord::create(const TableRow& row) {
+    DailyBattlefieldRecord day;
+    row.readInt("ID", day.m_id);
+    day.m_battleList = splitToInts(row.getText("battleList"), ",");
+    return day;
+}
