@@ -8,6 +8,8 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
+    # the time zones the clock tests switch between
+    tzdata
     # cjpeg, for regenerating the JPEG test fixtures (scripts/image-fixtures.py)
     libjpeg-turbo-progs
     # window, GL and input (Mesa's GLES2 through EGL, llvmpipe when headless)

@@ -2,14 +2,18 @@
 
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/net/NewWeb.h"
+#include "Classes/net/PushManager.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
+#include "Classes/shell/TimeManager.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CLayerLoading.h"
 
 void releaseGameObjects() {
     NewWeb::destroyInstance();
+    PushManager::destroyInstance();
+    TimeManager::destroyInstance();
     CLayerLoading::destroyInstance();
     WindowManager::destroyInstance();
     GameScene::destroyInstance();

@@ -244,7 +244,7 @@ bool GxHttpClient::configureCurl(CURL* handle, const GxHttpRequest& request, Tra
     };
 
     set(CURLOPT_ERRORBUFFER, m_errorBuffer);
-    set(CURLOPT_TIMEOUT, static_cast<long>(m_timeoutForRead));
+    set(CURLOPT_TIMEOUT, transferTimeout(request));
     set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_timeoutForConnect));
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
@@ -316,7 +316,7 @@ bool GxHttpClient::performCurl(CURL* handle, Transfer& transfer, std::string* re
     const bool follows = request.getType() == GxHttpRequest::RequestType::Get ||
                          request.getType() == GxHttpRequest::RequestType::Delete;
     GxHttpRedirect redirect(request.getUrl());
-    const auto timeout = std::chrono::seconds(m_timeoutForRead.load());
+    const auto timeout = std::chrono::seconds(transferTimeout(request));
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (long redirects = 0;; ++redirects) {
         CURLcode code = curl_easy_perform(handle);
@@ -366,6 +366,15 @@ bool GxHttpClient::performCurl(CURL* handle, Transfer& transfer, std::string* re
             return false;
         }
     }
+}
+
+long GxHttpClient::transferTimeout(const GxHttpRequest& request) const {
+    const long client = m_timeoutForRead;
+    const long own = request.getTimeout();
+    if (own > 0 && (client <= 0 || own < client)) {
+        return own;
+    }
+    return client;
 }
 
 void GxHttpClient::stopWorker() {

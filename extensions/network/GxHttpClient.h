@@ -47,7 +47,8 @@ public:
     // nothing is outstanding.
     void dispatchResponses(float dt);
 
-    // Seconds; read at the start of every transfer. The read time-out bounds the whole transfer.
+    // Seconds; read at the start of every transfer. The read time-out bounds the whole transfer (a
+    // request may ask for a shorter bound, GxHttpRequest::setTimeout).
     int getTimeoutForConnect() const { return m_timeoutForConnect; }
     void setTimeoutForConnect(int seconds) { m_timeoutForConnect = seconds; }
     int getTimeoutForRead() const { return m_timeoutForRead; }
@@ -73,6 +74,8 @@ private:
     // Runs the transfer and follows the redirects of Get and Delete (at most five), each by the
     // rules of GxHttpRedirect; true for a final status of 200.
     bool performCurl(CURL* handle, Transfer& transfer, std::string* refusal);
+    // The read time-out, or the request's own when that is shorter; 0 for none.
+    long transferTimeout(const GxHttpRequest& request) const;
     void stopWorker();
     // Runs on the main thread, handed over by the worker once per response.
     static void resumeDispatch(GxHttpClient* client);

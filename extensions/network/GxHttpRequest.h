@@ -55,6 +55,11 @@ public:
     void setHeaders(const std::vector<std::string>& headers) { m_headers = headers; }
     const std::vector<std::string>& getHeaders() const { return m_headers; }
 
+    // Seconds the whole transfer of this request may take, when that is shorter than the client's read
+    // time-out; 0 (the default) leaves the client's.
+    void setTimeout(int seconds) { m_timeout = seconds; }
+    int getTimeout() const { return m_timeout; }
+
 private:
     RequestType m_type = RequestType::Get;
     std::string m_url;
@@ -64,6 +69,7 @@ private:
     HttpResponseHandler m_callbackHandler = nullptr;
     void* m_userData = nullptr;
     std::vector<std::string> m_headers;
+    int m_timeout = 0;
 };
 
 }  // namespace gx::extension

@@ -121,6 +121,12 @@ TEST_F(FakeGameServerThreadTest, AnswersByScriptThenRouteThenDemoElseNotFound) {
     EXPECT_EQ(m_server.requests().back().action, "") << "outside the game's path";
 }
 
+TEST_F(FakeGameServerThreadTest, TheSamplePackAnswersTheDemoAccountsActions) {
+    m_server.loadDemoReplies(std::string(GX_RES_DIR) + "/Server/");
+    EXPECT_EQ(action("User/CreatUser").body, "1#10001#tavrel-demo");
+    EXPECT_EQ(action("user/push").body, "1#") << "no news";
+}
+
 TEST_F(FakeGameServerThreadTest, AKeyAlreadyAnsweredGetsTheSameAnswerWithoutRunningTheActionAgain) {
     int purchases = 0;
     m_server.route("User/AddGold", [&purchases](const FakeGameRequest&) {

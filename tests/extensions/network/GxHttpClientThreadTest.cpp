@@ -270,6 +270,30 @@ TEST_F(GxHttpClientThreadTest, StalledServerTimesOut) {
     EXPECT_NE(d.errorText, "");
 }
 
+TEST_F(GxHttpClientThreadTest, ARequestsOwnTimeOutCanOnlyShortenTheClients) {
+    // Stalled for longer than stepUntil waits: only a time-out delivers in time.
+    m_server.reply("/stall", answer(200, "late", {}, 30s));
+    struct Case {
+        int clientSeconds;
+        int requestSeconds;
+    };
+    // The request's shorter bound ends the transfer, and a longer one does not lift the client's.
+    const Case cases[] = {{60, 1}, {1, 60}};
+    for (const Case& c : cases) {
+        m_client->setTimeoutForRead(c.clientSeconds);
+        auto* request = new GxHttpRequest();
+        request->setUrl(m_server.url("/stall"));
+        request->setTimeout(c.requestSeconds);
+        request->setCallback(m_recorder, gxSelector(&Recorder::onResponse));
+        m_client->send(request);
+        request->release();
+        const size_t count = m_log.size() + 1;
+        ASSERT_TRUE(stepUntilDelivered(count)) << c.clientSeconds << " " << c.requestSeconds;
+        EXPECT_FALSE(m_log.back().succeeded);
+        EXPECT_EQ(m_log.back().curlCode, CURLE_OPERATION_TIMEDOUT);
+    }
+}
+
 struct MethodCase {
     const char* name;
     Type type;

@@ -26,6 +26,7 @@ TEST(GxHttpRequestTest, StartsEmpty) {
     EXPECT_EQ(request.getCallbackHandler(), nullptr);
     EXPECT_EQ(request.getUserData(), nullptr);
     EXPECT_TRUE(request.getHeaders().empty());
+    EXPECT_EQ(request.getTimeout(), 0) << "the client's read time-out applies";
 }
 
 TEST(GxHttpRequestTest, BodyIsCopiedWithItsZeroBytes) {

@@ -1,0 +1,305 @@
+#include "Classes/net/PushManager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Classes/data/DB_User.h"
+#include "Classes/net/FakeGameServer.h"
+#include "Classes/net/NewWeb.h"
+#include "Classes/shell/GameConstants.h"
+#include "engine/GxScheduler.h"
+#include "engine/platform/linux/GxCredentialStore.h"
+#include "extensions/network/GxHttpClient.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/GxRefusingPort.h"
+
+namespace gx::test {
+namespace {
+
+using extension::GxHttpClient;
+using namespace std::chrono_literals;
+
+constexpr auto kWallTimeout = std::chrono::seconds(20);
+constexpr const char* kBarrier = "test/Barrier";
+
+// The push poll against the fake game server. The HTTP client delivers on a scheduler of the test's own,
+// so answers reach the manager only when the test delivers them, and the director's scheduler, which runs
+// the regular poll, moves only in frames the test steps.
+class PushManagerTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        ASSERT_TRUE(m_server.isListening());
+        ASSERT_TRUE(setServerAddress(m_server.address()));
+        m_httpScheduler = new GxScheduler();
+        GxHttpClient::setScheduler(m_httpScheduler);
+        DB_User::destroyInstance();
+        m_server.reply(kBarrier, FakeGameReply::success(""));
+    }
+
+    void TearDown() override {
+        GxHttpClient::destroyInstance();
+        GxHttpClient::setScheduler(nullptr);
+        m_httpScheduler->release();
+        DB_User::destroyInstance();
+        GameFixture::TearDown();
+    }
+
+    static PushManager* push() { return PushManager::getInstance(); }
+
+    // An observer of key that logs "name:payload", then runs then.
+    int observe(const std::string& name, const std::string& key, bool keep = true,
+                std::function<void()> then = nullptr) {
+        return push()->addHandler(
+            key,
+            [this, name, key, then](const PushObserverInfo& self, std::string payload) {
+                EXPECT_EQ(self.key, key);
+                m_log.push_back(name + ":" + payload);
+                if (then) {
+                    then();
+                }
+            },
+            keep);
+    }
+
+    // Sends a request of the request core behind everything sent so far and waits until the server has
+    // it; the client has one worker, so every poll sent before has reached the server by then. Answers the
+    // request's mark, or "" when the server never got it.
+    std::string barrierReached() {
+        const std::string mark = std::to_string(++m_barriers);
+        NewWeb::getInstance()->request(
+            kBarrier, [this](const WebResponseInfo& info) { m_answeredBarriers.push_back(info.extra); },
+            {{"n", mark}}, false, mark);
+        const auto deadline = std::chrono::steady_clock::now() + kWallTimeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const FakeGameRequest last = m_server.lastRequest(kBarrier);
+            if (last.params.count("n") && last.params.at("n") == mark) {
+                return mark;
+            }
+            m_server.waitForRequests(m_server.requestCount() + 1, 50ms);
+        }
+        return "";
+    }
+
+    // The polls that reached the server so far; their answers stay undelivered.
+    size_t pollsSent() {
+        EXPECT_NE(barrierReached(), "");
+        size_t polls = 0;
+        for (const FakeGameRequest& request : m_server.requests()) {
+            polls += request.action == PushManager::kAction ? 1 : 0;
+        }
+        return polls;
+    }
+
+    // Delivers every answer to what was sent so far: the client delivers in send order, so the answer to
+    // a request sent behind them comes last.
+    bool settle() {
+        const std::string mark = barrierReached();
+        if (mark.empty()) {
+            return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + kWallTimeout;
+        while (m_answeredBarriers.empty() || m_answeredBarriers.back() != mark) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            m_httpScheduler->update(1.0f / 30.0f);
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    // Frames of 0.5 s on the director's scheduler.
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            director()->getScheduler()->update(0.5f);
+        }
+    }
+
+    FakeGameServer m_server;
+    GxScheduler* m_httpScheduler = nullptr;
+    std::vector<std::string> m_log;
+    int m_barriers = 0;
+    // The marks of the request core's answers, in the order they came.
+    std::vector<std::string> m_answeredBarriers;
+};
+
+TEST_F(PushManagerTest, APollPostsTheCredentialsTheClientVersionAndTheServerTime) {
+    ASSERT_TRUE(GxCredentialStore::setStrings({{"userID", "42"}, {"userPassWord", "s3&cret"}}));
+    // The server's 2024-03-10 10:30:15 (UTC+8).
+    DB_User::getInstance()->setServerOffset(m_clock.now().tv_sec - 1710037815);
+    push()->poll();
+    ASSERT_NE(barrierReached(), "");
+
+    const FakeGameRequest poll = m_server.lastRequest(PushManager::kAction);
+    EXPECT_EQ(
+        poll.params,
+        (std::map<std::string, std::string>{
+            {"userid", "42"}, {"pwd", "s3&cret"}, {"clientver", CLIENT_VERSION}, {"time", "1710037815"}}));
+    EXPECT_EQ(poll.idempotencyKey, "") << "not a request of the request core";
+}
+
+TEST_F(PushManagerTest, PollsEveryTenSecondsButNotWhileTheLatestIsUnanswered) {
+    m_server.reply(PushManager::kAction, FakeGameReply::success("1#answered"));
+    observe("A", "1");
+    // The frame that finds the new schedule only starts its clock.
+    frames(19);
+    EXPECT_EQ(pollsSent(), 0u) << "9 s";
+    frames(2);
+    EXPECT_EQ(pollsSent(), 1u) << "10 s";
+    frames(20);
+    EXPECT_EQ(pollsSent(), 1u) << "the first poll's answer is still on its way";
+
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(m_log, std::vector<std::string>{"A:answered"});
+    frames(20);
+    EXPECT_EQ(pollsSent(), 2u);
+}
+
+TEST_F(PushManagerTest, AnAnswerThatNeverComesStopsThePollForAMinuteAtMost) {
+    push();
+    frames(21);
+    ASSERT_EQ(pollsSent(), 1u);
+    // Its answer goes with the client.
+    GxHttpClient::destroyInstance();
+    frames(118);
+    EXPECT_EQ(pollsSent(), 1u) << "69 s";
+    frames(2);
+    EXPECT_EQ(pollsSent(), 2u) << "70 s: the lost poll has given way";
+}
+
+TEST_F(PushManagerTest, OnlyTheLatestPollsAnswerCounts) {
+    std::atomic<int> polls{0};
+    m_server.route(PushManager::kAction, [&polls](const FakeGameRequest&) {
+        return FakeGameReply::success("1#" + std::to_string(++polls));
+    });
+    observe("A", "1");
+    for (int i = 0; i < 4; ++i) {
+        push()->poll();
+        ASSERT_TRUE(settle());
+    }
+    push()->poll();
+    push()->poll();
+    ASSERT_TRUE(settle()) << "poll 5 is answered after poll 6 went out";
+    EXPECT_EQ(m_log, (std::vector<std::string>{"A:1", "A:2", "A:3", "A:4", "A:6"}));
+}
+
+struct AnswerCase {
+    const char* name;
+    FakeGameReply reply;
+    std::vector<std::string> calls;
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+FakeGameReply withHttpCode(const std::string& body, int httpCode) {
+    FakeGameReply reply = FakeGameReply::raw(body);
+    reply.httpCode = httpCode;
+    return reply;
+}
+
+class PushManagerAnswerTest : public PushManagerTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(PushManagerAnswerTest, RecordsReachTheObserversOfTheirKeyInRegistrationOrder) {
+    const AnswerCase& c = GetParam();
+    observe("A", "1");
+    observe("B", "3");
+    observe("C", "1");
+    observe("D", "2");
+    observe("E", "");
+    m_server.reply(PushManager::kAction, c.reply);
+    push()->poll();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(m_log, c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PushManagerAnswerTest,
+    ::testing::Values(AnswerCase{"ByKey", FakeGameReply::raw("1#1#abc|3#xyz"), {"A:abc", "C:abc", "B:xyz"}},
+                      AnswerCase{
+                          "EmptyRecordsSkipped", FakeGameReply::raw("1#|1#a||3#b|"), {"A:a", "C:a", "B:b"}},
+                      AnswerCase{"OuterFieldSeparatorsTrimmed", FakeGameReply::raw("1##2#a#"), {"D:a"}},
+                      AnswerCase{"ThreeFieldsOrOneReachNobody", FakeGameReply::raw("1#2#a#b|2"), {}},
+                      AnswerCase{"EmptyPayloadReachesNobody", FakeGameReply::raw("1#1#|3"), {}},
+                      AnswerCase{"NothingToSay", FakeGameReply::raw("1#"), {}},
+                      AnswerCase{"Refused", FakeGameReply::raw("0#1#a"), {}},
+                      AnswerCase{"UserCheckFailed", FakeGameReply::raw("2#1#a"), {}},
+                      AnswerCase{"ClientTooOld", FakeGameReply::raw("3#1#a"), {}},
+                      AnswerCase{"UnknownStatus", FakeGameReply::raw("x#1#a"), {}},
+                      AnswerCase{"OneByte", FakeGameReply::raw("1"), {}},
+                      AnswerCase{"ServerError", withHttpCode("1#1#a", 500), {}},
+                      AnswerCase{"NotFound", withHttpCode("1#1#a", 404), {}}),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PushManagerTest, ARefusedPortStaysSilent) {
+    GxRefusingPort port;
+    ASSERT_GT(port.port(), 0);
+    ASSERT_TRUE(setServerAddress("127.0.0.1:" + std::to_string(port.port())));
+    observe("A", "1");
+    push()->poll();
+    // The barrier goes to the refused port as well, and is answered with its failure.
+    int answers = 0;
+    NewWeb::getInstance()->request(
+        kBarrier, [&answers](const WebResponseInfo&) { ++answers; }, {}, false, "");
+    const auto deadline = std::chrono::steady_clock::now() + kWallTimeout;
+    while (answers == 0 && std::chrono::steady_clock::now() < deadline) {
+        m_httpScheduler->update(1.0f / 30.0f);
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(answers, 1);
+    EXPECT_TRUE(m_log.empty());
+}
+
+TEST_F(PushManagerTest, AStalledServerHoldsThePollForFiveSecondsAtMost) {
+    m_server.reply(PushManager::kAction, FakeGameReply::stalled());
+    observe("A", "1");
+    push()->poll();
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(settle()) << "the request core's request behind the poll is answered";
+    EXPECT_LT(std::chrono::steady_clock::now() - started,
+              std::chrono::duration<double>(NewWeb::kTimeout / 2));
+    EXPECT_TRUE(m_log.empty());
+}
+
+TEST_F(PushManagerTest, AOneShotObserverIsCalledOnce) {
+    m_server.script(PushManager::kAction, {FakeGameReply::raw("1#1#a|1#b"), FakeGameReply::raw("1#1#c")});
+    EXPECT_EQ(observe("once", "1", false), 1);
+    EXPECT_EQ(observe("kept", "1"), 2);
+    push()->poll();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(m_log, (std::vector<std::string>{"once:a", "kept:a", "kept:b"}));
+    push()->poll();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(m_log, (std::vector<std::string>{"once:a", "kept:a", "kept:b", "kept:c"}));
+}
+
+TEST_F(PushManagerTest, AnObserverRegisteringAnotherOneReachesItFromTheNextAnswer) {
+    m_server.script(PushManager::kAction, {FakeGameReply::raw("1#1#a|1#b"), FakeGameReply::raw("1#1#c")});
+    int added = 0;
+    observe("first", "1", true, [this, &added] {
+        if (added == 0) {
+            // Callbacks run outside the observer list's lock, so this does not wait for it.
+            added = observe("second", "1");
+        }
+    });
+    push()->poll();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"first:a", "first:b"}));
+    push()->poll();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(m_log, (std::vector<std::string>{"first:a", "first:b", "first:c", "second:c"}));
+}
+
+}  // namespace
+}  // namespace gx::test

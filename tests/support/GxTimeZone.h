@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace gx::test {
+
+// For its lifetime the process's local time is the named zone ("UTC", "America/New_York", ...); the
+// previous TZ comes back at the end. utcOffsetAt tells whether the zone took effect (a zone the system
+// lacks reads as UTC).
+class GxTimeZone {
+public:
+    explicit GxTimeZone(const std::string& zone) {
+        if (const char* previous = std::getenv("TZ")) {
+            m_previous = previous;
+        }
+        ::setenv("TZ", zone.c_str(), 1);
+        ::tzset();
+    }
+    ~GxTimeZone() {
+        if (m_previous) {
+            ::setenv("TZ", m_previous->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    GxTimeZone(const GxTimeZone&) = delete;
+    GxTimeZone& operator=(const GxTimeZone&) = delete;
+
+    // Seconds east of UTC of local time at the moment (seconds since 1970 UTC).
+    static long utcOffsetAt(time_t moment) {
+        std::tm local{};
+        if (!localtime_r(&moment, &local)) {
+            return 0;
+        }
+        return local.tm_gmtoff;
+    }
+
+private:
+    std::optional<std::string> m_previous;
+};
+
+}  // namespace gx::test
