@@ -8,7 +8,7 @@
 #include "tests/support/GxTempDir.h"
 
 // Configuration readers over a resource root of the test's own, where a test writes the files it reads;
-// or over tests/fixtures/config/ after useFixtures().
+// or over tests/fixtures/config/ after useFixtures(), or the sample pack after useSamplePack().
 class ConfigFilesTest : public gx::test::GxPooledTest {
 protected:
     void SetUp() override { useRoot(m_root.path()); }
@@ -21,6 +21,11 @@ protected:
 
     void write(const std::string& name, const std::string& bytes) const { m_root.write(name, bytes); }
     void useFixtures() { useRoot(std::string(GX_FIXTURES_DIR) + "/config/"); }
+    // res/ with the search paths of its tables and single pictures.
+    void useSamplePack() {
+        useRoot(std::string(GX_RES_DIR) + "/");
+        gx::GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Uncompressed/"});
+    }
 
 private:
     static void useRoot(const std::string& path) {

@@ -19,9 +19,7 @@ class SampleAccountTablesTest : public ConfigFilesTest {
 protected:
     void SetUp() override {
         ConfigFilesTest::SetUp();
-        gx::GxResourceRoot::setPath(std::string(GX_RES_DIR) + "/");
-        gx::GxFileUtils::purgeFileUtils();
-        gx::GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/"});
+        useSamplePack();
     }
 
     void TearDown() override {
