@@ -1,7 +1,9 @@
 // Skeleton files of the skeleton runtime, read against the fixture atlas. Whatever a file holds, the data
 // kept is safe to pose and draw: every attachment's world vertices fit the renderer's scratch buffer
 // (written here into a buffer of exactly that size), triangles name existing vertices, deformations fit
-// their mesh, draw orders are permutations and timelines name existing bones and slots.
+// their mesh, draw orders are permutations and timelines name existing bones and slots; and every
+// animation plays through an animation state, looping and not, in steps that cross its loops, posing
+// what the renderer then draws.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "extensions/spine/spAnimationState.h"
 #include "extensions/spine/spAtlas.h"
 #include "extensions/spine/spMeshAttachmentBase.h"
 #include "extensions/spine/spSkeleton.h"
@@ -87,6 +90,33 @@ void checkTimelines(const spine::spSkeletonData& data, const spine::spAnimation&
     }
 }
 
+// Writes the world vertices of what every slot shows, as the renderer does each frame.
+void computeShownVertices(const spine::spSkeleton& skeleton, float* vertices) {
+    for (const spine::spSlot& slot : skeleton.getSlots()) {
+        if (const spine::spAttachment* attachment = slot.getAttachment()) {
+            attachment->computeWorldVertices(slot, vertices);
+        }
+    }
+}
+
+void playAnimations(const spine::spSkeletonData& data, spine::spSkeleton& skeleton, float* vertices) {
+    spine::spAnimationState state(data);
+    state.eventListener = [](int, const spine::spEvent* event) { GX_FUZZ_CHECK(event->data != nullptr); };
+    for (const spine::spAnimation& animation : data.animations) {
+        for (const bool loop : {false, true}) {
+            skeleton.setToSetupPose();
+            state.setAnimation(0, &animation, loop);
+            const float duration = animation.duration;
+            for (const float dt : {0.0f, duration * 0.4f + 0.01f, duration * 0.7f, duration * 2.5f + 0.1f}) {
+                state.update(dt);
+                state.apply(skeleton);
+                skeleton.updateWorldTransform();
+                computeShownVertices(skeleton, vertices);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -134,6 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const spine::spAnimation& animation : skeletonData->animations) {
         checkTimelines(*skeletonData, animation);
     }
+    playAnimations(*skeletonData, skeleton, vertices.get());
     skeleton.setToSetupPose();
     skeleton.updateWorldTransform();
     return 0;

@@ -73,6 +73,79 @@ def zip_archive():
     return out.getvalue()
 
 
+def update_package(entries):
+    """entries: (name, content, deflated, unix mode or 0); a mode marks the entry as made on Unix."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w") as archive:
+        for name, content, deflated, mode in entries:
+            info = zipfile.ZipInfo(name, date_time=(2020, 1, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED if deflated else zipfile.ZIP_STORED
+            if mode:
+                info.create_system = 3
+                info.external_attr = mode << 16
+            archive.writestr(info, content)
+    return out.getvalue()
+
+
+def wav(channels, rate, format_tag, bits, samples, extensible=False):
+    """A RIFF WAVE file; samples are the data chunk's bytes."""
+    block = channels * bits // 8
+    fmt = struct.pack("<HHIIHH", 0xFFFE if extensible else format_tag, channels, rate, rate * block, block, bits)
+    if extensible:
+        guid = struct.pack("<H", format_tag) + b"\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71"
+        fmt += struct.pack("<HHI", 22, bits, 0) + guid
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(samples)) + samples
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def aiff_rate(rate):
+    """The 80-bit extended float AIFF stores its sample rate in."""
+    exponent = rate.bit_length() - 1
+    return struct.pack(">HQ", 16383 + exponent, rate << (63 - exponent))
+
+
+def aiff(channels, rate, samples16):
+    frames = len(samples16) // (2 * channels)
+    comm = struct.pack(">hIh", channels, frames, 16) + aiff_rate(rate)
+    ssnd = struct.pack(">II", 0, 0) + samples16
+    body = (b"AIFF" + b"COMM" + struct.pack(">I", len(comm)) + comm + b"SSND" + struct.pack(">I", len(ssnd)) +
+            ssnd)
+    return b"FORM" + struct.pack(">I", len(body)) + body
+
+
+def au_mulaw(rate, samples):
+    return b".snd" + struct.pack(">5I", 24, len(samples), 1, rate, 1) + samples
+
+
+def crc(data, width, poly):
+    value = 0
+    top = 1 << (width - 1)
+    for byte in data:
+        value ^= byte << (width - 8)
+        for _ in range(8):
+            value = ((value << 1) ^ poly) if value & top else value << 1
+            value &= (1 << width) - 1
+    return value
+
+
+def flac_mono16(rate_code, rate, samples):
+    """A FLAC stream of one frame holding the 16-bit samples verbatim."""
+    count = len(samples)
+    info = struct.pack(">HH", count, count) + b"\x00" * 6
+    info += ((rate << 44) | (0 << 41) | (15 << 36) | count).to_bytes(8, "big") + b"\x00" * 16
+    header = bytes([0xFF, 0xF8, 0x60 | rate_code, 0x08, 0x00, count - 1])
+    header += bytes([crc(header, 8, 0x07)])
+    frame = header + b"\x02" + b"".join(struct.pack(">h", v) for v in samples)
+    frame += struct.pack(">H", crc(frame, 16, 0x8005))
+    return b"fLaC" + bytes([0x80]) + len(info).to_bytes(3, "big") + info + frame
+
+
+def square(frames, level, bits):
+    """A 441 Hz square wave at 44.1 kHz as signed sample values."""
+    peak = int(level * ((1 << (bits - 1)) - 1))
+    return [peak if (i // 50) % 2 == 0 else -peak for i in range(frames)]
+
+
 def main():
     rgba = bytes([255, 0, 0, 255]) * 4
     write("pvr", "v2-rgba8888.pvr", pvr_v2(2, 2, 0x12, rgba))
@@ -120,6 +193,34 @@ def main():
     write("http_reply", "same-origin-redirect.response",
           "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:PORT1/next\r\nContent-Length: 0\r\n\r\n")
     write("http_reply", "not-found.response", "HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nno!")
+
+    write("update_package", "package.zip", update_package([
+        ("tables/hero.xml", b"<hero id=\"1\"/>" * 20, True, 0), ("images/ui/a.png", b"\x89PNG", False, 0),
+        ("empty/", b"", False, 0), ("top.txt", b"top", True, 0o100644)]))
+    write("update_package", "link.zip", update_package([("link", b"../outside", False, 0o120777)]))
+    write("update_package", "escape.zip", update_package([("ok.txt", b"ok", True, 0), ("../up.txt", b"up", True, 0)]))
+    write("update_package", "through-link.zip", update_package([("escape/planted.txt", b"x", True, 0)]))
+    # Beyond the harness's bound of 64 KiB once inflated, in a few hundred bytes.
+    write("update_package", "bomb.zip", update_package([("a.bin", b"\0" * 40000, True, 0),
+                                                         ("b.bin", b"\0" * 40000, True, 0)]))
+
+    write("update_version", "plain", "4#17#2380")
+    write("update_version", "nothing-new", "3#5#0")
+    write("update_version", "image-went-back", "3#2#100")
+    write("update_version", "empty-pieces", "##3#6##100#")
+    write("update_version", "newline", "4#7#2048\n")
+    write("update_version", "digests", "4#7#2048#xml=" + "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08" +
+          "#6=" + "AB01" * 16 + "#junk")
+    write("update_version", "two-values", "3#5")
+
+    tone16 = square(400, 0.5, 16)
+    write("sound", "stereo8.wav", wav(2, 22050, 1, 8, bytes((v >> 8) + 128 for v in tone16 for _ in range(2))))
+    write("sound", "mono24.wav", wav(1, 44100, 1, 24, b"".join(struct.pack("<i", v << 8)[:3] for v in tone16)))
+    write("sound", "float-extensible.wav",
+          wav(2, 48000, 3, 32, b"".join(struct.pack("<f", v / 32768.0) * 2 for v in tone16), extensible=True))
+    write("sound", "mono16.aiff", aiff(1, 44100, b"".join(struct.pack(">h", v) for v in tone16)))
+    write("sound", "mulaw.au", au_mulaw(8000, bytes(0x80 if v > 0 else 0x00 for v in tone16)))
+    write("sound", "mono16.flac", flac_mono16(9, 44100, tone16[:200]))
 
     # Configuration files beside the fixtures in tests/fixtures/config/: the edges of both XML readers.
     bom = b"\xef\xbb\xbf"

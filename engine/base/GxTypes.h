@@ -56,8 +56,8 @@ struct gxVertex2F {
     float y;
 };
 
-// One vertex of the nodes that build their own triangles (progress timers, draw nodes): 20 bytes,
-// position at 0, colour at 8, texture coordinate at 12.
+// One vertex of the nodes that build their own triangles (progress timers, draw nodes, the triangle batch
+// of skeletons): 20 bytes, position at 0, colour at 8, texture coordinate at 12.
 struct gxV2F_C4B_T2F {
     gxVertex2F vertices;
     gxColor4B colors;

@@ -3,7 +3,9 @@
 #include <openssl/evp.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <system_error>
 #include <vector>
@@ -11,7 +13,6 @@
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxLog.h"
-#include "engine/base/GxString.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/files/GxUserDefault.h"
 #include "engine/platform/linux/GxFileSystem.h"
@@ -98,6 +99,38 @@ std::vector<std::string> splitReply(const std::string& reply) {
         start = end + 1;
     }
     return pieces;
+}
+
+// A version or size of the reply: decimal digits within int, with the blanks a server may leave around
+// them (a closing newline); none for anything else. A page that is no reply (a captive portal's sign-in
+// page, whose colours hold '#') must not read as version 0, which wipes the installed packages, and a
+// negative version would have the image packages counted up forever.
+std::optional<int> countOf(const std::string& piece) {
+    const char* const kBlanks = " \t\r\n";
+    const size_t first = piece.find_first_not_of(kBlanks);
+    if (first == std::string::npos || !std::isdigit(static_cast<unsigned char>(piece[first]))) {
+        return std::nullopt;
+    }
+    const char* const end = piece.data() + piece.find_last_not_of(kBlanks) + 1;
+    int value = 0;
+    const auto [stop, error] = std::from_chars(piece.data() + first, end, value);
+    if (error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The reply's data version, image version and size in KiB, when its first three pieces are counts.
+std::optional<std::array<int, 3>> countsOf(const std::vector<std::string>& pieces) {
+    std::array<int, 3> counts{};
+    for (size_t i = 0; i < counts.size(); ++i) {
+        const std::optional<int> count = i < pieces.size() ? countOf(pieces[i]) : std::nullopt;
+        if (!count) {
+            return std::nullopt;
+        }
+        counts[i] = *count;
+    }
+    return counts;
 }
 
 bool isHexDigest(const std::string& text) {
@@ -222,18 +255,12 @@ bool AssetsManager::checkUpdate() {
     }
 
     const std::vector<std::string> pieces = splitReply(reply);
-    if (pieces.size() < 3) {
-        GxLog("update: the version reply holds fewer than three values");
+    const std::optional<std::array<int, 3>> counts = countsOf(pieces);
+    if (!counts) {
+        GxLog("update: the version reply does not start with three whole numbers");
         return false;
     }
-    const int serverData = GxString::intFromText(pieces[0].c_str());
-    const int serverImage = GxString::intFromText(pieces[1].c_str());
-    const int sizeKiB = GxString::intFromText(pieces[2].c_str());
-    // A negative version would have the image packages counted up forever.
-    if (serverData < 0 || serverImage < 0 || sizeKiB < 0) {
-        GxLog("update: the version reply holds a negative value");
-        return false;
-    }
+    const auto [serverData, serverImage, sizeKiB] = *counts;
     m_targetVersion = 0;
     m_serverDataVersion = serverData;
     m_serverImageVersion = serverImage;

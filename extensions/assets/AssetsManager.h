@@ -52,8 +52,9 @@ public:
     AssetsManager& operator=(const AssetsManager&) = delete;
 
     // Asks the server once (blocking the caller for the request): true when something is to be
-    // installed. Reports NetworkFailed or NoNewVersion at once; a reply that is not three numbers is
-    // answered false without a report, and a later call asks again. After a true answer it asks no more.
+    // installed. Reports NetworkFailed or NoNewVersion at once; a reply whose first three values are not
+    // whole numbers (digits, blanks around them allowed) is answered false without a report and changes
+    // nothing, and a later call asks again. After a true answer it asks no more.
     virtual bool checkUpdate();
     // Starts installing the next pending package, unless a run is in progress or nothing is pending.
     void update();

@@ -11,6 +11,7 @@
 namespace spine {
 
 class spAttachment;
+class spSkeleton;
 
 enum class spTimelineType {
     Rotate,
@@ -36,6 +37,11 @@ public:
     spTimelineType getType() const { return m_type; }
     size_t getFrameCount() const { return times.size(); }
 
+    // Poses skeleton as the keys have it at time (seconds into the animation), relative to the setup
+    // pose. Before the first key nothing changes: the property keeps what the setup pose or an earlier
+    // animation left. From the last key on, its value holds.
+    virtual void apply(spSkeleton& skeleton, float time) const = 0;
+
     std::vector<float> times;
 
 protected:
@@ -59,6 +65,8 @@ protected:
 class spRotateTimeline : public spCurveTimeline {
 public:
     spRotateTimeline() : spCurveTimeline(spTimelineType::Rotate) {}
+    // Turns the short way between two keys.
+    void apply(spSkeleton& skeleton, float time) const override;
     int boneIndex = 0;
     std::vector<float> angles;
 };
@@ -67,6 +75,7 @@ public:
 class spTranslateTimeline : public spCurveTimeline {
 public:
     spTranslateTimeline() : spCurveTimeline(spTimelineType::Translate) {}
+    void apply(spSkeleton& skeleton, float time) const override;
     int boneIndex = 0;
     std::vector<float> xs;
     std::vector<float> ys;
@@ -78,6 +87,7 @@ protected:
 class spScaleTimeline : public spTranslateTimeline {
 public:
     spScaleTimeline() : spTranslateTimeline(spTimelineType::Scale) {}
+    void apply(spSkeleton& skeleton, float time) const override;
 };
 
 // The bone's flip along x (FlipX) or y (FlipY) from each key on.
@@ -85,6 +95,7 @@ class spFlipTimeline : public spTimeline {
 public:
     explicit spFlipTimeline(bool alongX)
         : spTimeline(alongX ? spTimelineType::FlipX : spTimelineType::FlipY) {}
+    void apply(spSkeleton& skeleton, float time) const override;
     int boneIndex = 0;
     std::vector<bool> flips;
 };
@@ -93,6 +104,7 @@ public:
 class spColorTimeline : public spCurveTimeline {
 public:
     spColorTimeline() : spCurveTimeline(spTimelineType::Color) {}
+    void apply(spSkeleton& skeleton, float time) const override;
     int slotIndex = 0;
     std::vector<spColor> colors;
 };
@@ -101,6 +113,9 @@ public:
 class spAttachmentTimeline : public spTimeline {
 public:
     spAttachmentTimeline() : spTimeline(spTimelineType::Attachment) {}
+    // Looks the key's name up in the default skin; the slot's deformation goes only when what it shows
+    // changes.
+    void apply(spSkeleton& skeleton, float time) const override;
     int slotIndex = 0;
     std::vector<std::optional<std::string>> attachmentNames;
 };
@@ -116,6 +131,8 @@ public:
     };
 
     spFfdTimeline() : spCurveTimeline(spTimelineType::Ffd) {}
+    // Writes the slot's deformation while it shows attachment; a slot showing anything else is left alone.
+    void apply(spSkeleton& skeleton, float time) const override;
     // Entry i of key frame's full offset array.
     float getOffset(size_t frame, size_t i) const {
         const Key& key = keys[frame];
@@ -134,6 +151,7 @@ public:
 class spDrawOrderTimeline : public spTimeline {
 public:
     spDrawOrderTimeline() : spTimeline(spTimelineType::DrawOrder) {}
+    void apply(spSkeleton& skeleton, float time) const override;
     std::vector<std::vector<int>> drawOrders;
 };
 
@@ -141,6 +159,12 @@ public:
 class spEventTimeline : public spTimeline {
 public:
     spEventTimeline() : spTimeline(spTimelineType::Event) {}
+    // Events change no pose: the animation state collects them instead.
+    void apply(spSkeleton&, float) const override {}
+    // Appends the events keyed after `after` and up to `until` (both seconds, `until` included), in key
+    // order.
+    void collect(float after, float until, std::vector<const spEvent*>& fired) const;
+
     std::vector<spEvent> events;
 };
 

@@ -3,6 +3,8 @@
 #include "audio/platform/linux/GxSndFile.h"
 
 #include <strings.h>
+
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/base/GxLog.h"
@@ -14,6 +16,8 @@ namespace {
 // Far beyond any sound effect, small enough that a header claiming billions of frames cannot make us
 // allocate them, and within the int sizes OpenAL takes.
 constexpr sf_count_t kMaxPcmBytes = 256 * 1024 * 1024;
+// What is decoded at a time while the data grows.
+constexpr sf_count_t kChunkFrames = 64 * 1024;
 
 GxSndFile openForReading(const std::string& path, SF_INFO* info) {
     *info = SF_INFO{};
@@ -35,6 +39,26 @@ bool hasWavExtension(const std::string& path) {
 
 bool fitsInMemory(sf_count_t frames, sf_count_t bytesPerFrame) {
     return frames > 0 && frames <= kMaxPcmBytes / bytesPerFrame;
+}
+
+// Decodes up to frames frames through read, which decodes whole frames to the given place and answers how
+// many. The data grows with what actually decodes: the frame count is the header's claim, and a file of a
+// few hundred bytes may claim hundreds of megabytes.
+template <typename Read>
+std::vector<unsigned char> decodeFrames(sf_count_t frames, sf_count_t bytesPerFrame, Read read) {
+    std::vector<unsigned char> bytes;
+    sf_count_t decoded = 0;
+    while (decoded < frames) {
+        const sf_count_t chunk = std::min(frames - decoded, kChunkFrames);
+        bytes.resize(static_cast<size_t>((decoded + chunk) * bytesPerFrame));
+        const sf_count_t got = read(bytes.data() + decoded * bytesPerFrame, chunk);
+        if (got <= 0) {
+            break;
+        }
+        decoded += got;
+    }
+    bytes.resize(static_cast<size_t>(decoded * bytesPerFrame));
+    return bytes;
 }
 
 }  // namespace
@@ -74,12 +98,14 @@ bool readAudioFileData(const std::string& path, GxPcmData* out) {
         GxLog("audio: \"%s\" is empty or too long", path.c_str());
         return false;
     }
-    std::vector<unsigned char> bytes(static_cast<size_t>(info.frames * bytesPerFrame), 0);
-    sf_count_t read = sf_read_raw(file.get(), bytes.data(), static_cast<sf_count_t>(bytes.size()));
-    if (read <= 0) {
+    // A last frame cut short by the end of the file is dropped: OpenAL takes whole frames only.
+    std::vector<unsigned char> bytes =
+        decodeFrames(info.frames, bytesPerFrame, [&](unsigned char* at, sf_count_t frames) {
+            return sf_read_raw(file.get(), at, frames * bytesPerFrame) / bytesPerFrame;
+        });
+    if (bytes.empty()) {
         return false;
     }
-    bytes.resize(static_cast<size_t>(read));
     out->bytes = std::move(bytes);
     out->format = kGxFormatMono8 + (info.channels == 2 ? 2 : 0) + (bitsPerSample == 16 ? 1 : 0);
     out->frequency = info.samplerate;
@@ -101,13 +127,14 @@ bool readExtAudioFileData(const std::string& path, GxPcmData* out) {
         GxLog("audio: \"%s\" is empty or too long", path.c_str());
         return false;
     }
-    std::vector<unsigned char> bytes(static_cast<size_t>(info.frames * bytesPerFrame), 0);
-    sf_count_t frames = sf_readf_short(file.get(), reinterpret_cast<short*>(bytes.data()), info.frames);
-    if (frames <= 0) {
+    std::vector<unsigned char> bytes =
+        decodeFrames(info.frames, bytesPerFrame, [&](unsigned char* at, sf_count_t frames) {
+            return sf_readf_short(file.get(), reinterpret_cast<short*>(at), frames);
+        });
+    if (bytes.empty()) {
         GxLog("audio: cannot decode \"%s\"", path.c_str());
         return false;
     }
-    bytes.resize(static_cast<size_t>(frames * bytesPerFrame));
     out->bytes = std::move(bytes);
     out->format = info.channels == 2 ? kGxFormatStereo16 : kGxFormatMono16;
     out->frequency = info.samplerate;

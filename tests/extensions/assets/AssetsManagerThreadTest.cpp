@@ -331,6 +331,31 @@ TEST_F(AssetsManagerThreadTest, AReplyWithoutThreeValuesLetsALaterCheckAskAgain)
     EXPECT_TRUE(m_reports.events.empty());
 }
 
+TEST_F(AssetsManagerThreadTest, AReplyThatIsNotThreeWholeNumbersChangesNothing) {
+    installed(3, 5);
+    m_temp.write("writable/Update/old.png", "from before");
+    for (const char* reply :
+         {"a#b#c", "<html><body style=\"color:#333;background:#fff\">Sign in to the Wi-Fi</body></html>",
+          "4x#7#10", "4#7#1.5", "4#+7#10", "4#7#99999999999", "4# #10"}) {
+        SCOPED_TRACE(reply);
+        m_server.reply(kCheckPath, ok(reply));
+        AssetsManager& manager = makeManager();
+        EXPECT_FALSE(manager.checkUpdate());
+        EXPECT_TRUE(m_reports.events.empty());
+        EXPECT_TRUE(manager.isUpToDate());
+        step();
+        EXPECT_EQ(gxReadFile(m_storage + "old.png"), "from before");
+        EXPECT_EQ(dataRecord(), 3);
+        EXPECT_EQ(imageRecord(), 5);
+    }
+    // Blanks around a number are the server's line ends, not part of it.
+    m_server.reply(kCheckPath, ok(" 4 #\t7#10\r\n"));
+    AssetsManager& manager = makeManager();
+    EXPECT_TRUE(manager.checkUpdate());
+    EXPECT_EQ(manager.getServerImageVersion(), 7);
+    EXPECT_FLOAT_EQ(manager.getPackageSizeMB(), 10.0f / 1024.0f);
+}
+
 TEST_F(AssetsManagerThreadTest, AFailedCheckReportsAtOnceAndChangesNothing) {
     installed(3, 5);
     for (const GxFakeHttpReply& reply : {status(500, "4#7#2048"), status(404, "4#7#2048")}) {

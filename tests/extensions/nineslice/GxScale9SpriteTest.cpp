@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "engine/sprites/GxSprite.h"
@@ -10,6 +9,7 @@
 #include "engine/sprites/GxSpriteFrame.h"
 #include "engine/textures/GxTexture2D.h"
 #include "engine/textures/GxTextureAtlas.h"
+#include "tests/support/GxSameRect.h"
 #include "tests/support/GxSpriteFixture.h"
 
 namespace gx::test {
@@ -42,18 +42,6 @@ constexpr gxColor4B kGridColor[] = {
     {255, 128, 0, 255},    // bottom right: orange
     {255, 255, 255, 255},  // bottom left: white
 };
-
-::testing::AssertionResult sameRect(const GxRect& actual, const GxRect& expected) {
-    const float tolerance = 1e-4f;
-    if (std::fabs(actual.origin.x - expected.origin.x) < tolerance &&
-        std::fabs(actual.origin.y - expected.origin.y) < tolerance &&
-        std::fabs(actual.size.width - expected.size.width) < tolerance &&
-        std::fabs(actual.size.height - expected.size.height) < tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "(" << actual.origin.x << ", " << actual.origin.y << ", "
-                                         << actual.size.width << ", " << actual.size.height << ")";
-}
 
 class GxScale9SpriteTest : public GxSpriteFixture {
 protected:

@@ -22,13 +22,7 @@ constexpr float kTolerance = 1e-4f;
 
 class spSkeletonTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_atlas = m_host.unitAtlas();
-        ASSERT_NE(m_atlas, nullptr);
-        spSkeletonJson json(*m_atlas);
-        m_data = json.readSkeletonDataFile("unit.json");
-        ASSERT_NE(m_data, nullptr) << json.getError();
-    }
+    void SetUp() override { ASSERT_TRUE(m_host.read("unit.atlas", "unit.json", &m_atlas, &m_data)); }
 
     // The world vertices of what the slot shows, sized as the attachment says.
     static std::vector<float> worldVertices(const spSlot& slot) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -9,17 +11,22 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/GxGeometry.h"
+#include "engine/base/GxTypes.h"
 #include "engine/textures/GxTexture2D.h"
 #include "extensions/spine/spAtlas.h"
 #include "extensions/spine/spHooks.h"
+#include "extensions/spine/spSkeletonData.h"
+#include "extensions/spine/spSkeletonJson.h"
 #include "tests/support/GxTempDir.h"
 
 namespace spine::test {
 
 // The host side of the runtime for tests: files come from tests/fixtures/spine/ unless a test put text
 // under that name; each page gets an unloaded texture object (no GL) and the size the test chose
-// (default: unit.png 256 x 128, effects.png 64 x 64; none, 0 x 0, for anything else or a width of 0). Every
-// texture hook call is recorded, from any thread.
+// (default: unit.png 256 x 128, effects.png 64 x 64; none, 0 x 0, for anything else or a width of 0), or
+// a real GL texture of the texels a test gave for it. Every texture hook call is recorded, from any
+// thread.
 class spTestHost {
 public:
     struct TextureCall {
@@ -35,6 +42,12 @@ public:
 
     void putFile(const std::string& name, const std::string& text) { m_files[name] = text; }
     void setPageSize(const std::string& path, int width, int height) { m_sizes[path] = {width, height}; }
+    // The page gets a GL texture of these texels (rows from the top of the page, sampled nearest): GL
+    // tests only.
+    void setPageTexels(const std::string& path, int width, int height, std::vector<gx::gxColor4B> texels) {
+        setPageSize(path, width, height);
+        m_texels[path] = std::move(texels);
+    }
 
     spHooks hooks() {
         spHooks hooks;
@@ -44,9 +57,17 @@ public:
             m_created.push_back({path, threaded, std::this_thread::get_id()});
             const auto size = m_sizes.find(path);
             if (size != m_sizes.end() && size->second.first > 0) {
+                const auto [width, height] = size->second;
                 page->rendererObject = new gx::GxTexture2D();
-                page->width = size->second.first;
-                page->height = size->second.second;
+                page->width = width;
+                page->height = height;
+                const auto texels = m_texels.find(path);
+                if (texels != m_texels.end()) {
+                    page->rendererObject->initWithData(texels->second.data(),
+                                                       gx::kGxTexture2DPixelFormatRGBA8888, width, height,
+                                                       gx::GxSize(width, height));
+                    page->rendererObject->setAliasTexParameters();
+                }
             }
         };
         hooks.disposeTexture = [this](spAtlasPage* page) {
@@ -70,6 +91,23 @@ public:
     // The fixture atlas with its default page sizes.
     std::unique_ptr<spAtlas> unitAtlas() { return spAtlas::createFromFile("unit.atlas", 0, hooks()); }
 
+    // The atlas and the skeleton data read against it; false, with the reason among the test's failures,
+    // when either cannot be read.
+    bool read(const std::string& atlasFile, const std::string& skeletonFile, std::unique_ptr<spAtlas>* atlas,
+              std::unique_ptr<spSkeletonData>* data) {
+        *atlas = spAtlas::createFromFile(atlasFile, 0, hooks());
+        if (!*atlas) {
+            ADD_FAILURE() << atlasFile << " cannot be read";
+            return false;
+        }
+        spSkeletonJson json(**atlas);
+        *data = json.readSkeletonDataFile(skeletonFile);
+        if (!*data) {
+            ADD_FAILURE() << json.getError();
+        }
+        return *data != nullptr;
+    }
+
 private:
     unsigned char* readFile(const char* path, unsigned long* length) {
         const auto put = m_files.find(path);
@@ -89,6 +127,7 @@ private:
 
     std::map<std::string, std::string> m_files;
     std::map<std::string, std::pair<int, int>> m_sizes;
+    std::map<std::string, std::vector<gx::gxColor4B>> m_texels;
     std::mutex m_mutex;
     std::vector<TextureCall> m_created;
     std::vector<std::string> m_disposed;

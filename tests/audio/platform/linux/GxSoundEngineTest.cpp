@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "audio/platform/linux/GxPcmData.h"
 #include "audio/platform/linux/GxSoundEngine.h"
 #include "audio/platform/linux/GxSoundSource.h"
+#include "tests/support/GxAllocationCounter.h"
 #include "tests/support/GxAudioFixture.h"
 
 namespace gx::test {
@@ -245,6 +247,25 @@ TEST_F(GxSoundEngineTest, BrokenAndMissingFilesGiveNoData) {
     liar[43] = 0x7F;
     ASSERT_TRUE(readOpenALAudioData(m_dir.write("liar.wav", liar), &pcm));
     EXPECT_EQ(pcm.bytes.size(), wav.size() - 44);
+}
+
+// A FLAC file of 452 bytes whose header claims 60 million samples (tests/fixtures/fuzz-cases): the decoders
+// once allocated and zeroed the claim, 114 MiB, before decoding the 200 samples it holds.
+TEST_F(GxSoundEngineTest, AHeaderClaimingMoreFramesThanTheFileHoldsCostsOnlyWhatDecodes) {
+    ASSERT_TRUE(GxAllocationCounter::isAvailable());
+    const std::string path = std::string(GX_FIXTURES_DIR) + "/fuzz-cases/flac-claiming-60M-samples.flac";
+    GxPcmData pcm;
+    size_t peak = 0;
+    {
+        GxAllocationCounter counter;
+        ASSERT_TRUE(readOpenALAudioData(path, &pcm));
+        peak = counter.peakBytes();
+    }
+    EXPECT_EQ(pcm.format, kGxFormatMono16);
+    EXPECT_EQ(pcm.bytes.size(), 200u * 2);
+    EXPECT_LE(peak, 4u * 1024 * 1024);
+    EXPECT_TRUE(m_engine->loadBuffer(0, path));
+    EXPECT_EQ(m_engine->bufferSizeInBytes(0), 400);
 }
 
 TEST_F(GxSoundEngineTest, MuteSilencesAndRestoresTheGainSetMeanwhile) {
