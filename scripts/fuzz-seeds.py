@@ -252,6 +252,17 @@ def main():
     write("general_states", "extremes.txt",
           "110001\n110001,2147483647,-2147483648,1,1,1,1,1,2147483647,2147483647,-2147483648,2147483647#"
           "110002,-5,42,0,0,0,0,0,0,0,0,-2147483648")
+    # Rows read as VIP levels and as account levels, the flags in every form a table may write them.
+    write("account_tables", "forms.xml",
+          '<t><r viplv="2" toLevel="2" exp="150" N_MopUp="true" explore=" 3x"/><r viplv="-1" E_MopUp="TRUE"'
+          ' A_MopUp="0x1"/><r viplv="2" intro="a &amp; b" needpoint="99999999999"/><r/></t>')
+    # The login's item list, a line feed, then a reward list: item ids 1000 + type, currencies, generals.
+    write("bag_lists", "login.txt",
+          "1010,1#1011,2,5#110001,1#1018,3#80,5##x\n"
+          "h|5#1013#2#7|5#80#50#0|5#1010#1#0|5#1011#1|x#1018#2#1|5#110002#1#3|")
+    write("bag_lists", "extremes.txt",
+          "1013,99999999999#1014,-99999999999,-1\n"
+          "h|5#80#2147483647|5#80#2147483647|5#1013#-5#0|5#1014#-2147483648#2147483647")
 
     # The game's tables: cells at the edges of their grammars, beside the sample pack's files. Each input is
     # read as every table of its harness, so a seed may mix their rows.

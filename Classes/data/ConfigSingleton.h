@@ -2,9 +2,10 @@
 
 #include <memory>
 
-// The one process-wide instance of a class of the data layer (a table, the global settings, a store of the
-// player's state): made on the first getInstance, whose constructor loads a table's file then and only
-// then, and kept for the whole run, so the pointers it hands out stay valid. Main thread only.
+// The one process-wide instance of a class of the game's model (a table, the global settings, a store of
+// the player's state such as the bag, the badges or the legions): made on the first getInstance, whose
+// constructor loads a table's file then and only then, and kept for the whole run, so the pointers it hands
+// out stay valid. Main thread only.
 template <class Object>
 class ConfigSingleton {
 public:

@@ -2,25 +2,49 @@
 
 #include <string>
 
+#include "Classes/battle/CFormationConfig.h"
+#include "Classes/cards/GeneralInfoManager.h"
+#include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/data/ItemTable.h"
+#include "Classes/data/OwnedTroopSet.h"
 #include "Classes/data/TroopTable.h"
+#include "Classes/shell/NewBadgeFlags.h"
+#include "engine/files/GxUserDefault.h"
+#include "engine/platform/linux/GxDefaultsFile.h"
+#include "engine/platform/linux/GxWritableFolder.h"
 #include "tests/Classes/data/ConfigFilesTest.h"
+#include "tests/support/GxTempDir.h"
 
-// The general, troop and item tables over files a test writes, with a fresh owned-generals store, bag
-// and account record for each test.
+// The general, troop and item tables over files a test writes, with a fresh owned-generals store, bag,
+// owned troops, badges (in user defaults of the test's own) and account record for each test.
 class CardTablesTest : public ConfigFilesTest {
 protected:
+    void SetUp() override {
+        ConfigFilesTest::SetUp();
+        gx::GxWritableFolder::setPath(m_writable.path());
+        gx::GxDefaultsFile::setPath("");
+        gx::GxUserDefault::purgeSharedUserDefault();
+        AnalyticsAgent::getInstance()->forgetRewards();
+    }
+
     void TearDown() override {
         GeneralTable::destroyInstance();
         TroopTable::destroyInstance();
         ItemTable::destroyInstance();
         GeneralStateStore::destroyInstance();
         BagManager::destroyInstance();
+        OwnedTroopSet::destroyInstance();
+        NewBadgeFlags::destroyInstance();
+        CFormationConfig::destroyInstance();
+        GeneralInfoManager::destroyInstance();
         DB_User::destroyInstance();
+        AnalyticsAgent::getInstance()->forgetRewards();
+        // The store writes its pending values on purge, so it goes while the folder still exists.
+        gx::GxUserDefault::purgeSharedUserDefault();
         ConfigFilesTest::TearDown();
     }
 
@@ -30,4 +54,7 @@ protected:
     }
 
     static GeneralStateStore* store() { return GeneralStateStore::getInstance(); }
+
+private:
+    gx::test::GxTempDir m_writable;
 };

@@ -8,7 +8,8 @@
 #include "tests/support/GxTempDir.h"
 
 // Configuration readers over a resource root of the test's own, where a test writes the files it reads;
-// or over tests/fixtures/config/ after useFixtures(), or any folder after useRoot().
+// or over tests/fixtures/config/ after useFixtures(), the sample pack after useSamplePack(), or any folder after
+// useRoot().
 class ConfigFilesTest : public gx::test::GxPooledTest {
 protected:
     void SetUp() override { useRoot(m_root.path()); }
@@ -25,6 +26,11 @@ protected:
         write(name, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<table>\n" + rows + "\n</table>\n");
     }
     void useFixtures() { useRoot(std::string(GX_FIXTURES_DIR) + "/config/"); }
+    // res/ with the search paths of its tables and single pictures.
+    void useSamplePack() {
+        useRoot(std::string(GX_RES_DIR) + "/");
+        gx::GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Uncompressed/"});
+    }
 
     static void useRoot(const std::string& path) {
         gx::GxResourceRoot::setPath(path);

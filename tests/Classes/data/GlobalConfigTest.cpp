@@ -31,9 +31,7 @@ TEST_F(GlobalConfigTest, ReadsEverySettingAsText) {
 }
 
 TEST_F(GlobalConfigTest, TheSamplePackCarriesTheNumbersTheGameReads) {
-    gx::GxResourceRoot::setPath(std::string(GX_RES_DIR) + "/");
-    gx::GxFileUtils::purgeFileUtils();
-    gx::GxFileUtils::sharedFileUtils()->addSearchPath("Data");
+    useSamplePack();
     GlobalConfig* config = GlobalConfig::getInstance();
     for (const char* key : {"accountPowerLimit", "buyPowerValue", "secondsPerRegularPowerRecovery",
                             "regularPowerRecoveryValue", "maxPlayerLevel", "baseMaxPower", "baseLvUpPower",

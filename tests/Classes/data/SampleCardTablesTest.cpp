@@ -19,9 +19,7 @@ class SampleCardTablesTest : public CardTablesTest {
 protected:
     void SetUp() override {
         CardTablesTest::SetUp();
-        gx::GxResourceRoot::setPath(std::string(GX_RES_DIR) + "/");
-        gx::GxFileUtils::purgeFileUtils();
-        gx::GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Uncompressed/"});
+        useSamplePack();
     }
 
     static bool exists(const std::string& name) {

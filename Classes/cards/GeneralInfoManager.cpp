@@ -1,0 +1,10 @@
+#include "Classes/cards/GeneralInfoManager.h"
+
+GeneralInfo* GeneralInfoManager::getInfo(int generalId) {
+    const auto entry = m_infos.find(generalId);
+    return entry == m_infos.end() ? nullptr : &entry->second;
+}
+
+GeneralInfo* GeneralInfoManager::refresh(int generalId, int reason) {
+    return generalId == 0 ? nullptr : &m_infos[generalId];
+}

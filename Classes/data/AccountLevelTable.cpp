@@ -1,0 +1,13 @@
+#include "Classes/data/AccountLevelTable.h"
+
+#include <memory>
+
+#include "Classes/data/TableRow.h"
+
+AccountLevelTable::AccountLevelTable() {
+    TableRow::forEach("t_accountLevel.xml", [this](const TableRow& row) {
+        auto record = std::make_unique<AccountLevelRecord>(row);
+        const int level = record->getLevel();
+        store(level, std::move(record));
+    });
+}

@@ -1,0 +1,15 @@
+#include "Classes/social/CMail.h"
+
+#include "Classes/shell/TextUtils.h"
+
+CMail::CMail(const std::string& text) {
+    int field = 0;
+    forEachField(text, "#", [&](std::string_view value) {
+        if (field == 0) {
+            m_id = stringToInt(value);
+        } else if (field == 5) {
+            m_sortKey = stringToInt(value);
+        }
+        ++field;
+    });
+}
