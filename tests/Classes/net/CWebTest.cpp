@@ -31,14 +31,12 @@
 #include "engine/base/GxString.h"
 #include "engine/nodes/GxLayer.h"
 #include "engine/services/GxNotificationCenter.h"
-#include "extensions/network/GxHttpClient.h"
-#include "tests/support/GameFixture.h"
+#include "tests/support/GameServerFixture.h"
 #include "tests/support/GxRefusingPort.h"
 
 namespace gx::test {
 namespace {
 
-using extension::GxHttpClient;
 using Log = std::vector<std::string>;
 
 constexpr auto kWallTimeout = std::chrono::seconds(20);
@@ -134,31 +132,21 @@ public:
 };
 
 // The catalogue against the fake game server, on the loading page of a launched game (toasts need a
-// page). The HTTP client delivers on a scheduler of the test's own, so waiting for an answer never
-// advances the game's clock: only advance does.
-class CWebTest : public GameFixture {
+// page).
+class CWebTest : public GameServerFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        ASSERT_TRUE(m_server.isListening());
-        director()->runWithScene(GameScene::getInstance());
-        refresh(2);
+        GameServerFixture::SetUp();
         ResourceManager::getInstance()->setSynchronous(true);
         ASSERT_TRUE(ResourceManager::getInstance()->preload(GAME_SCENE_FIRST_LOAD, nullptr, {}));
         WindowManager::getInstance()->switchTo(GAME_SCENE_LOADING, nullptr);
         ASSERT_NE(WindowManager::getInstance()->getCurrentSceneNode(), nullptr);
-        ASSERT_TRUE(setServerAddress(m_server.address()));
-        m_httpScheduler = new GxScheduler();
-        GxHttpClient::setScheduler(m_httpScheduler);
         m_recorder = std::make_unique<OutcomeRecorder>(m_log);
     }
 
     void TearDown() override {
         m_recorder.reset();
-        GxHttpClient::destroyInstance();
-        GxHttpClient::setScheduler(nullptr);
-        m_httpScheduler->release();
-        GameFixture::TearDown();
+        GameServerFixture::TearDown();
     }
 
     // Steps the HTTP client's deliveries until no request is in flight; false when the wall-clock bound
@@ -210,8 +198,6 @@ protected:
         return count;
     }
 
-    FakeGameServer m_server;
-    GxScheduler* m_httpScheduler = nullptr;
     Log m_log;
     std::unique_ptr<OutcomeRecorder> m_recorder;
 };
