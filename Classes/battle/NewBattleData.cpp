@@ -1,6 +1,22 @@
 #include "Classes/battle/NewBattleData.h"
 
+#include "Classes/net/NewWeb.h"
+#include "Classes/net/WebResponseInfo.h"
+#include "engine/services/GxNotificationCenter.h"
+
 NewBattleData* NewBattleData::getInstance() {
     static NewBattleData* const instance = new NewBattleData();
     return instance;
+}
+
+void NewBattleData::handleResponse(int replyType, const WebResponseInfo& info) {
+    if (replyType != kReplyBattleCreated) {
+        return;
+    }
+    if (info.status == kWebSuccess) {
+        gx::GxNotificationCenter::sharedNotificationCenter()->postNotification(
+            "WEBDATA_CREAT_BATTLE_PVE_SUCCESS");
+    } else {
+        NewWeb::getInstance()->showError(info, nullptr);
+    }
 }

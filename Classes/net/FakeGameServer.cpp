@@ -1,12 +1,15 @@
 #include "Classes/net/FakeGameServer.h"
 
 #include <condition_variable>
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/WebForm.h"
@@ -50,9 +53,20 @@ FakeGameRequest understand(const GxLocalHttpRecord& record) {
         for (auto& [key, value] : parseForm(record.body)) {
             request.params[key] = std::move(value);
         }
+        request.body = record.body;
     }
     request.idempotencyKey = record.header(NewWeb::kIdempotencyHeader);
     return request;
+}
+
+// A demo reply's "{now}" stands for the server's clock, in seconds since 1970.
+std::string withServerTime(std::string text) {
+    static constexpr std::string_view kNow = "{now}";
+    const std::string now = std::to_string(static_cast<long long>(std::time(nullptr)));
+    for (size_t at = text.find(kNow); at != std::string::npos; at = text.find(kNow, at + now.size())) {
+        text.replace(at, kNow.size(), now);
+    }
+    return text;
 }
 
 GxLocalHttpReply toHttp(const FakeGameReply& reply) {
@@ -152,7 +166,7 @@ struct FakeGameServer::State {
         }
         auto demo = demoReplies.find(action);
         if (demo != demoReplies.end()) {
-            return FakeGameReply::raw(demo->second);
+            return FakeGameReply::raw(withServerTime(demo->second));
         }
         return std::nullopt;
     }

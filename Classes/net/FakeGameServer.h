@@ -37,6 +37,8 @@ struct FakeGameRequest {
     // The query's other parameters and the form body's, decoded (the body's win): "userid", "pwd",
     // "clientver" and the action's own.
     std::map<std::string, std::string> params;
+    // The form body as it was sent, still encoded.
+    std::string body;
     std::string idempotencyKey;
     // Answered from the reply remembered for its idempotency key; no route ran.
     bool replayed = false;
@@ -75,8 +77,8 @@ public:
     // Requests of the action are answered by route (when no script covers the action).
     void route(const std::string& action, Route route);
     // Every file "<action>.txt" below folder becomes its action's demo reply: "User/CreatUser.txt" answers
-    // "User/CreatUser" with the file's text (one line end at its end is not part of it). Returns the
-    // number of replies read.
+    // "User/CreatUser" with the file's text (one line end at its end is not part of it), in which every
+    // "{now}" is the server's current time in seconds since 1970. Returns the number of replies read.
     size_t loadDemoReplies(const std::string& folder);
 
     // The requests kept, oldest first.

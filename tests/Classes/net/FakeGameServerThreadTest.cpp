@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Classes/net/NewWeb.h"
+#include "Classes/shell/TextUtils.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxSelectors.h"
 #include "extensions/network/GxHttpClient.h"
@@ -97,6 +99,7 @@ TEST_F(FakeGameServerThreadTest, RoutesOnTheActionAndDecodesTheForm) {
     EXPECT_EQ(request.params.at("ver"), "3");
     EXPECT_EQ(request.params.at("userid"), "9");
     EXPECT_EQ(request.params.count("r"), 0u);
+    EXPECT_EQ(request.body, "name=a%26b+c&x=2&userid=9") << "the body is kept as sent";
 }
 
 TEST_F(FakeGameServerThreadTest, AnswersByScriptThenRouteThenDemoElseNotFound) {
@@ -125,6 +128,24 @@ TEST_F(FakeGameServerThreadTest, TheSamplePackAnswersTheDemoAccountsActions) {
     m_server.loadDemoReplies(std::string(GX_RES_DIR) + "/Server/");
     EXPECT_EQ(action("User/CreatUser").body, "1#10001#tavrel-demo");
     EXPECT_EQ(action("user/push").body, "1#") << "no news";
+}
+
+TEST_F(FakeGameServerThreadTest, ADemoReplyTellsTheServersClockWhereItSaysNow) {
+    GxTempDir demo;
+    demo.write("User/GetInfo.txt", "1#a%{now}%b%{now}{now}\n");
+    ASSERT_EQ(m_server.loadDemoReplies(demo.path()), 1u);
+    const long long before = static_cast<long long>(std::time(nullptr));
+    const std::string body = action("User/GetInfo").body;
+    const long long after = static_cast<long long>(std::time(nullptr));
+
+    const std::vector<std::string> fields = splitString(body, "%");
+    ASSERT_EQ(fields.size(), 4u) << body;
+    EXPECT_EQ(fields[0], "1#a");
+    EXPECT_EQ(fields[2], "b");
+    const long long now = std::stoll(fields[1]);
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, after);
+    EXPECT_EQ(fields[3], fields[1] + fields[1]) << "every mark, also side by side";
 }
 
 TEST_F(FakeGameServerThreadTest, AKeyAlreadyAnsweredGetsTheSameAnswerWithoutRunningTheActionAgain) {

@@ -26,7 +26,7 @@
 #include "engine/platform/linux/GxCredentialStore.h"
 #include "extensions/network/GxHttpClient.h"
 #include "extensions/network/GxLocalHttpServer.h"
-#include "tests/support/GameFixture.h"
+#include "tests/support/GameServerFixture.h"
 #include "tests/support/GxRefusingPort.h"
 
 namespace gx::test {
@@ -41,28 +41,9 @@ void storeAccount(const std::string& id, const std::string& password) {
     ASSERT_TRUE(GxCredentialStore::setStrings({{"userID", id}, {"userPassWord", password}}));
 }
 
-// The game's request core against the fake game server. The HTTP client delivers on a scheduler of the
-// test's own, so waiting for a reply never advances the request core's clock: only advance does.
-class NewWebTest : public GameFixture {
+// The game's request core against the fake game server.
+class NewWebTest : public GameServerFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        ASSERT_TRUE(m_server.isListening());
-        director()->runWithScene(GameScene::getInstance());
-        refresh(2);
-        ASSERT_EQ(director()->getRunningScene(), GameScene::getInstance());
-        ASSERT_TRUE(setServerAddress(m_server.address()));
-        m_httpScheduler = new GxScheduler();
-        GxHttpClient::setScheduler(m_httpScheduler);
-    }
-
-    void TearDown() override {
-        GxHttpClient::destroyInstance();
-        GxHttpClient::setScheduler(nullptr);
-        m_httpScheduler->release();
-        GameFixture::TearDown();
-    }
-
     int send(const std::string& action, const NewWeb::Params& params = {}, const std::string& extra = "") {
         return NewWeb::getInstance()->request(
             action, [this](const WebResponseInfo& info) { onAnswer(info); }, params, true, extra);
@@ -111,8 +92,6 @@ protected:
 
     static CLayerLoading* overlay() { return CLayerLoading::getInstance(); }
 
-    FakeGameServer m_server;
-    GxScheduler* m_httpScheduler = nullptr;
     std::vector<WebResponseInfo> m_answers;
     std::function<void(const WebResponseInfo&)> m_onAnswer;
 };

@@ -1,0 +1,89 @@
+// The legion and battle actions of CWeb.
+#include <utility>
+
+#include "Classes/battle/NewBattleData.h"
+#include "Classes/net/CWeb.h"
+#include "Classes/net/WebEvent.h"
+#include "Classes/net/WebOutcome.h"
+#include "Classes/shell/TextUtils.h"
+#include "Classes/shell/WindowManager.h"
+#include "Classes/ui/CommonUtils.h"
+
+namespace {
+
+// The payload with which the server refuses a friend's attack whose strategy was used already.
+constexpr int kStrategyAlreadyUsed = 1;
+
+// The strategy window closes and gives back its lock, whatever failed; never the popup.
+void onFriendAttackFailed(const WebResponseInfo& info) {
+    // Only the server's answer carries a reason: a transport failure's detail may be a libcurl code that
+    // reads 1 as well, and the player is told what failed instead.
+    if (!WebOutcome::isServerAnswer(info)) {
+        WindowManager::getInstance()->showToast(WebOutcome::failureText(info));
+    } else if (stringToInt(info.message) == kStrategyAlreadyUsed) {
+        WindowManager::getInstance()->showToast("已经使用过该计策");
+    }
+    WindowManager::getInstance()->popWindow(nullptr);
+    CommonUtils::unlockTouches();
+}
+
+}  // namespace
+
+void CWeb::ChangeBattleArray(std::string id) {
+    send("User/ChangeBattleArray", {{"id", id}},
+         WebOutcome::handler(
+             WebOutcome::steps({WebOutcome::notification("ChangeBattleArray", WebOutcome::kPayload),
+                                WebOutcome::event(kWebEventLegionChosen, WebOutcome::kPayload)})));
+}
+
+void CWeb::EditBattleArray(const NewWeb::Params& params) {
+    send("User/EditBattleArray", params,
+         WebOutcome::handler(WebOutcome::event(kWebEventLegionSaved, WebOutcome::kBody)));
+}
+
+void CWeb::GetBattle(std::string) {
+    const WebOutcome::Step answered = WebOutcome::notification("GetBattle", WebOutcome::kBody);
+    send("User/GetBattle", {}, WebOutcome::handler(answered, answered));
+}
+
+void CWeb::Battle_MopUp(int id, int count) {
+    send("User/MopUp", {{"id", intToString(id)}, {"count", intToString(count)}},
+         WebOutcome::successOr(WebOutcome::notification("WEBDATA_MopUp_SUCCESS", WebOutcome::kBody),
+                               WebOutcome::failureToast()));
+}
+
+void CWeb::createChallengeBattle_Pve(int id) {
+    send("User/CreateChallengeBattle_Pve", {{"id", intToString(id)}}, [](const WebResponseInfo& info) {
+        NewBattleData::getInstance()->handleResponse(NewBattleData::kReplyBattleCreated, info);
+    });
+}
+
+void CWeb::resetChallenge() {
+    send("user/Createchallenge", {},
+         WebOutcome::successOr(WebOutcome::notification("ResetChallenge", WebOutcome::kBody),
+                               WebOutcome::failureToast()));
+}
+
+void CWeb::strategySelect(int itemid, std::string list, int num) {
+    send("user/Sp", {{"itemid", intToString(itemid)}, {"list", list}, {"num", intToString(num)}},
+         WebOutcome::handler(
+             WebOutcome::notification("WEBDATA_STRATEGY_USE_SUCCESS", WebOutcome::kBody),
+             WebOutcome::steps({WebOutcome::unlockTouches(),
+                                WebOutcome::refusal(kWebEventStrategyRefused, "计策使用失败")})));
+}
+
+void CWeb::endWait(const std::vector<int>& indexList, const std::vector<int>& changeList) {
+    endWait(joinInts(indexList), joinInts(changeList));
+}
+
+void CWeb::endWait(std::string indexList, std::string changeList) {
+    send("user/end_wait", {{"index_list", indexList}, {"change_list", changeList}},
+         WebOutcome::handler(WebOutcome::notification("WEB_SelectedPoker_success", WebOutcome::kPayload)));
+}
+
+void CWeb::friendAttack(int itemid, int enemy, int friendId) {
+    send("user/Sp",
+         {{"itemid", intToString(itemid)}, {"enemy", intToString(enemy)}, {"friend", intToString(friendId)}},
+         WebOutcome::successOr(WebOutcome::notification("WEB_friendAttack_success", WebOutcome::kBody),
+                               &onFriendAttackFailed));
+}

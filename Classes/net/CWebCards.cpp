@@ -1,0 +1,65 @@
+// The generals, strategies and exchange actions of CWeb.
+#include <memory>
+
+#include "Classes/net/CWeb.h"
+#include "Classes/net/WebEvent.h"
+#include "Classes/net/WebOutcome.h"
+#include "Classes/shell/TextUtils.h"
+#include "Classes/ui/CommonUtils.h"
+
+namespace {
+
+// Success posts its event with the body; the server's refusal posts its own and tells the player, since
+// no screen acts on it.
+NewWeb::Callback cardHandler(int successEvent, int refusedEvent, const char* refusedText) {
+    return WebOutcome::handler(WebOutcome::event(successEvent, WebOutcome::kBody),
+                               WebOutcome::refusal(refusedEvent, refusedText));
+}
+
+}  // namespace
+
+void CWeb::trainGeneral(int id) {
+    send("User/lvup", {{"id", intToString(id)}},
+         cardHandler(kWebEventGeneralTrained, kWebEventTrainRefused, "训练失败"));
+}
+
+void CWeb::promoteGeneral(int id) {
+    send("User/general_lvup", {{"id", intToString(id)}},
+         cardHandler(kWebEventGeneralPromoted, kWebEventPromoteRefused, "升官失败"));
+}
+
+void CWeb::generalRarityUp(std::string id) {
+    send("user/GeneralRarityUp", {{"id", id}},
+         cardHandler(kWebEventRarityRaised, kWebEventRarityRefused, "突破失败"));
+}
+
+void CWeb::generalEquipPutOn(int id, int equipid, int src) {
+    send("user/equip_general",
+         {{"id", intToString(id)}, {"equipid", intToString(equipid)}, {"src", intToString(src)}},
+         cardHandler(kWebEventEquipmentPutOn, kWebEventEquipRefused, "装备失败"));
+}
+
+void CWeb::changeCounselor(int id) {
+    send("user/ChangeStaff", {{"id", intToString(id)}},
+         cardHandler(kWebEventCounselorChanged, kWebEventCounselorRefused, "更换军师失败"));
+}
+
+void CWeb::changeStrategy(int id, const std::vector<int>& list) {
+    send("user/EditStaff", {{"id", intToString(id)}, {"list", joinInts(list)}},
+         cardHandler(kWebEventStrategiesSaved, kWebEventStrategiesRefused, "计策配置失败"));
+}
+
+void CWeb::Exchange(const NewWeb::Params& params) {
+    // The exchange screen took one lock: the first failure gives it back, so the popup can be pressed;
+    // a retry that fails again holds no lock of the screen's any more.
+    auto lockHeld = std::make_shared<bool>(true);
+    send("User/Exchange", params,
+         WebOutcome::successOr(WebOutcome::event(kWebEventExchanged, WebOutcome::kPayload),
+                               [lockHeld](const WebResponseInfo& info) {
+                                   if (*lockHeld) {
+                                       *lockHeld = false;
+                                       CommonUtils::unlockTouches();
+                                   }
+                                   NewWeb::getInstance()->showError(info, nullptr);
+                               }));
+}

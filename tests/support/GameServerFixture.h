@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "Classes/net/FakeGameServer.h"
+#include "Classes/shell/GameConstants.h"
+#include "Classes/shell/GameScene.h"
+#include "engine/GxDirector.h"
+#include "engine/GxScheduler.h"
+#include "extensions/network/GxHttpClient.h"
+#include "tests/support/GameFixture.h"
+
+namespace gx::test {
+
+// For tests of the server link: the game scene runs and the game talks to a fake game server of the
+// test's own. The HTTP client delivers on a scheduler the test steps (m_httpScheduler), so waiting for a
+// reply never advances the game's clock: only the director's scheduler does. Header only, as GameFixture.
+class GameServerFixture : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        ASSERT_TRUE(m_server.isListening());
+        director()->runWithScene(GameScene::getInstance());
+        refresh(2);
+        ASSERT_EQ(director()->getRunningScene(), GameScene::getInstance());
+        ASSERT_TRUE(setServerAddress(m_server.address()));
+        m_httpScheduler = new GxScheduler();
+        extension::GxHttpClient::setScheduler(m_httpScheduler);
+    }
+
+    void TearDown() override {
+        extension::GxHttpClient::destroyInstance();
+        extension::GxHttpClient::setScheduler(nullptr);
+        m_httpScheduler->release();
+        GameFixture::TearDown();
+    }
+
+    FakeGameServer m_server;
+    GxScheduler* m_httpScheduler = nullptr;
+};
+
+}  // namespace gx::test
