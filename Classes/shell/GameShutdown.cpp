@@ -1,6 +1,7 @@
 #include "Classes/shell/GameShutdown.h"
 
 #include "Classes/battle/NewBattleLayer.h"
+#include "Classes/battle/SkeletonRefCache.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
@@ -10,6 +11,8 @@ void releaseGameObjects() {
     WindowManager::destroyInstance();
     GameScene::destroyInstance();
     NewBattleLayer::destroyInstance();
+    // The preloader's threads use the skeleton cache until it is joined.
     ResourceManager::destroyInstance();
+    SkeletonRefCache::destroyInstance();
     GameGuideManager::destroyInstance();
 }
