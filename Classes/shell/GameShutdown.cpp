@@ -2,6 +2,7 @@
 
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/SkeletonRefCache.h"
+#include "Classes/shell/CAudio.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
@@ -15,4 +16,5 @@ void releaseGameObjects() {
     ResourceManager::destroyInstance();
     SkeletonRefCache::destroyInstance();
     GameGuideManager::destroyInstance();
+    CAudio::destroyInstance();
 }
