@@ -11,6 +11,7 @@
 #include "engine/files/GxUserDefault.h"
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GxApplication.h"
+#include "engine/platform/linux/GxES2Renderer.h"
 #include "engine/platform/linux/GxImageView.h"
 #include "engine/textures/GxTexture2D.h"
 #include "extensions/network/GxHttpClient.h"
@@ -50,8 +51,9 @@ bool AppController::applicationDidFinishLaunching() {
     if (m_givenView) {
         m_viewController->setBorrowedView(m_givenView);
     } else {
-        m_viewController->setView(
-            gx::EAGLView::viewWithFrame(m_settings.windowWidth, m_settings.windowHeight, kWindowTitle));
+        m_viewController->setView(gx::EAGLView::viewWithFrame(m_settings.windowWidth, m_settings.windowHeight,
+                                                              kWindowTitle, gx::kEAGLColorFormatRGBA8,
+                                                              gx::kGxGLDepth24Stencil8));
     }
     gx::EAGLView* view = m_viewController->getView();
     if (!view) {

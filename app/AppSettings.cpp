@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Classes/net/FakeGameServer.h"
 #include "Classes/shell/GameConstants.h"
 #include "engine/files/ZipUtils.h"
 #include "engine/platform/linux/GxDevice.h"
@@ -15,6 +16,9 @@
 namespace {
 
 constexpr int kMaxWindowSide = 16384;
+constexpr size_t kLocalServerLogLimit = 256;
+// Below the resource root.
+constexpr const char* kDemoRepliesFolder = "Server/";
 
 // Each reader answers an empty text on success, else what was expected.
 using Reader = std::string (*)(const std::string& text, AppSettings& settings);
@@ -91,9 +95,17 @@ std::string readCCZKey(const std::string& text, AppSettings& settings) {
 
 std::string readServerAddress(const std::string& text, AppSettings& settings) {
     if (!isValidServerAddress(text)) {
-        return "a host name or an IP address, without scheme, port or path";
+        return "[http:// or https://]HOST[:PORT], without path";
     }
     settings.serverAddress = text;
+    return {};
+}
+
+std::string readServer(const std::string& text, AppSettings& settings) {
+    if (text != "local") {
+        return "local";
+    }
+    settings.localServer = true;
     return {};
 }
 
@@ -152,8 +164,10 @@ const Setting kSettings[] = {
      "saved data and downloads (default: $XDG_DATA_HOME/tavrel/)", readText<&AppSettings::writableFolder>},
     {"ccz-key", "TAVREL_CCZ_KEY", "K0,K1,K2,K3", "the key of keyed .ccz files: four 32-bit numbers",
      readCCZKey, true},
-    {"server-address", "TAVREL_SERVER_ADDRESS", "HOST",
-     "the game server's host name or IP address (no default)", readServerAddress},
+    {"server-address", "TAVREL_SERVER_ADDRESS", "[SCHEME://]HOST[:PORT]",
+     "the game server, http:// unless https:// is given (no default)", readServerAddress},
+    {"server", "TAVREL_SERVER", "local", "talk to a local stand-in for the game server, started in the game",
+     readServer},
     {"keyboard-height", "TAVREL_KEYBOARD_HEIGHT", "POINTS", "height of the modelled keyboard (default: 0)",
      readKeyboardHeight},
     {"dpi", "TAVREL_DPI", "N", "screen density (default: 163 x the screen's scale)", readDPI},
@@ -237,6 +251,10 @@ bool parseAppSettings(int argc, const char* const argv[], const AppEnvironment& 
             return false;
         }
     }
+    if (settings->localServer && settings->serverAddress) {
+        *error = "--server local and a server address exclude each other";
+        return false;
+    }
     return true;
 }
 
@@ -272,8 +290,23 @@ void applyEngineSettings(const AppSettings& settings) {
     gx::GxDevice::setDPI(settings.dpi);
 }
 
-void applyGameSettings(const AppSettings& settings) {
+bool applyGameSettings(const AppSettings& settings, std::unique_ptr<FakeGameServer>* localServer,
+                       std::string* error) {
     if (settings.serverAddress) {
         setServerAddress(*settings.serverAddress);
     }
+    if (!settings.localServer) {
+        return true;
+    }
+    auto server = std::make_unique<FakeGameServer>();
+    if (!server->isListening()) {
+        *error = "the local game server could not start";
+        return false;
+    }
+    // A game session of days polls every 10 s: only the latest requests are kept.
+    server->setLogLimit(kLocalServerLogLimit);
+    server->loadDemoReplies(gx::GxResourceRoot::getPath() + kDemoRepliesFolder);
+    setServerAddress(server->address());
+    *localServer = std::move(server);
+    return true;
 }

@@ -3,8 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+class FakeGameServer;
 
 // What the executable is told at start-up. Each setting comes from its command-line option or, when the
 // option is absent, from the environment variable of the same name (upper case, '-' as '_', with the
@@ -15,8 +18,11 @@ struct AppSettings {
     std::optional<std::string> writableFolder;
     // The four key words of keyed ".ccz" files. Never printed.
     std::optional<std::array<std::uint32_t, 4>> cczKey;
-    // The game server's host name or IP address; without it no request reaches a server.
+    // The game server: "http://" (the default) or "https://", a host name or IP address, and an optional
+    // port. Without it, and without the local server, no request reaches a server.
     std::optional<std::string> serverAddress;
+    // --server local: the game's own stand-in for its server, started in the process.
+    bool localServer = false;
     // Window points; 0 is a keyboard with no height.
     float keyboardHeight = 0.0f;
     // 0: from the screen.
@@ -43,5 +49,8 @@ std::string appSettingsUsage(const char* program);
 
 // Hands the engine's settings (folders, key, DPI) to the engine.
 void applyEngineSettings(const AppSettings& settings);
-// Hands the game's settings (the server address) to the game.
-void applyGameSettings(const AppSettings& settings);
+// Hands the game's settings to the game: the server address, or the address of the local server, which
+// is started here (on 127.0.0.1, answering from the demo replies in the resource root's "Server/") and
+// serves until *localServer goes. False, with the reason in error, when it cannot start.
+bool applyGameSettings(const AppSettings& settings, std::unique_ptr<FakeGameServer>* localServer,
+                       std::string* error);

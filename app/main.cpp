@@ -1,7 +1,9 @@
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "Classes/net/FakeGameServer.h"
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
 #include "app/AppSettings.h"
@@ -20,7 +22,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     applyEngineSettings(settings);
-    applyGameSettings(settings);
+    std::unique_ptr<FakeGameServer> localServer;
+    if (!applyGameSettings(settings, &localServer, &error)) {
+        std::fprintf(stderr, "tavrel: %s\n", error.c_str());
+        return 1;
+    }
 
     // Like the platform's own application objects, these live until the process ends, and the window and
     // its GL context end with it: a destroyed Mesa context loses blocks of its last textured draw, which

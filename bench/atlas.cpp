@@ -1,7 +1,9 @@
 // What a full sprite batch costs the main thread each frame: every quad of a 10,000-quad texture atlas
 // rewritten, then the atlas drawn with one call, on the headless GL (Mesa llvmpipe). The counter
 // "per_quad" is the CPU time per quad. glFinish stands in for the end of a frame, so the driver's own
-// work on the calling thread (vertex processing on llvmpipe) is counted in the drawing variant.
+// work on the calling thread (vertex processing on llvmpipe) is counted in the drawing variant. The last
+// two are the cases where keeping the vertex buffer's store and re-specifying it differ: a count that
+// changes every frame, and a second draw in the frame after the quads changed.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -61,12 +63,15 @@ struct AtlasScene {
         }
     }
 
-    void draw() {
+    // The first n quads with one call; glFinish ends the frame unless more is drawn in it.
+    void draw(unsigned int n = kQuads, bool endsFrame = true) {
         program->use();
         program->setUniformsForBuiltins();
         gx::gxGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        atlas->drawQuads();
-        glFinish();
+        atlas->drawNumberOfQuads(n, 0);
+        if (endsFrame) {
+            glFinish();
+        }
     }
 };
 
@@ -77,53 +82,71 @@ void reportPerQuad(benchmark::State& state) {
     state.SetLabel("10,000 quads");
 }
 
-void BM_AtlasUpdateAndDraw(benchmark::State& state) {
+// Runs frame(scene, frameNumber, shift) once per iteration over a fresh scene (its quads written
+// beforehand when filled), the shift moving a little every frame; skipped without a GL context.
+template <class Frame>
+void runFrames(benchmark::State& state, Frame frame, bool filled = false) {
     AtlasScene scene;
     if (!scene.make()) {
         state.SkipWithError("no headless GL context");
         return;
     }
+    if (filled) {
+        scene.update(0.0f);
+    }
+    unsigned int number = 0;
     float shift = 0.0f;
     for (auto _ : state) {
-        scene.update(shift);
-        scene.draw();
+        frame(scene, ++number, shift);
         shift = shift > 0.5f ? 0.0f : shift + 0.001f;
     }
     reportPerQuad(state);
+}
+
+void BM_AtlasUpdateAndDraw(benchmark::State& state) {
+    runFrames(state, [](AtlasScene& scene, unsigned int, float shift) {
+        scene.update(shift);
+        scene.draw();
+    });
 }
 BENCHMARK(BM_AtlasUpdateAndDraw)->Unit(benchmark::kMicrosecond);
 
 // The engine's share alone: the quads written, no GL.
 void BM_AtlasUpdate(benchmark::State& state) {
-    AtlasScene scene;
-    if (!scene.make()) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
-    float shift = 0.0f;
-    for (auto _ : state) {
+    runFrames(state, [](AtlasScene& scene, unsigned int, float shift) {
         scene.update(shift);
         benchmark::ClobberMemory();
-        shift = shift > 0.5f ? 0.0f : shift + 0.001f;
-    }
-    reportPerQuad(state);
+    });
 }
 BENCHMARK(BM_AtlasUpdate)->Unit(benchmark::kMicrosecond);
 
 // An unchanged atlas: the draw call alone, no upload.
 void BM_AtlasDrawUnchanged(benchmark::State& state) {
-    AtlasScene scene;
-    if (!scene.make()) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
-    scene.update(0.0f);
-    for (auto _ : state) {
-        scene.draw();
-    }
-    reportPerQuad(state);
+    runFrames(
+        state, [](AtlasScene& scene, unsigned int, float) { scene.draw(); }, true);
 }
 BENCHMARK(BM_AtlasDrawUnchanged)->Unit(benchmark::kMicrosecond);
+
+// Two draws of the atlas in one frame with the quads changed between them: the second upload finds the
+// store still read by the first draw.
+void BM_AtlasTwicePerFrame(benchmark::State& state) {
+    runFrames(state, [](AtlasScene& scene, unsigned int, float shift) {
+        scene.update(shift);
+        scene.draw(kQuads, false);
+        scene.update(shift + 0.25f);
+        scene.draw();
+    });
+}
+BENCHMARK(BM_AtlasTwicePerFrame)->Unit(benchmark::kMicrosecond);
+
+// A count that changes every frame, as sprites come and go.
+void BM_AtlasChangingCount(benchmark::State& state) {
+    runFrames(state, [](AtlasScene& scene, unsigned int number, float shift) {
+        scene.update(shift);
+        scene.draw(kQuads - number % 64);
+    });
+}
+BENCHMARK(BM_AtlasChangingCount)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

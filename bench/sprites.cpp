@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/GxBenchContext.h"
+#include "bench/GxBenchQuads.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxTypes.h"
 #include "engine/gl/GxGLProgram.h"
@@ -120,17 +121,7 @@ void BM_HandWrittenQuads(benchmark::State& state) {
         return;
     }
     std::vector<gx::gxV3F_C4B_T2F_Quad> quads(count);
-    std::vector<GLushort> indices(static_cast<size_t>(count) * 6);
-    for (unsigned int i = 0; i < count; ++i) {
-        const auto v = static_cast<GLushort>(i * 4);
-        const GLushort quad[6] = {v,
-                                  static_cast<GLushort>(v + 1),
-                                  static_cast<GLushort>(v + 2),
-                                  static_cast<GLushort>(v + 3),
-                                  static_cast<GLushort>(v + 2),
-                                  static_cast<GLushort>(v + 1)};
-        std::copy(quad, quad + 6, &indices[static_cast<size_t>(i) * 6]);
-    }
+    const std::vector<GLushort> indices = gx::bench::quadIndices(count);
     GLuint buffers[2];
     glGenBuffers(2, buffers);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);

@@ -131,6 +131,24 @@ def main():
     write("config_table", "bom-rows.xml",
           bom + b'<t><r id="7" n="1e3" b="true" s="a &amp; b"/><x id="-2147483649"/>text<!-- c --><r/></t>')
     write("config_table", "malformed.xml", '<t><r id="1"/><r id="2"></t>')
+    # Rows read as generals and as troops, their composite attributes with stray separators.
+    write("unit_tables", "separators.xml",
+          '<t><u general_id="1" troop_id="1" atk="9" Rarity="2" cardEffectCondition="|1#1#3,,4||2#2|"'
+          ' text="#t|a#1||b" TroopList=",1," Equip="#1,2#" Skill=",5" type3="21"'
+          ' skill_list="|0,1001,5|10,1004,1|3,1014,-7|"/><u general_id="2" Equip="0#1#2#3#4#5#6#7#8#9#10"/></t>')
+    # Items of every record class, a strategy card with too few and with extra numbers.
+    write("item_table", "types.xml",
+          '<t><i itemID="1" itemType="9" atk="5" Cooldown="3" ItemValue="x"/><i itemID="2" itemType="-1"/>'
+          '<i itemID="3"/><i itemID="4" itemType="14" ItemValue="5,6" itemText="a#b"/>'
+          '<i itemID="5" itemType="14" ItemValue=",1,,2,3,4,5," itemText="#a##b#c#d"/></t>')
+    # The login's item list, a line feed, then the general details.
+    write("general_states", "login.txt",
+          "110001,1#110002,3,9#120001,2#abc##110003\n"
+          "110001,12,3,1,0,1,0,0,40,50,60,4#110002,5,1#120001,5,1,0,0,0,0,0,1,1,1,1#"
+          "110003,2,1,0,0,0,0,1,0,0,7,1,9")
+    write("general_states", "extremes.txt",
+          "110001\n110001,2147483647,-2147483648,1,1,1,1,1,2147483647,2147483647,-2147483648,2147483647#"
+          "110002,-5,42,0,0,0,0,0,0,0,0,-2147483648")
 
 
 if __name__ == "__main__":

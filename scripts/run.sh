@@ -12,4 +12,12 @@ cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)" --target tavrel
 # The sample resource pack, unless the caller names another root.
 export TAVREL_RESOURCE_ROOT="${TAVREL_RESOURCE_ROOT:-$root/res}"
+# Without a server address the game talks to its local stand-in, which answers from the pack's demo data.
+server_given=${TAVREL_SERVER_ADDRESS:-${TAVREL_SERVER:-}}
+for argument in "$@"; do
+    case "$argument" in --server | --server=* | --server-address | --server-address=*) server_given=yes ;; esac
+done
+if [ -z "$server_given" ]; then
+    export TAVREL_SERVER=local
+fi
 exec "$build/app/tavrel" "$@"

@@ -3,15 +3,18 @@
 
 The game comes with no art, so it runs on placeholders: flat colours, lines and diamond
 outlines, drawn with integer arithmetic only. Running it again gives the same bytes. Each picture is
-listed in PICTURES with the folder it lives in (the folders the game's search paths name), each sprite
-sheet (a texture and its property list, format 2) in SHEETS with the group folder the preloader counts:
-a group folder holds nothing but its sheets' pairs of files.
+listed in PICTURES with the folder it lives in (the folders the game's search paths name); the pictures
+the card tables name (res/Data/t_general.xml, t_troops.xml, t_iteminfo.xml) are listed from their rows,
+so run it again after adding a row. Each sprite sheet (a texture and its property list, format 2) is
+listed in SHEETS with the group folder the preloader counts: a group folder holds nothing but its sheets'
+pairs of files.
 
     scripts/sample-pictures.py    rewrites every picture and sheet under res/
 
 Standard library only (with png_encoding and plist_encoding beside it).
 """
 import os
+import xml.etree.ElementTree as ElementTree
 
 import plist_encoding
 import png_encoding
@@ -23,12 +26,21 @@ GOLD = (206, 164, 64)
 INDIGO = (28, 36, 72)
 NIGHT = (18, 22, 46)
 MIST = (64, 78, 128)
-JADE = (52, 110, 88)
+JADE = (40, 112, 88)
 EARTH = (112, 84, 52)
 STONE = (96, 92, 88)
 RIVER = (44, 92, 140)
 DUSK = (36, 44, 84)
 EMBER = (70, 40, 30)
+BRONZE = (150, 96, 44)
+IVORY = (226, 214, 180)
+
+# Frame colours by rarity (star level) 0 to 5: grey, white, green, blue, purple, orange.
+RARITY_COLOURS = [(96, 96, 96), (220, 220, 220), (72, 168, 72), (64, 112, 208), (150, 72, 190),
+                  (232, 140, 40)]
+# Ground colours by kingdom 0 to 7.
+KINGDOM_COLOURS = [NIGHT, (60, 72, 150), (44, 120, 60), (150, 44, 40), (150, 130, 40), (120, 90, 60),
+                   (140, 60, 120), (90, 90, 90)]
 
 
 class Canvas:
@@ -98,6 +110,68 @@ def toast_plate():
     plate.rect(3, 3, 3, 54, GOLD)
     plate.rect(54, 3, 3, 54, GOLD)
     return plate
+
+
+def card(width, height, ground, rarity, marks):
+    """A card: ground colour, a frame in the rarity's colour, a diamond in the middle and one short rule
+    per mark along the bottom (a count that tells pictures of one kind apart)."""
+    picture = Canvas(width, height, ground)
+    frame = RARITY_COLOURS[min(max(rarity, 0), len(RARITY_COLOURS) - 1)]
+    edge = max(width // 16, 2)
+    picture.rect(0, 0, width, edge, frame)
+    picture.rect(0, height - edge, width, edge, frame)
+    picture.rect(0, 0, edge, height, frame)
+    picture.rect(width - edge, 0, edge, height, frame)
+    radius = min(width, height) // 3
+    picture.diamond(width // 2, height // 2, radius, max(radius // 6, 2), GOLD)
+    step = max((width - 4 * edge) // 10, 3)
+    for i in range(marks % 10):
+        picture.rect(2 * edge + i * step, height - 3 * edge, step - 1, edge, IVORY)
+    return picture
+
+
+def rows_of(table):
+    return ElementTree.parse(os.path.join(RES, "Data", table)).getroot()
+
+
+def number(row, name):
+    text = row.get(name, "").strip()
+    digits = text.lstrip("-")
+    return int(text) if digits.isdigit() else 0
+
+
+def card_pictures():
+    """The pictures the card tables name, all in Uncompressed/: every item's icon, the large pictures of
+    general and counsellor cards, each general's portrait and each troop's battle picture."""
+    pictures = {}
+
+    def add(name, draw):
+        pictures["Uncompressed/" + name] = draw
+
+    for row in rows_of("t_iteminfo.xml"):
+        image = row.get("image", "")
+        kind, rarity, item = number(row, "itemType"), number(row, "Rarity"), number(row, "itemID")
+        if not image:
+            continue
+        ground = BRONZE if 0 <= kind <= 9 else JADE if kind in (10, 11, 18) else INDIGO
+        add(image + "_icon.png", lambda g=ground, r=rarity, m=item: card(80, 80, g, r, m))
+        if kind == 11:
+            add(image + "_detail.png", lambda r=rarity, m=item: card(256, 416, LACQUER, r, m))
+            add(image + "_battle.png", lambda r=rarity, m=item: card(96, 128, LACQUER, r, m))
+        elif kind == 19:
+            add(image + "_image.png", lambda r=rarity, m=item: card(200, 360, MIST, r, m))
+            add(image + "_name.png", lambda r=rarity, m=item: card(128, 32, NIGHT, r, m))
+    for row in rows_of("t_general.xml"):
+        general = number(row, "general_id")
+        ground = KINGDOM_COLOURS[min(max(number(row, "type1"), 0), 7)]
+        rarity = number(row, "Rarity")
+        add("%d_Icon_Assign.png" % general, lambda g=ground, r=rarity, m=general: card(96, 96, g, r, m))
+    for row in rows_of("t_troops.xml"):
+        troop = number(row, "troop_id")
+        ground = KINGDOM_COLOURS[min(max(number(row, "type1"), 0), 7)]
+        rarity = number(row, "Rarity")
+        add("%d_Battle.png" % troop, lambda g=ground, r=rarity, m=troop: card(96, 96, g, r, m))
+    return pictures
 
 
 def icon():
@@ -239,6 +313,7 @@ PICTURES = {
     # The loading page's pictures, named in "imageForLoading" of Data/globalConfig.xml.
     "Uncompressed/loading_1.png": lambda: loading(DUSK, NIGHT),
     "Uncompressed/loading_2.png": lambda: loading(EMBER, NIGHT),
+    **card_pictures(),
 }
 
 

@@ -28,7 +28,7 @@ smoke="$build/smoke"
 rm -rf "$smoke"
 mkdir -p "$smoke"
 "$build/app/tavrel" --frames 5 --screenshot "$smoke/last-frame.png" --writable-folder "$smoke/data" \
-    --resource-root "$root/res"
+    --resource-root "$root/res" --server local
 if [ ! -s "$smoke/last-frame.png" ]; then
     echo "smoke: tavrel wrote no screenshot" >&2
     exit 1

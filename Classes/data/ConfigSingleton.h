@@ -2,9 +2,9 @@
 
 #include <memory>
 
-// The one process-wide instance of a configuration class (a table, the global settings): made on the
-// first getInstance, whose constructor loads the file then and only then, and kept for the whole run, so
-// the pointers it hands out stay valid. Main thread only.
+// The one process-wide instance of a class of the data layer (a table, the global settings, a store of the
+// player's state): made on the first getInstance, whose constructor loads a table's file then and only
+// then, and kept for the whole run, so the pointers it hands out stay valid. Main thread only.
 template <class Object>
 class ConfigSingleton {
 public:
@@ -16,7 +16,8 @@ public:
         return object.get();
     }
 
-    // The next getInstance loads the file again. For tests: the game never lets its tables go.
+    // The next getInstance makes a fresh one (loading its file again). For tests: the game never lets its
+    // tables and stores go.
     static void destroyInstance() { slot().reset(); }
 
 protected:

@@ -49,16 +49,19 @@ inline constexpr const char* CLIENT_VERSION = "0";
 // The server endpoints, built from the server address by setServerAddress. Until an address is set all
 // four are empty, and so is every URL made from them: a request without a server fails instead of
 // going somewhere unintended.
+// The host and, when one was given, ":" and the port.
 const std::string& SERVER_ADDRESS();
-// "http://" + address + "/": where update packages are downloaded.
+// "http://" (or "https://") + address + "/": where update packages are downloaded.
 const std::string& SERVER_ROOT_URL();
-// "http://" + address + "/tavrel/index.php?r=": the action name is appended.
+// "http://" (or "https://") + address + "/tavrel/index.php?r=": the action name is appended.
 const std::string& SERVER_API_URL();
 // The version check: the local image version is appended.
 const std::string& VERSION_CHECK_URL();
 
-// A host name or an IP address (IPv6 in brackets) and nothing else: no scheme, port, path, user or
-// blanks, which would change where the requests go.
+// An optional scheme, "http://" (the default, what the server speaks today) or "https://" (the client
+// then verifies the server's certificate and name), a host name or an IP address (IPv6 in brackets) and
+// an optional ":" with a port from 1 to 65535. Nothing else: a path, user, query or blank would change
+// where the requests go.
 bool isValidServerAddress(const std::string& address);
 // Builds the endpoints; false, changing nothing, for an address isValidServerAddress refuses. Main
 // thread, at start-up, before any request.

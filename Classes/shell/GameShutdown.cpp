@@ -2,13 +2,17 @@
 
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/SkeletonRefCache.h"
+#include "Classes/net/NewWeb.h"
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/ui/CLayerLoading.h"
 
 void releaseGameObjects() {
+    NewWeb::destroyInstance();
+    CLayerLoading::destroyInstance();
     WindowManager::destroyInstance();
     GameScene::destroyInstance();
     NewBattleLayer::destroyInstance();

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -69,25 +70,23 @@ std::string decimal(Number value) {
 
 std::vector<std::string> splitString(std::string_view text, std::string_view separator) {
     std::vector<std::string> fields;
-    if (separator.empty()) {
-        fields.emplace_back(text);
-        return fields;
-    }
-    size_t start = 0;
-    for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
-        fields.emplace_back(text.substr(start, at - start));
-        start = at + separator.size();
-    }
-    fields.emplace_back(text.substr(start));
+    fields.reserve(countFields(text, separator));
+    forEachField(text, separator, [&fields](std::string_view field) { fields.emplace_back(field); });
     return fields;
 }
 
 std::vector<int> splitToInts(std::string_view text, std::string_view separator) {
     std::vector<int> numbers;
-    for (const std::string& field : splitString(text, separator)) {
-        numbers.push_back(stringToInt(field));
-    }
+    numbers.reserve(countFields(text, separator));
+    forEachField(text, separator,
+                 [&numbers](std::string_view field) { numbers.push_back(stringToInt(field)); });
     return numbers;
+}
+
+size_t countFields(std::string_view text, std::string_view separator) {
+    size_t count = 0;
+    forEachField(text, separator, [&count](std::string_view) { ++count; });
+    return count;
 }
 
 std::vector<std::string> splitTrimmed(std::string_view text, std::string_view separators) {
@@ -161,6 +160,19 @@ double stringToDouble(std::string_view text) {
     double value = 0.0;
     parseLeadingDouble(text, value);
     return value;
+}
+
+int saturatingInt(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= static_cast<double>(INT_MAX)) {
+        return INT_MAX;
+    }
+    if (value <= static_cast<double>(INT_MIN)) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
 }
 
 std::string formatSecondsHMS(int seconds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,23 @@
 // Every field between separators, empty ones included: "a,,b" gives a, "" and b; "a,b," gives a, b and
 // ""; "" gives one empty field. An empty separator gives the whole text as the one field.
 std::vector<std::string> splitString(std::string_view text, std::string_view separator);
+// Calls visit(std::string_view) with every field splitString gives, in order, without copying any: for
+// readers that take long lists apart field by field.
+template <class Visit>
+void forEachField(std::string_view text, std::string_view separator, Visit&& visit) {
+    if (separator.empty()) {
+        visit(text);
+        return;
+    }
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
+        visit(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+    visit(text.substr(start));
+}
+// How many fields splitString gives: one more than the separators, at least one.
+size_t countFields(std::string_view text, std::string_view separator);
 // splitString, then each field's leading number as stringToInt reads it (0 for an empty field or one
 // that does not start with a number): "1,2," gives 1, 2 and 0.
 std::vector<int> splitToInts(std::string_view text, std::string_view separator);
@@ -37,6 +55,9 @@ bool parseLeadingDouble(std::string_view text, double& value);
 int stringToInt(std::string_view text);
 unsigned int stringToUInt(std::string_view text);
 double stringToDouble(std::string_view text);
+// The real number truncated toward zero and held to the range of int: 1e10 gives INT_MAX, -2.7 gives -2,
+// NaN gives 0. Every stat formula computed in double ends through it, so no table value can overflow.
+int saturatingInt(double value);
 
 // "hh:mm:ss" of the seconds modulo one day: 3725 gives "01:02:05", 90000 "01:00:00", a negative count
 // "00:00:00".

@@ -102,4 +102,17 @@ bool GxString::boolValue() const {
     return !(m_string.empty() || std::strcmp(text, "0") == 0 || std::strcmp(text, "false") == 0);
 }
 
+int GxString::hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
 }  // namespace gx

@@ -45,6 +45,8 @@ public:
 
     // What intValue answers for text; 0 for null. Every reader of decimal numbers in outside data uses it.
     static int intFromText(const char* text);
+    // The value of a hexadecimal digit of either case; -1 for any other character.
+    static int hexDigitValue(char c);
 
 private:
     std::string m_string;

@@ -211,6 +211,26 @@ std::vector<std::uint32_t> gxUtf8ToCodePoints(const char* text, int max) {
     return codePoints;
 }
 
+int gxUtf8Utf16Length(const char* text, int max) {
+    int units = 0;
+    for (std::uint32_t codePoint : gxUtf8ToCodePoints(text, max)) {
+        units += codePoint > 0xFFFF ? 2 : 1;
+    }
+    return units;
+}
+
+int gxUtf8LastCharacterStart(const char* text, int length) {
+    if (text == nullptr || length <= 0) {
+        return 0;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    int start = length - 1;
+    while (start > 0 && isContinuation(p[start])) {
+        --start;
+    }
+    return start;
+}
+
 char* gxUtf16ToUtf8(const unsigned short* units, int max, int* read, int* written) {
     if (units == nullptr) {
         return failConversion(0, read, written);

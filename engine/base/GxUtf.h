@@ -30,6 +30,14 @@ unsigned short* gxUtf8ToUtf16(const char* text, int max, int* count);
 // fonts, which have glyphs above U+FFFF too. Malformed characters become 0xFFFF as above.
 std::vector<std::uint32_t> gxUtf8ToCodePoints(const char* text, int max);
 
+// How many UTF-16 units text takes (two for a character above U+FFFF): the length a platform text field
+// measures. Characters are counted as gxUtf8Length counts them.
+int gxUtf8Utf16Length(const char* text, int max);
+
+// The byte offset where the last character of the first length bytes of text begins (0 for an empty text):
+// where deleting one character backwards cuts.
+int gxUtf8LastCharacterStart(const char* text, int length);
+
 // New NUL-terminated UTF-8 text, or null when units is null or holds an unpaired surrogate. A high
 // surrogate left pending at the end is an error unless read is asked for: the input then counts as cut
 // short, the surrogate is left out and read excludes it, so a caller can resume from there. read receives

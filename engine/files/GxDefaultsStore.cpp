@@ -70,7 +70,7 @@ void GxDefaultsStore::load() {
         });
     if (!readable) {
         m_values.clear();
-        GxLog("user defaults: %s is not a readable store, starting empty", m_path.c_str());
+        GxLog("defaults store: %s is not a readable store, starting empty", m_path.c_str());
     }
 }
 
@@ -137,6 +137,13 @@ void GxDefaultsStore::setString(const std::string& key, const std::string& value
     store(key, value);
 }
 
+void GxDefaultsStore::removeKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_values.erase(key) > 0) {
+        m_dirty = true;
+    }
+}
+
 void GxDefaultsStore::store(const std::string& key, Value value) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_values[key] = std::move(value);
@@ -149,7 +156,7 @@ bool GxDefaultsStore::synchronize() {
         return true;
     }
     if (!gxWriteFileAtomically(m_path, serialize(), 0600)) {
-        GxLog("user defaults: could not write %s", m_path.c_str());
+        GxLog("defaults store: could not write %s", m_path.c_str());
         return false;
     }
     m_dirty = false;

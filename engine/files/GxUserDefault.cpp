@@ -179,6 +179,14 @@ void GxUserDefault::setStringForKey(const char* key, const std::string& value) {
     GxDefaultsStore::sharedStore()->setString(key, value);
 }
 
+void GxUserDefault::deleteValueForKey(const char* key) {
+    if (!key) {
+        return;
+    }
+    removeLegacyKey(key);
+    GxDefaultsStore::sharedStore()->removeKey(key);
+}
+
 void GxUserDefault::flush() {
     GxDefaultsStore::sharedStore()->synchronize();
 }

@@ -26,6 +26,8 @@ public:
     void setBoolForKey(const char* key, bool value);
     void setIntegerForKey(const char* key, int value);
     void setStringForKey(const char* key, const std::string& value);
+    // The key leaves the legacy file and the store; flush writes the store.
+    void deleteValueForKey(const char* key);
 
     void flush();
 

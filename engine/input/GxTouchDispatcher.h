@@ -35,6 +35,7 @@ public:
 
     // Off drops every phase of every touch (claims made earlier are kept).
     void setDispatchEvents(bool dispatchEvents) { m_dispatchEvents = dispatchEvents; }
+    bool isDispatchEvents() const { return m_dispatchEvents; }
 
     void touchesBegan(GxSet* touches, GxEvent* event) override;
     void touchesMoved(GxSet* touches, GxEvent* event) override;

@@ -698,12 +698,19 @@ GxAffineTransform GxNode::nodeToParentTransform() {
     float cy = 1.0f;
     float sy = 0.0f;
     if (m_rotationX != 0.0f || m_rotationY != 0.0f) {
+        // The sine and cosine of one angle come from one sincos call, and a plain rotation (both angles
+        // alike) needs only one: this runs for every moving sprite in every frame.
         const float radiansX = m_rotationX * kRadiansPerDegree;
-        const float radiansY = m_rotationY * kRadiansPerDegree;
         cx = std::cos(radiansX);
-        sx = std::sin(-radiansX);
-        cy = std::cos(radiansY);
-        sy = std::sin(-radiansY);
+        sx = -std::sin(radiansX);
+        if (m_rotationY == m_rotationX) {
+            cy = cx;
+            sy = sx;
+        } else {
+            const float radiansY = m_rotationY * kRadiansPerDegree;
+            cy = std::cos(radiansY);
+            sy = -std::sin(radiansY);
+        }
     }
 
     const bool needsSkew = m_skewX != 0.0f || m_skewY != 0.0f;

@@ -281,12 +281,14 @@ void GxTextureAtlas::fillBuffers() {
     m_uploadedQuads = m_capacity;
 }
 
-// Re-specifies the vertex buffer with the first count quads in one call: the GL orphans the old store,
-// so it never waits for a draw still reading it. (Orphaning empty and writing through a mapped pointer
-// cost drivers that zero every new store a second pass, and measured slower and far less steady.)
+// Writes the first count quads into the store made for the whole capacity, which is kept. Measured on
+// Mesa (bench_atlas): re-specifying the store at the same size takes the very same path, at another size
+// (a count that changes) it allocates a new store each time, and a draw still reading the store makes both
+// wait alike; keeping it was never slower. (Orphaning empty and writing through a mapped pointer cost
+// drivers that zero every new store a second pass, and measured slower and far less steady.)
 void GxTextureAtlas::uploadQuads(unsigned int count) {
     glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadBytes(count)), m_quads.get(), GL_DYNAMIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quadBytes(count)), m_quads.get());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     m_dirty = false;
     m_uploadedQuads = count;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/base/GxLog.h"
+#include "engine/base/GxString.h"
 #include "extensions/spine/spAtlas.h"
 #include "extensions/spine/spBoundingBoxAttachment.h"
 #include "extensions/spine/spHooks.h"
@@ -44,19 +45,6 @@ std::string quoted(std::string_view text) {
 
 std::string_view textOf(const Value& value) {
     return {value.GetString(), value.GetStringLength()};
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // Turns one parsed document into skeleton data, checking as it goes; throws ReadError, naming where in
@@ -811,8 +799,8 @@ private:
         float channels[4] = {1, 1, 1, 1};
         bool valid = text.size() == 6 || text.size() == 8;
         for (size_t i = 0; valid && i < text.size(); i += 2) {
-            const int high = hexDigit(text[i]);
-            const int low = hexDigit(text[i + 1]);
+            const int high = gx::GxString::hexDigitValue(text[i]);
+            const int low = gx::GxString::hexDigitValue(text[i + 1]);
             valid = high >= 0 && low >= 0;
             channels[i / 2] = static_cast<float>(high * 16 + low) / 255;
         }

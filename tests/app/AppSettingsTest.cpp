@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "Classes/net/FakeGameServer.h"
+#include "Classes/shell/GameConstants.h"
+#include "engine/platform/linux/GxResourceRoot.h"
 
 namespace {
 
@@ -116,8 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--resource-root="}, "--resource-root: expected a path (got '')"},
         BadCase{{"--screenshot", ""}, "--screenshot: expected a path (got '')"},
         BadCase{{"--server-address", "http://game.example.com/"},
-                "--server-address: expected a host name or an IP address, without scheme, port or path "
-                "(got 'http://game.example.com/')"}));
+                "--server-address: expected [http:// or https://]HOST[:PORT], without path "
+                "(got 'http://game.example.com/')"},
+        BadCase{{"--server", "remote"}, "--server: expected local (got 'remote')"},
+        BadCase{{"--server", "local", "--server-address", "10.0.0.7"},
+                "--server local and a server address exclude each other"}));
 
 // The key is a secret: a malformed one is refused without being repeated anywhere.
 TEST_F(AppSettingsTest, AMalformedKeyIsRefusedWithoutRepeatingIt) {
@@ -138,8 +146,30 @@ TEST_F(AppSettingsTest, TheServerAddressComesFromItsOptionOrItsVariable) {
     m_environment = {{"TAVREL_SERVER_ADDRESS", "10.0.0.7"}};
     ASSERT_TRUE(parse({})) << m_error;
     EXPECT_EQ(*m_settings.serverAddress, "10.0.0.7");
-    ASSERT_TRUE(parse({"--server-address=game.example.com"})) << m_error;
-    EXPECT_EQ(*m_settings.serverAddress, "game.example.com");
+    ASSERT_TRUE(parse({"--server-address=https://game.example.com:8443"})) << m_error;
+    EXPECT_EQ(*m_settings.serverAddress, "https://game.example.com:8443");
+    EXPECT_FALSE(m_settings.localServer);
+    m_environment = {{"TAVREL_SERVER", "local"}};
+    ASSERT_TRUE(parse({})) << m_error;
+    EXPECT_TRUE(m_settings.localServer);
+}
+
+TEST_F(AppSettingsTest, TheLocalServerStartsOnTheLoopbackAndBecomesTheServerAddress) {
+    gx::GxResourceRoot::setPath(std::string(GX_RES_DIR) + "/");
+    ASSERT_TRUE(parse({"--server", "local"})) << m_error;
+    std::unique_ptr<FakeGameServer> server;
+    ASSERT_TRUE(applyGameSettings(m_settings, &server, &m_error)) << m_error;
+    ASSERT_NE(server, nullptr);
+    EXPECT_TRUE(server->isListening());
+    EXPECT_EQ(SERVER_API_URL(), server->address() + "/tavrel/index.php?r=");
+    EXPECT_EQ(SERVER_ADDRESS().rfind("127.0.0.1:", 0), 0u) << SERVER_ADDRESS();
+    gx::GxResourceRoot::setPath("");
+
+    ASSERT_TRUE(parse({"--server-address", "10.0.0.7"})) << m_error;
+    std::unique_ptr<FakeGameServer> none;
+    ASSERT_TRUE(applyGameSettings(m_settings, &none, &m_error)) << m_error;
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(SERVER_API_URL(), "http://10.0.0.7/tavrel/index.php?r=");
 }
 
 TEST_F(AppSettingsTest, AMalformedVariableNamesTheVariable) {
@@ -154,7 +184,8 @@ TEST_F(AppSettingsTest, TheUsageListsEveryOptionAndItsVariable) {
     for (const char* text :
          {"--resource-root DIR", "[TAVREL_RESOURCE_ROOT]", "--writable-folder DIR", "--ccz-key K0,K1,K2,K3",
           "--keyboard-height POINTS", "--dpi N", "--window-size WxH", "--frames N", "--screenshot FILE",
-          "--server-address HOST", "[TAVREL_SERVER_ADDRESS]", "--help"}) {
+          "--server-address [SCHEME://]HOST[:PORT]", "[TAVREL_SERVER_ADDRESS]", "--server local",
+          "[TAVREL_SERVER]", "--help"}) {
         EXPECT_NE(usage.find(text), std::string::npos) << text;
     }
 }

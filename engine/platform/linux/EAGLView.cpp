@@ -10,7 +10,9 @@
 #include "engine/input/GxIMEDelegate.h"
 #include "engine/input/GxIMEDispatcher.h"
 #include "engine/platform/linux/GxEGLView.h"
+#include "engine/platform/linux/GxES2Renderer.h"
 #include "engine/platform/linux/GxGLContext.h"
+#include "engine/platform/linux/GxTextField.h"
 #include "engine/platform/linux/GxView.h"
 
 namespace gx {
@@ -33,32 +35,44 @@ GxEGLViewProtocol* glView() {
 
 }  // namespace
 
-std::unique_ptr<EAGLView> EAGLView::viewWithFrame(int width, int height, const char* title) {
-    std::unique_ptr<GxGLContext> context = GxGLContext::create(width, height, title);
-    if (!context) {
+std::unique_ptr<EAGLView> EAGLView::viewWithFrame(int width, int height, const char* title,
+                                                  const char* pixelFormat, unsigned int depthFormat,
+                                                  bool preserveBackbuffer, bool multiSampling,
+                                                  unsigned int samples) {
+    const char* format = pixelFormat ? pixelFormat : kEAGLColorFormatRGB565;
+    std::unique_ptr<GxES2Renderer> renderer = GxES2Renderer::initWithDepthFormat(
+        depthFormat, convertPixelFormat(format), multiSampling, samples, width, height, title);
+    if (!renderer) {
         return nullptr;
     }
-    GxGLContext* raw = context.get();
-    return std::unique_ptr<EAGLView>(new EAGLView(raw, std::move(context)));
+    return std::unique_ptr<EAGLView>(new EAGLView(std::move(renderer), format, preserveBackbuffer));
 }
 
 std::unique_ptr<EAGLView> EAGLView::viewWithContext(GxGLContext* context) {
-    if (!context) {
+    std::unique_ptr<GxES2Renderer> renderer = GxES2Renderer::withContext(context);
+    if (!renderer) {
         return nullptr;
     }
-    return std::unique_ptr<EAGLView>(new EAGLView(context, nullptr));
+    return std::unique_ptr<EAGLView>(new EAGLView(std::move(renderer), kEAGLColorFormatRGBA8, false));
+}
+
+unsigned int EAGLView::convertPixelFormat(const char* pixelFormat) {
+    return pixelFormat && std::strcmp(pixelFormat, kEAGLColorFormatRGB565) == 0 ? kGxGLRGB565 : kGxGLRGBA8;
 }
 
 EAGLView* EAGLView::sharedEGLView() {
     return s_sharedView;
 }
 
-EAGLView::EAGLView(GxGLContext* context, std::unique_ptr<GxGLContext> ownedContext)
-    : m_ownedContext(std::move(ownedContext)), m_context(context) {
+EAGLView::EAGLView(std::unique_ptr<GxES2Renderer> renderer, const char* pixelFormat, bool preserveBackbuffer)
+    : m_renderer(std::move(renderer)),
+      m_context(m_renderer->context()),
+      m_pixelFormat(pixelFormat),
+      m_preserveBackbuffer(preserveBackbuffer) {
     // The platform starts with text input on where there is no on-screen keyboard; here it is on only
     // while a text field wants it.
     SDL_StopTextInput();
-    m_size = m_context->getDrawableSize();
+    m_size = m_renderer->backingSize();
     m_frame = GxRect(0.0f, 0.0f, m_context->getWindowSize().width, m_context->getWindowSize().height);
     m_originalRect = m_frame;
     s_sharedView = this;
@@ -95,6 +109,36 @@ GxSize EAGLView::getBoundsSize() const {
     return m_context->getWindowSize();
 }
 
+unsigned int EAGLView::depthFormat() const {
+    return m_renderer->depthFormat();
+}
+
+bool EAGLView::multiSampling() const {
+    return m_renderer->multiSampling();
+}
+
+GxGLContext* EAGLView::context() const {
+    return m_context;
+}
+
+GxPoint EAGLView::convertPointFromViewToSurface(const GxPoint& point) const {
+    const GxSize bounds = getBoundsSize();
+    if (bounds.width <= 0.0f || bounds.height <= 0.0f) {
+        return GxPointZero;
+    }
+    return GxPoint(point.x / bounds.width * m_size.width, point.y / bounds.height * m_size.height);
+}
+
+GxRect EAGLView::convertRectFromViewToSurface(const GxRect& rect) const {
+    const GxSize bounds = getBoundsSize();
+    if (bounds.width <= 0.0f || bounds.height <= 0.0f) {
+        return GxRectZero;
+    }
+    const GxPoint origin = convertPointFromViewToSurface(rect.origin);
+    return GxRect(origin.x, origin.y, rect.size.width * m_size.width / bounds.width,
+                  rect.size.height * m_size.height / bounds.height);
+}
+
 bool EAGLView::makeCurrent() {
     return m_context->makeCurrent();
 }
@@ -112,7 +156,8 @@ void EAGLView::setFrameObserver(std::function<void()> observer) {
 }
 
 void EAGLView::layoutSubviews() {
-    m_size = m_context->getDrawableSize();
+    m_renderer->resizeFromLayer();
+    m_size = m_renderer->backingSize();
     m_frame.size = getBoundsSize();
     GxDirector::sharedDirector()->drawScene();
 }
@@ -284,6 +329,9 @@ bool EAGLView::becomeFirstResponder() {
 }
 
 bool EAGLView::resignFirstResponder() {
+    if (m_firstResponderField) {
+        return m_firstResponderField->resignFirstResponder();
+    }
     if (!isFirstResponder()) {
         return true;
     }
@@ -292,6 +340,11 @@ bool EAGLView::resignFirstResponder() {
     SDL_StopTextInput();
     postKeyboardNotices(false);
     return true;
+}
+
+bool EAGLView::canBecomeFirstResponder() {
+    m_markedText.clear();
+    return isFirstResponder();
 }
 
 void EAGLView::insertText(const char* text) {
@@ -310,7 +363,20 @@ void EAGLView::deleteBackward() {
 }
 
 void EAGLView::setMarkedText(const char* text) {
-    m_markedText = (text && isFirstResponder()) ? text : "";
+    m_markedText = (text && isFirstResponder() && m_compositionEnabled) ? text : "";
+}
+
+void EAGLView::setCompositionEnabled(bool enabled) {
+    m_compositionEnabled = enabled;
+    if (!enabled) {
+        m_markedText.clear();
+    }
+}
+
+void EAGLView::setTextInputRect(const GxRect& rect) {
+    SDL_Rect area{static_cast<int>(rect.origin.x), static_cast<int>(rect.origin.y),
+                  static_cast<int>(rect.size.width), static_cast<int>(rect.size.height)};
+    SDL_SetTextInputRect(&area);
 }
 
 void EAGLView::unmarkText() {

@@ -11,8 +11,14 @@
 
 namespace gx {
 
+class GxES2Renderer;
 class GxGLContext;
+class GxTextField;
 class GxView;
+
+// The platform's names of the colour formats a view is asked for.
+constexpr const char* kEAGLColorFormatRGB565 = "EAGLColorFormat565";
+constexpr const char* kEAGLColorFormatRGBA8 = "EAGLColorFormatRGBA8";
 
 enum class GxTouchPhase { kBegan, kMoved, kEnded, kCancelled };
 
@@ -28,9 +34,16 @@ constexpr int kGxMouseTouchId = -1;
 // along the bottom edge of the window whose height is a setting. Main thread only.
 class EAGLView {
 public:
-    // A window of width x height points with the given title; its context is current and it becomes the
-    // shared view. Null, with a log line, when the platform gives no window or context.
-    static std::unique_ptr<EAGLView> viewWithFrame(int width, int height, const char* title);
+    // A window of width x height points with the given title, its surface in pixelFormat (one of the two
+    // above) and depthFormat (a GL enum, 0 for none), multisampled when asked; its context is current and
+    // it becomes the shared view. Null, with a log line, when the platform gives no window or context.
+    static std::unique_ptr<EAGLView> viewWithFrame(int width, int height, const char* title,
+                                                   const char* pixelFormat = kEAGLColorFormatRGB565,
+                                                   unsigned int depthFormat = 0,
+                                                   bool preserveBackbuffer = false,
+                                                   bool multiSampling = false, unsigned int samples = 0);
+    // The GL format of a platform colour format name: RGB565 for kEAGLColorFormatRGB565, else RGBA8.
+    static unsigned int convertPixelFormat(const char* pixelFormat);
     // A view over a context and window that someone else owns and keeps open (the test harness's).
     static std::unique_ptr<EAGLView> viewWithContext(GxGLContext* context);
     // The last view made, or null once it is gone.
@@ -51,13 +64,23 @@ public:
     const GxRect& getFrame() const { return m_frame; }
     // The surface size in pixels as of the last layout.
     const GxSize& surfaceSize() const { return m_size; }
+    const std::string& pixelFormat() const { return m_pixelFormat; }
+    unsigned int depthFormat() const;
+    bool multiSampling() const;
+    bool isPreserveBackbuffer() const { return m_preserveBackbuffer; }
+    GxES2Renderer* getRenderer() const { return m_renderer.get(); }
+    GxGLContext* context() const;
+    // A point or rectangle in window points to surface pixels.
+    GxPoint convertPointFromViewToSurface(const GxPoint& point) const;
+    GxRect convertRectFromViewToSurface(const GxRect& rect) const;
 
     bool makeCurrent();
     // Presents the frame drawn since the last one; the frame observer sees it first.
     void swapBuffers();
     // Called with each finished frame still in the back buffer, just before it is presented.
     void setFrameObserver(std::function<void()> observer);
-    // The window changed size: the surface size is read again and a frame is drawn at once.
+    // The window changed size: the renderer reads the surface size again and a frame is drawn at once, so
+    // the resized surface never shows an empty frame.
     void layoutSubviews();
 
     // Platform views over the GL drawing, drawn over every frame in the order they were added; the view
@@ -77,15 +100,22 @@ public:
     // Text input on: touches in progress are cancelled in the engine (their ends would never arrive
     // there), the platform sends text, and the keyboard notices (will show, did show) go out.
     bool becomeFirstResponder();
-    // Text input off, and the will hide and did hide notices.
+    // Text input off, and the will hide and did hide notices. While a text field holds the keyboard the
+    // field is asked to let go instead, and may refuse.
     bool resignFirstResponder();
+    // True only while the view itself takes text; the marked text is dropped.
+    bool canBecomeFirstResponder();
     bool isFirstResponder() const { return !m_isUseUITextField; }
     bool hasText() const { return false; }
     // Committed text (UTF-8) for the attached text-input delegate; dropped unless first responder.
     void insertText(const char* text);
     void deleteBackward();
-    // The text being composed by the input method; empty ends the composition.
+    // The text being composed by the input method; empty ends the composition. Ignored while
+    // composition is off.
     void setMarkedText(const char* text);
+    // Off for secure text: the input method composes nothing (what is being composed is dropped).
+    void setCompositionEnabled(bool enabled);
+    bool isCompositionEnabled() const { return m_compositionEnabled; }
     // Commits the composed text, if any.
     void unmarkText();
     const std::string& getMarkedText() const { return m_markedText; }
@@ -98,6 +128,26 @@ public:
     float getKeyboardHeight() const { return m_keyboardHeight; }
     bool isKeyboardShown() const { return m_keyboardShown; }
     const GxRect& getCaretRect() const { return m_caretRect; }
+
+    // The text field that holds the keyboard (the one a touch on the game dismisses), or null. Set and
+    // cleared by the field; not retained.
+    GxTextField* getFirstResponderField() const { return m_firstResponderField; }
+    void setFirstResponderField(GxTextField* field) { m_firstResponderField = field; }
+    // Where text is being entered, in window points (origin top left): the input method shows its
+    // candidates beside it.
+    void setTextInputRect(const GxRect& rect);
+
+    // The input method's questions about the text's geometry. The view keeps no text of its own: every
+    // position has the caret rectangle of the last keyboard shown, and no range has a rectangle.
+    GxRect caretRectForPosition(int position) const { return m_caretRect; }
+    GxRect firstRectForRange(int location, int length) const { return GxRectZero; }
+    // Natural.
+    int baseWritingDirectionForPosition(int position) const { return -1; }
+    int comparePosition(int position, int other) const { return 0; }
+    int offsetFromPosition(int from, int to) const { return 0; }
+    std::string textInRange(int location, int length) const { return std::string(); }
+    // None.
+    int autocapitalizationType() const { return 0; }
     // A keyboard frame change in window points (origin top left), turned into design points for the
     // text-input dispatcher.
     void onKeyboardNotification(GxKeyboardNotice notice, const GxRect& begin, const GxRect& end,
@@ -123,7 +173,7 @@ private:
         float duration = 0.0f;
     };
 
-    EAGLView(GxGLContext* context, std::unique_ptr<GxGLContext> ownedContext);
+    EAGLView(std::unique_ptr<GxES2Renderer> renderer, const char* pixelFormat, bool preserveBackbuffer);
 
     ActiveTouch* findTouch(int id);
     ActiveTouch* addTouch(int id, float x, float y);
@@ -131,13 +181,17 @@ private:
     void postKeyboardNotices(bool show);
     void drawSubviews();
 
-    std::unique_ptr<GxGLContext> m_ownedContext;
+    std::unique_ptr<GxES2Renderer> m_renderer;
     GxGLContext* m_context;
+    std::string m_pixelFormat;
+    bool m_preserveBackbuffer = false;
     GxSize m_size;
     GxRect m_frame;
     GxRect m_originalRect;
     bool m_isUseUITextField = true;
     std::string m_markedText;
+    bool m_compositionEnabled = true;
+    GxTextField* m_firstResponderField = nullptr;
     GxRect m_caretRect;
     std::optional<KeyboardFrames> m_keyboardShowNotification;
     bool m_keyboardShown = false;

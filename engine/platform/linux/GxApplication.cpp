@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/platform/linux/GxDirectorCaller.h"
+#include "engine/platform/linux/GxHeap.h"
 
 namespace gx {
 
@@ -31,6 +32,7 @@ constexpr LanguageCode kLanguageCodes[] = {
 GxApplication::GxApplication() {
     assert(!sm_pSharedApplication && "! sm_pSharedApplication");
     sm_pSharedApplication = this;
+    gxKeepFreedMemory();
 }
 
 GxApplication::~GxApplication() {

@@ -38,9 +38,12 @@ void GxDisplayLink::refresh(int refreshes) {
         return;
     }
     m_pendingRefreshes += refreshes;
-    if (m_pendingRefreshes < m_frameInterval) {
+    // A link that starts (or restarts at another interval) shows its first frame without waiting out an
+    // interval; the interval counts from there.
+    if (m_called && m_pendingRefreshes < m_frameInterval) {
         return;
     }
+    m_called = true;
     m_pendingRefreshes = 0;
     if (m_target) {
         m_target();

@@ -35,17 +35,19 @@ struct ContextDeleter {
     void operator()(void* context) const { SDL_GL_DeleteContext(context); }
 };
 
-void requestES2Attributes() {
+void requestES2Attributes(const GxGLSurfaceFormat& format) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, format.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, format.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, format.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, format.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, format.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, format.samples);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
@@ -58,13 +60,14 @@ struct GxGLContext::Handles {
     std::unique_ptr<void, ContextDeleter> context;
 };
 
-std::unique_ptr<GxGLContext> GxGLContext::create(int width, int height, const char* title) {
+std::unique_ptr<GxGLContext> GxGLContext::create(int width, int height, const char* title,
+                                                 const GxGLSurfaceFormat& format) {
     auto handles = std::make_unique<Handles>();
     if (!handles->video.isUp()) {
         GxLog("GxGLContext: video unavailable: %s", SDL_GetError());
         return nullptr;
     }
-    requestES2Attributes();
+    requestES2Attributes(format);
     handles->window.reset(SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                            width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!handles->window) {
@@ -81,7 +84,20 @@ std::unique_ptr<GxGLContext> GxGLContext::create(int width, int height, const ch
 
 GxGLContext::GxGLContext(std::unique_ptr<Handles> handles) : m_handles(std::move(handles)) {}
 
-GxGLContext::~GxGLContext() = default;
+GxGLContext::~GxGLContext() {
+    // What a closed window reported last (hidden, focus lost) would reach the next pump of the event
+    // queue as if the game's window had said it.
+    Uint32 windowId = SDL_GetWindowID(m_handles->window.get());
+    m_handles->context.reset();
+    m_handles->window.reset();
+    SDL_PumpEvents();
+    SDL_FilterEvents(
+        [](void* id, SDL_Event* event) {
+            return event->type == SDL_WINDOWEVENT && event->window.windowID == *static_cast<Uint32*>(id) ? 0
+                                                                                                         : 1;
+        },
+        &windowId);
+}
 
 bool GxGLContext::makeCurrent() {
     if (SDL_GL_MakeCurrent(m_handles->window.get(), m_handles->context.get()) != 0) {

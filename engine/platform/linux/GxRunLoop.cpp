@@ -141,7 +141,10 @@ void GxRunLoop::setClock(GxClock* clock) {
 void GxRunLoop::runOnce() {
     GxClock* clock = m_clock ? m_clock : GxClock::systemClock();
     const double before = gxTimevalToSeconds(clock->now());
-    if (m_nextRefresh == 0.0 || m_nextRefresh - before > kMaxWaitSeconds) {
+    if (m_nextRefresh == 0.0) {
+        // The first pass has no earlier refresh to keep pace with: the first frame is drawn at once.
+        m_nextRefresh = before;
+    } else if (m_nextRefresh - before > kMaxWaitSeconds) {
         m_nextRefresh = before + kRefreshSeconds;
     }
     clock->sleepUntil(gxTimevalFromSeconds(m_nextRefresh));

@@ -13,7 +13,8 @@ class GxPlatformDelegate;
 // The main thread's run loop: the frame driver that stands in for the display's refresh (a 60 Hz tick on
 // a replaceable clock), the platform's event queue and the application's life cycle. Each pass waits
 // for the next tick, hands the pending window, touch, mouse and text events to the view and the
-// application, and then lets the display links that are due call their targets. Main thread only.
+// application, and then lets the display links that are due call their targets. The first pass (on a new
+// clock) is due at once. Main thread only.
 class GxRunLoop {
 public:
     static constexpr double kRefreshSeconds = 1.0 / 60.0;

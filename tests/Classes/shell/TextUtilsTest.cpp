@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,11 @@ TEST(TextUtilsTest, SplitStringKeepsEveryField) {
           Case{"a<>b<><>", "<>", {"a", "b", "", ""}}, Case{"a,b", "", {"a,b"}}}) {
         EXPECT_EQ(splitString(c.text, c.separator), c.fields)
             << '"' << c.text << "\" at \"" << c.separator << '"';
+        EXPECT_EQ(countFields(c.text, c.separator), c.fields.size()) << '"' << c.text << '"';
+        Texts visited;
+        forEachField(c.text, c.separator,
+                     [&visited](std::string_view field) { visited.emplace_back(field); });
+        EXPECT_EQ(visited, c.fields) << '"' << c.text << '"';
     }
 }
 
@@ -105,6 +111,19 @@ TEST(TextUtilsTest, ParseLeavesTheValueAloneWithoutANumber) {
     EXPECT_EQ(real, 2.5);
     EXPECT_TRUE(parseLeadingDouble("-.5e1x", real));
     EXPECT_EQ(real, -5.0);
+}
+
+TEST(TextUtilsTest, SaturatingIntTruncatesWithinTheRangeOfInt) {
+    struct Case {
+        double value;
+        int expected;
+    };
+    for (const Case& c : {Case{2.7, 2}, Case{-2.7, -2}, Case{-0.5, 0}, Case{2147483646.9, 2147483646},
+                          Case{2147483647.0, INT_MAX}, Case{1e10, INT_MAX}, Case{HUGE_VAL, INT_MAX},
+                          Case{-2147483648.0, INT_MIN}, Case{-2147483648.9, INT_MIN}, Case{-1e300, INT_MIN},
+                          Case{-HUGE_VAL, INT_MIN}, Case{std::nan(""), 0}}) {
+        EXPECT_EQ(saturatingInt(c.value), c.expected) << c.value;
+    }
 }
 
 TEST(TextUtilsTest, NumbersKeepTheCFormInAnyProcessLocale) {

@@ -280,6 +280,25 @@ struct FindLastCase {
     int expected;
 };
 
+TEST(GxUtfTest, Utf16LengthOfUtf8CountsCharactersAboveTheBasicPlaneTwice) {
+    const struct {
+        const char* text;
+        int units;
+        int lastStart;
+    } cases[] = {
+        {"", 0, 0},         {"abc", 3, 2}, {"\xE4\xBD\xA0\xE5\xA5\xBD", 2, 3}, {"a\xF0\x9F\x98\x80", 3, 1},
+        {"\xC3\xA9", 1, 0},
+    };
+    for (const auto& c : cases) {
+        const int bytes = static_cast<int>(std::strlen(c.text));
+        EXPECT_EQ(gxUtf8Utf16Length(c.text, -1), c.units) << c.text;
+        EXPECT_EQ(gxUtf8LastCharacterStart(c.text, bytes), c.lastStart) << c.text;
+    }
+    EXPECT_EQ(gxUtf8Utf16Length(nullptr, -1), 0);
+    EXPECT_EQ(gxUtf8LastCharacterStart(nullptr, 3), 0);
+    EXPECT_EQ(gxUtf8LastCharacterStart("\x80\x80", 2), 0) << "stray continuation bytes stay in bounds";
+}
+
 TEST(GxUtfTest, FindLastNotChar) {
     const FindLastCase cases[] = {
         {{'A', 'B', 'B'}, 'B', 0},

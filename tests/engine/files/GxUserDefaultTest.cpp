@@ -176,6 +176,22 @@ TEST_F(GxUserDefaultTest, SettingAKeyDropsItFromTheLegacyFile) {
     EXPECT_EQ(defaults()->getStringForKey("Name"), "New");
 }
 
+TEST_F(GxUserDefaultTest, ADeletedKeyLeavesTheStoreAndTheLegacyFile) {
+    writeLegacy("<Secret>legacy</Secret><Keep>1</Keep>");
+    defaults()->setStringForKey("Stored", "s3cret");
+    defaults()->flush();
+    defaults()->deleteValueForKey("Stored");
+    defaults()->deleteValueForKey("Secret");
+    defaults()->deleteValueForKey(nullptr);
+    defaults()->flush();
+    EXPECT_EQ(gxReadFile(storePath()).find("s3cret"), std::string::npos);
+    EXPECT_EQ(legacy().find("Secret"), std::string::npos);
+    EXPECT_NE(legacy().find("<Keep>1</Keep>"), std::string::npos);
+    reload();
+    EXPECT_EQ(defaults()->getStringForKey("Stored", "gone"), "gone");
+    EXPECT_EQ(defaults()->getStringForKey("Secret", "gone"), "gone");
+}
+
 // The cases of tests/fixtures/fuzz-cases: a key named twice in the legacy file. Their first byte chooses
 // what the user-defaults harness does (fuzz/user_defaults.cpp); the file is the rest.
 class GxUserDefaultDuplicateKeyTest : public GxUserDefaultTest {

@@ -326,13 +326,14 @@ TEST_F(GxTextureAtlasTest, TheVertexBufferIsWrittenOnlyAfterAChange) {
     m_atlas->drawQuads();
     GxGLCallCounter counter;
     m_atlas->drawQuads();
-    EXPECT_EQ(counter.count(GxGLCall::kBufferData), 0u);
+    EXPECT_EQ(counter.count(GxGLCall::kBufferSubData), 0u);
 
     // Asking for the quads counts as a change, written or not.
     m_atlas->getQuads()[0] = quadAt(-1.0f, 0.0f, -1.0f, 1.0f, kGreenU);
     counter.reset();
     m_atlas->drawQuads();
-    EXPECT_EQ(counter.count(GxGLCall::kBufferData), 1u);
+    EXPECT_EQ(counter.count(GxGLCall::kBufferSubData), 1u);
+    EXPECT_EQ(counter.count(GxGLCall::kBufferData), 0u) << "the buffer keeps its store";
     EXPECT_TRUE(pixelNear(kGxGLTestWidth / 4, kGxGLTestHeight / 2, kGreen));
 }
 

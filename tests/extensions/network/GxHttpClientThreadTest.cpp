@@ -1,9 +1,6 @@
 #include "extensions/network/GxHttpClient.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +14,7 @@
 #include "engine/GxScheduler.h"
 #include "engine/base/GxSelectors.h"
 #include "tests/support/GxFakeHttpServer.h"
+#include "tests/support/GxRefusingPort.h"
 
 namespace gx::extension::test {
 namespace {
@@ -24,6 +22,7 @@ namespace {
 using gx::test::GxFakeHttpRecord;
 using gx::test::GxFakeHttpReply;
 using gx::test::GxFakeHttpServer;
+using gx::test::GxRefusingPort;
 using Type = GxHttpRequest::RequestType;
 using namespace std::chrono_literals;
 
@@ -81,35 +80,6 @@ private:
     const int* m_frame;
     std::vector<Delivery>* m_log;
     int* m_destroyed;
-};
-
-// A TCP port on the loopback that is bound but never listens, so connecting to it is refused.
-class RefusingPort {
-public:
-    RefusingPort() : m_socket(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (m_socket >= 0 && ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            m_port = ntohs(address.sin_port);
-        }
-    }
-    ~RefusingPort() {
-        if (m_socket >= 0) {
-            ::close(m_socket);
-        }
-    }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
-    int port() const { return m_port; }
-
-private:
-    int m_socket;
-    int m_port = 0;
 };
 
 // Puts a pipe holding a few bytes on standard input for the life of the object.
@@ -274,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GxHttpClientThreadTest, RefusedConnectionHasNoHttpCode) {
-    RefusingPort port;
+    GxRefusingPort port;
     ASSERT_GT(port.port(), 0);
     send(Type::Get, port.url());
     ASSERT_TRUE(stepUntilDelivered(1));

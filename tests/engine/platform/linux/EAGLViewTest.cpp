@@ -211,6 +211,35 @@ TEST_F(EAGLViewTest, MovesItsFrameUpForTheKeyboardAndBack) {
     EXPECT_FLOAT_EQ(m_view->getFrame().origin.y, 0.0f);
 }
 
+TEST_F(EAGLViewTest, TheInputMethodAsksForGeometryAndGetsTheCaretAboveTheKeyboard) {
+    m_view->setKeyboardHeight(20.0f);
+    m_view->becomeFirstResponder();
+    // The keyboard spans y 0..20 from the bottom; the caret sits a small font's height above it.
+    expectRect(m_view->caretRectForPosition(3), GxRect(0.0f, 64.0f - 32.0f, 64.0f, 0.0f));
+    expectRect(m_view->firstRectForRange(0, 2), GxRectZero);
+    EXPECT_EQ(m_view->baseWritingDirectionForPosition(0), -1);
+    EXPECT_EQ(m_view->comparePosition(1, 2), 0);
+    EXPECT_EQ(m_view->offsetFromPosition(1, 2), 0);
+    EXPECT_EQ(m_view->textInRange(0, 5), "");
+    EXPECT_EQ(m_view->autocapitalizationType(), 0);
+    EXPECT_FALSE(m_view->hasText());
+    m_view->setMarkedText("zh");
+    EXPECT_TRUE(m_view->canBecomeFirstResponder());
+    EXPECT_TRUE(m_view->getMarkedText().empty()) << "asking drops the composition";
+    m_view->resignFirstResponder();
+    EXPECT_FALSE(m_view->canBecomeFirstResponder());
+    expectRect(m_view->caretRectForPosition(0), GxRectZero);
+}
+
+TEST_F(EAGLViewTest, WindowPointsBecomeSurfacePixels) {
+    EXPECT_TRUE(m_view->convertPointFromViewToSurface(GxPoint(10.0f, 20.0f)).equals(GxPoint(10.0f, 20.0f)));
+    expectRect(m_view->convertRectFromViewToSurface(GxRect(1.0f, 2.0f, 3.0f, 4.0f)),
+               GxRect(1.0f, 2.0f, 3.0f, 4.0f));
+    EXPECT_TRUE(m_view->surfaceSize().equals(GxSize(64.0f, 64.0f)));
+    EXPECT_EQ(m_view->pixelFormat(), kEAGLColorFormatRGBA8);
+    EXPECT_NE(m_view->getRenderer(), nullptr);
+}
+
 TEST_F(EAGLViewTest, TheGLViewOpensAndClosesTheKeyboard) {
     GxEGLView::sharedOpenGLView()->setIMEKeyboardState(true);
     EXPECT_TRUE(m_view->isFirstResponder());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/GxDirector.h"
+#include "engine/nodes/GxScene.h"
 #include "engine/platform/linux/GxDirectorCaller.h"
 #include "engine/platform/linux/GxRunLoop.h"
 #include "tests/support/GxDirectorFixture.h"
@@ -59,6 +60,27 @@ TEST_F(GxApplicationTest, RunStartsTheMainLoopOnlyWhenTheLaunchSucceeds) {
     EXPECT_EQ(GxRunLoop::mainRunLoop()->displayLinkCount(), 1u);
     refresh();
     EXPECT_EQ(director()->getTotalFrames(), 1u) << "the display link drives the director";
+}
+
+// The game's launch at 30 frames a second: the first frame does not wait for a refresh, the next one
+// comes an interval (two refreshes) later.
+TEST_F(GxApplicationTest, DrawsTheFirstFrameAtOnceAndTheNextOneAnIntervalLater) {
+    m_application->launch = [this] {
+        attachView();
+        director()->setAnimationInterval(1.0 / 30.0);
+        director()->runWithScene(GxScene::create());
+        return true;
+    };
+    const double start = m_clock.seconds();
+    m_application->run();
+    refresh();
+    EXPECT_EQ(director()->getTotalFrames(), 1u);
+    EXPECT_EQ(m_clock.seconds(), start) << "the first frame waited";
+    refresh();
+    EXPECT_EQ(director()->getTotalFrames(), 1u);
+    refresh();
+    EXPECT_EQ(director()->getTotalFrames(), 2u);
+    EXPECT_NEAR(m_clock.seconds() - start, 2.0 / 60.0, 1e-6);
 }
 
 TEST_F(GxApplicationTest, SetAnimationIntervalRestartsTheDisplayLinkAtTheNewInterval) {

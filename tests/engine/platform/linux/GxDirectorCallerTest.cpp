@@ -26,6 +26,7 @@ void PrintTo(const IntervalCase& c, std::ostream* os) {
 
 class GxDirectorCallerTest : public GxDirectorFixture, public ::testing::WithParamInterface<IntervalCase> {};
 
+// The first tick comes at the first refresh, the others every interval refreshes after it.
 TEST_P(GxDirectorCallerTest, TicksTheDirectorEveryIntervalRefreshes) {
     const IntervalCase& c = GetParam();
     director()->runWithScene(GxScene::create());
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntervalCase{"HalfASecond", 0.5, 30, 2}, IntervalCase{"ZeroIsEveryRefresh", 0.0, 1, 60},
                       IntervalCase{"NegativeIsEveryRefresh", -1.0, 1, 60},
                       IntervalCase{"NotANumberIsEveryRefresh", std::nan(""), 1, 60},
-                      IntervalCase{"BeyondAnHourIsAnHour", 1e30, 216000, 0}),
+                      IntervalCase{"BeyondAnHourIsAnHour", 1e30, 216000, 1}),
     [](const ::testing::TestParamInfo<IntervalCase>& info) { return std::string(info.param.name); });
 
 class GxDirectorCallerLifeTest : public GxDirectorFixture {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/platform/linux/GxRunLoop.h"
 #include "tests/support/GxManualClock.h"
@@ -18,16 +19,36 @@ protected:
     GxRunLoop m_loop;
 };
 
-TEST_F(GxDisplayLinkTest, CallsItsTargetEveryFrameIntervalRefreshes) {
-    int calls = 0;
-    auto link = GxDisplayLink::displayLinkWithTarget([&] { ++calls; });
+TEST_F(GxDisplayLinkTest, CallsItsTargetAtOnceAndThenEveryFrameIntervalRefreshes) {
+    std::vector<double> calls;
+    auto link = GxDisplayLink::displayLinkWithTarget([&] { calls.push_back(m_clock.seconds() - 1000.0); });
     link->setFrameInterval(3);
     link->addToRunLoop(&m_loop);
     for (int i = 0; i < 9; ++i) {
         m_loop.runOnce();
     }
-    EXPECT_EQ(calls, 3);
-    EXPECT_NEAR(m_clock.seconds(), 1000.0 + 9.0 / 60.0, 1e-6) << "each pass is one refresh";
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0], 0.0) << "the first pass waits for nothing";
+    EXPECT_NEAR(calls[1], 3.0 / 60.0, 1e-6);
+    EXPECT_NEAR(calls[2], 6.0 / 60.0, 1e-6);
+    EXPECT_NEAR(m_clock.seconds(), 1000.0 + 8.0 / 60.0, 1e-6) << "each later pass is one refresh";
+    link->invalidate();
+}
+
+TEST_F(GxDisplayLinkTest, ALinkAddedLaterIsCalledAtTheNextRefresh) {
+    int calls = 0;
+    m_loop.runOnce();
+    auto link = GxDisplayLink::displayLinkWithTarget([&] { ++calls; });
+    link->setFrameInterval(30);
+    link->addToRunLoop(&m_loop);
+    m_loop.runOnce();
+    EXPECT_EQ(calls, 1);
+    for (int i = 0; i < 29; ++i) {
+        m_loop.runOnce();
+    }
+    EXPECT_EQ(calls, 1);
+    m_loop.runOnce();
+    EXPECT_EQ(calls, 2);
     link->invalidate();
 }
 
@@ -46,14 +67,19 @@ TEST_F(GxDisplayLinkTest, AnIntervalBelowOneMeansEveryRefresh) {
 TEST_F(GxDisplayLinkTest, ASlowPassCountsTheRefreshesItMissed) {
     int calls = 0;
     auto link = GxDisplayLink::displayLinkWithTarget([&] { ++calls; });
-    link->setFrameInterval(2);
+    link->setFrameInterval(3);
     link->addToRunLoop(&m_loop);
     m_loop.runOnce();
-    EXPECT_EQ(calls, 0);
-    // The frame took three refreshes: the next pass comes late and is due at once.
-    m_clock.advance(3.0 / 60.0);
-    m_loop.runOnce();
     EXPECT_EQ(calls, 1);
+    // The frame took three refreshes and a half: the next pass comes late, is due at once and counts
+    // three, a whole interval.
+    m_clock.advance(3.5 / 60.0);
+    const double late = m_clock.seconds();
+    m_loop.runOnce();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(m_clock.seconds(), late);
+    m_loop.runOnce();
+    EXPECT_EQ(calls, 2) << "the interval counts again from the late call";
     link->invalidate();
 }
 
@@ -81,12 +107,12 @@ TEST_P(GxDisplayLinkClockJumpTest, AClockSetForwardKeepsTheLinksTicking) {
     m_loop.runOnce();
     m_clock.advance(GetParam());
     m_loop.runOnce();
-    EXPECT_EQ(calls, 1) << "the missed refreshes reach the link as one late frame";
+    EXPECT_EQ(calls, 2) << "the missed refreshes reach the link as one late frame";
     const double afterJump = m_clock.seconds();
     for (int i = 0; i < 4; ++i) {
         m_loop.runOnce();
     }
-    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(calls, 4);
     EXPECT_NEAR(m_clock.seconds() - afterJump, 4.0 / 60.0, 1.0 / 60.0) << "each later pass is one refresh";
     link->invalidate();
 }

@@ -1,4 +1,4 @@
-#include "tests/support/GxFakeHttpServer.h"
+#include "extensions/network/GxLocalHttpServer.h"
 
 #include <httplib.h>
 #include <openssl/evp.h>
@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-namespace gx::test {
+namespace gx::extension {
 
 namespace {
 constexpr const char* kHost = "127.0.0.1";
@@ -62,7 +62,7 @@ std::unique_ptr<httplib::Server> makeSelfSignedServer() {
 }
 }  // namespace
 
-struct GxFakeHttpServer::State {
+struct GxLocalHttpServer::State {
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
     int port = -1;
@@ -71,29 +71,48 @@ struct GxFakeHttpServer::State {
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     bool stopping = false;
-    std::map<std::string, std::deque<GxFakeHttpReply>> scripts;
-    std::vector<GxFakeHttpRecord> log;
+    std::map<std::string, std::deque<GxLocalHttpReply>> scripts;
+    Responder responder;
+    std::deque<GxLocalHttpRecord> log;
+    size_t logLimit = 0;
+    size_t received = 0;
 
-    GxFakeHttpReply record(const httplib::Request& request) {
-        GxFakeHttpRecord entry{request.method, request.path, request.target, {}, request.body};
+    GxLocalHttpReply record(const httplib::Request& request) {
+        GxLocalHttpRecord entry{request.method, request.path, request.target, {}, request.body};
         for (const auto& [name, value] : request.headers) {
             entry.headers.emplace_back(name, value);
         }
-        std::lock_guard<std::mutex> lock(mutex);
-        log.push_back(std::move(entry));
-        changed.notify_all();
-        auto found = scripts.find(request.path);
-        if (found == scripts.end() || found->second.empty()) {
-            GxFakeHttpReply notFound;
-            notFound.status = 404;
-            notFound.body = "not scripted";
-            return notFound;
+        Responder respond;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            log.push_back(entry);
+            ++received;
+            trimLog();
+            changed.notify_all();
+            auto found = scripts.find(request.path);
+            if (found != scripts.end() && !found->second.empty()) {
+                GxLocalHttpReply next = found->second.front();
+                if (found->second.size() > 1) {
+                    found->second.pop_front();
+                }
+                return next;
+            }
+            respond = responder;
         }
-        GxFakeHttpReply next = found->second.front();
-        if (found->second.size() > 1) {
-            found->second.pop_front();
+        // Outside the lock: a responder may take its time, and other connections go on meanwhile.
+        if (respond) {
+            return respond(entry);
         }
-        return next;
+        GxLocalHttpReply notFound;
+        notFound.status = 404;
+        notFound.body = "not scripted";
+        return notFound;
+    }
+
+    void trimLog() {
+        while (logLimit > 0 && log.size() > logLimit) {
+            log.pop_front();
+        }
     }
 
     // False when the server began to stop during the delay.
@@ -103,7 +122,7 @@ struct GxFakeHttpServer::State {
     }
 
     void handle(const httplib::Request& request, httplib::Response& response) {
-        const GxFakeHttpReply reply = record(request);
+        const GxLocalHttpReply reply = record(request);
         if (reply.delay.count() > 0 && !hold(reply.delay)) {
             response.status = 503;
             return;
@@ -122,7 +141,7 @@ struct GxFakeHttpServer::State {
     }
 };
 
-bool GxFakeHttpRecord::hasHeader(const std::string& name) const {
+bool GxLocalHttpRecord::hasHeader(const std::string& name) const {
     for (const auto& [key, value] : headers) {
         if (strcasecmp(key.c_str(), name.c_str()) == 0) {
             return true;
@@ -131,7 +150,7 @@ bool GxFakeHttpRecord::hasHeader(const std::string& name) const {
     return false;
 }
 
-std::string GxFakeHttpRecord::header(const std::string& name) const {
+std::string GxLocalHttpRecord::header(const std::string& name) const {
     for (const auto& [key, value] : headers) {
         if (strcasecmp(key.c_str(), name.c_str()) == 0) {
             return value;
@@ -140,7 +159,7 @@ std::string GxFakeHttpRecord::header(const std::string& name) const {
     return {};
 }
 
-GxFakeHttpServer::GxFakeHttpServer(Scheme scheme) : m_state(std::make_unique<State>()) {
+GxLocalHttpServer::GxLocalHttpServer(Scheme scheme) : m_state(std::make_unique<State>()) {
     State& state = *m_state;
     state.scheme = scheme;
     state.server = scheme == Scheme::Https ? makeSelfSignedServer() : std::make_unique<httplib::Server>();
@@ -172,7 +191,7 @@ GxFakeHttpServer::GxFakeHttpServer(Scheme scheme) : m_state(std::make_unique<Sta
     }
 }
 
-GxFakeHttpServer::~GxFakeHttpServer() {
+GxLocalHttpServer::~GxLocalHttpServer() {
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);
         m_state->stopping = true;
@@ -184,47 +203,58 @@ GxFakeHttpServer::~GxFakeHttpServer() {
     }
 }
 
-bool GxFakeHttpServer::isListening() const {
+bool GxLocalHttpServer::isListening() const {
     return m_state->server && m_state->port > 0 && m_state->server->is_running();
 }
 
-int GxFakeHttpServer::port() const {
+int GxLocalHttpServer::port() const {
     return m_state->port;
 }
 
-std::string GxFakeHttpServer::url(const std::string& path) const {
+std::string GxLocalHttpServer::url(const std::string& path) const {
     const char* prefix = m_state->scheme == Scheme::Https ? "https://" : "http://";
     return prefix + std::string(kHost) + ":" + std::to_string(m_state->port) + path;
 }
 
-void GxFakeHttpServer::reply(const std::string& path, GxFakeHttpReply reply) {
+void GxLocalHttpServer::reply(const std::string& path, GxLocalHttpReply reply) {
     script(path, {std::move(reply)});
 }
 
-void GxFakeHttpServer::script(const std::string& path, std::vector<GxFakeHttpReply> replies) {
+void GxLocalHttpServer::script(const std::string& path, std::vector<GxLocalHttpReply> replies) {
     std::lock_guard<std::mutex> lock(m_state->mutex);
-    m_state->scripts[path] = std::deque<GxFakeHttpReply>(replies.begin(), replies.end());
+    m_state->scripts[path] = std::deque<GxLocalHttpReply>(replies.begin(), replies.end());
 }
 
-std::vector<GxFakeHttpRecord> GxFakeHttpServer::requests() const {
+void GxLocalHttpServer::setResponder(Responder responder) {
     std::lock_guard<std::mutex> lock(m_state->mutex);
-    return m_state->log;
+    m_state->responder = std::move(responder);
 }
 
-size_t GxFakeHttpServer::requestCount() const {
+std::vector<GxLocalHttpRecord> GxLocalHttpServer::requests() const {
     std::lock_guard<std::mutex> lock(m_state->mutex);
-    return m_state->log.size();
+    return std::vector<GxLocalHttpRecord>(m_state->log.begin(), m_state->log.end());
 }
 
-bool GxFakeHttpServer::waitForRequests(size_t count, std::chrono::milliseconds timeout) const {
+void GxLocalHttpServer::setLogLimit(size_t count) {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->logLimit = count;
+    m_state->trimLog();
+}
+
+size_t GxLocalHttpServer::requestCount() const {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->received;
+}
+
+bool GxLocalHttpServer::waitForRequests(size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock<std::mutex> lock(m_state->mutex);
-    return m_state->changed.wait_for(lock, timeout, [&] { return m_state->log.size() >= count; });
+    return m_state->changed.wait_for(lock, timeout, [&] { return m_state->received >= count; });
 }
 
-bool GxFakeHttpServer::waitForPath(const std::string& path, std::chrono::milliseconds timeout) const {
+bool GxLocalHttpServer::waitForPath(const std::string& path, std::chrono::milliseconds timeout) const {
     std::unique_lock<std::mutex> lock(m_state->mutex);
     return m_state->changed.wait_for(lock, timeout, [&] {
-        for (const GxFakeHttpRecord& record : m_state->log) {
+        for (const GxLocalHttpRecord& record : m_state->log) {
             if (record.path == path) {
                 return true;
             }
@@ -233,4 +263,4 @@ bool GxFakeHttpServer::waitForPath(const std::string& path, std::chrono::millise
     });
 }
 
-}  // namespace gx::test
+}  // namespace gx::extension

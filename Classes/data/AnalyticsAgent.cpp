@@ -1,0 +1,6 @@
+#include "Classes/data/AnalyticsAgent.h"
+
+AnalyticsAgent* AnalyticsAgent::getInstance() {
+    static AnalyticsAgent instance;
+    return &instance;
+}

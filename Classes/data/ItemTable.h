@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Classes/data/CItem.h"
+#include "Classes/data/ConfigTable.h"
+
+// Every item of "t_iteminfo.xml" by "itemID", each of the class its type asks for (CItem::create); a later
+// row with the same id replaces the earlier. Callers reach equipment and strategy cards through
+// CItem::asEquip and CItem::asStrategyItem.
+class ItemTable : public ConfigTable<ItemTable, CItem> {
+public:
+    ItemTable();
+};

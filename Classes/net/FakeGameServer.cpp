@@ -1,0 +1,265 @@
+#include "Classes/net/FakeGameServer.h"
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <optional>
+
+#include "Classes/net/NewWeb.h"
+#include "Classes/net/WebForm.h"
+#include "extensions/network/GxLocalHttpServer.h"
+
+namespace {
+
+using gx::extension::GxLocalHttpRecord;
+using gx::extension::GxLocalHttpReply;
+using gx::extension::GxLocalHttpServer;
+
+// Enough for any retry the game makes; the oldest keys are forgotten first.
+constexpr size_t kRememberedKeys = 1024;
+// Held until the server stops, which cuts every hold short.
+constexpr std::chrono::hours kStalled(24);
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+        if (!text.empty() && text.back() == '\r') {
+            text.pop_back();
+        }
+    }
+    return text;
+}
+
+FakeGameRequest understand(const GxLocalHttpRecord& record) {
+    FakeGameRequest request;
+    if (record.path == FakeGameServer::kPath) {
+        const size_t question = record.target.find('?');
+        if (question != std::string::npos) {
+            request.params = parseForm(std::string_view(record.target).substr(question + 1));
+        }
+        auto action = request.params.find("r");
+        if (action != request.params.end()) {
+            request.action = action->second;
+            request.params.erase(action);
+        }
+        for (auto& [key, value] : parseForm(record.body)) {
+            request.params[key] = std::move(value);
+        }
+    }
+    request.idempotencyKey = record.header(NewWeb::kIdempotencyHeader);
+    return request;
+}
+
+GxLocalHttpReply toHttp(const FakeGameReply& reply) {
+    GxLocalHttpReply http;
+    http.status = reply.httpCode;
+    http.body = reply.body;
+    http.delay =
+        reply.noAnswer ? std::chrono::duration_cast<std::chrono::milliseconds>(kStalled) : reply.delay;
+    return http;
+}
+
+}  // namespace
+
+FakeGameReply FakeGameReply::success(const std::string& payload) {
+    return status('1', payload);
+}
+
+FakeGameReply FakeGameReply::status(char statusCharacter, const std::string& payload) {
+    return raw(std::string(1, statusCharacter) + "#" + payload);
+}
+
+FakeGameReply FakeGameReply::raw(const std::string& body) {
+    FakeGameReply reply;
+    reply.body = body;
+    return reply;
+}
+
+FakeGameReply FakeGameReply::httpError(int httpCode) {
+    FakeGameReply reply;
+    reply.httpCode = httpCode;
+    return reply;
+}
+
+FakeGameReply FakeGameReply::stalled() {
+    FakeGameReply reply;
+    reply.noAnswer = true;
+    return reply;
+}
+
+struct FakeGameServer::State {
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    std::map<std::string, std::deque<FakeGameReply>> scripts;
+    std::map<std::string, Route> routes;
+    std::map<std::string, std::string> demoReplies;
+    std::map<std::string, FakeGameReply> remembered;
+    std::deque<std::string> rememberedOrder;
+    std::deque<FakeGameRequest> log;
+    size_t logLimit = 0;
+    size_t received = 0;
+    // Last, so it goes first: its threads stop before anything they use.
+    GxLocalHttpServer http;
+
+    GxLocalHttpReply answer(const GxLocalHttpRecord& record) {
+        FakeGameRequest request = understand(record);
+        Route route;
+        std::optional<FakeGameReply> reply;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto known =
+                request.idempotencyKey.empty() ? remembered.end() : remembered.find(request.idempotencyKey);
+            if (known != remembered.end()) {
+                request.replayed = true;
+                reply = known->second;
+            } else {
+                reply = scriptedReply(request.action, &route);
+            }
+            append(request);
+        }
+        if (!reply && route) {
+            reply = route(request);
+        }
+        if (!reply) {
+            reply = FakeGameReply::httpError(404);
+        }
+        if (!request.replayed) {
+            remember(request.idempotencyKey, *reply);
+        }
+        return toHttp(request.replayed ? FakeGameReply::raw(reply->body) : *reply);
+    }
+
+    // Under the lock: the script's next reply; else the route, handed out to run outside the lock; else
+    // the demo reply.
+    std::optional<FakeGameReply> scriptedReply(const std::string& action, Route* route) {
+        auto script = scripts.find(action);
+        if (script != scripts.end() && !script->second.empty()) {
+            FakeGameReply next = script->second.front();
+            if (script->second.size() > 1) {
+                script->second.pop_front();
+            }
+            return next;
+        }
+        auto routed = routes.find(action);
+        if (routed != routes.end()) {
+            *route = routed->second;
+            return std::nullopt;
+        }
+        auto demo = demoReplies.find(action);
+        if (demo != demoReplies.end()) {
+            return FakeGameReply::raw(demo->second);
+        }
+        return std::nullopt;
+    }
+
+    void append(const FakeGameRequest& request) {
+        log.push_back(request);
+        ++received;
+        trimLog();
+        changed.notify_all();
+    }
+
+    void trimLog() {
+        while (logLimit > 0 && log.size() > logLimit) {
+            log.pop_front();
+        }
+    }
+
+    void remember(const std::string& key, const FakeGameReply& reply) {
+        if (key.empty() || reply.httpCode != 200 || reply.noAnswer) {
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        if (remembered.emplace(key, reply).second) {
+            rememberedOrder.push_back(key);
+        }
+        while (rememberedOrder.size() > kRememberedKeys) {
+            remembered.erase(rememberedOrder.front());
+            rememberedOrder.pop_front();
+        }
+    }
+};
+
+FakeGameServer::FakeGameServer() : m_state(std::make_unique<State>()) {
+    State* state = m_state.get();
+    state->http.setLogLimit(1);
+    state->http.setResponder([state](const GxLocalHttpRecord& record) { return state->answer(record); });
+}
+
+FakeGameServer::~FakeGameServer() = default;
+
+bool FakeGameServer::isListening() const {
+    return m_state->http.isListening();
+}
+
+std::string FakeGameServer::address() const {
+    return m_state->http.url("");
+}
+
+void FakeGameServer::reply(const std::string& action, FakeGameReply reply) {
+    script(action, {std::move(reply)});
+}
+
+void FakeGameServer::script(const std::string& action, std::vector<FakeGameReply> replies) {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->scripts[action] = std::deque<FakeGameReply>(replies.begin(), replies.end());
+}
+
+void FakeGameServer::route(const std::string& action, Route route) {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->routes[action] = std::move(route);
+}
+
+size_t FakeGameServer::loadDemoReplies(const std::string& folder) {
+    std::map<std::string, std::string> replies;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::filesystem::path& path = entry->path();
+        if (entry->is_regular_file(error) && path.extension() == ".txt") {
+            const std::filesystem::path relative = path.lexically_relative(folder);
+            replies[(relative.parent_path() / relative.stem()).generic_string()] = readText(path);
+        }
+    }
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    for (auto& [action, text] : replies) {
+        m_state->demoReplies[action] = std::move(text);
+    }
+    return replies.size();
+}
+
+std::vector<FakeGameRequest> FakeGameServer::requests() const {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return std::vector<FakeGameRequest>(m_state->log.begin(), m_state->log.end());
+}
+
+FakeGameRequest FakeGameServer::lastRequest(const std::string& action) const {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    for (auto request = m_state->log.rbegin(); request != m_state->log.rend(); ++request) {
+        if (request->action == action) {
+            return *request;
+        }
+    }
+    return {};
+}
+
+size_t FakeGameServer::requestCount() const {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->received;
+}
+
+void FakeGameServer::setLogLimit(size_t count) {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->logLimit = count;
+    m_state->trimLog();
+}
+
+bool FakeGameServer::waitForRequests(size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    return m_state->changed.wait_for(lock, timeout, [&] { return m_state->received >= count; });
+}

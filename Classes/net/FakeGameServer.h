@@ -1,0 +1,96 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One answer of the fake game server.
+struct FakeGameReply {
+    // The reply text as sent: status character, "#", payload.
+    std::string body;
+    int httpCode = 200;
+    // Held this long before answering; cut short when the server stops.
+    std::chrono::milliseconds delay{0};
+    // Never answered: the request is held until the server stops, like a stalled server's.
+    bool noAnswer = false;
+
+    // "1#" + payload.
+    static FakeGameReply success(const std::string& payload);
+    // The status character ('1' success, '2' user check failed, '0' refused, '3' client too old), "#" and
+    // the payload.
+    static FakeGameReply status(char statusCharacter, const std::string& payload);
+    // The body exactly as given, for replies of a shape the protocol does not expect.
+    static FakeGameReply raw(const std::string& body);
+    // An HTTP error with an empty body.
+    static FakeGameReply httpError(int httpCode);
+    static FakeGameReply stalled();
+};
+
+// One request as the fake game server understood it.
+struct FakeGameRequest {
+    // The value of the query's "r=", e.g. "User/GetInfo"; empty for a request outside the game's path.
+    std::string action;
+    // The query's other parameters and the form body's, decoded (the body's win): "userid", "pwd",
+    // "clientver" and the action's own.
+    std::map<std::string, std::string> params;
+    std::string idempotencyKey;
+    // Answered from the reply remembered for its idempotency key; no route ran.
+    bool replayed = false;
+};
+
+// The game server's protocol on a local HTTP server (127.0.0.1, an ephemeral port): the peer of the
+// game's server-link tests, and the server of `--server local`, which answers a demo account from data
+// files. Each action is answered, in this order, by its script, its route, its demo reply, else HTTP 404
+// (what the real server answers an unknown action).
+//
+// Like the real server must, it applies a request at most once per idempotency key: a repeated key is
+// answered with the reply remembered for it (every reply with HTTP 200), without running a script or
+// route again. Replies that failed (another HTTP status, or none) are not remembered, so a retry is
+// processed anew.
+//
+// Safe from any thread; scripts and routes run on the server's threads.
+class FakeGameServer {
+public:
+    using Route = std::function<FakeGameReply(const FakeGameRequest&)>;
+
+    static constexpr const char* kPath = "/tavrel/index.php";
+
+    FakeGameServer();
+    ~FakeGameServer();
+    FakeGameServer(const FakeGameServer&) = delete;
+    FakeGameServer& operator=(const FakeGameServer&) = delete;
+
+    bool isListening() const;
+    // "http://127.0.0.1:<port>": the server-address setting of a game that talks to this server.
+    std::string address() const;
+
+    // Every request of the action gets reply.
+    void reply(const std::string& action, FakeGameReply reply);
+    // Requests of the action get the replies in turn; the last one is repeated.
+    void script(const std::string& action, std::vector<FakeGameReply> replies);
+    // Requests of the action are answered by route (when no script covers the action).
+    void route(const std::string& action, Route route);
+    // Every file "<action>.txt" below folder becomes its action's demo reply: "User/CreatUser.txt" answers
+    // "User/CreatUser" with the file's text (one line end at its end is not part of it). Returns the
+    // number of replies read.
+    size_t loadDemoReplies(const std::string& folder);
+
+    // The requests kept, oldest first.
+    std::vector<FakeGameRequest> requests() const;
+    // The last request of the action; empty when there was none.
+    FakeGameRequest lastRequest(const std::string& action) const;
+    // Every request received.
+    size_t requestCount() const;
+    // Keeps only the latest count requests (0: all), for a server that runs as long as the game.
+    void setLogLimit(size_t count);
+    // Waits until count requests have arrived; false when timeout passes first.
+    bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};

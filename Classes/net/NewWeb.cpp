@@ -1,0 +1,333 @@
+#include "Classes/net/NewWeb.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "Classes/net/AccountCredentials.h"
+#include "Classes/net/WebForm.h"
+#include "Classes/shell/GameConstants.h"
+#include "Classes/shell/GameScene.h"
+#include "Classes/ui/CLayerLoading.h"
+#include "Classes/ui/CLayerRetry.h"
+#include "engine/GxDirector.h"
+#include "engine/GxScheduler.h"
+#include "engine/actions/GxCallFuncO.h"
+#include "engine/base/GxArray.h"
+#include "engine/base/GxInteger.h"
+#include "engine/base/GxSelectors.h"
+#include "engine/base/GxString.h"
+#include "extensions/network/GxHttpClient.h"
+#include "extensions/network/GxHttpRequest.h"
+#include "extensions/network/GxHttpResponse.h"
+
+namespace {
+
+using gx::extension::GxHttpClient;
+using gx::extension::GxHttpRequest;
+using gx::extension::GxHttpResponse;
+
+constexpr const char* kClientTooOldText = "客户端版本太旧，请下载新版客户端使用！#版本更新";
+constexpr const char* kClientTooOldButton = "关闭";
+
+NewWeb* s_instance = nullptr;
+
+// 64 bits from the system's random device, in hexadecimal: a new one at every start of the game.
+std::string drawNonce() {
+    std::random_device device;
+    const uint64_t nonce = (static_cast<uint64_t>(device()) << 32) ^ device();
+    char text[17];
+    std::snprintf(text, sizeof(text), "%016" PRIx64, nonce);
+    return text;
+}
+
+// The popup text's "#" starts its title, so a "#" of the message must not.
+std::string withoutTitleSeparator(std::string text) {
+    std::string::size_type hash;
+    while ((hash = text.find('#')) != std::string::npos) {
+        text.replace(hash, 1, "＃");
+    }
+    return text;
+}
+
+// Pop-ups stand on the running scene above everything else. On the game scene, a pop-up with a dismiss
+// function hears through it when a page switch takes the pop-ups down.
+void addToRunningScene(gx::GxNode* popup, std::function<void()> dismiss) {
+    gx::GxScene* scene = gx::GxDirector::sharedDirector()->getRunningScene();
+    if (auto* game = dynamic_cast<GameScene*>(scene)) {
+        game->addPopup(popup, GameScene::kPopupZOrder, std::move(dismiss));
+    } else if (scene) {
+        scene->addChild(popup, GameScene::kPopupZOrder);
+    }
+}
+
+}  // namespace
+
+NewWeb* NewWeb::getInstance() {
+    if (!s_instance) {
+        s_instance = new NewWeb();
+    }
+    return s_instance;
+}
+
+void NewWeb::destroyInstance() {
+    if (s_instance) {
+        s_instance->m_pending.clear();
+        s_instance->m_scheduler->unscheduleUpdateForTarget(s_instance);
+        s_instance->release();
+        s_instance = nullptr;
+    }
+}
+
+NewWeb::NewWeb() : m_nonce(drawNonce()) {
+    m_scheduler = gx::GxDirector::sharedDirector()->getScheduler();
+    m_scheduler->retain();
+    m_scheduler->scheduleUpdateForTarget(this, 0, false);
+}
+
+// Unscheduling releases the scheduler's hold on this object, so the instance only dies through
+// destroyInstance, which unschedules first.
+NewWeb::~NewWeb() {
+    m_scheduler->release();
+}
+
+int NewWeb::request(const std::string& action, Callback callback, const Params& params, bool showLoading,
+                    const std::string& extra) {
+    const int id = ++m_requestCounter;
+    PendingRequest& record = m_pending[id];
+    record.id = id;
+    record.extra = extra;
+    record.action = action;
+    record.params = params;
+    record.callback = std::move(callback);
+    record.startTime = m_clock;
+    record.showLoading = showLoading;
+    send(id);
+    return id;
+}
+
+void NewWeb::resend(int requestId) {
+    auto found = m_pending.find(requestId);
+    if (found == m_pending.end()) {
+        return;
+    }
+    found->second.keepForRetry = true;
+    found->second.answered = false;
+    found->second.startTime = m_clock;
+    send(requestId);
+}
+
+void NewWeb::send(int requestId) {
+    PendingRequest& record = m_pending.at(requestId);
+    if (GxHttpClient* client = GxHttpClient::getInstance()) {
+        auto* request = new GxHttpRequest();
+        request->setType(GxHttpRequest::RequestType::Post);
+        request->setUrl(SERVER_API_URL() + record.action);
+        const std::string body = buildRequestBody(record.params);
+        request->setBody(body.data(), body.size());
+        request->setTag(std::to_string(requestId));
+        request->setHeaders({std::string(kIdempotencyHeader) + ": " + idempotencyKey(requestId)});
+        request->setCallback(this, gxSelector(&NewWeb::onHttpResponse));
+        client->send(request);
+        request->release();
+    }
+    // Without a client to send through, the time-out answers the request.
+    showLoading(record);
+}
+
+std::string NewWeb::appendSessionQuery() {
+    return buildAccountQuery() + "&clientver=" + CLIENT_VERSION;
+}
+
+std::string NewWeb::buildRequestBody(const Params& params) {
+    std::string body = appendSessionQuery();
+    for (const auto& [key, value] : params) {
+        if (!key.empty()) {
+            body += "&" + formEncode(key) + "=" + formEncode(value);
+        }
+    }
+    return body;
+}
+
+std::string NewWeb::idempotencyKey(int requestId) const {
+    return m_nonce + "-" + std::to_string(requestId);
+}
+
+void NewWeb::onHttpResponse(gx::extension::GxHttpClient*, gx::extension::GxHttpResponse* response) {
+    if (!response || !response->getRequest()) {
+        return;
+    }
+    const GxHttpRequest* request = response->getRequest();
+    const int id = gx::GxString::intFromText(request->getTag().c_str());
+    auto found = m_pending.find(id);
+    // A late answer to a request already answered and forgotten, or answered and waiting for its retry.
+    if (found == m_pending.end() || found->second.answered) {
+        return;
+    }
+    if (response->isSucceeded()) {
+        std::string body(response->getBody().begin(), response->getBody().end());
+        if (body.size() < 2) {
+            body = "0#";
+        }
+        const int* status = REPLY_STATUS.find(body[0]);
+        if (!status) {
+            dispatch(id, kWebBadReplyType, std::string(1, body[0]), "");
+        } else if (*status == kWebClientTooOld) {
+            // The request stays in flight: its time-out answers it.
+            showClientTooOld();
+        } else {
+            dispatch(id, *status, body.substr(2), body);
+        }
+        return;
+    }
+    const int curlCode = response->getCurlCode();
+    const int httpCode = response->getHttpCode();
+    if (curlCode == 28) {
+        dispatch(id, kWebTimedOut, "", "");
+    } else if (curlCode == 7) {
+        dispatch(id, kWebDisconnected, "", "");
+    } else if (curlCode != 0) {
+        dispatch(id, kWebClientError, std::to_string(curlCode), "");
+    } else if (httpCode == 404) {
+        dispatch(id, kWebBadRequestType, request->getUrl(), "");
+    } else if (httpCode == 500) {
+        dispatch(id, kWebServerError, "", "");
+    } else {
+        dispatch(id, kWebProtocolError, std::to_string(httpCode), "");
+    }
+}
+
+void NewWeb::dispatch(int requestId, int status, const std::string& message, const std::string& data) {
+    auto found = m_pending.find(requestId);
+    if (found == m_pending.end() || found->second.answered) {
+        return;
+    }
+    answer(found->second, status, message, data);
+    found = m_pending.find(requestId);
+    if (found != m_pending.end() && !found->second.keepForRetry) {
+        m_pending.erase(found);
+    }
+}
+
+void NewWeb::answer(PendingRequest& record, int status, const std::string& message, const std::string& data) {
+    record.answered = true;
+    record.keepForRetry = false;
+    hideLoading(record);
+    const WebResponseInfo info{record.id, record.extra, status, message, data};
+    // A copy: what the callback does may end the record.
+    const Callback callback = record.callback;
+    if (callback) {
+        callback(info);
+    }
+}
+
+void NewWeb::update(float dt) {
+    m_clock += dt;
+    if (m_pending.empty()) {
+        return;
+    }
+    // Records that callbacks add during this pass wait for the next one.
+    std::vector<int> due;
+    for (const auto& [id, record] : m_pending) {
+        if (!record.answered && record.startTime + kTimeout < m_clock) {
+            due.push_back(id);
+        }
+    }
+    std::vector<int> answered;
+    for (const int id : due) {
+        // An earlier callback of this pass may have answered, re-sent or ended the record.
+        auto found = m_pending.find(id);
+        if (found == m_pending.end() || found->second.answered ||
+            !(found->second.startTime + kTimeout < m_clock)) {
+            continue;
+        }
+        answer(found->second, kWebTimedOut, "", "");
+        answered.push_back(id);
+    }
+    for (const int id : answered) {
+        auto found = m_pending.find(id);
+        if (found != m_pending.end() && found->second.answered && !found->second.keepForRetry) {
+            m_pending.erase(found);
+        }
+    }
+}
+
+void NewWeb::showError(const WebResponseInfo& info, gx::GxCallFunc* followUp) {
+    if (info.status == kWebSuccess) {
+        if (followUp) {
+            followUp->execute();
+        }
+        return;
+    }
+    auto found = m_pending.find(info.requestId);
+    if (found == m_pending.end()) {
+        return;
+    }
+    found->second.keepForRetry = true;
+    // One popup per request: a second showError for it leaves the first.
+    gx::GxScene* scene = gx::GxDirector::sharedDirector()->getRunningScene();
+    if (scene && scene->getChildByTag(info.requestId)) {
+        return;
+    }
+    gx::GxString* text =
+        gx::GxString::createWithFormat("类型：%s(%d)\n信息：%s#网络错误", NET_STATUS_TEXT[info.status],
+                                       info.status, withoutTitleSeparator(info.message).c_str());
+    gx::GxArray* args = gx::GxArray::create();
+    args->addObject(text);
+    args->addObject(
+        gx::GxCallFuncO::create(this, gxSelector(&NewWeb::onRetry), gx::GxInteger::create(info.requestId)));
+    CLayerRetry* popup = CLayerRetry::create(args, kPopupTouchPriority);
+    if (!popup) {
+        return;
+    }
+    popup->setTag(info.requestId);
+    const int id = info.requestId;
+    addToRunningScene(popup, [id] {
+        if (s_instance) {
+            s_instance->dropKeptRequest(id);
+        }
+    });
+}
+
+void NewWeb::onRetry(gx::GxObject* boxedId) {
+    auto* id = dynamic_cast<gx::GxInteger*>(boxedId);
+    if (!id) {
+        return;
+    }
+    if (gx::GxScene* scene = gx::GxDirector::sharedDirector()->getRunningScene()) {
+        scene->removeChildByTag(id->getValue(), true);
+    }
+    resend(id->getValue());
+}
+
+void NewWeb::dropKeptRequest(int requestId) {
+    auto found = m_pending.find(requestId);
+    if (found != m_pending.end() && found->second.answered && found->second.keepForRetry) {
+        m_pending.erase(found);
+    }
+}
+
+void NewWeb::showLoading(PendingRequest& record) {
+    if (record.showLoading && !record.loadingShown) {
+        record.loadingShown = true;
+        CLayerLoading::getInstance()->show();
+    }
+}
+
+void NewWeb::hideLoading(PendingRequest& record) {
+    if (record.loadingShown) {
+        record.loadingShown = false;
+        CLayerLoading::getInstance()->hide();
+    }
+}
+
+void NewWeb::showClientTooOld() {
+    gx::GxArray* args = gx::GxArray::create();
+    args->addObject(gx::GxString::create(kClientTooOldText));
+    args->addObject(gx::GxCallFunc::create(GameScene::getInstance(), gxSelector(&GameScene::quitGame)));
+    args->addObject(gx::GxString::create(kClientTooOldButton));
+    if (CLayerRetry* popup = CLayerRetry::create(args, kPopupTouchPriority)) {
+        addToRunningScene(popup, nullptr);
+    }
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "Classes/net/WebResponseInfo.h"
+#include "engine/base/GxObject.h"
+
+namespace gx {
+class GxCallFunc;
+class GxNode;
+class GxScheduler;
+}  // namespace gx
+
+namespace gx::extension {
+class GxHttpClient;
+class GxHttpResponse;
+}  // namespace gx::extension
+
+// The request core of the server link: every server action goes out through request, and every sending
+// is answered exactly once on the main thread, by the server's reply, a transport failure, or the
+// time-out of 20 s of scheduler time. Failed requests can be offered again in a retry popup.
+//
+// A request is a form POST to SERVER_API_URL() + action. Its body is the stored account's credentials,
+// "&clientver=" and the client version, then the parameters in byte order of their keys; keys and values
+// are form-encoded. Every sending carries the header "Idempotency-Key: <nonce>-<id>", the nonce drawn at
+// each start of the game: a re-sent request repeats its key, so the server can answer it from its record
+// instead of applying the action twice.
+//
+// Main thread only. Nothing is logged of bodies, credentials or replies.
+class NewWeb : public gx::GxObject {
+public:
+    using Callback = std::function<void(const WebResponseInfo&)>;
+    using Params = std::map<std::string, std::string>;
+
+    // A sending unanswered for longer than this many seconds of scheduler time is answered with
+    // kWebTimedOut.
+    static constexpr double kTimeout = 20.0;
+    // The popups' touch priority: the lowest int plus 103.
+    static constexpr int kPopupTouchPriority = -2147483545;
+    static constexpr const char* kIdempotencyHeader = "Idempotency-Key";
+
+    // Made on the first call, with its update scheduled on the director's scheduler.
+    static NewWeb* getInstance();
+    // The game keeps its one for the whole run; tests start each case from a fresh one. Answers still on
+    // their way find no request.
+    static void destroyInstance();
+
+    // Sends the action and answers the callback later, never inside request. Returns the request's id
+    // (1, 2, 3, ..., never reused). With showLoading the loading overlay counts the request while it is in
+    // flight.
+    int request(const std::string& action, Callback callback, const Params& params, bool showLoading,
+                const std::string& extra);
+    // Sends a kept request again under its id and with its parameters; its callback answers again.
+    void resend(int requestId);
+    // The standard failure handling of a callback: for a failure, the retry popup of the request (kept
+    // until its button sends it again); for success, followUp runs at once.
+    void showError(const WebResponseInfo& info, gx::GxCallFunc* followUp);
+
+    // The head of every body: the credentials, then "&clientver=" and the client version.
+    static std::string appendSessionQuery();
+    // The whole body of a request with these parameters.
+    static std::string buildRequestBody(const Params& params);
+    // The idempotency key every sending of the request carries.
+    std::string idempotencyKey(int requestId) const;
+    // Whether a record of the request is kept: in flight, or answered and waiting for its retry.
+    bool isPending(int requestId) const { return m_pending.count(requestId) != 0; }
+
+    // The scheduler's per-frame call: advances the clock and answers the requests that timed out.
+    void update(float dt) override;
+    // The HTTP client's callback.
+    void onHttpResponse(gx::extension::GxHttpClient* client, gx::extension::GxHttpResponse* response);
+    // The retry button: the popup goes and the request is sent again. boxedId is a GxInteger.
+    void onRetry(gx::GxObject* boxedId);
+
+private:
+    struct PendingRequest {
+        int id = 0;
+        std::string extra;
+        std::string action;
+        Params params;
+        Callback callback;
+        // The clock when the request was last sent.
+        double startTime = 0.0;
+        bool showLoading = false;
+        // A retry popup offers the request: the record outlives its callback.
+        bool keepForRetry = false;
+        // The callback has run for the current sending; later answers are ignored.
+        bool answered = false;
+        // The overlay counts this request now. One show per sending in flight and one hide per answer,
+        // whatever order re-sends, replies and time-outs come in.
+        bool loadingShown = false;
+    };
+
+    NewWeb();
+    ~NewWeb() override;
+
+    void send(int requestId);
+    void dispatch(int requestId, int status, const std::string& message, const std::string& data);
+    // Marks the record answered, takes its share of the overlay back and calls its callback; the record
+    // goes afterwards unless the callback kept it for a retry.
+    void answer(PendingRequest& record, int status, const std::string& message, const std::string& data);
+    void showLoading(PendingRequest& record);
+    void hideLoading(PendingRequest& record);
+    void showClientTooOld();
+    // Forgets a request whose retry popup was taken down without being pressed.
+    void dropKeptRequest(int requestId);
+
+    int m_requestCounter = 0;
+    // Seconds of scheduler time; double, so that a session of days still counts every frame.
+    double m_clock = 0.0;
+    std::map<int, PendingRequest> m_pending;
+    const std::string m_nonce;
+    gx::GxScheduler* m_scheduler = nullptr;  // retained while the update is scheduled
+};

@@ -1,0 +1,130 @@
+#include "Classes/ui/CLayerRetry.h"
+
+#include "engine/GxDirector.h"
+#include "engine/actions/GxCallFunc.h"
+#include "engine/base/GxArray.h"
+#include "engine/base/GxRetainRef.h"
+#include "engine/base/GxString.h"
+#include "engine/input/GxTouchDispatcher.h"
+#include "engine/labels/GxLabelTTF.h"
+#include "engine/nodes/GxLayerColor.h"
+
+namespace {
+
+constexpr const char* kFont = "FZDaHei-B02S";
+constexpr const char* kDefaultTitle = "测试使用";
+constexpr const char* kDefaultButtonTitle = "重试";
+
+template <class T>
+T* elementAt(gx::GxArray* args, unsigned int index) {
+    return index < args->count() ? dynamic_cast<T*>(args->objectAtIndex(index)) : nullptr;
+}
+
+gx::GxLabelTTF* makeLabel(const std::string& text, float size, float width, gx::gxColor3B colour) {
+    gx::GxLabelTTF* label = gx::GxLabelTTF::create(text.c_str(), kFont, size, gx::GxSize(width, 0.0f),
+                                                   gx::kGxTextAlignmentCenter);
+    label->setColor(colour);
+    return label;
+}
+
+}  // namespace
+
+CLayerRetry* CLayerRetry::create(gx::GxArray* args, int touchPriority) {
+    auto* popup = new CLayerRetry();
+    if (!popup->initWithArgs(args, touchPriority)) {
+        popup->release();
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+CLayerRetry::~CLayerRetry() {
+    if (m_action) {
+        m_action->release();
+    }
+}
+
+bool CLayerRetry::initWithArgs(gx::GxArray* args, int touchPriority) {
+    gx::GxString* text = args ? elementAt<gx::GxString>(args, 0) : nullptr;
+    if (!GxLayer::init() || !text) {
+        return false;
+    }
+    m_touchPriority = touchPriority;
+    const std::string whole = text->getCString();
+    const size_t hash = whole.find('#');
+    m_message = whole.substr(0, hash);
+    m_title = hash == std::string::npos ? kDefaultTitle
+                                        : whole.substr(hash + 1, whole.find('#', hash + 1) - hash - 1);
+    m_action = elementAt<gx::GxCallFunc>(args, 1);
+    if (m_action) {
+        m_action->retain();
+    }
+    gx::GxString* caption = elementAt<gx::GxString>(args, 2);
+    m_buttonTitle = caption ? caption->getCString() : kDefaultButtonTitle;
+    buildLayout();
+    setTouchMode(gx::kGxTouchesOneByOne);
+    setTouchPriority(kTouchPriority);
+    setTouchEnabled(true);
+    return true;
+}
+
+// A panel with the title, the message and one button, centred on the visible area.
+void CLayerRetry::buildLayout() {
+    const gx::GxSize visible = gx::GxDirector::sharedDirector()->getVisibleSize();
+    const float centreX = visible.width / 2.0f;
+    addChild(gx::GxLayerColor::create(gx::gxColor4B{0, 0, 0, 204}, 960.0f, 640.0f));
+
+    gx::GxLayerColor* frame = gx::GxLayerColor::create(gx::gxColor4B{58, 40, 28, 255}, 510.0f, 300.0f);
+    frame->setPosition(gx::GxPoint(centreX - 255.0f, visible.height - 297.0f - 150.0f));
+    addChild(frame);
+
+    gx::GxLabelTTF* title = makeLabel(m_title, 30.0f, 150.0f, gx::gxColor3B{252, 208, 35});
+    title->setPosition(gx::GxPoint(485.5f, visible.height - 202.5f));
+    addChild(title);
+    gx::GxLabelTTF* message = makeLabel(m_message, 28.0f, 460.0f, gx::gxColor3B{252, 195, 132});
+    message->setPosition(gx::GxPoint(485.5f, visible.height - 282.5f));
+    addChild(message);
+
+    gx::GxLayerColor* button = gx::GxLayerColor::create(gx::gxColor4B{150, 40, 30, 255}, 144.0f, 54.0f);
+    button->setPosition(gx::GxPoint(centreX - 72.0f, visible.height - 386.0f - 27.0f));
+    gx::GxLabelTTF* caption = makeLabel(m_buttonTitle, 25.0f, 144.0f, gx::gxColor3B{255, 255, 255});
+    caption->setPosition(gx::GxPoint(72.0f, 27.0f));
+    button->addChild(caption);
+    addChild(button);
+    m_button = button;
+}
+
+void CLayerRetry::onEnter() {
+    GxLayer::onEnter();
+    // The popup must answer even while a touch lock (the loading overlay's) holds dispatch off.
+    gx::GxDirector::sharedDirector()->getTouchDispatcher()->setDispatchEvents(true);
+}
+
+void CLayerRetry::onExit() {
+    if (m_action) {
+        m_action->release();
+        m_action = nullptr;
+    }
+    GxLayer::onExit();
+}
+
+void CLayerRetry::touchEnded(gx::GxTouch* touch, gx::GxEvent*) {
+    if (getButtonBox().containsPoint(convertTouchToNodeSpace(touch))) {
+        onRetry();
+    }
+}
+
+gx::GxRect CLayerRetry::getButtonBox() const {
+    return m_button->boundingBox();
+}
+
+void CLayerRetry::onRetry() {
+    // The action may take the popup down, which lets the action go.
+    gx::GxRetainRef self(this);
+    gx::GxRetainRef action(m_action);
+    if (m_action) {
+        m_action->execute();
+    }
+    removeFromParentAndCleanup(true);
+}

@@ -1,0 +1,157 @@
+#include "Classes/net/FakeGameServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Classes/net/NewWeb.h"
+#include "engine/GxScheduler.h"
+#include "engine/base/GxSelectors.h"
+#include "extensions/network/GxHttpClient.h"
+#include "tests/support/GxTempDir.h"
+
+namespace gx::test {
+namespace {
+
+using extension::GxHttpClient;
+using extension::GxHttpRequest;
+using extension::GxHttpResponse;
+
+constexpr auto kTimeout = std::chrono::seconds(20);
+
+struct Answer {
+    int httpCode;
+    std::string body;
+};
+
+class Recorder : public GxObject {
+public:
+    void onResponse(GxHttpClient*, GxHttpResponse* response) {
+        answers.push_back(
+            {response->getHttpCode(), std::string(response->getBody().begin(), response->getBody().end())});
+    }
+    std::vector<Answer> answers;
+};
+
+// The fake game server as the HTTP client reaches it, without a director: the client delivers on a
+// scheduler the test steps.
+class FakeGameServerThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_server.isListening());
+        m_scheduler = new GxScheduler();
+        GxHttpClient::setScheduler(m_scheduler);
+        m_recorder = new Recorder();
+    }
+    void TearDown() override {
+        GxHttpClient::destroyInstance();
+        GxHttpClient::setScheduler(nullptr);
+        m_recorder->release();
+        m_scheduler->release();
+    }
+
+    // Posts to the server's target (path and query) and waits for the answer.
+    Answer post(const std::string& target, const std::string& body, const std::string& key = "") {
+        auto* request = new GxHttpRequest();
+        request->setType(GxHttpRequest::RequestType::Post);
+        request->setUrl(m_server.address() + target);
+        request->setBody(body.data(), body.size());
+        if (!key.empty()) {
+            request->setHeaders({std::string(NewWeb::kIdempotencyHeader) + ": " + key});
+        }
+        request->setCallback(m_recorder, gxSelector(&Recorder::onResponse));
+        GxHttpClient::getInstance()->send(request);
+        request->release();
+        const size_t count = m_recorder->answers.size() + 1;
+        const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+        while (m_recorder->answers.size() < count && std::chrono::steady_clock::now() < deadline) {
+            m_scheduler->update(1.0f / 30.0f);
+            std::this_thread::yield();
+        }
+        return m_recorder->answers.size() == count ? m_recorder->answers.back() : Answer{-1, ""};
+    }
+
+    Answer action(const std::string& name, const std::string& body = "", const std::string& key = "") {
+        return post(std::string(FakeGameServer::kPath) + "?r=" + name, body, key);
+    }
+
+    FakeGameServer m_server;
+    GxScheduler* m_scheduler = nullptr;
+    Recorder* m_recorder = nullptr;
+};
+
+TEST_F(FakeGameServerThreadTest, RoutesOnTheActionAndDecodesTheForm) {
+    m_server.route("User/SetName", [](const FakeGameRequest& request) {
+        return FakeGameReply::success(request.params.at("name"));
+    });
+    const Answer answer =
+        post(std::string(FakeGameServer::kPath) + "?r=User/SetName&x=1&ver=3", "name=a%26b+c&x=2&userid=9");
+    EXPECT_EQ(answer.httpCode, 200);
+    EXPECT_EQ(answer.body, "1#a&b c");
+    const FakeGameRequest request = m_server.lastRequest("User/SetName");
+    EXPECT_EQ(request.action, "User/SetName");
+    EXPECT_EQ(request.params.at("x"), "2") << "the body's parameter wins";
+    EXPECT_EQ(request.params.at("ver"), "3");
+    EXPECT_EQ(request.params.at("userid"), "9");
+    EXPECT_EQ(request.params.count("r"), 0u);
+}
+
+TEST_F(FakeGameServerThreadTest, AnswersByScriptThenRouteThenDemoElseNotFound) {
+    GxTempDir demo;
+    demo.write("User/CreatUser.txt", "1#10001#pw\n");
+    demo.write("user/push.txt", "0#\r\n");
+    demo.write("notes.md", "not a reply");
+    EXPECT_EQ(m_server.loadDemoReplies(demo.path()), 2u);
+    EXPECT_EQ(action("User/CreatUser").body, "1#10001#pw");
+    EXPECT_EQ(action("user/push").body, "0#");
+
+    m_server.route("user/push", [](const FakeGameRequest&) { return FakeGameReply::success("routed"); });
+    EXPECT_EQ(action("user/push").body, "1#routed") << "a route wins over the demo reply";
+    m_server.script("user/push", {FakeGameReply::status('0', "a"), FakeGameReply::httpError(500)});
+    EXPECT_EQ(action("user/push").body, "0#a");
+    EXPECT_EQ(action("user/push").httpCode, 500);
+    EXPECT_EQ(action("user/push").httpCode, 500) << "the last scripted reply repeats";
+
+    EXPECT_EQ(action("User/Unknown").httpCode, 404);
+    EXPECT_EQ(post("/elsewhere?r=User/CreatUser", "").httpCode, 404);
+    EXPECT_EQ(m_server.requestCount(), 8u);
+    EXPECT_EQ(m_server.requests().back().action, "") << "outside the game's path";
+}
+
+TEST_F(FakeGameServerThreadTest, AKeyAlreadyAnsweredGetsTheSameAnswerWithoutRunningTheActionAgain) {
+    int purchases = 0;
+    m_server.route("User/AddGold", [&purchases](const FakeGameRequest&) {
+        ++purchases;
+        return FakeGameReply::success(std::to_string(purchases));
+    });
+    EXPECT_EQ(action("User/AddGold", "id=1", "n-1").body, "1#1");
+    EXPECT_EQ(action("User/AddGold", "id=1", "n-1").body, "1#1");
+    EXPECT_EQ(action("User/AddGold", "id=1", "n-2").body, "1#2");
+    EXPECT_EQ(action("User/AddGold", "id=1").body, "1#3") << "without a key every request counts";
+    EXPECT_EQ(action("User/AddGold", "id=1").body, "1#4");
+    EXPECT_EQ(purchases, 4);
+    EXPECT_TRUE(m_server.requests()[1].replayed);
+
+    m_server.script("User/GetInfo", {FakeGameReply::httpError(500), FakeGameReply::success("ok")});
+    EXPECT_EQ(action("User/GetInfo", "", "n-3").httpCode, 500);
+    EXPECT_EQ(action("User/GetInfo", "", "n-3").body, "1#ok") << "a failure is not remembered";
+}
+
+TEST_F(FakeGameServerThreadTest, KeepsOnlyTheLatestRequestsWhenLimited) {
+    m_server.reply("user/push", FakeGameReply::status('0', ""));
+    m_server.setLogLimit(2);
+    for (int i = 0; i < 3; ++i) {
+        action("user/push", "time=" + std::to_string(i));
+    }
+    EXPECT_EQ(m_server.requestCount(), 3u);
+    const std::vector<FakeGameRequest> kept = m_server.requests();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].params.at("time"), "1");
+    EXPECT_EQ(kept[1].params.at("time"), "2");
+}
+
+}  // namespace
+}  // namespace gx::test
