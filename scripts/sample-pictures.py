@@ -5,15 +5,18 @@ The game comes with no art, so it runs on placeholders: flat colours, lines and 
 outlines, drawn with integer arithmetic only. Running it again gives the same bytes. Each picture is
 listed in PICTURES with the folder it lives in (the folders the game's search paths name); the pictures
 the card tables name (res/Data/t_general.xml, t_troops.xml, t_iteminfo.xml) are listed from their rows,
-so run it again after adding a row.
+so run it again after adding a row. Each sprite sheet (a texture and its property list, format 2) is
+listed in SHEETS with the group folder the preloader counts: a group folder holds nothing but its sheets'
+pairs of files.
 
-    scripts/sample-pictures.py    rewrites every picture under res/
+    scripts/sample-pictures.py    rewrites every picture and sheet under res/
 
-Standard library only (with png_encoding beside it).
+Standard library only (with png_encoding and plist_encoding beside it).
 """
 import os
 import xml.etree.ElementTree as ElementTree
 
+import plist_encoding
 import png_encoding
 
 RES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "res")
@@ -24,6 +27,11 @@ INDIGO = (28, 36, 72)
 NIGHT = (18, 22, 46)
 MIST = (64, 78, 128)
 JADE = (40, 112, 88)
+EARTH = (112, 84, 52)
+STONE = (96, 92, 88)
+RIVER = (44, 92, 140)
+DUSK = (36, 44, 84)
+EMBER = (70, 40, 30)
 BRONZE = (150, 96, 44)
 IVORY = (226, 214, 180)
 
@@ -102,6 +110,8 @@ def toast_plate():
     plate.rect(3, 3, 3, 54, GOLD)
     plate.rect(54, 3, 3, 54, GOLD)
     return plate
+
+
 def card(width, height, ground, rarity, marks):
     """A card: ground colour, a frame in the rarity's colour, a diamond in the middle and one short rule
     per mark along the bottom (a count that tells pictures of one kind apart)."""
@@ -164,12 +174,145 @@ def card_pictures():
     return pictures
 
 
+def icon():
+    """The bundle's icon, which also tells the preloader where the bundle lies: a gold diamond on
+    lacquer."""
+    picture = Canvas(57, 57, LACQUER)
+    picture.diamond(28, 28, 24, 5, GOLD)
+    return picture
+
+
+def loading(sky, ground):
+    """A loading page's picture: a flat sky over a band of ground with a wall of merlons, framed in gold.
+    The middle, where nothing is written, is all sky."""
+    picture = Canvas(960, 640, sky)
+    picture.rect(0, 520, 960, 120, ground)
+    for x in range(0, 960, 48):
+        picture.rect(x, 496, 32, 24, ground)
+    for inset, width in ((16, 6), (28, 2)):
+        picture.rect(inset, inset, 960 - 2 * inset, width, GOLD)
+        picture.rect(inset, 640 - inset - width, 960 - 2 * inset, width, GOLD)
+        picture.rect(inset, inset, width, 640 - 2 * inset, GOLD)
+        picture.rect(960 - inset - width, inset, width, 640 - 2 * inset, GOLD)
+    return picture
+
+
+def battleground(canvas, top, sky, ground, feature):
+    """One 960 x 640 battle background from row top: sky, ground from two thirds down, and a feature
+    drawn over the horizon."""
+    canvas.rect(0, top, 960, 640, sky)
+    canvas.rect(0, top + 420, 960, 220, ground)
+    feature(canvas, top)
+
+
+def boat(canvas, top):
+    canvas.rect(0, top + 380, 960, 60, RIVER)
+    canvas.rect(380, top + 340, 200, 40, EARTH)
+    canvas.rect(470, top + 220, 12, 120, EARTH)
+
+
+def bridge_hill(canvas, top):
+    for col in range(960):
+        height = 200 - abs(col - 300) // 2
+        if height > 0:
+            canvas.rect(col, top + 420 - height, 1, height, JADE)
+    canvas.rect(560, top + 380, 300, 16, EARTH)
+
+
+def village(canvas, top):
+    for x in range(120, 840, 180):
+        canvas.rect(x, top + 330, 110, 90, EARTH)
+        canvas.diamond(x + 55, top + 330, 55, 6, LACQUER)
+
+
+def wall(canvas, top):
+    canvas.rect(0, top + 300, 960, 120, STONE)
+    for x in range(0, 960, 60):
+        canvas.rect(x, top + 270, 36, 30, STONE)
+
+
+def ui_frame(canvas, x, y, w, h):
+    canvas.rect(x, y, w, h, GOLD)
+    canvas.rect(x + 6, y + 6, w - 12, h - 12, LACQUER)
+
+
+def ui_button(canvas, x, y, w, h):
+    canvas.rect(x, y, w, h, LACQUER)
+    canvas.rect(x + 4, y + 4, w - 8, 3, GOLD)
+    canvas.rect(x + 4, y + h - 7, w - 8, 3, GOLD)
+
+
+def ui_diamond(canvas, x, y, w, h):
+    canvas.rect(x, y, w, h, INDIGO)
+    canvas.diamond(x + w // 2, y + h // 2, min(w, h) // 2 - 2, 4, GOLD)
+
+
+def ui_flat(colour):
+    return lambda canvas, x, y, w, h: canvas.rect(x, y, w, h, colour)
+
+
+def background_sheet(first, second):
+    """Two battle backgrounds, one above the other."""
+    def draw(canvas):
+        battleground(canvas, 0, *first[1:])
+        battleground(canvas, 640, *second[1:])
+    return (960, 1280, [(first[0], 0, 0, 960, 640, None), (second[0], 0, 640, 960, 640, None)], draw)
+
+
+def ui_sheet(frames):
+    """Small pieces side by side on a 256 x 128 texture: (name, x, y, w, h, draw)."""
+    return (256, 128, frames, None)
+
+
+SHEETS = {
+    "Common/PVR_Common_0": ui_sheet([("common_frame.png", 0, 0, 96, 96, ui_frame),
+                                     ("common_button.png", 96, 0, 160, 60, ui_button)]),
+    "Common/PVR_Common_1": ui_sheet([("common_badge.png", 0, 0, 64, 64, ui_diamond),
+                                     ("common_red_dot.png", 64, 0, 24, 24, ui_flat(LACQUER))]),
+    "Loading/PVR_Loading_0": ui_sheet([("loading_bar.png", 0, 0, 256, 24, ui_flat(GOLD)),
+                                       ("loading_bar_frame.png", 0, 32, 256, 32, ui_button)]),
+    "Main_UI/PVR_Main_UI_0": ui_sheet([("main_banner.png", 0, 0, 192, 64, ui_button),
+                                       ("main_building_badge.png", 192, 0, 64, 64, ui_diamond)]),
+    "Battle/PVR_Battle_0": ui_sheet([("battle_card_back.png", 0, 0, 90, 120, ui_diamond),
+                                     ("battle_card_frame.png", 96, 0, 90, 120, ui_frame)]),
+    "Battle_Background/bg_1": background_sheet(("bg_boat.png", MIST, JADE, boat),
+                                               ("bg_bridgehill.png", DUSK, EARTH, bridge_hill)),
+    "Battle_Background/bg_2": background_sheet(("bg_village.png", MIST, EARTH, village),
+                                               ("bg_wall.png", INDIGO, JADE, wall)),
+}
+
+
+def write_sheet(name, width, height, frames, draw):
+    canvas = Canvas(width, height, NIGHT)
+    if draw:
+        draw(canvas)
+    plist_frames = {}
+    for frame_name, x, y, w, h, draw_frame in frames:
+        if draw_frame:
+            draw_frame(canvas, x, y, w, h)
+        plist_frames[frame_name] = {"frame": "{{%d,%d},{%d,%d}}" % (x, y, w, h), "offset": "{0,0}",
+                                    "sourceSize": "{%d,%d}" % (w, h), "rotated": False}
+    texture = os.path.basename(name) + ".png"
+    path = os.path.join(RES, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path + ".png", "wb") as f:
+        f.write(canvas.png())
+    with open(path + ".plist", "w") as f:
+        f.write(plist_encoding.encode({"frames": plist_frames,
+                                       "metadata": {"format": 2, "textureFileName": texture}}))
+
+
 PICTURES = {
     # Beside the picture on screens wider than 3:2, and above and below it on taller ones.
     "width_border.png": lambda: border(640).transposed(),
     "height_border.png": lambda: border(960),
     "Uncompressed/deng_lu_jie_mian_bei_jing.png": start_screen,
     "Uncompressed/wu_jiang_xin_zhong_bei_1.png": toast_plate,
+    # Where the preloader finds the bundle.
+    "Icon.png": icon,
+    # The loading page's pictures, named in "imageForLoading" of Data/globalConfig.xml.
+    "Uncompressed/loading_1.png": lambda: loading(DUSK, NIGHT),
+    "Uncompressed/loading_2.png": lambda: loading(EMBER, NIGHT),
     **card_pictures(),
 }
 
@@ -180,6 +323,8 @@ def main():
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(draw().png())
+    for name, (width, height, frames, draw) in SHEETS.items():
+        write_sheet(name, width, height, frames, draw)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@ plain 94 x 98 picture.
 """
 import os
 
+import plist_encoding
 import png_encoding
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "sprites")
@@ -84,33 +85,11 @@ def nine():
     return pixels
 
 
-def value(v, depth=0):
-    pad = "  " * depth
-    if isinstance(v, bool):
-        return "<true/>" if v else "<false/>"
-    if isinstance(v, int):
-        return "<integer>%d</integer>" % v
-    if isinstance(v, float):
-        return "<real>%g</real>" % v
-    if isinstance(v, str):
-        return "<string>%s</string>" % v
-    if isinstance(v, list):
-        if not v:
-            return "<array/>"
-        items = "".join("%s  %s\n" % (pad, value(x, depth + 1)) for x in v)
-        return "<array>\n%s%s</array>" % (items, pad)
-    items = "".join("%s  <key>%s</key>%s\n" % (pad, k, value(x, depth + 1)) for k, x in v.items())
-    return "<dict>\n%s%s</dict>" % (items, pad)
-
-
 def write_plist(name, root):
     path = os.path.join(OUT, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
-                '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
-                '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n'
-                '<plist version="1.0">\n' + value(root) + "\n</plist>\n")
+        f.write(plist_encoding.encode(root))
 
 
 def sheet(fmt, frames, texture="atlas.png"):

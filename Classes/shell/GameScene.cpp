@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Classes/shell/ResourceManager.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxArray.h"
 #include "engine/input/GxKeypadDispatcher.h"
@@ -49,6 +50,9 @@ void GameScene::onEnter() {
 }
 
 void GameScene::onExit() {
+    // The one scene leaves the stage only as the director ends, before it purges the caches that the
+    // preloader's workers use.
+    ResourceManager::stopLoading();
     gx::GxDirector::sharedDirector()->getKeypadDispatcher()->removeDelegate(this);
     GxScene::onExit();
 }

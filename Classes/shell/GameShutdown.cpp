@@ -1,8 +1,10 @@
 #include "Classes/shell/GameShutdown.h"
 
 #include "Classes/battle/NewBattleLayer.h"
+#include "Classes/battle/SkeletonRefCache.h"
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/PushManager.h"
+#include "Classes/shell/CAudio.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
@@ -18,6 +20,9 @@ void releaseGameObjects() {
     WindowManager::destroyInstance();
     GameScene::destroyInstance();
     NewBattleLayer::destroyInstance();
+    // The preloader's threads use the skeleton cache until it is joined.
     ResourceManager::destroyInstance();
+    SkeletonRefCache::destroyInstance();
     GameGuideManager::destroyInstance();
+    CAudio::destroyInstance();
 }

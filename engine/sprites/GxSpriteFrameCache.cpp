@@ -1,5 +1,6 @@
 #include "engine/sprites/GxSpriteFrameCache.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -277,6 +278,47 @@ struct GxSpriteFrameCache::Ticket {
     std::shared_ptr<Handover> m_handover;
 };
 
+// The asynchronous loads between their texture request and the end of their wait, and whether loads are
+// cancelled. Its mutex is taken before no other lock.
+struct GxSpriteFrameCache::WaitingLoads {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<Handover>> loads;
+    bool cancelled = false;
+
+    // False, adding nothing, while loads are cancelled.
+    bool add(const std::shared_ptr<Handover>& handover) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!cancelled) {
+            loads.push_back(handover);
+        }
+        return !cancelled;
+    }
+
+    void remove(const std::shared_ptr<Handover>& handover) {
+        std::lock_guard<std::mutex> lock(mutex);
+        loads.erase(std::find(loads.begin(), loads.end(), handover));
+    }
+
+    void cancel() {
+        std::vector<std::shared_ptr<Handover>> ended;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            cancelled = true;
+            ended = loads;
+        }
+        // Outside the mutex: a load completing on the main thread holds its handover's lock while it
+        // registers.
+        for (const std::shared_ptr<Handover>& handover : ended) {
+            handover->finish(Handover::State::kFailed);
+        }
+    }
+
+    void resume() {
+        std::lock_guard<std::mutex> lock(mutex);
+        cancelled = false;
+    }
+};
+
 GxTexture2D* gxWhiteTexture() {
     GxTextureCache* textures = GxTextureCache::sharedTextureCache();
     if (GxTexture2D* texture = textures->textureForKey(kGxWhiteImageKey)) {
@@ -321,6 +363,8 @@ std::chrono::milliseconds GxSpriteFrameCache::getAsyncLoadTimeout() {
     return std::chrono::milliseconds(s_asyncLoadTimeoutMs.load());
 }
 
+GxSpriteFrameCache::GxSpriteFrameCache() : m_waiting(std::make_shared<WaitingLoads>()) {}
+
 GxSpriteFrameCache::~GxSpriteFrameCache() {
     gxReleaseNull(m_spriteFrames);
     gxReleaseNull(m_spriteFramesAliases);
@@ -361,19 +405,35 @@ void GxSpriteFrameCache::addSpriteFramesWithFileAsync(const char* plist) {
         return;
     }
     handover->plist = plist;
+    const std::shared_ptr<WaitingLoads> waiting = m_waiting;
+    if (!waiting->add(handover)) {
+        return;
+    }
 
     auto ticket = std::make_shared<Ticket>(handover);
     director->performAfterDelay([ticket] { Ticket::requestTexture(ticket); }, 0.0f);
     ticket.reset();
 
-    std::unique_lock<std::mutex> lock(handover->mutex);
-    const bool answered = handover->changed.wait_for(
-        lock, getAsyncLoadTimeout(), [&handover] { return handover->state != Handover::State::kWaiting; });
-    if (!answered) {
-        // The main thread may still get to the load: it finds the worker gone and registers nothing.
-        handover->state = Handover::State::kGaveUp;
-        GxLog("GxSpriteFrameCache: gave up waiting for the texture of %s", plist);
+    {
+        std::unique_lock<std::mutex> lock(handover->mutex);
+        const bool answered = handover->changed.wait_for(lock, getAsyncLoadTimeout(), [&handover] {
+            return handover->state != Handover::State::kWaiting;
+        });
+        if (!answered) {
+            // The main thread may still get to the load: it finds the worker gone and registers nothing.
+            handover->state = Handover::State::kGaveUp;
+            GxLog("GxSpriteFrameCache: gave up waiting for the texture of %s", plist);
+        }
     }
+    waiting->remove(handover);
+}
+
+void GxSpriteFrameCache::cancelAsyncLoads() {
+    m_waiting->cancel();
+}
+
+void GxSpriteFrameCache::resumeAsyncLoads() {
+    m_waiting->resume();
 }
 
 void GxSpriteFrameCache::addSpriteFramesWithDictionary(GxDictionary* dictionary, GxTexture2D* texture) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -30,7 +31,7 @@ GxTexture2D* gxWhiteTexture();
 // game calls. Such a worker only reads and parses the sheet into plain values; the texture request, the
 // frames (which retain the texture) and the stores all stay on the main thread, because reference counts
 // are not atomic. The mutex guards the record of loaded sheets, which workers read. The cache must outlive
-// the workers that call it.
+// the workers that call it, up to their wait for the main thread.
 class GxSpriteFrameCache : public GxObject {
 public:
     // Made on the first call (from any thread).
@@ -42,7 +43,7 @@ public:
     static void setAsyncLoadTimeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds getAsyncLoadTimeout();
 
-    GxSpriteFrameCache() = default;
+    GxSpriteFrameCache();
     ~GxSpriteFrameCache() override;
 
     bool init();
@@ -63,6 +64,13 @@ public:
     // frame over the 2x2 white texture (logged once per name). Never null.
     static GxSpriteFrame* spriteFrameOrTextureByName(const char* name);
 
+    // Main thread. Ends every asynchronous load now waiting for the main thread as failed, and makes every
+    // one that reaches its wait later return at once, until resumeAsyncLoads: whoever started the workers
+    // can then join them on the main thread, which they would otherwise wait for. A load ended so
+    // registers nothing, even when its texture arrives later.
+    void cancelAsyncLoads();
+    void resumeAsyncLoads();
+
     // Removes the frames the sheet lists; their aliases stay and lead nowhere.
     void removeSpriteFramesFromDictionary(GxDictionary* dictionary);
     // Removes the frames of every loaded sheet whose name contains none of the texts (case counts), and
@@ -73,6 +81,8 @@ private:
     struct Handover;
     struct Ticket;
 
+    struct WaitingLoads;
+
     bool isSheetLoaded(const std::string& plist);
     void recordSheet(const std::string& plist);
     void registerFrames(const GxParsedSheet& sheet, GxTexture2D* texture);
@@ -81,6 +91,8 @@ private:
     GxDictionary* m_spriteFramesAliases = nullptr;
     std::set<std::string> m_loadedFileNames;
     std::mutex m_mutex;
+    // Shared with the workers, which may still leave their wait after the cache has gone.
+    std::shared_ptr<WaitingLoads> m_waiting;
 };
 
 }  // namespace gx

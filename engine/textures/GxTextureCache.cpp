@@ -1,6 +1,8 @@
 #include "engine/textures/GxTextureCache.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -28,6 +30,15 @@ GxTextureCache* s_sharedTextureCache = nullptr;
 
 // A lost wake-up would only delay the loader by this much.
 constexpr auto kLoaderWaitBound = std::chrono::milliseconds(500);
+// Decoding is what a page's sheets spend most on; beyond four threads the uploads, one per frame, set the
+// pace anyway.
+constexpr unsigned int kMaxLoaderThreads = 4;
+
+// One core is left to the main thread.
+unsigned int loaderThreadCount() {
+    const unsigned int cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxLoaderThreads);
+}
 
 // What a decoded result carries.
 enum ImageKind : int {
@@ -66,19 +77,29 @@ struct GxTextureCache::LoadResult {
     int kind = kImageDecoded;
 };
 
-// Three locks, each held only for its own purpose: the request lock for the request queue, the result
-// lock for the result queue, and the sleep lock with the condition on which the loader waits for work
-// (and which guards the quit flag).
+// The loader's threads decode several files at once; each request is numbered so the main thread still
+// takes the results in the order it asked for them. Three locks, each held only for its own purpose: the
+// request lock for the request queue, the result lock for the decoded results, and the sleep lock with
+// the condition on which the threads wait for work (and which guards the quit flag).
 struct GxTextureCache::Loader {
-    std::deque<std::string> requests;
+    struct Request {
+        unsigned long number;
+        std::string fileName;
+    };
+
+    std::deque<Request> requests;
     std::mutex requestMutex;
-    std::deque<LoadResult> results;
+    // By request number.
+    std::map<unsigned long, LoadResult> results;
     std::mutex resultMutex;
     std::condition_variable resultAdded;
     std::mutex sleepMutex;
     std::condition_variable sleepCondition;
     bool needQuit = false;
-    std::thread thread;
+    std::vector<std::thread> threads;
+    // Main thread only: the number of the next request, and of the next result to hand out.
+    unsigned long nextRequest = 0;
+    unsigned long nextResult = 0;
 
     bool hasRequests() {
         std::lock_guard<std::mutex> lock(requestMutex);
@@ -168,7 +189,7 @@ void GxTextureCache::addImageAsync(const char* path, GxTextureLoadedCallback cal
     m_pending.push_back({fullPath, std::move(callback)});
     {
         std::lock_guard<std::mutex> lock(m_loader->requestMutex);
-        m_loader->requests.push_back(std::move(fullPath));
+        m_loader->requests.push_back({m_loader->nextRequest++, std::move(fullPath)});
     }
     {
         std::lock_guard<std::mutex> lock(m_loader->sleepMutex);
@@ -183,12 +204,14 @@ void GxTextureCache::addImageAsyncCallback(float) {
     LoadResult result;
     {
         std::lock_guard<std::mutex> lock(m_loader->resultMutex);
-        if (m_loader->results.empty()) {
+        const auto next = m_loader->results.find(m_loader->nextResult);
+        if (next == m_loader->results.end()) {
             return;
         }
-        result = std::move(m_loader->results.front());
-        m_loader->results.pop_front();
+        result = std::move(next->second);
+        m_loader->results.erase(next);
     }
+    ++m_loader->nextResult;
     if (m_pending.empty()) {
         releaseImage(result.image);
         return;
@@ -324,12 +347,16 @@ bool GxTextureCache::startLoader() {
     if (m_loader) {
         return true;
     }
-    auto loader = std::make_unique<Loader>();
-    m_loader = std::move(loader);
-    try {
-        m_loader->thread = std::thread(&GxTextureCache::loadImagesThread, this);
-    } catch (const std::system_error& error) {
-        GxLog("GxTextureCache: cannot start the loader: %s", error.what());
+    m_loader = std::make_unique<Loader>();
+    for (unsigned int i = 0; i < loaderThreadCount(); ++i) {
+        try {
+            m_loader->threads.emplace_back(&GxTextureCache::loadImagesThread, this);
+        } catch (const std::system_error& error) {
+            GxLog("GxTextureCache: cannot start a loader thread: %s", error.what());
+            break;
+        }
+    }
+    if (m_loader->threads.empty()) {
         m_loader.reset();
         return false;
     }
@@ -345,11 +372,11 @@ void GxTextureCache::stopLoader() {
         m_loader->needQuit = true;
     }
     m_loader->sleepCondition.notify_all();
-    if (m_loader->thread.joinable()) {
-        m_loader->thread.join();
+    for (std::thread& thread : m_loader->threads) {
+        thread.join();
     }
     // The loader has ended, so what it left is released here, on the main thread.
-    for (LoadResult& result : m_loader->results) {
+    for (auto& [number, result] : m_loader->results) {
         releaseImage(result.image);
     }
     m_loader.reset();
@@ -359,12 +386,12 @@ void GxTextureCache::stopLoader() {
 void GxTextureCache::loadImagesThread() {
     Loader& loader = *m_loader;
     for (;;) {
-        std::string fileName;
+        Loader::Request request;
         bool haveRequest = false;
         {
             std::lock_guard<std::mutex> lock(loader.requestMutex);
             if (!loader.requests.empty()) {
-                fileName = std::move(loader.requests.front());
+                request = std::move(loader.requests.front());
                 loader.requests.pop_front();
                 haveRequest = true;
             }
@@ -380,7 +407,7 @@ void GxTextureCache::loadImagesThread() {
         }
 
         LoadResult result;
-        result.fileName = std::move(fileName);
+        result.fileName = std::move(request.fileName);
         const GxTextureFileKind kind = gxTextureFileKindOfFile(result.fileName.c_str());
         const char* path = result.fileName.c_str();
         if (gxTextureFileKindIsPVR(kind)) {
@@ -408,7 +435,7 @@ void GxTextureCache::loadImagesThread() {
         }
         {
             std::lock_guard<std::mutex> lock(loader.resultMutex);
-            loader.results.push_back(std::move(result));
+            loader.results.emplace(request.number, std::move(result));
         }
         loader.resultAdded.notify_all();
     }

@@ -25,12 +25,12 @@ using GxTextureLoadedCallback = std::function<void(GxTexture2D*)>;
 // names (gxTextureFileKindOfFile): PNG and JPEG through GxImage, PVR (plain, gzip or ".ccz") and ETC1
 // ".pkm" through their parsers.
 //
-// Asynchronous loads are read and decoded on a loader thread that the cache starts with its first
-// asynchronous request and stops and joins when it is destroyed; the main thread turns at most one
-// decoded image per frame into a GL texture and calls back. Reference counts are not atomic, so the loader
-// only ever holds what it made itself (the paths it was given, the images and parsers it creates) and
-// hands each over with its only reference through the locked result queue; the callbacks never leave the
-// main thread.
+// Asynchronous loads are read and decoded on loader threads (up to four, one core left to the main thread)
+// that the cache starts with its first asynchronous request and stops and joins when it is destroyed; the
+// main thread turns at most one decoded image per frame, in the order of the requests, into a GL texture
+// and calls back. Reference counts are not atomic, so the loader only ever holds what it made itself (the
+// paths it was given, the images and parsers it creates) and hands each over with its only reference through
+// the locked result queue; the callbacks never leave the main thread.
 //
 // Every operation belongs to the main thread, with the GL context current.
 class GxTextureCache : public GxObject {
@@ -86,7 +86,7 @@ private:
     GxTexture2D* textureFromResult(LoadResult& result);
     bool startLoader();
     void stopLoader();
-    // The loader thread's body.
+    // The body of each loader thread.
     void loadImagesThread();
     // Blocks until count decoded results wait for the main thread; false when timeout passes first.
     bool waitForLoadedResults(size_t count, std::chrono::milliseconds timeout);

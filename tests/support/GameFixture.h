@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <climits>
+#include <functional>
 #include <string>
 
 #include "Classes/shell/GameShutdown.h"
@@ -50,6 +52,19 @@ protected:
     }
 
     std::string writable() const { return GxWritableFolder::getPath(); }
+
+    // Refreshes until done holds, for work that the preloader's threads do in real time; false when a
+    // generous real-time bound passes first.
+    bool refreshUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            refresh();
+        }
+        return true;
+    }
 
     // Offers one touch straight through the director's dispatcher to a layer registered before all
     // others; answers whether the layer was offered it (touches are held while any lock is).

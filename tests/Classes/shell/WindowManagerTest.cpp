@@ -59,7 +59,9 @@ protected:
     }
 
     // Frames of 1/60 s until the switch under way is over: 0.1 s of scheduler time, then the preload.
-    void finishSwitch() { refresh(12); }
+    void finishSwitch() {
+        ASSERT_TRUE(refreshUntil([] { return !manager()->isSwitching(); }));
+    }
 
     // The switch to the loading page, which start-up makes.
     void enterLoadingPage() {
@@ -158,9 +160,7 @@ TEST_F(WindowManagerTest, ASwitchAskedForDuringAnotherRunsWhenThatOneEnds) {
     manager()->switchTo(GAME_SCENE_MAIN, nullptr);
     manager()->switchTo(GAME_SCENE_BATTLE, nullptr);
     EXPECT_EQ(manager()->getCurrentPage(), GAME_SCENE_MAIN) << "the latest request waits";
-    for (int frame = 0; frame < 12 && manager()->getCurrentPage() == GAME_SCENE_MAIN; ++frame) {
-        refresh();
-    }
+    ASSERT_TRUE(refreshUntil([] { return manager()->getCurrentPage() != GAME_SCENE_MAIN; }));
     EXPECT_EQ(manager()->getCurrentPage(), GAME_SCENE_BATTLE);
     EXPECT_TRUE(manager()->isSwitching()) << "the waiting switch started as the first ended";
     EXPECT_NE(loadingPicture(), nullptr);

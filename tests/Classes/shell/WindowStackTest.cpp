@@ -97,7 +97,7 @@ protected:
     // Switches and waits out the loading picture and the preload.
     void switchTo(GAME_SCENE_NAME page) {
         manager()->switchTo(page, nullptr);
-        refresh(12);
+        ASSERT_TRUE(refreshUntil([] { return !manager()->isSwitching(); }));
         ASSERT_EQ(manager()->getCurrentPage(), page);
         ASSERT_FALSE(manager()->isSwitching());
     }

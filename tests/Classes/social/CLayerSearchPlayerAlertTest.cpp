@@ -115,8 +115,7 @@ TEST_F(CLayerSearchPlayerAlertTest, TouchesWaitForTheLastOfSeveralToasts) {
 TEST_F(CLayerSearchPlayerAlertTest, AToastTakenDownEarlyGivesItsLockBack) {
     manager()->showToast("leaving with the page");
     manager()->switchTo(GAME_SCENE_MAIN, nullptr);
-    refresh(12);
-    ASSERT_FALSE(manager()->isSwitching());
+    ASSERT_TRUE(refreshUntil([] { return !manager()->isSwitching(); }));
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
     EXPECT_TRUE(offerTouch());
 }

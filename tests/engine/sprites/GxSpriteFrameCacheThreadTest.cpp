@@ -162,5 +162,37 @@ TEST_F(GxSpriteFrameCacheThreadTest, AWorkerReturnsAtOnceWhenItsRequestIsDropped
     EXPECT_EQ(frames()->spriteFrameByName("upright"), nullptr);
 }
 
+// The resource loader joins its workers on the main thread at quit: cancelling frees the worker that
+// waits for the main thread, and one that begins afterwards asks the main thread for nothing.
+TEST_F(GxSpriteFrameCacheThreadTest, CancellingEndsTheWaitingLoadsAndTheLaterOnesUntilResumed) {
+    GxSpriteFrameCache::setAsyncLoadTimeout(std::chrono::minutes(10));
+    startWorker("sheets/format2.plist");
+    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+    while (GxTextureCacheLoaderProbe::pendingLoads(cache()) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        frame();
+        waitUntilFinished(1, milliseconds(1));
+    }
+    ASSERT_EQ(GxTextureCacheLoaderProbe::pendingLoads(cache()), 1u) << "the worker waits for its texture";
+    frames()->cancelAsyncLoads();
+    EXPECT_TRUE(waitUntilFinished(1, kTimeout)) << "no frame ran";
+    startWorker("sheets/format3.plist");
+    EXPECT_TRUE(waitUntilFinished(2, kTimeout));
+    joinWorkers();
+
+    ASSERT_TRUE(waitForLoaded(1));
+    for (int i = 0; i < 2 && !cache()->textureForKey("sheets/atlas.png"); ++i) {
+        frame();
+    }
+    ASSERT_NE(cache()->textureForKey("sheets/atlas.png"), nullptr) << "the texture arrived after all";
+    EXPECT_EQ(frames()->spriteFrameByName("upright"), nullptr) << "but the cancelled load registers nothing";
+    EXPECT_EQ(frames()->spriteFrameByName("three"), nullptr);
+
+    frames()->resumeAsyncLoads();
+    startWorker("sheets/format2.plist");
+    ASSERT_TRUE(framesUntilFinished(3));
+    EXPECT_NE(frames()->spriteFrameByName("upright"), nullptr) << "not recorded, so loaded again";
+}
+
 }  // namespace
 }  // namespace gx::test

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "engine/platform/linux/GxEGLView.h"
+#include "engine/platform/linux/GxPngWriter.h"
 #include "engine/textures/GxTextureCache.h"
 #include "tests/support/GxTextureCacheFixture.h"
 
@@ -38,6 +41,38 @@ TEST_F(GxTextureCacheThreadTest, ThreeLoadsArriveOnThreeSuccessiveFramesInOrder)
     }
     EXPECT_EQ(drawnColor(delivered(2)).r, kGxTestPngColor.r);
     EXPECT_EQ(cache()->retainCount(), idleHold) << "the completion step is unscheduled once idle";
+}
+
+// The loader decodes several files at once, so a small file asked for after a large one is decoded first;
+// it is still handed out after it.
+TEST_F(GxTextureCacheThreadTest, ALargeFileAskedForFirstStillArrivesFirst) {
+    constexpr int kSide = 1024;
+    std::vector<unsigned char> noise(static_cast<size_t>(kSide) * kSide * 4);
+    unsigned int state = 1;
+    for (unsigned char& byte : noise) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<unsigned char>(state >> 16);
+    }
+    ASSERT_TRUE(writePng(m_temp.path() + "large.png", kSide, kSide, noise.data(), false));
+    cache()->addImageAsync("large.png", recorder("large.png"));
+    for (const char* name : {"a.png", "b.png"}) {
+        put(name, Content::kPng);
+        cache()->addImageAsync(name, recorder(name));
+    }
+    // Frames start as soon as two files are decoded: most likely the small ones.
+    ASSERT_TRUE(waitForLoaded(2));
+    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+    while (m_deliveries.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+        frame();
+    }
+    ASSERT_EQ(m_deliveries.size(), 3u);
+    const char* order[] = {"large.png", "a.png", "b.png"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(m_deliveries[i].tag, order[i]);
+        ASSERT_NE(delivered(i), nullptr);
+        EXPECT_EQ(cache()->textureForKey(order[i]), delivered(i));
+    }
+    EXPECT_EQ(delivered(0)->getPixelsWide(), static_cast<unsigned int>(kSide));
 }
 
 TEST_F(GxTextureCacheThreadTest, ACachedFileCallsBackAtOnceAndSchedulesNothing) {

@@ -1,0 +1,42 @@
+#include "Classes/shell/GameRandom.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <random>
+#include <utility>
+
+namespace {
+
+GameRandom::Source& source() {
+    static GameRandom::Source installed;
+    return installed;
+}
+
+// The random device cannot always be opened (a sandbox without /dev/urandom): the clock then seeds.
+std::mt19937::result_type seed() {
+    try {
+        std::random_device device("/dev/urandom");
+        return device();
+    } catch (const std::exception&) {
+        return static_cast<std::mt19937::result_type>(
+            std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+}
+
+}  // namespace
+
+int GameRandom::draw(int n) {
+    if (n < 1) {
+        return 0;
+    }
+    if (source()) {
+        return std::clamp(source()(n), 1, n);
+    }
+    std::mt19937 generator(seed());
+    return std::uniform_int_distribution<int>(1, n)(generator);
+}
+
+void GameRandom::setSource(Source replacement) {
+    source() = std::move(replacement);
+}
