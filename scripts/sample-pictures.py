@@ -112,6 +112,35 @@ def toast_plate():
     return plate
 
 
+def framed(width, height, inside, rule, thickness=3, inset=3):
+    """A flat plate inside a rule: drawn small and stretched as a nine-slice with 22-pixel corners, or
+    shown as it is."""
+    plate = Canvas(width, height, inside)
+    plate.rect(inset, inset, width - 2 * inset, thickness, rule)
+    plate.rect(inset, height - inset - thickness, width - 2 * inset, thickness, rule)
+    plate.rect(inset, inset, thickness, height - 2 * inset, rule)
+    plate.rect(width - inset - thickness, inset, thickness, height - 2 * inset, rule)
+    return plate
+
+
+def ornament():
+    """A gold diamond on lacquer beside the notice board's title."""
+    picture = Canvas(48, 48, LACQUER)
+    picture.diamond(24, 24, 22, 6, GOLD)
+    return picture
+
+
+def intro_pieces():
+    """The intro skeleton's atlas page: a gold seal (0-127) and a lacquer banner (128-255), 128 x 128
+    each."""
+    page = Canvas(256, 128, NIGHT)
+    page.rect(0, 0, 128, 128, GOLD)
+    page.diamond(64, 64, 56, 10, LACQUER)
+    page.rect(128, 0, 128, 128, LACQUER)
+    page.rect(136, 56, 112, 16, GOLD)
+    return page
+
+
 def card(width, height, ground, rarity, marks):
     """A card: ground colour, a frame in the rarity's colour, a diamond in the middle and one short rule
     per mark along the bottom (a count that tells pictures of one kind apart)."""
@@ -308,6 +337,23 @@ PICTURES = {
     "height_border.png": lambda: border(960),
     "Uncompressed/deng_lu_jie_mian_bei_jing.png": start_screen,
     "Uncompressed/wu_jiang_xin_zhong_bei_1.png": toast_plate,
+    # The start screen's button and progress bar (the fill, the track behind it, the frame in front).
+    "Uncompressed/deng_lu_jie_mian_an_up.png": lambda: framed(220, 70, LACQUER, GOLD),
+    "Uncompressed/deng_lu_jie_mian_an_down.png": lambda: framed(220, 70, EMBER, GOLD),
+    "Uncompressed/long_lan_se.png": lambda: framed(600, 20, RIVER, MIST, 2, 0),
+    "Uncompressed/long_tou_ming.png": lambda: framed(600, 20, NIGHT, NIGHT, 1, 0),
+    "Uncompressed/long_wei_kuang.png": lambda: framed(616, 34, NIGHT, GOLD, 4, 0),
+    # The notice board: frame, panel and title bar stretched with 22-pixel corners, the title's
+    # ornaments and the confirm button.
+    "Uncompressed/deng_lu_jie_mian_tou_ming.png": lambda: framed(60, 60, NIGHT, GOLD),
+    "Uncompressed/hao_you_lei_bei_fang_1.png": lambda: framed(60, 60, (52, 30, 22), BRONZE),
+    "Uncompressed/hao_you_lei_hong_chang.png": lambda: framed(60, 60, LACQUER, GOLD),
+    "Uncompressed/hao_you_lei_hua_1.png": ornament,
+    "Uncompressed/hao_you_lei_hua_2.png": ornament,
+    "Uncompressed/deng_lu_jie_mian_que_ren_an.png": lambda: framed(180, 58, LACQUER, GOLD),
+    "Uncompressed/deng_lu_jie_mian_que_ren_an_down.png": lambda: framed(180, 58, EMBER, GOLD),
+    # The atlas page of the start screen's intro skeleton ("Animation/Skeleton/pu_sha_tav_rel.json").
+    "Animation/SkeletonAtlas/SKAnimationAtlas/skeleton.png": intro_pieces,
     # Where the preloader finds the bundle.
     "Icon.png": icon,
     # The loading page's pictures, named in "imageForLoading" of Data/globalConfig.xml.

@@ -141,6 +141,9 @@ protected:
         ASSERT_TRUE(ResourceManager::getInstance()->preload(GAME_SCENE_FIRST_LOAD, nullptr, {}));
         WindowManager::getInstance()->switchTo(GAME_SCENE_LOADING, nullptr);
         ASSERT_NE(WindowManager::getInstance()->getCurrentSceneNode(), nullptr);
+        // The loading page's start screen logs in at once (these search paths hold no intro); its waiting
+        // callback would check the version at every login result these tests give.
+        PublishManager::getInstance()->login(nullptr);
         m_recorder = std::make_unique<OutcomeRecorder>(m_log);
     }
 
