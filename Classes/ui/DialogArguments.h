@@ -3,8 +3,13 @@
 #include <string>
 
 #include "engine/base/GxArray.h"
+#include "engine/base/GxTypes.h"
 
-// What the pop-ups of the shared interface read from their argument arrays.
+namespace gx {
+class GxLabelTTF;
+}
+
+// What the pop-ups of the shared interface read from their argument arrays, and how they write.
 
 // The element at index when it is a T (or a subclass); null when the array is null or shorter, or the
 // element is of another class.
@@ -21,3 +26,6 @@ struct DialogText {
 
     static DialogText parse(const std::string& whole);
 };
+
+// A centred line of a pop-up in its font, wrapped at width.
+gx::GxLabelTTF* makeDialogLabel(const std::string& text, float size, float width, gx::gxColor3B colour);
