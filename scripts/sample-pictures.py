@@ -34,6 +34,8 @@ DUSK = (36, 44, 84)
 EMBER = (70, 40, 30)
 BRONZE = (150, 96, 44)
 IVORY = (226, 214, 180)
+# Fully transparent: the only colour with alpha, which makes its picture RGBA.
+CLEAR = (0, 0, 0, 0)
 
 # Frame colours by rarity (star level) 0 to 5: grey, white, green, blue, purple, orange.
 RARITY_COLOURS = [(96, 96, 96), (220, 220, 220), (72, 168, 72), (64, 112, 208), (150, 72, 190),
@@ -67,6 +69,9 @@ class Canvas:
         return turned
 
     def png(self):
+        if any(len(p) == 4 for row in self.pixels for p in row):
+            rows = [bytes(c for p in row for c in (p if len(p) == 4 else p + (255,))) for row in self.pixels]
+            return png_encoding.encode(self.width, self.height, 8, 6, rows)  # RGBA
         rows = [bytes(c for p in row for c in p) for row in self.pixels]
         return png_encoding.encode(self.width, self.height, 8, 2, rows)  # RGB, opaque
 
@@ -342,7 +347,7 @@ PICTURES = {
     "Uncompressed/deng_lu_jie_mian_an_down.png": lambda: framed(220, 70, EMBER, GOLD),
     "Uncompressed/long_lan_se.png": lambda: framed(600, 20, RIVER, MIST, 2, 0),
     "Uncompressed/long_tou_ming.png": lambda: framed(600, 20, NIGHT, NIGHT, 1, 0),
-    "Uncompressed/long_wei_kuang.png": lambda: framed(616, 34, NIGHT, GOLD, 4, 0),
+    "Uncompressed/long_wei_kuang.png": lambda: framed(616, 34, CLEAR, GOLD, 4, 0),
     # The notice board: frame, panel and title bar stretched with 22-pixel corners, the title's
     # ornaments and the confirm button.
     "Uncompressed/deng_lu_jie_mian_tou_ming.png": lambda: framed(60, 60, NIGHT, GOLD),

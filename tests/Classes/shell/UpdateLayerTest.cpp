@@ -67,6 +67,9 @@ protected:
         if (m_failOnce.erase(request.path) > 0) {
             return FakeGameReply::httpError(500);
         }
+        if (m_holdDownloads) {
+            return FakeGameReply::stalled();
+        }
         auto found = m_packages.find(request.path);
         return found == m_packages.end() ? FakeGameReply::httpError(404) : FakeGameReply::raw(found->second);
     }
@@ -173,6 +176,7 @@ protected:
     std::map<std::string, std::string> m_packages;
     std::map<std::string, int> m_downloads;
     std::set<std::string> m_failOnce;
+    bool m_holdDownloads = false;
 };
 
 TEST_F(UpdateLayerTest, WithoutUpdateTheStartButtonFadesInWithTheNoticeBoard) {
@@ -201,6 +205,31 @@ TEST_F(UpdateLayerTest, OneDataPackageShowsProgressThenTheLatestVersion) {
     EXPECT_EQ(m_layer->getActionButton()->getOpacity(), 255) << "no fade after a download";
     ASSERT_NE(board(), nullptr);
     EXPECT_EQ(board()->getNotices(), std::vector<std::string>{"更新后的公告"}) << "the downloaded table wins";
+}
+
+// The bar fills from the left: at 50 % its blue fill shows in the left half and the dark track in the
+// right half, inside the frame (the test frame is 64 pixels wide, so the bar is a row or two high).
+TEST_F(UpdateLayerTest, TheProgressBarFillsFromTheLeftInsideItsFrame) {
+    m_server.reply(kCheck, FakeGameReply::raw("1#0#100"));
+    m_holdDownloads = true;
+    startLoggedIn();
+    ASSERT_NE(m_layer->getProgressBar(), nullptr);
+    // The held download's own reports are silenced: the test plays them.
+    m_layer->getAssetsManager()->setDelegate(nullptr);
+    m_layer->onProgress(50);
+    refresh(2);
+    // Design (330, 55) and (630, 55): a quarter and three quarters along the bar, 600 points wide at x 480.
+    // The picture is shown whole in the 64-pixel frame, on a whole-pixel viewport.
+    const float scale = 64.0f / 960.0f;
+    const int row = static_cast<int>((64.0f - 640.0f * scale) / 2.0f) + static_cast<int>(55.0f * scale);
+    const gxColor4B filled = readPixel(static_cast<int>(330.0f * scale), row);
+    const gxColor4B empty = readPixel(static_cast<int>(630.0f * scale), row);
+    EXPECT_GT(filled.b - empty.b, 50) << savePng();
+    EXPECT_GT(filled.g - empty.g, 30);
+    m_layer->onProgress(100);
+    refresh(2);
+    const gxColor4B full = readPixel(static_cast<int>(630.0f * scale), row);
+    EXPECT_GT(full.b - empty.b, 50);
 }
 
 TEST_F(UpdateLayerTest, ThreeImagePackagesAreOfferedCountedAndInstalled) {
