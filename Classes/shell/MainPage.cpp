@@ -113,6 +113,12 @@ gx::GxLayer* MainPage::create(gx::GxObject*, int) {
 
 MainPage::MainPage() : m_random(GameRandom::seed()) {}
 
+MainPage::~MainPage() {
+    if (m_scrollView) {
+        m_scrollView->setDelegate(nullptr);
+    }
+}
+
 bool MainPage::init() {
     if (!GxLayer::init()) {
         return false;

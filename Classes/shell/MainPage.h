@@ -33,6 +33,8 @@ public:
 
     // The window factory; the arguments and the priority are not used.
     static gx::GxLayer* create(gx::GxObject* args, int touchPriority);
+    // The scroll view may outlive the page (an action or a touch registration holds it for a moment).
+    ~MainPage() override;
 
     // The strips and the scroll view, then the rest (initWithUI); then the page hears the tutorial.
     bool init() override;
