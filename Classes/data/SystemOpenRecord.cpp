@@ -2,7 +2,5 @@
 
 #include "Classes/data/TableRow.h"
 
-SystemOpenRecord::SystemOpenRecord(const TableRow& row) {
-    row.readInt("array_id", m_arrayId);
-    row.readInt("open_lv", m_openLevel);
-}
+SystemOpenRecord::SystemOpenRecord(const TableRow& row)
+    : m_arrayId(row.getInt("array_id")), m_openLevel(row.getInt("open_lv")) {}

@@ -9,7 +9,8 @@ public:
     // Reads "array_id" and "open_lv"; a missing or unreadable one leaves 0.
     explicit SystemOpenRecord(const TableRow& row);
 
-    int getId() const { return m_arrayId; }
+    // The table's key, the same as getArrayId.
+    const int& getId() const { return m_arrayId; }
     int getArrayId() const { return m_arrayId; }
     int getOpenLevel() const { return m_openLevel; }
 

@@ -54,10 +54,6 @@ constexpr int kBubbleWaitLongest = 10;
 constexpr int kBubbleZ = 100;
 // The side the town's units are made with: they stand on no side of a battle.
 constexpr int kTownSide = 9999;
-// The features the three gated buildings need (the unlock table's ids).
-constexpr int kFeatureGranary = 1;
-constexpr int kFeatureTrial = 2;
-constexpr int kFeaturePursuit = 3;
 
 struct Strip {
     const char* picture;
@@ -319,19 +315,19 @@ void MainPage::openBuilding(Building building) {
             return;
         case Building::Granary:
             guide->trigger("select");
-            if (isFeatureOpen(kFeatureGranary)) {
+            if (isFeatureOpen(SystemOpenTable::kGranaryRaid)) {
                 openWeekBattle();
             }
             return;
         case Building::Pursuit:
             guide->trigger("select");
-            if (isFeatureOpen(kFeaturePursuit)) {
+            if (isFeatureOpen(SystemOpenTable::kPursuitBattle)) {
                 windows->pushWindow(&CLayerEventMainPageAndSelector::create, nullptr);
             }
             return;
         case Building::Trial:
             guide->trigger("select");
-            if (isFeatureOpen(kFeatureTrial)) {
+            if (isFeatureOpen(SystemOpenTable::kGeneralsTrial)) {
                 windows->pushWindow(&CLayerChallenge::create, nullptr);
             }
             return;
@@ -339,17 +335,16 @@ void MainPage::openBuilding(Building building) {
 }
 
 bool MainPage::isFeatureOpen(int feature) const {
-    const SystemOpenRecord* record = SystemOpenTable::getInstance()->find(feature);
-    if (!record) {
-        gx::GxLog("MainPage: the unlock table has no row for feature %d; its building stays shut", feature);
-        return false;
+    const SystemOpenTable* table = SystemOpenTable::getInstance();
+    if (table->isOpen(feature, DB_User::getInstance()->getLevel())) {
+        return true;
     }
-    const int openLevel = record->getOpenLevel();
-    if (DB_User::getInstance()->getLevel() < openLevel) {
-        WindowManager::getInstance()->showToast("军团等级达到" + intToString(openLevel) + "级才能进入");
-        return false;
+    // Without a row the feature stays shut (logged by the table), with nothing to tell the player.
+    if (const SystemOpenRecord* record = table->find(feature)) {
+        WindowManager::getInstance()->showToast("军团等级达到" + intToString(record->getOpenLevel()) +
+                                                "级才能进入");
     }
-    return true;
+    return false;
 }
 
 void MainPage::openWeekBattle() {

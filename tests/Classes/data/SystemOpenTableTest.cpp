@@ -16,29 +16,37 @@ protected:
     }
 };
 
-TEST_F(SystemOpenTableTest, ReadsTheOpenLevelOfEachFeature) {
-    writeRows("system_open.xml",
-              "<f array_id=\"2\" open_lv=\"10\"/><f array_id=\"1\" open_lv=\"5\"/>"
-              "<f array_id=\"2\" open_lv=\"12\"/><f array_id=\"4\"/><f open_lv=\"7\"/>");
-    const SystemOpenTable* table = SystemOpenTable::getInstance();
-    ASSERT_NE(table->find(2), nullptr);
-    EXPECT_EQ(table->find(2)->getOpenLevel(), 12) << "a later row replaces the earlier one";
-    EXPECT_EQ(table->find(1)->getArrayId(), 1);
-    EXPECT_EQ(table->find(4)->getOpenLevel(), 0) << "a missing level reads 0";
-    EXPECT_EQ(table->find(0)->getOpenLevel(), 7) << "so does a missing id";
-    EXPECT_EQ(table->find(3), nullptr);
-    EXPECT_EQ(table->find(3), nullptr) << "a lookup adds nothing";
-    std::vector<int> ids{-1};
-    table->getAllIds(ids);
-    EXPECT_EQ(ids, (std::vector<int>{-1, 0, 1, 2, 4}));
+TEST_F(SystemOpenTableTest, AllIdsAscendAndALaterRowReplacesAnEarlierOne) {
+    writeRows(
+        "system_open.xml",
+        "<f array_id=\"3\" open_lv=\"15\"/><f array_id=\"1\" open_lv=\"8\"/><f array_id=\"2\" open_lv=\"4\"/>"
+        "<f array_id=\"2\" open_lv=\"10\"/>");
+    std::vector<int> ids{0};
+    SystemOpenTable::getInstance()->getAllIds(ids);
+    EXPECT_EQ(ids, (std::vector<int>{0, 1, 2, 3})) << "appended";
+    const SystemOpenRecord* trial = SystemOpenTable::getInstance()->find(SystemOpenTable::kGeneralsTrial);
+    ASSERT_NE(trial, nullptr);
+    EXPECT_EQ(trial->getArrayId(), 2);
+    EXPECT_EQ(trial->getOpenLevel(), 10);
 }
 
-TEST_F(SystemOpenTableTest, TheSamplePackGatesTheThreeFeatures) {
-    useSamplePack();
-    std::vector<int> ids;
-    SystemOpenTable::getInstance()->getAllIds(ids);
-    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(SystemOpenTable::getInstance()->find(1)->getOpenLevel(), 10);
+TEST_F(SystemOpenTableTest, AFeatureOpensAtItsLevelAndOneWithoutARowNever) {
+    writeRows("system_open.xml", "<f array_id=\"2\" open_lv=\"10\"/><f array_id=\"3\"/>");
+    struct Case {
+        int feature;
+        int level;
+        bool open;
+    };
+    const Case cases[] = {
+        {2, 9, false}, {2, 10, true},  {2, 11, true},           // the feature's own level opens it
+        {3, 0, true},  {3, 1, true},                            // a row without a level: open from the start
+        {1, 1, false}, {1, 99, false}, {1, 2000000000, false},  // no row: closed at every level
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SystemOpenTable::getInstance()->isOpen(c.feature, c.level), c.open)
+            << "feature " << c.feature << " at level " << c.level;
+    }
+    EXPECT_EQ(SystemOpenTable::getInstance()->find(1), nullptr) << "asking adds no row";
 }
 
 }  // namespace

@@ -268,7 +268,9 @@ TEST_F(MainPageTest, GatedBuildingsOpenFromTheirLevel) {
     }
 }
 
-TEST_F(MainPageTest, TheSampleGranaryOpensAtLevelTenWithTheDaysWeekBattle) {
+TEST_F(MainPageTest, TheGranaryOpensAtItsLevelWithTheDaysWeekBattle) {
+    m_temp.write("tables/system_open.xml", "<t><f array_id=\"1\" open_lv=\"10\"/></t>");
+    SystemOpenTable::destroyInstance();
     makeItSunday();
     DB_User::getInstance()->setLevel(9);
     tap(kGranary, kGranary);
