@@ -266,6 +266,8 @@ void GameGuideLayer::completeStep() {
 
 bool GameGuideLayer::touchBegan(gx::GxTouch* touch, gx::GxEvent*) {
     if (m_touchBusy) {
+        // Claimed and ignored to its end: its release must not advance the text either.
+        m_ignoredTouch = touch;
         return true;
     }
     // Completing the step may take this layer down; it still answers the dispatcher afterwards.
@@ -299,7 +301,17 @@ bool GameGuideLayer::touchBegan(gx::GxTouch* touch, gx::GxEvent*) {
 
 void GameGuideLayer::touchMoved(gx::GxTouch*, gx::GxEvent*) {}
 
+void GameGuideLayer::touchCancelled(gx::GxTouch* touch, gx::GxEvent*) {
+    if (touch == m_ignoredTouch) {
+        m_ignoredTouch = nullptr;
+    }
+}
+
 void GameGuideLayer::touchEnded(gx::GxTouch* touch, gx::GxEvent*) {
+    if (touch == m_ignoredTouch) {
+        m_ignoredTouch = nullptr;
+        return;
+    }
     if (isSwallowingTouches()) {
         showNextText();
         return;
@@ -311,7 +323,7 @@ void GameGuideLayer::touchEnded(gx::GxTouch* touch, gx::GxEvent*) {
         completeStep();
         return;
     }
-    // The control below sees the touch end far outside itself, and does nothing.
+    // The control below sees the touch end far outside itself, and does nothing. Swallowing now would
+    // keep the end from it, leaving it holding a touch for good; the next touch-down swallows again.
     touch->setTouchInfo(touch->getID(), 100000.0f, 100000.0f);
-    setSwallowTouches(true);
 }

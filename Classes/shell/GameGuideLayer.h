@@ -33,6 +33,7 @@ public:
     bool touchBegan(gx::GxTouch* touch, gx::GxEvent* event) override;
     void touchMoved(gx::GxTouch* touch, gx::GxEvent* event) override;
     void touchEnded(gx::GxTouch* touch, gx::GxEvent* event) override;
+    void touchCancelled(gx::GxTouch* touch, gx::GxEvent* event) override;
 
     // The next text line, while the step has a text box and lines not shown.
     void showNextText();
@@ -63,5 +64,7 @@ private:
     int m_shownTextLines = 0;
     gx::GxLabelTTF* m_dialogLabel = nullptr;  // a child
     bool m_touchBusy = false;
+    // A touch that began while busy; compared, never followed.
+    const gx::GxTouch* m_ignoredTouch = nullptr;
     gx::GxRect m_hitRect;
 };
