@@ -5,7 +5,6 @@
 #include <array>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Classes/battle/NewBattleData.h"
@@ -16,7 +15,6 @@
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/WindowManager.h"
-#include "Classes/ui/CLayerLoading.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
@@ -75,19 +73,6 @@ protected:
         auto* layer = dynamic_cast<GameGuideLayer*>(
             GxDirector::sharedDirector()->getRunningScene()->getChildByTag(GameGuideManager::kLayerTag));
         return layer ? layer->getStep().id : -1;
-    }
-
-    // Until every request has its answer.
-    bool settle() {
-        const auto deadline = std::chrono::steady_clock::now() + kWallTimeout;
-        while (CLayerLoading::getInstance()->getPendingCount() > 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            m_httpScheduler->update(1.0f / 30.0f);
-            std::this_thread::yield();
-        }
-        return true;
     }
 
     static void advance(float seconds) { GxDirector::sharedDirector()->getScheduler()->update(seconds); }
@@ -177,7 +162,7 @@ TEST_F(GameGuideManagerTest, EndIdsOneAndHundredAreMarkedSentAndStartTheFirstBat
     EXPECT_TRUE(GxUserDefault::sharedUserDefault()->getBoolForKey("_guide_start_mark_100", false));
 
     ASSERT_TRUE(m_server.waitForRequests(2, kWallTimeout));
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(settleRequests());
     const std::vector<FakeGameRequest> requests = m_server.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].params.at("text"), "1");
