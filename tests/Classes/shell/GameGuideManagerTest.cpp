@@ -14,6 +14,7 @@
 #include "Classes/shell/GameGuideLayer.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
+#include "Classes/shell/TextUtils.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
@@ -41,12 +42,13 @@ protected:
         GxFileUtils::sharedFileUtils()->setSearchPaths({m_temp.path() + "script/", "Data/", "Uncompressed/"});
         GameGuideManager::destroyInstance();
         NewBattleData::getInstance()->resetForTests();
-        CStrategyConfig::getInstance()->setStrategySlots({});
+        CStrategyConfig::destroyInstance();
         ItemTable::destroyInstance();
         BattleStageTable::destroyInstance();
     }
 
     void TearDown() override {
+        CStrategyConfig::destroyInstance();
         ItemTable::destroyInstance();
         BattleStageTable::destroyInstance();
         NewBattleData::getInstance()->resetForTests();
@@ -60,6 +62,13 @@ protected:
         GameGuideManager::setFinishedGuideSteps(std::move(finished));
         GxFileUtils::sharedFileUtils()->purgeCachedEntries();
         return GameGuideManager::getInstance();
+    }
+
+    // A counsellor (id 7, without a card) carrying the strategies of the four slots.
+    static void equip(const std::array<int, 4>& slots) {
+        CStrategyConfig* config = CStrategyConfig::getInstance();
+        config->addEntry("7," + joinInts(std::vector<int>(slots.begin(), slots.end())));
+        config->changeCounselor(7);
     }
 
     static void start(GameGuideManager* guide, int group) {
@@ -162,7 +171,7 @@ TEST_F(GameGuideManagerTest, EndIdsOneAndHundredAreMarkedSentAndStartTheFirstBat
     EXPECT_TRUE(GxUserDefault::sharedUserDefault()->getBoolForKey("_guide_start_mark_100", false));
 
     ASSERT_TRUE(m_server.waitForRequests(2, kWallTimeout));
-    ASSERT_TRUE(settleRequests());
+    ASSERT_TRUE(waitForAnswers());
     const std::vector<FakeGameRequest> requests = m_server.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].params.at("text"), "1");
@@ -291,7 +300,7 @@ TEST_F(GameGuideManagerTest, TheStrategyTutorialStartsOnceTheGaugePaysForAnEquip
           Case{"chapter 500 not finished", {151201, 0, 0, 0}, 100, {1, 100, 1200}, -1},
           Case{"already finished", {151201, 152002, 0, 0}, 100, {1, 100, 500, 1200, 1400, 1410}, -1}}) {
         GameGuideManager* guide = load(steps, c.finished);
-        CStrategyConfig::getInstance()->setStrategySlots(c.slots);
+        equip(c.slots);
         NewBattleData::getInstance()->setStrategyGauge(c.gauge);
         EXPECT_EQ(guide->startEquipmentGuide(), c.group != -1) << c.name;
         EXPECT_EQ(guide->getGuideGroup(), c.group) << c.name;
@@ -305,7 +314,7 @@ TEST_F(GameGuideManagerTest, TheRoundHookStartsTheStrategyTutorialOnce) {
     GameGuideManager* guide =
         load(R"(<step id="3" scene="1400" condition="newRound"/><step id="4" scene="1400"/>)",
              {1, 100, 500, 1200});
-    CStrategyConfig::getInstance()->setStrategySlots({151201, 0, 0, 0});
+    equip({151201, 0, 0, 0});
     guide->onNewRound();
     EXPECT_TRUE(guide->isEquipmentGuideStarted());
     EXPECT_EQ(guide->getGuideGroup(), 1400);
