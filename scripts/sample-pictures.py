@@ -105,11 +105,15 @@ def start_screen():
 def toast_plate():
     """The toast's plate: dark lacquer inside a gold rule, drawn at 60 x 60 and stretched with 22-pixel
     corners, so the rule stays in the corners and edges and the middle is one flat colour."""
-    plate = Canvas(60, 60, (52, 30, 22))
-    plate.rect(3, 3, 54, 3, GOLD)
-    plate.rect(3, 54, 54, 3, GOLD)
-    plate.rect(3, 3, 3, 54, GOLD)
-    plate.rect(54, 3, 3, 54, GOLD)
+    return toast_plate_sized(60, 60)
+
+
+def toast_plate_sized(width, height):
+    plate = Canvas(width, height, (52, 30, 22))
+    plate.rect(3, 3, width - 6, 3, GOLD)
+    plate.rect(3, height - 6, width - 6, 3, GOLD)
+    plate.rect(3, 3, 3, height - 6, GOLD)
+    plate.rect(width - 6, 3, 3, height - 6, GOLD)
     return plate
 
 
@@ -196,6 +200,57 @@ def loading(sky, ground):
         picture.rect(inset, inset, width, 640 - 2 * inset, GOLD)
         picture.rect(960 - inset - width, inset, width, 640 - 2 * inset, GOLD)
     return picture
+
+
+def tutorial_pictures():
+    """The tutorial overlay's pictures, in Uncompressed/: the counsellor, the text box with its name
+    plate and continue mark, the note's plate (cut with 30-pixel side caps, 34 above and 10 below) and
+    the two hands, each pointing the way it is drawn unturned (the right hand right, the left hand
+    left)."""
+    def counsellor():
+        figure = Canvas(200, 300, MIST)
+        figure.rect(60, 120, 80, 180, LACQUER)
+        figure.rect(75, 50, 50, 60, IVORY)
+        figure.rect(70, 30, 60, 20, NIGHT)
+        return figure
+
+    def text_box():
+        box = Canvas(720, 180, IVORY)
+        for inset in (4, 12):
+            box.rect(inset, inset, 720 - 2 * inset, 3, BRONZE)
+            box.rect(inset, 177 - inset, 720 - 2 * inset, 3, BRONZE)
+            box.rect(inset, inset, 3, 180 - 2 * inset, BRONZE)
+            box.rect(717 - inset, inset, 3, 180 - 2 * inset, BRONZE)
+        return box
+
+    def name_plate():
+        plate = Canvas(160, 50, GOLD)
+        plate.rect(0, 0, 160, 4, LACQUER)
+        plate.rect(0, 46, 160, 4, LACQUER)
+        return plate
+
+    def continue_mark():
+        mark = Canvas(24, 24, IVORY)
+        mark.diamond(12, 12, 10, 4, LACQUER)
+        return mark
+
+    def hand(right):
+        picture = Canvas(80, 48, IVORY)
+        palm = 0 if right else 48
+        finger = 32 if right else 0
+        picture.rect(palm, 0, 32, 48, BRONZE)
+        picture.rect(finger, 18, 48, 12, BRONZE)
+        return picture
+
+    return {
+        "Uncompressed/dui_hua_kuang_ren_wu.png": counsellor,
+        "Uncompressed/dui_hua_kuang_bei_1.png": text_box,
+        "Uncompressed/dui_hua_kuang_bei_2.png": name_plate,
+        "Uncompressed/dui_hua_kuang_bei_3.png": continue_mark,
+        "Uncompressed/dui_hua_kuang_bei_sdf.png": lambda: toast_plate_sized(80, 60),
+        "Uncompressed/hand_Right.png": lambda: hand(True),
+        "Uncompressed/hand_Left.png": lambda: hand(False),
+    }
 
 
 def battleground(canvas, top, sky, ground, feature):
@@ -394,6 +449,7 @@ PICTURES = {
     "Uncompressed/loading_1.png": lambda: loading(DUSK, NIGHT),
     "Uncompressed/loading_2.png": lambda: loading(EMBER, NIGHT),
     **card_pictures(),
+    **tutorial_pictures(),
 }
 
 

@@ -199,7 +199,7 @@ TEST_F(MainPageTest, ABuildingOpensForATapThatTravelsAtMostFifteenPoints) {
         tap(c.from, c.to);
         GxLayer* top = topWindow();
         EXPECT_EQ(dynamic_cast<BattleMapSelectView*>(top) != nullptr, c.opens) << c.what;
-        EXPECT_EQ(GameGuideManager::getInstance()->getTriggers(),
+        EXPECT_EQ(GameGuideManager::getInstance()->getReportedNames(),
                   c.opens ? std::vector<std::string>{"select"} : std::vector<std::string>{})
             << c.what;
         EXPECT_EQ(m_page->getScrollView()->getContentOffset().x, 0.0f) << c.what;
@@ -214,7 +214,7 @@ TEST_F(MainPageTest, ADragOverABuildingScrollsTheStreetAndOpensNothing) {
     refresh(30);
     EXPECT_LT(m_page->getScrollView()->getContentOffset().x, -50.0f);
     EXPECT_EQ(mainWindows().size(), 1u);
-    EXPECT_TRUE(GameGuideManager::getInstance()->getTriggers().empty());
+    EXPECT_TRUE(GameGuideManager::getInstance()->getReportedNames().empty());
 }
 
 TEST_F(MainPageTest, TheFirstTwoBuildingsReportAfterOpening) {
@@ -224,7 +224,7 @@ TEST_F(MainPageTest, TheFirstTwoBuildingsReportAfterOpening) {
     ASSERT_NE(quest, nullptr);
     EXPECT_EQ(quest->getArgs(), nullptr);
     EXPECT_EQ(quest->getGivenPriority(), -100000);
-    EXPECT_EQ(GameGuideManager::getInstance()->getTriggers(), std::vector<std::string>{"select"});
+    EXPECT_EQ(GameGuideManager::getInstance()->getReportedNames(), std::vector<std::string>{"select"});
 
     // The stand-in closes on a tap, and the town is the top again.
     tap(kTavern, kTavern);
@@ -260,7 +260,8 @@ TEST_F(MainPageTest, GatedBuildingsOpenFromTheirLevel) {
                                      : std::vector<std::string>{"军团等级达到" + std::to_string(openLevel) +
                                                                 "级才能进入"});
             // Told before the gate, whichever way it goes.
-            EXPECT_EQ(GameGuideManager::getInstance()->getTriggers(), std::vector<std::string>{"select"});
+            EXPECT_EQ(GameGuideManager::getInstance()->getReportedNames(),
+                      std::vector<std::string>{"select"});
             closeTop();
             advance(1.0f);
             refresh();
