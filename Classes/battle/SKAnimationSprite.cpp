@@ -3,38 +3,27 @@
 #include <algorithm>
 #include <utility>
 
+#include "Classes/shell/TextUtils.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/files/GxFileUtils.h"
-
-namespace {
-
-bool resourceExists(const std::string& name) {
-    gx::GxFileUtils* files = gx::GxFileUtils::sharedFileUtils();
-    return files->isFileExist(files->fullPathForFilename(name));
-}
-
-}  // namespace
+#include "engine/sprites/GxSprite.h"
 
 SKAnimationSprite* SKAnimationSprite::create(const std::string& skeletonName, const std::string& atlasName) {
-    auto* sprite = new SKAnimationSprite(skeletonName, atlasName);
-    if (!sprite->init()) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    auto* sprite = new SKAnimationSprite();
+    return gx::gxAutoreleaseIfInit(sprite, sprite->initWithNames(skeletonName, atlasName));
 }
 
-SKAnimationSprite::SKAnimationSprite(std::string skeletonName, std::string atlasName)
-    : m_skeletonName(std::move(skeletonName)), m_atlasName(std::move(atlasName)) {}
-
-bool SKAnimationSprite::init() {
-    if (!GxNode::init() || !prepareSkeletonFiles()) {
+bool SKAnimationSprite::initWithNames(const std::string& skeletonName, const std::string& atlasName) {
+    if (skeletonName.empty() || atlasName.empty() || !GxNode::init()) {
         return false;
     }
+    m_skeletonName = skeletonName;
+    m_atlasName = atlasName;
+    m_picture = gx::GxSprite::create((skeletonName + ".png").c_str());
+    if (m_picture) {
+        addChild(m_picture);
+    }
     setVisible(false);
-    addAnimationEventCallback(
-        kEventStart, [](SKAnimationSprite* sprite) { sprite->setVisible(true); }, true);
     addAnimationEventCallback(
         kEventEnd,
         [](SKAnimationSprite* sprite) {
@@ -46,25 +35,31 @@ bool SKAnimationSprite::init() {
     return true;
 }
 
-bool SKAnimationSprite::prepareSkeletonFiles() {
-    if (m_skeletonName.empty() || m_atlasName.empty()) {
-        return false;
-    }
-    m_skeletonFile = "Skeleton/" + m_skeletonName + ".json";
-    m_atlasFile = "SkeletonAtlas/" + m_atlasName + "/skeleton.atlas";
-    return resourceExists(m_skeletonFile) && resourceExists(m_atlasFile);
-}
-
-bool SKAnimationSprite::playAnimationNumber(int n, bool loop) {
-    if (n < 0) {
-        return false;
-    }
+bool SKAnimationSprite::playAnimation(const std::string& name, bool loop) {
+    m_animation = name;
+    m_loop = loop;
+    setVisible(true);
     unschedule(gx::gxSelector(&SKAnimationSprite::onAnimationEnd));
+    gx::GxFileUtils* files = gx::GxFileUtils::sharedFileUtils();
+    if (!files->isFileExist(files->fullPathForFilename("Skeleton/" + m_skeletonName + ".json"))) {
+        return false;
+    }
     dispatchAnimationEvent(kEventStart);
     if (!loop) {
         scheduleOnce(gx::gxSelector(&SKAnimationSprite::onAnimationEnd), kStandInDuration);
     }
     return true;
+}
+
+bool SKAnimationSprite::playAnimationNumber(int n, bool loop) {
+    return playAnimation("animation_" + intToString(n), loop);
+}
+
+void SKAnimationSprite::setFacing(int facing) {
+    m_facing = facing;
+    if (m_picture) {
+        m_picture->setFlipX(facing != 2);
+    }
 }
 
 void SKAnimationSprite::onAnimationEnd(float) {
