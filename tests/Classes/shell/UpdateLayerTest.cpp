@@ -8,7 +8,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Classes/data/NoticeTable.h"
@@ -28,6 +27,7 @@
 #include "engine/progress/GxProgressTimer.h"
 #include "extensions/assets/AssetsManager.h"
 #include "tests/support/GameServerFixture.h"
+#include "tests/support/GxPollUntil.h"
 #include "tests/support/GxZipFiles.h"
 
 namespace gx::test {
@@ -111,16 +111,10 @@ protected:
 
     // Steps the game until done holds, noting each new status on the way; false after the wall bound.
     bool stepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + kWallTimeout;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
+        return gxPollUntil(done, [this] {
             director()->getScheduler()->update(kStep);
             noteStatus();
-            std::this_thread::yield();
-        }
-        return true;
+        });
     }
 
     void noteStatus() {
