@@ -70,7 +70,8 @@ TEST_F(AppControllerTest, ShowsTheStartScreenBetweenItsBorders) {
     gxColor4B bottom{};
     gxTestEAGLView()->setFrameObserver([&] {
         top = readPixel(32, 60);
-        middle = readPixel(32, 32);
+        // Left of the middle: the intro plays over the centre during the first second.
+        middle = readPixel(10, 32);
         bottom = readPixel(32, 3);
     });
     refresh(4);
