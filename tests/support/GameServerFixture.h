@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameScene.h"
+#include "Classes/ui/CLayerLoading.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "extensions/network/GxHttpClient.h"
@@ -33,6 +37,20 @@ protected:
         extension::GxHttpClient::setScheduler(nullptr);
         m_httpScheduler->release();
         GameFixture::TearDown();
+    }
+
+    // Steps the HTTP client's deliveries until no request under the loading overlay is in flight; false
+    // when a generous wall-clock bound passes first.
+    bool awaitRequests() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (CLayerLoading::getInstance()->getPendingCount() > 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            m_httpScheduler->update(1.0f / 30.0f);
+            std::this_thread::yield();
+        }
+        return true;
     }
 
     FakeGameServer m_server;

@@ -24,6 +24,7 @@
 #include "engine/services/GxNotificationCenter.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GxTempDir.h"
+#include "tests/support/NotificationRecorder.h"
 
 namespace gx::test {
 namespace {
@@ -35,7 +36,7 @@ constexpr int kFragment = 310001;
 constexpr int kEquip = 200003;
 constexpr int kOrdinary = 5001;
 
-// Writes the account's notices and the game events it posts to one log, in order: "note VipLevelChange",
+// Writes the account's notices and the game events it posts to one log, in order: "note VipLevelChange: ",
 // "event 10091".
 class AccountLog final : public GameListener {
 public:
@@ -47,7 +48,7 @@ public:
             addListener(id, this);
         }
         for (const char* name : {DB_User::kUserInfoChanged, "VipLevelChange", "SYSTEM_RECHARGE_SUCCESS"}) {
-            m_observers.push_back(std::make_unique<Observer>(name, log));
+            m_observers.push_back(std::make_unique<NotificationRecorder>(name, log));
         }
     }
     ~AccountLog() {
@@ -61,22 +62,8 @@ public:
     }
 
 private:
-    class Observer : public GxObject {
-    public:
-        Observer(const char* name, Log& log) : m_name(name), m_log(log) {
-            GxNotificationCenter::sharedNotificationCenter()->addObserver(this, gxSelector(&Observer::onNote),
-                                                                          name, nullptr);
-        }
-        ~Observer() override { GxNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
-        void onNote(GxObject*) { m_log.push_back("note " + m_name); }
-
-    private:
-        std::string m_name;
-        Log& m_log;
-    };
-
     Log& m_log;
-    std::vector<std::unique_ptr<Observer>> m_observers;
+    std::vector<std::unique_ptr<NotificationRecorder>> m_observers;
 };
 
 // The account record on the director's manual clock, over tables a test writes: a recovery period of 300 s
@@ -270,7 +257,7 @@ TEST_F(DB_UserProgressTest, ExperienceGainsAtMostOneLevelACall) {
         EXPECT_EQ(user()->addExp(c.amount), c.expAfter);
         EXPECT_EQ(user()->getExp(), c.expAfter);
         EXPECT_EQ(user()->getLevel(), c.levelAfter);
-        EXPECT_EQ(!m_log.empty() && m_log.back() == "note SYSTEM_USERINFO_CHANGE", c.posted);
+        EXPECT_EQ(!m_log.empty() && m_log.back() == "note SYSTEM_USERINFO_CHANGE: ", c.posted);
         EXPECT_EQ(user()->hasLevelUpInfo(), c.levelAfter != c.level);
     }
 }
@@ -296,7 +283,7 @@ TEST_F(DB_UserProgressTest, ALevelUpRaisesTheMaximumAndAddsItsBonus) {
         EXPECT_EQ(user()->getLevel(), c.toLevel);
         EXPECT_EQ(user()->getMaxPower(), c.maxPower);
         EXPECT_EQ(user()->getPower(), 40 + c.bonus);
-        EXPECT_EQ(m_log, (Log{"event 10005", "note SYSTEM_USERINFO_CHANGE"}));
+        EXPECT_EQ(m_log, (Log{"event 10005", "note SYSTEM_USERINFO_CHANGE: "}));
         ASSERT_EQ(generalChanges().size(), 1u);
         EXPECT_EQ(generalChanges()[0].reason, 6);
         EXPECT_EQ(generalChanges()[0].info, nullptr);
@@ -326,7 +313,7 @@ TEST_F(DB_UserProgressTest, MoneyAndVipPoints) {
     user()->setMoney(INT_MAX - 1);
     user()->addMoney(5);
     EXPECT_EQ(user()->getMoney(), INT_MAX);
-    EXPECT_EQ(m_log, (Log{"note SYSTEM_USERINFO_CHANGE", "note SYSTEM_USERINFO_CHANGE"}));
+    EXPECT_EQ(m_log, (Log{"note SYSTEM_USERINFO_CHANGE: ", "note SYSTEM_USERINFO_CHANGE: "}));
 
     user()->setVipPoints(250);
     EXPECT_EQ(user()->getVipLevel(), 2);
@@ -343,8 +330,8 @@ TEST_F(DB_UserProgressTest, ARechargeSetsTheServersVipLevelAndAnnouncesItInOrder
     EXPECT_EQ(user()->getGem(), 500);
     EXPECT_EQ(user()->getVipPoints(), 120);
     EXPECT_EQ(user()->getVipLevel(), 2) << "not the 1 that 120 points give";
-    EXPECT_EQ(m_log, (Log{"note SYSTEM_USERINFO_CHANGE", "note VipLevelChange", "event 10091",
-                          "note SYSTEM_RECHARGE_SUCCESS"}));
+    EXPECT_EQ(m_log, (Log{"note SYSTEM_USERINFO_CHANGE: ", "note VipLevelChange: ", "event 10091",
+                          "note SYSTEM_RECHARGE_SUCCESS: "}));
 }
 
 TEST_F(DB_UserProgressTest, AStaminaPurchaseSetsPowerGemsAndCountAndReportsTheGemsSpent) {
@@ -353,7 +340,7 @@ TEST_F(DB_UserProgressTest, AStaminaPurchaseSetsPowerGemsAndCountAndReportsTheGe
     EXPECT_EQ(user()->getPower(), 80);
     EXPECT_EQ(user()->getGem(), 450);
     EXPECT_EQ(user()->getPowerBuyCount(), 3);
-    EXPECT_EQ(m_log, (Log{"note SYSTEM_USERINFO_CHANGE"}));
+    EXPECT_EQ(m_log, (Log{"note SYSTEM_USERINFO_CHANGE: "}));
     const auto& purchases = AnalyticsAgent::getInstance()->getRecordedPurchases();
     ASSERT_EQ(purchases.size(), 1u);
     EXPECT_EQ(purchases[0].item, "购买体力");

@@ -104,20 +104,6 @@ protected:
                                : dynamic_cast<CLayerConfirmationDialog*>(windows.back()->getLayer());
     }
 
-    // Steps the HTTP client's deliveries until no request is in flight; false when the wall-clock bound
-    // passes first.
-    bool settle() {
-        const auto deadline = std::chrono::steady_clock::now() + kWallTimeout;
-        while (CLayerLoading::getInstance()->getPendingCount() > 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            m_httpScheduler->update(1.0f / 30.0f);
-            std::this_thread::yield();
-        }
-        return true;
-    }
-
     // Buys through the confirmation window against the server's reply.
     void buy(const FakeGameReply& reply) {
         m_server.reply("User/BuyEn", reply);
@@ -125,7 +111,7 @@ protected:
         ASSERT_NE(confirmation(), nullptr);
         confirmation()->confirm();
         EXPECT_EQ(confirmation(), nullptr) << "confirming closes the window";
-        ASSERT_TRUE(settle());
+        ASSERT_TRUE(awaitRequests());
     }
 
     PurchaseCounter m_purchases;
@@ -243,14 +229,14 @@ TEST_F(BuyEnergyTest, AServerErrorOffersTheSamePurchaseAgain) {
     WindowManager::getInstance()->buyEnergy();
     ASSERT_NE(confirmation(), nullptr);
     confirmation()->confirm();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitRequests());
     const std::vector<CLayerRetry*> popups = childrenOf<CLayerRetry>(GameScene::getInstance());
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_TRUE(m_purchases.bodies.empty());
 
     popups[0]->onRetry();
     ASSERT_TRUE(m_server.waitForRequests(2, kWallTimeout));
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitRequests());
     const std::vector<FakeGameRequest> requests = m_server.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].action, "User/BuyEn");
