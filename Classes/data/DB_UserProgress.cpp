@@ -1,6 +1,6 @@
 // Stamina, experience and levels, and the account updates that server replies announce.
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,10 +44,6 @@ enum GeneralChange : int {
     kChangeExchanged = 5,
     kChangeAccountLevel = 6,
 };
-
-int saturatingSum(int64_t a, int64_t b) {
-    return saturatingInt(static_cast<double>(a) + static_cast<double>(b));
-}
 
 void post(const char* name) {
     gx::GxNotificationCenter::sharedNotificationCenter()->postNotification(name, nullptr);
@@ -102,19 +98,19 @@ void DB_User::setPower(int power) {
 }
 
 int DB_User::subtractPower(int amount) {
-    m_power = saturatingSum(m_power, -static_cast<int64_t>(amount));
+    m_power = saturatingInt(static_cast<double>(m_power) - amount);
     postUserInfoChanged();
     return m_power;
 }
 
 int DB_User::addPower(int amount, int mode) {
     if (mode == 1) {
-        m_power = saturatingSum(m_power, amount);
+        m_power = saturatingInt(static_cast<double>(m_power) + amount);
     } else {
         if (m_power >= m_maxPower) {
             return m_power;
         }
-        m_power = std::min(m_maxPower, saturatingSum(m_power, amount));
+        m_power = std::min(m_maxPower, saturatingInt(static_cast<double>(m_power) + amount));
     }
     // Before the notice: a panel that reads the stamina again from its observer finds no period to credit.
     m_lastPowerRecovery = getServerSeconds();
@@ -168,11 +164,10 @@ void DB_User::onLevelUp() {
     m_levelUpInfo.levelAfter = m_level;
     m_levelUpInfo.powerBefore = m_power;
     m_levelUpInfo.maxPowerBefore = m_maxPower;
-    m_maxPower = saturatingSum(GlobalConfig::getInstance()->getIntValue("baseMaxPower"),
-                               static_cast<int64_t>(m_level) - 1);
-    m_power = saturatingSum(
-        m_power,
-        static_cast<int64_t>(GlobalConfig::getInstance()->getIntValue("baseLvUpPower")) + m_level / 10 * 10);
+    const GlobalConfig* config = GlobalConfig::getInstance();
+    m_maxPower = saturatingInt(static_cast<double>(config->getIntValue("baseMaxPower")) + m_level - 1);
+    m_power = saturatingInt(static_cast<double>(m_power) + config->getIntValue("baseLvUpPower") +
+                            m_level / 10 * 10);
     m_levelUpInfo.powerAfter = m_power;
     m_levelUpInfo.maxPowerAfter = m_maxPower;
     postEmptyEvent(kEventLevelUp);
@@ -197,7 +192,7 @@ void DB_User::setMoney(int money) {
 }
 
 void DB_User::addMoney(int money) {
-    setMoney(saturatingSum(m_money, money));
+    setMoney(saturatingInt(static_cast<double>(m_money) + money));
 }
 
 void DB_User::setVipPoints(int points) {
@@ -263,7 +258,7 @@ void DB_User::onPowerBought(const std::string& body) {
     m_power = (*numbers)[1];
     const int gemsBefore = m_gems;
     m_gems = (*numbers)[2];
-    analyticsPurchase("购买体力", "宝石", saturatingSum(gemsBefore, -static_cast<int64_t>(m_gems)), m_gems);
+    analyticsPurchase("购买体力", "宝石", saturatingInt(static_cast<double>(gemsBefore) - m_gems), m_gems);
     m_powerBuyCount = (*numbers)[3];
     postUserInfoChanged();
 }

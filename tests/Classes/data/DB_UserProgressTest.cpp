@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -185,6 +186,8 @@ TEST_F(DB_UserProgressTest, StaminaComesBackByWholePeriodsUpToTheMaximum) {
          true, 1},
         {"at the maximum recovery changes nothing", 300, 25, 0, [](DB_User* u) { return u->addPower(3, 0); },
          25, 25, false, 0},
+        {"a reward is held to the range of int", 300, 10, 0,
+         [](DB_User* u) { return u->addPower(INT_MAX, 1); }, INT_MAX, INT_MAX, true, 1},
         {"subtracting has no lower bound", 300, 3, 0, [](DB_User* u) { return u->subtractPower(5); }, -2, -2,
          false, 1},
     };
