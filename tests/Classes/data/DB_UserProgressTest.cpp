@@ -14,6 +14,7 @@
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
+#include "Classes/data/GeneralTable.h"
 #include "Classes/data/GlobalConfig.h"
 #include "Classes/data/ItemTable.h"
 #include "Classes/data/VipLevelTable.h"
@@ -118,6 +119,7 @@ protected:
         ItemTable::destroyInstance();
         BagManager::destroyInstance();
         GeneralStateStore::destroyInstance();
+        GeneralTable::destroyInstance();
         GeneralInfoManager::destroyInstance();
         CStrategyConfig::destroyInstance();
     }
