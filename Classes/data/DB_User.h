@@ -56,8 +56,6 @@ public:
     static constexpr int kEventCounselorApplied = 10079;
     static constexpr int kEventStrategiesApplied = 10080;
     static constexpr int kEventVipRecharged = 10091;
-    // Posted by the exchange once it has applied its result to the bag.
-    static constexpr int kEventExchangeApplied = 10021;
 
     // What the level-up popup shows of the last level-up.
     struct LevelUpInfo {

@@ -9,6 +9,7 @@
 #include "Classes/data/AccountLevelTable.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/CEquip.h"
+#include "Classes/data/CExchangeManager.h"
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
@@ -31,7 +32,7 @@ constexpr int kTopVipLevel = 15;
 constexpr int kHeardEvents[] = {
     kWebEventPowerBought,      kWebEventRecharged,       kWebEventGeneralTrained,
     kWebEventGeneralPromoted,  kWebEventRarityRaised,    kWebEventEquipmentPutOn,
-    kWebEventCounselorChanged, kWebEventStrategiesSaved, DB_User::kEventExchangeApplied,
+    kWebEventCounselorChanged, kWebEventStrategiesSaved, CExchangeManager::kEventItemsObtained,
     kWebEventNoEventRank,
 };
 
@@ -242,7 +243,7 @@ void DB_User::onEvent(int eventId, std::string payload) {
         case kWebEventStrategiesSaved:
             onStrategyChanged(payload);
             break;
-        case kEventExchangeApplied:
+        case CExchangeManager::kEventItemsObtained:
             onExchangeApplied(payload);
             break;
         default:

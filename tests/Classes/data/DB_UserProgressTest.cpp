@@ -11,6 +11,7 @@
 #include "Classes/data/AccountLevelTable.h"
 #include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/BagManager.h"
+#include "Classes/data/CExchangeManager.h"
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
@@ -95,7 +96,8 @@ protected:
         writeRows("t_vipinfo.xml", vip);
         writeRows("t_iteminfo.xml",
                   "<i itemID=\"200003\" itemType=\"3\" atk=\"30\" def=\"20\" hp=\"100\"/>"
-                  "<i itemID=\"310001\" itemType=\"18\"/><i itemID=\"5001\" itemType=\"13\"/>");
+                  "<i itemID=\"310001\" itemType=\"18\"/><i itemID=\"5001\" itemType=\"13\"/>"
+                  "<i itemID=\"700001\" itemType=\"19\" ItemValue=\"2,1,3\"/>");
         AnalyticsAgent::getInstance()->forgetRewards();
         user()->setMaxLevel(80);
         user()->setMaxPower(20);
@@ -390,7 +392,7 @@ TEST_F(DB_UserProgressTest, GeneralRepliesChangeTheStoreAndTellTheGeneralInforma
     EXPECT_EQ(BagManager::getInstance()->getItemCount(kFragment), 30);
     EXPECT_EQ(store->getRarity(kGeneral), 2);
 
-    GameListener::postEvent(DB_User::kEventExchangeApplied, "");
+    GameListener::postEvent(CExchangeManager::kEventItemsObtained, "");
 
     std::vector<std::pair<int, GeneralInfo*>> changes;
     for (const GeneralInfoManager::Change& change : generalChanges()) {
@@ -403,8 +405,12 @@ TEST_F(DB_UserProgressTest, GeneralRepliesChangeTheStoreAndTellTheGeneralInforma
 TEST_F(DB_UserProgressTest, CounsellorAndStrategyRepliesGoToTheStrategyConfiguration) {
     GameListener::postEvent(kWebEventCounselorChanged, "1#700001");
     GameListener::postEvent(kWebEventStrategiesSaved, "1#700001,11,0,12");
-    EXPECT_EQ(CStrategyConfig::getInstance()->getRecordedCalls(),
-              (Log{"changeCounselor(700001)", "changeStrategy(700001,11,0,12)"}));
+    const CStrategyConfig* config = CStrategyConfig::getInstance();
+    EXPECT_EQ(config->getCounselorId(), 700001);
+    EXPECT_EQ(config->getMaxStrategyCount(), 2);
+    EXPECT_EQ(config->getSlotKinds(), (CStrategyConfig::Slots{1, 3, -1, -1}));
+    EXPECT_EQ(config->getStrategySlots(), (CStrategyConfig::Slots{11, 0, 12, 0}));
+    EXPECT_EQ(config->getSavedSetup(700001), "700001,11,0,12");
     EXPECT_EQ(m_log, (Log{"event 10079", "event 10080"}));
 }
 
@@ -450,7 +456,8 @@ TEST_F(DB_UserProgressTest, RepliesThatCannotBeAppliedChangeNothing) {
         EXPECT_EQ(BagManager::getInstance()->getItemCount(kEquip), 2);
         EXPECT_EQ(BagManager::getInstance()->getItemCount(kOrdinary), 2);
         EXPECT_TRUE(generalChanges().empty());
-        EXPECT_TRUE(CStrategyConfig::getInstance()->getRecordedCalls().empty());
+        EXPECT_EQ(CStrategyConfig::getInstance()->getCounselorId(), 0);
+        EXPECT_EQ(CStrategyConfig::getInstance()->getSavedSetup(0), "");
         EXPECT_EQ(m_log, Log{});
     }
 }

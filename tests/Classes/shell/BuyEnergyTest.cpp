@@ -111,7 +111,7 @@ protected:
         ASSERT_NE(confirmation(), nullptr);
         confirmation()->confirm();
         EXPECT_EQ(confirmation(), nullptr) << "confirming closes the window";
-        ASSERT_TRUE(awaitRequests());
+        ASSERT_TRUE(waitForAnswers());
     }
 
     PurchaseCounter m_purchases;
@@ -229,14 +229,14 @@ TEST_F(BuyEnergyTest, AServerErrorOffersTheSamePurchaseAgain) {
     WindowManager::getInstance()->buyEnergy();
     ASSERT_NE(confirmation(), nullptr);
     confirmation()->confirm();
-    ASSERT_TRUE(awaitRequests());
+    ASSERT_TRUE(waitForAnswers());
     const std::vector<CLayerRetry*> popups = childrenOf<CLayerRetry>(GameScene::getInstance());
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_TRUE(m_purchases.bodies.empty());
 
     popups[0]->onRetry();
     ASSERT_TRUE(m_server.waitForRequests(2, kWallTimeout));
-    ASSERT_TRUE(awaitRequests());
+    ASSERT_TRUE(waitForAnswers());
     const std::vector<FakeGameRequest> requests = m_server.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].action, "User/BuyEn");
