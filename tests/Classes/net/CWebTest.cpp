@@ -16,7 +16,6 @@
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameListener.h"
 #include "Classes/shell/GameScene.h"
-#include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/TextUtils.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/CLayerSearchPlayerAlert.h"
@@ -120,10 +119,7 @@ class CWebTest : public GameServerFixture {
 protected:
     void SetUp() override {
         GameServerFixture::SetUp();
-        ResourceManager::getInstance()->setSynchronous(true);
-        ASSERT_TRUE(ResourceManager::getInstance()->preload(GAME_SCENE_FIRST_LOAD, nullptr, {}));
-        WindowManager::getInstance()->switchTo(GAME_SCENE_LOADING, nullptr);
-        ASSERT_NE(WindowManager::getInstance()->getCurrentSceneNode(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(showLoadingPage());
         m_recorder = std::make_unique<OutcomeRecorder>(m_log);
     }
 

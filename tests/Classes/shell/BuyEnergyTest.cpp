@@ -14,7 +14,6 @@
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameListener.h"
 #include "Classes/shell/GameScene.h"
-#include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/CLayerSearchPlayerAlert.h"
 #include "Classes/ui/BaseDialog.h"
@@ -48,10 +47,7 @@ class BuyEnergyTest : public GameServerFixture {
 protected:
     void SetUp() override {
         GameServerFixture::SetUp();
-        ResourceManager::getInstance()->setSynchronous(true);
-        ASSERT_TRUE(ResourceManager::getInstance()->preload(GAME_SCENE_FIRST_LOAD, nullptr, {}));
-        WindowManager::getInstance()->switchTo(GAME_SCENE_LOADING, nullptr);
-        ASSERT_NE(page(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(showLoadingPage());
         GxFileUtils::sharedFileUtils()->addSearchPath("Data");
         releaseAccount();
         DB_User* user = DB_User::getInstance();
