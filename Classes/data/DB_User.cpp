@@ -1,9 +1,18 @@
 #include "Classes/data/DB_User.h"
 
 #include "Classes/shell/TextUtils.h"
+#include "Classes/shell/TimeManager.h"
 
 int64_t DB_User::getServerTime() const {
     return getServerSeconds();
+}
+
+int DB_User::getWeekday() const {
+    constexpr int64_t kDay = 24 * 3600;
+    const int64_t wallClock = getServerTime() + TimeManager::kServerUtcOffset;
+    // Floor division, so moments before 1970 count too; day 0 (1 January 1970) was a Thursday.
+    const int64_t day = wallClock / kDay - (wallClock % kDay < 0 ? 1 : 0);
+    return static_cast<int>(((day + 3) % 7 + 7) % 7) + 1;
 }
 
 namespace {
