@@ -252,7 +252,8 @@ void UpdateLayer::showDialog(const std::string& text, gx::GxObject* confirmTarge
     args->addObject(gx::GxString::create(text));
     args->addObject(gx::GxCallFunc::create(confirmTarget, confirm));
     args->addObject(gx::GxCallFunc::create(cancelTarget, cancel));
-    if (CLayerConfirmationDialog* dialog = CLayerConfirmationDialog::create(args, kDialogPriority)) {
+    if (auto* dialog =
+            static_cast<CLayerConfirmationDialog*>(CLayerConfirmationDialog::create(args, kDialogPriority))) {
         dialog->setPopWindowOnClose(false);
         dialog->setTag(kDialogTag);
         addPopup(dialog);

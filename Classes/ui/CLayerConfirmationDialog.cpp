@@ -1,40 +1,31 @@
 #include "Classes/ui/CLayerConfirmationDialog.h"
 
-#include <utility>
-
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/WindowManager.h"
-#include "Classes/ui/DialogArguments.h"
+#include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/base/GxArray.h"
-#include "engine/base/GxRetainRef.h"
 #include "engine/base/GxString.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/nodes/GxLayerColor.h"
 
 namespace {
 
+constexpr const char* kFont = "FZDaHei-B02S";
 constexpr float kButtonWidth = 144.0f;
 constexpr float kButtonHeight = 54.0f;
 
-void retainInto(gx::GxCallFunc* action, gx::GxCallFunc** slot) {
-    *slot = action;
-    if (action) {
-        action->retain();
-    }
-}
-
-void releaseFrom(gx::GxCallFunc** slot) {
-    if (*slot) {
-        (*slot)->release();
-        *slot = nullptr;
-    }
+gx::GxLabelTTF* centredLabel(const std::string& text, float size, float width, gx::gxColor3B colour) {
+    gx::GxLabelTTF* label = gx::GxLabelTTF::create(text.c_str(), kFont, size, gx::GxSize(width, 0.0f),
+                                                   gx::kGxTextAlignmentCenter);
+    label->setColor(colour);
+    return label;
 }
 
 }  // namespace
 
-CLayerConfirmationDialog* CLayerConfirmationDialog::create(gx::GxArray* args, int touchPriority) {
+gx::GxLayer* CLayerConfirmationDialog::create(gx::GxObject* args, int touchPriority) {
     auto* dialog = new CLayerConfirmationDialog();
     if (!dialog->initWithArgs(args, touchPriority)) {
         dialog->release();
@@ -44,21 +35,15 @@ CLayerConfirmationDialog* CLayerConfirmationDialog::create(gx::GxArray* args, in
     return dialog;
 }
 
-CLayerConfirmationDialog::~CLayerConfirmationDialog() {
-    releaseFrom(&m_confirm);
-    releaseFrom(&m_cancel);
-}
-
-bool CLayerConfirmationDialog::initWithArgs(gx::GxArray* args, int touchPriority) {
-    gx::GxString* text = dialogArgument<gx::GxString>(args, 0);
+bool CLayerConfirmationDialog::initWithArgs(gx::GxObject* args, int touchPriority) {
+    auto* array = dynamic_cast<gx::GxArray*>(args);
+    gx::GxString* text = array ? CommonUtils::argumentAt<gx::GxString>(array, 0) : nullptr;
     if (!text || !GxLayer::init()) {
         return false;
     }
-    DialogText parsed = DialogText::parse(text->getCString());
-    m_message = std::move(parsed.message);
-    m_title = std::move(parsed.title);
-    retainInto(dialogArgument<gx::GxCallFunc>(args, 1), &m_confirm);
-    retainInto(dialogArgument<gx::GxCallFunc>(args, 2), &m_cancel);
+    CommonUtils::splitMessageAndTitle(text->getCString(), m_message, m_title);
+    m_onConfirm = CommonUtils::argumentAt<gx::GxCallFunc>(array, 1);
+    m_onCancel = CommonUtils::argumentAt<gx::GxCallFunc>(array, 2);
     buildLayout();
     setTouchMode(gx::kGxTouchesOneByOne);
     setTouchPriority(touchPriority);
@@ -78,10 +63,10 @@ void CLayerConfirmationDialog::buildLayout() {
     panel->setPosition(gx::GxPoint(centreX - 255.0f, centreY - 150.0f));
     addChild(panel);
 
-    gx::GxLabelTTF* title = makeDialogLabel(m_title, 30.0f, 300.0f, gx::gxColor3B{252, 208, 35});
+    gx::GxLabelTTF* title = centredLabel(m_title, 30.0f, 300.0f, gx::gxColor3B{252, 208, 35});
     title->setPosition(gx::GxPoint(centreX, centreY + 115.0f));
     addChild(title);
-    gx::GxLabelTTF* message = makeDialogLabel(m_message, 26.0f, 460.0f, gx::gxColor3B{252, 195, 132});
+    gx::GxLabelTTF* message = centredLabel(m_message, 26.0f, 460.0f, gx::gxColor3B{252, 195, 132});
     message->setPosition(gx::GxPoint(centreX, centreY + 25.0f));
     addChild(message);
 
@@ -93,7 +78,7 @@ gx::GxNode* CLayerConfirmationDialog::makeButton(const char* caption, float cent
     gx::GxLayerColor* button =
         gx::GxLayerColor::create(gx::gxColor4B{150, 40, 30, 255}, kButtonWidth, kButtonHeight);
     button->setPosition(gx::GxPoint(centreX - kButtonWidth / 2.0f, y - kButtonHeight / 2.0f));
-    gx::GxLabelTTF* label = makeDialogLabel(caption, 25.0f, kButtonWidth, gx::gxColor3B{255, 255, 255});
+    gx::GxLabelTTF* label = centredLabel(caption, 25.0f, kButtonWidth, gx::gxColor3B{255, 255, 255});
     label->setPosition(gx::GxPoint(kButtonWidth / 2.0f, kButtonHeight / 2.0f));
     button->addChild(label);
     addChild(button);
@@ -101,8 +86,8 @@ gx::GxNode* CLayerConfirmationDialog::makeButton(const char* caption, float cent
 }
 
 void CLayerConfirmationDialog::onExit() {
-    releaseFrom(&m_confirm);
-    releaseFrom(&m_cancel);
+    m_onConfirm = nullptr;
+    m_onCancel = nullptr;
     GxLayer::onExit();
 }
 
@@ -113,9 +98,9 @@ bool CLayerConfirmationDialog::touchBegan(gx::GxTouch*, gx::GxEvent*) {
 void CLayerConfirmationDialog::touchEnded(gx::GxTouch* touch, gx::GxEvent*) {
     const gx::GxPoint point = convertTouchToNodeSpace(touch);
     if (getConfirmBox().containsPoint(point)) {
-        onConfirm();
+        confirm();
     } else if (getCancelBox().containsPoint(point)) {
-        onCancel();
+        cancel();
     }
 }
 
@@ -127,27 +112,27 @@ gx::GxRect CLayerConfirmationDialog::getCancelBox() const {
     return m_cancelButton->boundingBox();
 }
 
-void CLayerConfirmationDialog::onConfirm() {
-    answer("click_normal", m_confirm);
+void CLayerConfirmationDialog::confirm() {
+    answer("click_normal", m_onConfirm);
 }
 
-void CLayerConfirmationDialog::onCancel() {
-    answer("click_02", m_cancel);
+void CLayerConfirmationDialog::cancel() {
+    answer("click_02", m_onCancel);
 }
 
-void CLayerConfirmationDialog::answer(const char* sound, gx::GxCallFunc* action) {
+// The window is popped before the action runs: the action may open the next one. Either may take the
+// dialog down, so it and the action are held meanwhile.
+void CLayerConfirmationDialog::answer(const char* sound, gx::GxRetainRef action) {
     if (m_answered) {
         return;
     }
     m_answered = true;
-    // Popping the window or the action may take the dialog down, and the actions with it.
     gx::GxRetainRef self(this);
-    gx::GxRetainRef kept(action);
     CAudio::getInstance()->playEffect(sound);
     if (m_popWindowOnClose) {
         WindowManager::getInstance()->popWindow(nullptr);
     }
     if (action) {
-        action->execute();
+        static_cast<gx::GxCallFunc*>(action.get())->execute();
     }
 }

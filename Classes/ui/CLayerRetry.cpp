@@ -1,6 +1,6 @@
 #include "Classes/ui/CLayerRetry.h"
 
-#include "Classes/ui/DialogArguments.h"
+#include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/base/GxArray.h"
@@ -12,7 +12,15 @@
 
 namespace {
 
+constexpr const char* kFont = "FZDaHei-B02S";
 constexpr const char* kDefaultButtonTitle = "重试";
+
+gx::GxLabelTTF* makeLabel(const std::string& text, float size, float width, gx::gxColor3B colour) {
+    gx::GxLabelTTF* label = gx::GxLabelTTF::create(text.c_str(), kFont, size, gx::GxSize(width, 0.0f),
+                                                   gx::kGxTextAlignmentCenter);
+    label->setColor(colour);
+    return label;
+}
 
 }  // namespace
 
@@ -33,19 +41,17 @@ CLayerRetry::~CLayerRetry() {
 }
 
 bool CLayerRetry::initWithArgs(gx::GxArray* args, int touchPriority) {
-    gx::GxString* text = dialogArgument<gx::GxString>(args, 0);
+    gx::GxString* text = args ? CommonUtils::argumentAt<gx::GxString>(args, 0) : nullptr;
     if (!GxLayer::init() || !text) {
         return false;
     }
     m_touchPriority = touchPriority;
-    DialogText parsed = DialogText::parse(text->getCString());
-    m_message = std::move(parsed.message);
-    m_title = std::move(parsed.title);
-    m_action = dialogArgument<gx::GxCallFunc>(args, 1);
+    CommonUtils::splitMessageAndTitle(text->getCString(), m_message, m_title);
+    m_action = CommonUtils::argumentAt<gx::GxCallFunc>(args, 1);
     if (m_action) {
         m_action->retain();
     }
-    gx::GxString* caption = dialogArgument<gx::GxString>(args, 2);
+    gx::GxString* caption = CommonUtils::argumentAt<gx::GxString>(args, 2);
     m_buttonTitle = caption ? caption->getCString() : kDefaultButtonTitle;
     buildLayout();
     setTouchMode(gx::kGxTouchesOneByOne);
@@ -64,16 +70,16 @@ void CLayerRetry::buildLayout() {
     frame->setPosition(gx::GxPoint(centreX - 255.0f, visible.height - 297.0f - 150.0f));
     addChild(frame);
 
-    gx::GxLabelTTF* title = makeDialogLabel(m_title, 30.0f, 150.0f, gx::gxColor3B{252, 208, 35});
+    gx::GxLabelTTF* title = makeLabel(m_title, 30.0f, 150.0f, gx::gxColor3B{252, 208, 35});
     title->setPosition(gx::GxPoint(485.5f, visible.height - 202.5f));
     addChild(title);
-    gx::GxLabelTTF* message = makeDialogLabel(m_message, 28.0f, 460.0f, gx::gxColor3B{252, 195, 132});
+    gx::GxLabelTTF* message = makeLabel(m_message, 28.0f, 460.0f, gx::gxColor3B{252, 195, 132});
     message->setPosition(gx::GxPoint(485.5f, visible.height - 282.5f));
     addChild(message);
 
     gx::GxLayerColor* button = gx::GxLayerColor::create(gx::gxColor4B{150, 40, 30, 255}, 144.0f, 54.0f);
     button->setPosition(gx::GxPoint(centreX - 72.0f, visible.height - 386.0f - 27.0f));
-    gx::GxLabelTTF* caption = makeDialogLabel(m_buttonTitle, 25.0f, 144.0f, gx::gxColor3B{255, 255, 255});
+    gx::GxLabelTTF* caption = makeLabel(m_buttonTitle, 25.0f, 144.0f, gx::gxColor3B{255, 255, 255});
     caption->setPosition(gx::GxPoint(72.0f, 27.0f));
     button->addChild(caption);
     addChild(button);

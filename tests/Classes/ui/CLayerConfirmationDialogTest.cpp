@@ -38,7 +38,7 @@ protected:
         args->addObject(GxString::create(text));
         args->addObject(GxCallFunc::create(m_answers, gxSelector(&Answers::confirm)));
         args->addObject(GxCallFunc::create(m_answers, gxSelector(&Answers::cancel)));
-        CLayerConfirmationDialog* dialog = CLayerConfirmationDialog::create(args, -10);
+        auto* dialog = static_cast<CLayerConfirmationDialog*>(CLayerConfirmationDialog::create(args, -10));
         if (dialog) {
             dialog->setPopWindowOnClose(false);
         }
@@ -86,7 +86,7 @@ TEST_F(CLayerConfirmationDialogTest, ATapOnAButtonRunsItsActionOnceAndTouchesEls
 
 TEST_F(CLayerConfirmationDialogTest, CancelRunsTheCancelAction) {
     CLayerConfirmationDialog* dialog = make("问#题");
-    dialog->onCancel();
+    dialog->cancel();
     EXPECT_EQ(m_answers->cancelled, 1);
     EXPECT_EQ(m_answers->confirmed, 0);
 }
