@@ -138,17 +138,11 @@ def framed(width, height, inside, rule, thickness=3, inset=3):
     return plate
 
 
-def ornament():
-    """A gold diamond on lacquer beside the notice board's title."""
-    picture = Canvas(48, 48, LACQUER)
-    picture.diamond(24, 24, 22, 6, GOLD)
-    return picture
-
-
-def seal():
-    """The start screen's intro as its stand-in shows it: a lacquer diamond on gold."""
-    picture = Canvas(128, 128, GOLD)
-    picture.diamond(64, 64, 56, 10, LACQUER)
+def diamond_plate(size, ground, colour, margin, thickness):
+    """A square of one colour with a diamond outline in its middle: the notice board's ornaments (gold on
+    lacquer) and the start screen's intro as its stand-in shows it (lacquer on gold)."""
+    picture = Canvas(size, size, ground)
+    picture.diamond(size // 2, size // 2, size // 2 - margin, thickness, colour)
     return picture
 
 
@@ -496,14 +490,14 @@ PICTURES = {
     "Uncompressed/deng_lu_jie_mian_tou_ming.png": lambda: framed(60, 60, NIGHT, GOLD),
     "Uncompressed/hao_you_lei_bei_fang_1.png": lambda: framed(60, 60, (52, 30, 22), BRONZE),
     "Uncompressed/hao_you_lei_hong_chang.png": lambda: framed(60, 60, LACQUER, GOLD),
-    "Uncompressed/hao_you_lei_hua_1.png": ornament,
-    "Uncompressed/hao_you_lei_hua_2.png": ornament,
+    "Uncompressed/hao_you_lei_hua_1.png": lambda: diamond_plate(48, LACQUER, GOLD, 2, 6),
+    "Uncompressed/hao_you_lei_hua_2.png": lambda: diamond_plate(48, LACQUER, GOLD, 2, 6),
     "Uncompressed/deng_lu_jie_mian_que_ren_an.png": lambda: framed(180, 58, LACQUER, GOLD),
     "Uncompressed/deng_lu_jie_mian_que_ren_an_down.png": lambda: framed(180, 58, EMBER, GOLD),
     # The atlas page of the start screen's intro skeleton ("Animation/Skeleton/pu_sha_tav_rel.json").
     "Animation/SkeletonAtlas/SKAnimationAtlas/skeleton.png": intro_pieces,
     # What stands for that skeleton until skeleton sprites are drawn.
-    "Uncompressed/pu_sha_tav_rel.png": seal,
+    "Uncompressed/pu_sha_tav_rel.png": lambda: diamond_plate(128, GOLD, LACQUER, 8, 10),
     # Where the preloader finds the bundle.
     "Icon.png": icon,
     # The loading page's pictures, named in "imageForLoading" of Data/globalConfig.xml.
