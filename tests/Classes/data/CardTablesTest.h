@@ -13,6 +13,7 @@
 #include "Classes/data/OwnedTroopSet.h"
 #include "Classes/data/TroopTable.h"
 #include "Classes/shell/NewBadgeFlags.h"
+#include "Classes/shell/StandInCalls.h"
 #include "engine/files/GxUserDefault.h"
 #include "engine/platform/linux/GxDefaultsFile.h"
 #include "engine/platform/linux/GxWritableFolder.h"
@@ -29,6 +30,7 @@ protected:
         gx::GxDefaultsFile::setPath("");
         gx::GxUserDefault::purgeSharedUserDefault();
         AnalyticsAgent::getInstance()->forgetRewards();
+        StandInCalls::clear();
     }
 
     void TearDown() override {
@@ -43,6 +45,7 @@ protected:
         GeneralInfoManager::destroyInstance();
         DB_User::destroyInstance();
         AnalyticsAgent::getInstance()->forgetRewards();
+        StandInCalls::clear();
         // The store writes its pending values on purge, so it goes while the folder still exists.
         gx::GxUserDefault::purgeSharedUserDefault();
         ConfigFilesTest::TearDown();
