@@ -12,11 +12,8 @@
 #include "Classes/data/DB_User.h"
 #include "Classes/net/PushManager.h"
 #include "Classes/quests/EveryDay.h"
-#include "Classes/shell/GameScene.h"
 #include "Classes/shell/TimeManager.h"
-#include "Classes/ui/CLayerLoading.h"
 #include "Classes/ui/CLayerRetry.h"
-#include "engine/base/GxArray.h"
 #include "tests/Classes/data/AccountRecordFixture.h"
 #include "tests/support/GameServerFixture.h"
 
@@ -36,29 +33,6 @@ protected:
         m_clock.set(gxTimevalFromSeconds(kDeviceNow));
         m_server.reply(EveryDay::kItemListAction, FakeGameReply::success("10,1000,0,0"));
         m_server.reply(EveryDay::kReceiveInfoAction, FakeGameReply::success("0,0"));
-    }
-
-    // Delivers the answers until no request with the loading overlay is in flight.
-    bool settle() {
-        const auto deadline = std::chrono::steady_clock::now() + kWallTimeout;
-        while (CLayerLoading::getInstance()->getPendingCount() > 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            m_httpScheduler->update(1.0f / 30.0f);
-            std::this_thread::yield();
-        }
-        return true;
-    }
-
-    static std::vector<CLayerRetry*> popups() {
-        std::vector<CLayerRetry*> found;
-        for (GxObject* child : *GameScene::getInstance()->getChildren()) {
-            if (auto* popup = dynamic_cast<CLayerRetry*>(child)) {
-                found.push_back(popup);
-            }
-        }
-        return found;
     }
 
     // Polls the push once with the answer "1#2#" + payload and delivers it. An observer of the key

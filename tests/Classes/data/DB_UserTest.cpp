@@ -215,23 +215,14 @@ TEST_F(DB_UserClockTest, ServerTimeAndWeekdayAreTheServersInEveryDeviceZone) {
         {"Monday 2024-03-11 00:00:00", 1710086400, 1}, {"Saturday 2024-03-16 23:59:59", 1710604799, 6},
         {"Thursday 1970-01-01 08:00:00", 0, 4},
     };
-    struct Zone {
-        const char* name;
-        long offsetBefore;  // at 2024-03-10 06:00 UTC
-        long offsetAfter;   // at 2024-03-10 08:00 UTC
-    };
-    const Zone zones[] = {
-        {"UTC", 0, 0},
-        {"Asia/Shanghai", 8 * 3600, 8 * 3600},
-        {"America/New_York", -5 * 3600, -4 * 3600},
-    };
-    for (const auto& [zone, offsetBefore, offsetAfter] : zones) {
-        GxTimeZone timeZone(zone);
+    for (const GxDeviceZone& zone : kGxDeviceZones) {
+        GxTimeZone timeZone(zone.name);
         // The zone must have taken effect, or the case would prove nothing.
-        ASSERT_EQ(GxTimeZone::utcOffsetAt(1710050400), offsetBefore) << zone << " is not installed";
-        ASSERT_EQ(GxTimeZone::utcOffsetAt(1710057600), offsetAfter) << zone;
+        ASSERT_EQ(GxTimeZone::utcOffsetAt(kGxBeforeNewYorkSwitch), zone.offsetBefore)
+            << zone.name << " is not installed";
+        ASSERT_EQ(GxTimeZone::utcOffsetAt(kGxAfterNewYorkSwitch), zone.offsetAfter) << zone.name;
         for (const Moment& moment : moments) {
-            SCOPED_TRACE(std::string(zone) + ", " + moment.server);
+            SCOPED_TRACE(std::string(zone.name) + ", " + moment.server);
             // A device clock 3 hours off the server's, as any device may be.
             setClocks(moment.seconds + 3 * 3600, moment.seconds);
             EXPECT_EQ(user()->getServerTime(), moment.seconds);

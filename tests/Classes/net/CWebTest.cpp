@@ -149,20 +149,6 @@ protected:
         GameServerFixture::TearDown();
     }
 
-    // Steps the HTTP client's deliveries until no request is in flight; false when the wall-clock bound
-    // passes first.
-    bool settle() {
-        const auto deadline = std::chrono::steady_clock::now() + kWallTimeout;
-        while (CLayerLoading::getInstance()->getPendingCount() > 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            m_httpScheduler->update(1.0f / 30.0f);
-            std::this_thread::yield();
-        }
-        return true;
-    }
-
     // Scheduler time for the game, in steps of dt.
     void advance(float seconds, float dt = 0.25f) {
         for (float done = 0.0f; done < seconds; done += dt) {
@@ -178,16 +164,6 @@ protected:
             }
         }
         return texts;
-    }
-
-    static std::vector<CLayerRetry*> popups() {
-        std::vector<CLayerRetry*> found;
-        for (GxObject* child : *GameScene::getInstance()->getChildren()) {
-            if (auto* popup = dynamic_cast<CLayerRetry*>(child)) {
-                found.push_back(popup);
-            }
-        }
-        return found;
     }
 
     size_t requestsOf(const std::string& action) const {
