@@ -31,8 +31,8 @@ protected:
     void SetUp() override {
         AccountRecordFixture::SetUp();
         m_clock.set(gxTimevalFromSeconds(kDeviceNow));
-        m_server.reply(EveryDay::kItemListAction, FakeGameReply::success("10,1000,0,0"));
-        m_server.reply(EveryDay::kReceiveInfoAction, FakeGameReply::success("0,0"));
+        // The demo account answers the daily sign-in's requests.
+        m_server.loadDemoReplies(std::string(GX_RES_DIR) + "/Server/");
     }
 
     // Polls the push once with the answer "1#2#" + payload and delivers it. An observer of the key
@@ -271,7 +271,6 @@ TEST_F(DB_UserLoginTest, APushedCountChangesACountedIndexOnly) {
 }
 
 TEST_F(DB_UserLoginTest, AFinishedGroupSendsTheWholeList) {
-    m_server.reply("user/UpdateTutorial", FakeGameReply::success(""));
     ASSERT_TRUE(user()->parseUserInfo(loginWith({{25, "1,2"}})));
     ASSERT_TRUE(settle());
     user()->addFinishedGuideStep(5);
@@ -285,6 +284,20 @@ TEST_F(DB_UserLoginTest, AFinishedGroupSendsTheWholeList) {
     }
     EXPECT_EQ(sent, (std::vector<std::string>{"1,2,5", "1,2,5,2"})) << "repeats are kept";
     EXPECT_TRUE(user()->isGuideStepFinished(5));
+}
+
+TEST_F(DB_UserLoginTest, TheDemoAccountAnswersTheSampleLogin) {
+    std::string demo = gxReadFile(std::string(GX_RES_DIR) + "/Server/User/GetInfo.txt");
+    demo.erase(demo.find_last_not_of("\r\n") + 1);
+    std::vector<std::string> demoFields = splitString(demo, "%");
+    std::vector<std::string> sampleFields = splitString(sampleLogin(), "%");
+    ASSERT_EQ(demoFields.size(), sampleFields.size());
+    // Only the server's clock differs.
+    for (const int clockField : {13, 14}) {
+        EXPECT_EQ(demoFields[clockField], "{now}");
+        demoFields[clockField] = sampleFields[clockField];
+    }
+    EXPECT_EQ(demoFields, sampleFields);
 }
 
 }  // namespace
