@@ -106,6 +106,8 @@ TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrd
     EXPECT_FALSE(CFormationConfig::getInstance()->getCurrentFormation()->hasNoGeneral(110001))
         << "legion 0 chosen after the strings were stored";
     EXPECT_TRUE(TimeManager::getInstance()->isStarted());
+    EXPECT_EQ(CStrategyConfig::getInstance()->getCounselorId(), 700001) << "the setups, then the counsellor";
+    EXPECT_EQ(CStrategyConfig::getInstance()->getStrategySlots()[0], 600001);
 
     const std::vector<std::string> field = splitString(sampleLogin(), "%");
     const Calls handedOn = {
@@ -114,8 +116,6 @@ TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrd
         "PVEManager::init(10101,10102)",
         "FriendsManage::setFriendList(10002,10003)",
         "GeneralInfoManager::loadFromUserInfo(" + field[17] + ")",
-        "CStrategyConfig::initStrategies(700001,600001,0)",
-        "CStrategyConfig::initCounselor(700001)",
         "TaskManager::init(1001,1002;1001,0#1002,1)",
         "GameEventsManager::init()",
         "EveryDay::updateItemList()",
@@ -124,7 +124,7 @@ TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrd
     EXPECT_EQ(StandInCalls::get(), handedOn);
 
     // The sign-in chain, one answered request after the other.
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     Calls chain = handedOn;
     chain.insert(chain.end(), {"EveryDay::updateReceiveInfo()", "GameTips::init()"});
     EXPECT_EQ(StandInCalls::get(), chain);
@@ -135,12 +135,12 @@ TEST_F(DB_UserLoginTest, TheSignInChainGoesOnOnlyAfterASuccess) {
     m_server.script(EveryDay::kItemListAction, {FakeGameReply::httpError(500), FakeGameReply::success("")});
     ASSERT_TRUE(user()->parseUserInfo(sampleLogin()));
     StandInCalls::clear();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(StandInCalls::get(), Calls{}) << "the list failed";
     ASSERT_EQ(popups().size(), 1u);
 
     popups()[0]->onRetry();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(StandInCalls::get(), (Calls{"EveryDay::updateReceiveInfo()", "GameTips::init()"}));
 }
 
@@ -272,10 +272,10 @@ TEST_F(DB_UserLoginTest, APushedCountChangesACountedIndexOnly) {
 
 TEST_F(DB_UserLoginTest, AFinishedGroupSendsTheWholeList) {
     ASSERT_TRUE(user()->parseUserInfo(loginWith({{25, "1,2"}})));
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     user()->addFinishedGuideStep(5);
     user()->addFinishedGuideStep(2);
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     std::vector<std::string> sent;
     for (const FakeGameRequest& request : m_server.requests()) {
         if (request.action == "user/UpdateTutorial") {
