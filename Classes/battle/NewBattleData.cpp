@@ -1,7 +1,9 @@
 #include "Classes/battle/NewBattleData.h"
 
+#include "Classes/data/BattleStageTable.h"
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/WebResponseInfo.h"
+#include "Classes/shell/WindowManager.h"
 #include "engine/services/GxNotificationCenter.h"
 
 NewBattleData* NewBattleData::getInstance() {
@@ -19,4 +21,16 @@ void NewBattleData::handleResponse(int replyType, const WebResponseInfo& info) {
     } else {
         NewWeb::getInstance()->showError(info, nullptr);
     }
+}
+
+void NewBattleData::requestBattleStart(int stageId) {
+    m_requestedStages.push_back(stageId);
+    m_stageId = stageId;
+    m_waveIndex = 0;
+    m_stageRecord = BattleStageTable::getInstance()->find(stageId);
+    WindowManager::getInstance()->switchTo(GAME_SCENE_BATTLE, nullptr);
+}
+
+void NewBattleData::resetForTests() {
+    *this = NewBattleData();
 }

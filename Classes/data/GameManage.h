@@ -14,5 +14,6 @@ public:
     void onEnterForeground() {}
 
 private:
-    GameManage() = default;
+    // The tutorial is on unless the user default "GuideOpen" turns it off.
+    GameManage();
 };
