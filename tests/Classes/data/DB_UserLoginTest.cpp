@@ -1,11 +1,9 @@
 // The account record filled from the login data, and what the login hands on.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,13 +14,13 @@
 #include "Classes/ui/CLayerRetry.h"
 #include "tests/Classes/data/AccountRecordFixture.h"
 #include "tests/support/GameServerFixture.h"
+#include "tests/support/GxPollUntil.h"
 
 namespace gx::test {
 namespace {
 
 using Calls = std::vector<std::string>;
 
-constexpr auto kWallTimeout = std::chrono::seconds(20);
 // The device's clock at login; the sample's server clock reads 1710037815.
 constexpr double kDeviceNow = 1710000000.0;
 
@@ -47,15 +45,8 @@ protected:
             return false;
         }
         PushManager::getInstance()->poll();
-        const auto deadline = std::chrono::steady_clock::now() + kWallTimeout;
-        while (!delivered) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            m_httpScheduler->update(1.0f / 30.0f);
-            std::this_thread::yield();
-        }
-        return true;
+        return gxPollUntil([&delivered] { return delivered; },
+                           [this] { m_httpScheduler->update(1.0f / 30.0f); });
     }
 
     // The id the next observer of the push poll gets: one more than those registered so far.
