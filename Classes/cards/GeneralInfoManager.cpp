@@ -21,4 +21,5 @@ GeneralInfo* GeneralInfoManager::refresh(int generalId, int reason) {
 void GeneralInfoManager::onGeneralInfoChanged(int reason, GeneralInfo* info) {
     StandInCalls::record("GeneralInfoManager::onGeneralInfoChanged(" + intToString(reason) + ", " +
                          (info ? "info" : "null") + ")");
+    m_changes.push_back({reason, info});
 }

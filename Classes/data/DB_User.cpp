@@ -5,16 +5,11 @@
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/CItem.h"
-#include "Classes/data/CVipLevel.h"
 #include "Classes/data/ItemTable.h"
-#include "Classes/data/VipLevelTable.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/quests/EveryDay.h"
 #include "Classes/shell/TextUtils.h"
 #include "Classes/shell/TimeManager.h"
-#include "engine/GxDirector.h"
-#include "engine/services/GxClock.h"
-#include "engine/services/GxNotificationCenter.h"
 
 namespace {
 
@@ -29,8 +24,6 @@ int saturatingSum(int a, int b) {
 
 }  // namespace
 
-DB_User::DB_User() = default;
-
 DB_User::~DB_User() = default;
 
 void DB_User::setName(const std::string& name) {
@@ -41,16 +34,6 @@ void DB_User::setName(const std::string& name) {
 
 void DB_User::setLevel(int level) {
     m_level = level;
-    postUserInfoChanged();
-}
-
-void DB_User::setMoney(int money) {
-    m_money = money;
-    postUserInfoChanged();
-}
-
-void DB_User::addMoney(int money) {
-    m_money = saturatingSum(m_money, money);
     postUserInfoChanged();
 }
 
@@ -70,26 +53,6 @@ void DB_User::addCappedCounter(int value) {
     postUserInfoChanged();
 }
 
-int DB_User::getVipPowerBuyLimit() const {
-    const CVipLevel* row = VipLevelTable::getInstance()->find(m_vipLevel);
-    return row ? row->getBuyEn() : 0;
-}
-
-void DB_User::setVipPoints(int points) {
-    m_vipPoints = points;
-    const VipLevelTable* table = VipLevelTable::getInstance();
-    int level = m_vipLevel;
-    for (const CVipLevel* row = table->find(level); row && points >= row->getNeedPoint();
-         row = table->find(level)) {
-        if (level >= kMaxVipLevel) {
-            level = kMaxVipLevel;
-            break;
-        }
-        ++level;
-    }
-    m_vipLevel = level;
-}
-
 void DB_User::setWeekBattleCount(int count) {
     if (count >= 0) {
         m_weekBattleCount = count;
@@ -103,8 +66,7 @@ void DB_User::addWeekBattleCount(int count) {
 }
 
 int64_t DB_User::getServerTime() const {
-    const gx::gxTimeval now = gx::GxDirector::sharedDirector()->getClock()->now();
-    return static_cast<int64_t>(now.tv_sec) - m_serverOffset;
+    return getServerSeconds();
 }
 
 int DB_User::getWeekday() const {
@@ -172,20 +134,4 @@ void DB_User::notifyGeneralsRefresh() {
 void DB_User::tellGeneralInfo(int generalId, int reason) const {
     GeneralInfoManager* generals = GeneralInfoManager::getInstance();
     generals->onGeneralInfoChanged(reason, generals->refresh(generalId, reason));
-}
-
-void DB_User::postUserInfoChanged() const {
-    gx::GxNotificationCenter::sharedNotificationCenter()->postNotification(kUserInfoChanged);
-}
-
-// ---- Stand-ins until stamina and experience are built ---------------------------------------------------
-
-int64_t DB_User::addExp(int64_t exp) {
-    record("addExp(" + int64ToString(exp) + ")");
-    return 0;
-}
-
-int DB_User::addPower(int amount, int mode) {
-    record("addPower(" + intToString(amount) + ", " + intToString(mode) + ")");
-    return 0;
 }

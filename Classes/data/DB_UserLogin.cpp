@@ -67,7 +67,7 @@ bool DB_User::parseUserInfo(const std::string& loginData) {
     formations->selectFormation(stringToInt(field[10]));
     PVEManager::getInstance()->init(field[12]);
 
-    m_lastRecoveryTime = stringToInt(field[13]);
+    m_lastPowerRecovery = stringToInt(field[13]);
     const int64_t deviceSeconds = gx::GxDirector::sharedDirector()->getClock()->now().tv_sec;
     m_serverOffset = deviceSeconds - stringToInt(field[14]);
     TimeManager::getInstance()->start();

@@ -65,8 +65,6 @@ protected:
     }
 
     static BagManager* bag() { return BagManager::getInstance(); }
-    // The account's stamina and experience stand-ins.
-    static const Calls& calls() { return DB_User::getInstance()->getRecordedCalls(); }
     // What the general information was told.
     static const Calls& generalCalls() { return StandInCalls::get(); }
     static const std::vector<AnalyticsAgent::RewardReport>& rewards() {
@@ -127,7 +125,9 @@ protected:
 };
 
 TEST_F(BagManagerTest, CurrenciesChangeTheAccountAndStayInTheBag) {
-    DB_User::getInstance()->setGem(5);
+    DB_User* user = DB_User::getInstance();
+    user->setGem(5);
+    user->setMaxLevel(80);
     EXPECT_TRUE(bag()->grantReward(10, reward(7), "任务"));
     bag()->grantReward(20, reward(100), "任务");
     bag()->grantReward(30, reward(30), "任务");
@@ -135,9 +135,12 @@ TEST_F(BagManagerTest, CurrenciesChangeTheAccountAndStayInTheBag) {
     EXPECT_TRUE(bag()->grantReward(80, reward(50), "邮箱"));
     EXPECT_FALSE(bag()->grantReward(80, reward(20), "签到"));
 
-    EXPECT_EQ(calls(), (Calls{"addExp(100)", "addPower(30, 1)"}));
-    EXPECT_EQ(DB_User::getInstance()->getMoney(), 7);
-    EXPECT_EQ(DB_User::getInstance()->getCappedCounter(), 0) << "the counter's cap is 0";
+    EXPECT_EQ(user->getMoney(), 7);
+    // No account-level table: the experience is kept without a level.
+    EXPECT_EQ(user->getExp(), 100);
+    EXPECT_EQ(user->getLevel(), 1);
+    EXPECT_EQ(user->getPower(), 30) << "a stamina reward goes past the maximum";
+    EXPECT_EQ(user->getCappedCounter(), 0) << "the counter's cap is 0";
     // Each report carries the gems after its addition, so it follows it.
     ASSERT_EQ(rewards().size(), 2u);
     EXPECT_EQ(rewards()[0].reason, "邮箱");
@@ -146,7 +149,7 @@ TEST_F(BagManagerTest, CurrenciesChangeTheAccountAndStayInTheBag) {
     EXPECT_EQ(rewards()[0].balance, 55);
     EXPECT_EQ(rewards()[1].reason, "签到");
     EXPECT_EQ(rewards()[1].balance, 75);
-    EXPECT_EQ(DB_User::getInstance()->getGem(), 75);
+    EXPECT_EQ(user->getGem(), 75);
 
     for (const auto& [id, count] :
          std::vector<std::pair<int, int>>{{10, 7}, {20, 100}, {30, 30}, {40, 10}, {80, 70}}) {
@@ -231,12 +234,10 @@ TEST_F(BagManagerTest, AnIdTheItemTableLacksIsCreditedToTheBagOnly) {
     EXPECT_FALSE(bag()->grantReward(kUnknown, reward(1), ""));
     EXPECT_EQ(bag()->getItemCount(kUnknown), 5);
     EXPECT_EQ(raisedBadges(), std::vector<std::string>());
-    EXPECT_TRUE(calls().empty());
     EXPECT_TRUE(generalCalls().empty());
 
     EXPECT_EQ(bag()->removeItem(kUnknown, 2), 1);
     EXPECT_EQ(bag()->getItemCount(kUnknown), 3);
-    EXPECT_TRUE(calls().empty());
     EXPECT_TRUE(generalCalls().empty());
     Ints ids;
     for (int type = 0; type <= 19; ++type) {
@@ -265,7 +266,6 @@ TEST_F(BagManagerTest, InitFromTheLoginItemList) {
     // Entries without an id read as id 0.
     EXPECT_TRUE(bag()->hasItem(0));
     // The list changes no account and raises no badge.
-    EXPECT_TRUE(calls().empty());
     EXPECT_TRUE(generalCalls().empty());
     EXPECT_EQ(DB_User::getInstance()->getMoney(), 0);
 
