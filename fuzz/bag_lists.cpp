@@ -20,6 +20,7 @@
 #include "Classes/data/ItemTable.h"
 #include "Classes/data/OwnedTroopSet.h"
 #include "Classes/shell/NewBadgeFlags.h"
+#include "Classes/shell/StandInCalls.h"
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "engine/platform/linux/GxWritableFolder.h"
 #include "fuzz/support/GxFuzzCheck.h"
@@ -71,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NewBadgeFlags::destroyInstance();
     DB_User::destroyInstance();
     AnalyticsAgent::getInstance()->forgetRewards();
+    // The general information's stand-in writes down every notice.
+    StandInCalls::clear();
 
     const std::string items = input.substr(0, split);
     BagManager* bag = BagManager::getInstance();

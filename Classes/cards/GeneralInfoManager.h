@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "Classes/cards/GeneralInfo.h"
@@ -8,8 +9,9 @@
 
 // The information of every owned general. A stand-in until the general information is built: records are
 // made empty by refresh and filled by whoever holds them; nothing derives them from the tables or the
-// owned-generals store yet, and the announced changes are only written down. Records are never removed,
-// so their pointers stay valid.
+// owned-generals store yet, and the login's detail list and the announced changes are only written down
+// (the calls also to StandInCalls, with every refresh). Records are never removed, so their pointers stay
+// valid.
 class GeneralInfoManager : public ConfigSingleton<GeneralInfoManager> {
 public:
     // One announced change: its reason and the record it concerns (null for every general).
@@ -20,6 +22,8 @@ public:
 
     // The general's record, or null when it has none.
     GeneralInfo* getInfo(int generalId);
+    // The login's general details ("#"-separated entries).
+    void loadFromUserInfo(const std::string& detailList);
     // The general's record, made empty when absent; null for general 0. The reason (1 to 9) says what
     // changed; the stand-in derives nothing from it.
     GeneralInfo* refresh(int generalId, int reason);

@@ -1,7 +1,69 @@
 #include "Classes/data/DB_User.h"
 
+#include <algorithm>
+
+#include "Classes/cards/GeneralInfoManager.h"
+#include "Classes/data/BagManager.h"
+#include "Classes/data/CItem.h"
+#include "Classes/data/ItemTable.h"
+#include "Classes/net/CWeb.h"
+#include "Classes/quests/EveryDay.h"
 #include "Classes/shell/TextUtils.h"
 #include "Classes/shell/TimeManager.h"
+
+namespace {
+
+// The general information's reasons of the record's notices.
+constexpr int kReasonGeneralItem = 7;
+constexpr int kReasonFragment = 8;
+constexpr int kReasonAllGenerals = 9;
+
+int saturatingSum(int a, int b) {
+    return saturatingInt(static_cast<double>(a) + b);
+}
+
+}  // namespace
+
+DB_User::~DB_User() = default;
+
+void DB_User::setName(const std::string& name) {
+    m_name = name;
+    m_renamed = true;
+    postUserInfoChanged();
+}
+
+void DB_User::setLevel(int level) {
+    m_level = level;
+    postUserInfoChanged();
+}
+
+void DB_User::setGem(int gems) {
+    m_gems = gems;
+    postUserInfoChanged();
+}
+
+int DB_User::addGem(int gems) {
+    m_gems = saturatingSum(m_gems, gems);
+    postUserInfoChanged();
+    return m_gems;
+}
+
+void DB_User::addCappedCounter(int value) {
+    m_cappedCounter = std::min(m_counterCap, saturatingSum(m_cappedCounter, value));
+    postUserInfoChanged();
+}
+
+void DB_User::setWeekBattleCount(int count) {
+    if (count >= 0) {
+        m_weekBattleCount = count;
+    }
+}
+
+void DB_User::addWeekBattleCount(int count) {
+    if (count >= 0) {
+        m_weekBattleCount = saturatingSum(m_weekBattleCount, count);
+    }
+}
 
 int64_t DB_User::getServerTime() const {
     return getServerSeconds();
@@ -9,34 +71,67 @@ int64_t DB_User::getServerTime() const {
 
 int DB_User::getWeekday() const {
     constexpr int64_t kDay = 24 * 3600;
-    const int64_t wallClock = getServerTime() + TimeManager::kServerUtcOffset;
-    // Floor division, so moments before 1970 count too; day 0 (1 January 1970) was a Thursday.
-    const int64_t day = wallClock / kDay - (wallClock % kDay < 0 ? 1 : 0);
-    return static_cast<int>(((day + 3) % 7 + 7) % 7) + 1;
+    // 1970-01-01, day 0 of the server's calendar, was a Thursday (4).
+    const int64_t wallSeconds = getServerTime() + TimeManager::kServerUtcOffset;
+    const int64_t day = wallSeconds / kDay - (wallSeconds % kDay < 0 ? 1 : 0);
+    const int64_t fromMonday = ((day + 3) % 7 + 7) % 7;
+    return static_cast<int>(fromMonday) + 1;
 }
 
-namespace {
-
-std::string call(const char* operation, int64_t argument) {
-    return std::string(operation) + "(" + int64ToString(argument) + ")";
+void DB_User::setCurEventInfo(const std::string& body) {
+    const std::vector<int> numbers = splitToInts(body, "#");
+    // Number 0 is the status.
+    const bool complete = numbers.size() >= 3;
+    m_curEventId = complete ? numbers[1] : 0;
+    m_curEventValue = complete ? numbers[2] : 0;
 }
 
-}  // namespace
-
-int DB_User::addGem(int gems) {
-    m_gems = saturatingInt(static_cast<double>(m_gems) + gems);
-    record(call("addGem", gems));
-    return m_gems;
+void DB_User::setCurEventMyRank(int rank) {
+    m_curEventRank = m_curEventPoints != 0 ? rank : 0;
 }
 
-void DB_User::addCappedCounter(int value) {
-    record(call("addCappedCounter", value));
+void DB_User::addFinishedGuideStep(int groupId) {
+    m_finishedGuideSteps.push_back(groupId);
+    CWeb::getInstance()->UpdateTutorial(joinInts(m_finishedGuideSteps));
+}
+
+bool DB_User::isGuideStepFinished(int groupId) const {
+    return std::find(m_finishedGuideSteps.begin(), m_finishedGuideSteps.end(), groupId) !=
+           m_finishedGuideSteps.end();
+}
+
+int DB_User::getPokerPatternCount(int index) const {
+    const auto entry = m_pokerPatterns.find(index);
+    return entry == m_pokerPatterns.end() ? -1 : entry->second;
+}
+
+EveryDay* DB_User::getEveryDay() {
+    if (!m_everyDay) {
+        m_everyDay = std::make_unique<EveryDay>();
+    }
+    return m_everyDay.get();
 }
 
 void DB_User::notifyGeneralItemChange(int generalId) {
-    record(call("notifyGeneralItemChange", generalId));
+    tellGeneralInfo(generalId, kReasonGeneralItem);
 }
 
 void DB_User::notifyFragmentChange(int itemId) {
-    record(call("notifyFragmentChange", itemId));
+    const CItem* fragment = ItemTable::getInstance()->find(itemId);
+    if (!fragment) {
+        return;
+    }
+    const int generalId = stringToInt(fragment->getItemValue());
+    if (BagManager::getInstance()->hasItem(generalId)) {
+        tellGeneralInfo(generalId, kReasonFragment);
+    }
+}
+
+void DB_User::notifyGeneralsRefresh() {
+    tellGeneralInfo(0, kReasonAllGenerals);
+}
+
+void DB_User::tellGeneralInfo(int generalId, int reason) const {
+    GeneralInfoManager* generals = GeneralInfoManager::getInstance();
+    generals->onGeneralInfoChanged(reason, generals->refresh(generalId, reason));
 }

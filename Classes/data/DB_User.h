@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,43 +11,120 @@
 #include "Classes/data/ConfigSingleton.h"
 #include "Classes/shell/GameListener.h"
 
-// The player's account record. Partly a stand-in until the record is built: the account level and its
-// cap, set directly (level 1 and cap 1 before that), the gems, the server offset (which the login data
-// will take from the server's time), and the grants' capped counter and general notices, which it only
-// writes down in the order they come. Stamina, experience, levels, money and the VIP level are real (below),
-// and so are the account updates that server replies announce as game events.
+class EveryDay;
+
+// The client's copy of the player's account, filled once per login from the login data (parseUserInfo)
+// and changed afterwards only through its own operations and the account updates that server replies
+// announce as game events. Every operation that changes a value of the top bar posts kUserInfoChanged,
+// without an object, for the panels to redraw; the others post nothing.
+//
+// It is also the game's clock: getServerTime is the time source of the clock's timers, of the push poll
+// and of every comparison with times the server sends.
+//
+// Main thread only (the login data, the server's replies, the push poll's observers and the screens all
+// arrive there).
 class DB_User : public ConfigSingleton<DB_User>, public GameListener {
 public:
     // Listens to the events of the account updates for its whole life.
     DB_User();
+    ~DB_User();
+
+    // ---- The login data ("User/GetInfo"; DB_UserLogin.cpp) --------------------------------------------
+
+    // The "%"-separated fields of the login data; extra ones are ignored.
+    static constexpr int kLoginFields = 37;
+    // A hand-pattern list shorter than this is not taken.
+    static constexpr size_t kMinPokerPatterns = 20;
+    // The push key of a changed hand-pattern count.
+    static constexpr const char* kPokerPatternPushKey = "2";
+
+    // Fills the record from the whole reply (status character included) and hands its other fields to
+    // the managers that own them, then starts the clock's timers and the daily sign-in chain. False, with
+    // nothing changed and nothing handed on, for a text of fewer than kLoginFields fields. Posts nothing:
+    // the screens built after login read the record directly.
+    bool parseUserInfo(const std::string& loginData);
+    // Takes the hand-pattern counts (","-separated, empty pieces skipped) when there are at least
+    // kMinPokerPatterns; an index already counted keeps its count. The first list taken registers the
+    // push observer that updates a count.
+    void initPokerPatternCount(const std::string& counts);
+
+    // ---- The account (DB_User.cpp) ----------------------------------------------------------------------
+
+    std::string getName() const { return m_name; }
+    // Also marks the name as changed.
+    void setName(const std::string& name);
+    unsigned int getAccountId() const { return m_accountId; }
+    bool isRenamed() const { return m_renamed; }
 
     int getLevel() const { return m_level; }
-    void setLevel(int level) { m_level = level; }
-    // The highest account level, which also caps the generals' levels.
+    // Does not recompute the stamina maximum.
+    void setLevel(int level);
+    // The highest account level ("maxPlayerLevel" of the configuration, read at each login), which also
+    // caps the generals' levels.
     int getMaxLevel() const { return m_maxLevel; }
     void setMaxLevel(int maxLevel) { m_maxLevel = maxLevel; }
 
+    int getGem() const { return m_gems; }
+    void setGem(int gems);
+    // Held to the range of int; answers the gems after the addition.
+    int addGem(int gems);
+    int getCappedCounter() const { return m_cappedCounter; }
+    // The counter plus value, but never above the counter's cap (which nothing raises from 0).
+    void addCappedCounter(int value);
+
+    int getTotalRecharge() const { return m_totalRecharge; }
+    int getMintCount() const { return m_mintCount; }
+    void setMintCount(int count) { m_mintCount = count; }
+    int getWeekBattleCount() const { return m_weekBattleCount; }
+    // A negative count changes nothing.
+    void setWeekBattleCount(int count);
+    void addWeekBattleCount(int count);
+    int getWeekBattleBuyCount() const { return m_weekBattleBuyCount; }
+    void setWeekBattleBuyCount(int count) { m_weekBattleBuyCount = count; }
+    // The "#"-joined score of the last battle, kept as it came.
+    void setLastBattleScore(const std::string& score) { m_lastBattleScore = score; }
+    const std::string& getLastBattleScore() const { return m_lastBattleScore; }
+
     // The server's time in seconds since 1970 UTC: the device's time of day less the server offset. No
-    // time zone enters it; TimeManager turns it into the server's wall-clock fields. The device's time of
-    // day is the director's clock, which tests replace with one they step by hand.
+    // time zone enters it; TimeManager turns it into the server's wall-clock fields (UTC+8). The device's
+    // time of day is the director's clock, which tests replace with one they step by hand.
     int64_t getServerTime() const;
-    // The weekday of the server's wall clock (UTC+8) at getServerTime: 1 Monday to 7 Sunday.
+    // The weekday of the server's wall clock, 1 Monday to 7 Sunday, whatever the device's time zone.
     int getWeekday() const;
     // Device seconds minus server seconds, taken at login.
     int64_t getServerOffset() const { return m_serverOffset; }
     void setServerOffset(int64_t offset) { m_serverOffset = offset; }
 
-    int getGem() const { return m_gems; }
-    void setGem(int gems) { m_gems = gems; }
-    // Adds (held to the range of int) and answers the gems after the addition.
-    int addGem(int gems);
+    // The answer of "user/GetActivity" ("1#" event id "#" value); a shorter one clears both.
+    void setCurEventInfo(const std::string& body);
+    int getCurEventId() const { return m_curEventId; }
+    int getCurEventValue() const { return m_curEventValue; }
+    int getCurEventPoints() const { return m_curEventPoints; }
+    void setCurEventPoints(int points) { m_curEventPoints = points; }
+    int getCurEventMyRank() const { return m_curEventRank; }
+    // Without points there is no rank: 0 is stored.
+    void setCurEventMyRank(int rank);
+    std::string getCurEventRankList() const { return m_curEventRankList; }
+    void setCurEventRankList(const std::string& list) { m_curEventRankList = list; }
 
-    void addCappedCounter(int value);
+    // Appends the group (repeats included) and sends the whole list to the server.
+    void addFinishedGuideStep(int groupId);
+    bool isGuideStepFinished(int groupId) const;
+    // The count of the hand pattern, -1 when the index has none.
+    int getPokerPatternCount(int index) const;
+    // Whether a long touch on a battle card reports itself; the first battle turns it off.
+    bool isPokerLongTouchEnabled() const { return m_pokerLongTouch; }
+    void setPokerLongTouchEnabled(bool enabled) { m_pokerLongTouch = enabled; }
+    // Made empty on the first call; lives with the record.
+    EveryDay* getEveryDay();
+
+    // A general's card changed in the bag.
     void notifyGeneralItemChange(int generalId);
+    // A fragment changed in the bag: the general it makes ("ItemValue") is told when the bag holds it.
+    // An item the item table lacks changes nothing.
     void notifyFragmentChange(int itemId);
-
-    // Every call above but the getters and setters, in order, as "addCappedCounter(10)".
-    const std::vector<std::string>& getRecordedCalls() const { return m_calls; }
+    // Every general, after rewards of several kinds were credited.
+    void notifyGeneralsRefresh();
 
     // --- Stamina, experience, levels, and the account updates of server replies (DB_UserProgress.cpp).
     //
@@ -148,13 +228,33 @@ public:
     void onExchangeApplied(const std::string& text);
 
 private:
-    void record(const std::string& call) { m_calls.push_back(call); }
+    void onPokerPatternPush(const std::string& payload);
+    void tellGeneralInfo(int generalId, int reason) const;
 
+    std::string m_name;
+    unsigned int m_accountId = 0;
+    bool m_renamed = false;
     int m_level = 1;
     int m_maxLevel = 1;
-    int64_t m_serverOffset = 0;
     int m_gems = 0;
-    std::vector<std::string> m_calls;
+    int m_cappedCounter = 0;
+    int m_counterCap = 0;
+    int m_totalRecharge = 0;
+    int m_mintCount = 0;
+    int m_weekBattleCount = 0;
+    int m_weekBattleBuyCount = 0;
+    std::string m_lastBattleScore;
+    int64_t m_serverOffset = 0;
+    int m_curEventId = 0;
+    int m_curEventValue = 0;
+    int m_curEventPoints = 0;
+    int m_curEventRank = 0;
+    std::string m_curEventRankList;
+    std::vector<int> m_finishedGuideSteps;
+    std::map<int, int> m_pokerPatterns;
+    bool m_pokerPatternObserved = false;
+    bool m_pokerLongTouch = true;
+    std::unique_ptr<EveryDay> m_everyDay;
 
     // --- Stamina, experience, levels (DB_UserProgress.cpp).
     static void postUserInfoChanged();

@@ -18,6 +18,7 @@
 #include "Classes/data/VipLevelTable.h"
 #include "Classes/net/AccountCredentials.h"
 #include "Classes/net/WebEvent.h"
+#include "Classes/quests/EveryDay.h"
 #include "Classes/shell/TextUtils.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxLog.h"

@@ -132,6 +132,10 @@ bool parseLeadingUInt(std::string_view text, unsigned int& value) {
     return parseLeading(text, value);
 }
 
+bool parseLeadingInt64(std::string_view text, int64_t& value) {
+    return parseLeading(text, value);
+}
+
 bool parseLeadingDouble(std::string_view text, double& value) {
     // strtod needs the terminating zero; in the C locale it never reads a comma as the decimal point.
     const std::string terminated(text);
@@ -153,6 +157,12 @@ int stringToInt(std::string_view text) {
 unsigned int stringToUInt(std::string_view text) {
     unsigned int value = 0;
     parseLeadingUInt(text, value);
+    return value;
+}
+
+int64_t stringToInt64(std::string_view text) {
+    int64_t value = 0;
+    parseLeadingInt64(text, value);
     return value;
 }
 

@@ -49,11 +49,13 @@ std::string int64ToString(int64_t value);
 // 0).
 bool parseLeadingInt(std::string_view text, int& value);
 bool parseLeadingUInt(std::string_view text, unsigned int& value);
+bool parseLeadingInt64(std::string_view text, int64_t& value);
 // The leading real number of the text ("1.5", "-2e3", "inf"); false, value untouched, when there is none.
 bool parseLeadingDouble(std::string_view text, double& value);
 // The same readings, with 0 for a text that does not start with a number.
 int stringToInt(std::string_view text);
 unsigned int stringToUInt(std::string_view text);
+int64_t stringToInt64(std::string_view text);
 double stringToDouble(std::string_view text);
 // The real number truncated toward zero and held to the range of int: 1e10 gives INT_MAX, -2.7 gives -2,
 // NaN gives 0. Every stat formula computed in double ends through it, so no table value can overflow.

@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#include "Classes/shell/StandInCalls.h"
+
+void GameTips::init() {
+    ++m_initCount;
+    StandInCalls::record("GameTips::init()");
+}
+
 int GameTips::getTipState(int kind) const {
     const auto found = m_states.find(kind);
     return found == m_states.end() ? 0 : found->second;

@@ -13,15 +13,15 @@ class GxNode;
 
 // The red-dot reminders: one value per kind (kind 5 is the town's red dot, shown for 1), and the nodes
 // that redraw their dots when a value changes. A stand-in until the reminders are built: the values are
-// set directly (every kind 0 until then) and init only counts its calls; the real one computes them from
-// the managers and the account record. Main thread only.
+// set directly (every kind 0 until then) and init only counts its calls, which it also writes to
+// StandInCalls; the real one computes them from the managers and the account record. Main thread only.
 class GameTips : public ConfigSingleton<GameTips> {
 public:
     using Listener = std::function<void()>;
 
     static constexpr int kMainPageRedDot = 5;
 
-    void init() { ++m_initCount; }
+    void init();
     int getInitCount() const { return m_initCount; }
 
     int getTipState(int kind) const;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/shell/GameConstants.h"
@@ -11,8 +12,10 @@
 #include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CLayerLoading.h"
+#include "Classes/ui/CLayerRetry.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
+#include "engine/base/GxArray.h"
 #include "extensions/network/GxHttpClient.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GxPollUntil.h"
@@ -56,6 +59,17 @@ protected:
     bool waitForAnswers() {
         return gx::test::gxPollUntil([] { return CLayerLoading::getInstance()->getPendingCount() == 0; },
                                      [this] { m_httpScheduler->update(1.0f / 30.0f); });
+    }
+
+    // The retry popups on the game scene, in drawing order.
+    static std::vector<CLayerRetry*> popups() {
+        std::vector<CLayerRetry*> found;
+        for (GxObject* child : *GameScene::getInstance()->getChildren()) {
+            if (auto* popup = dynamic_cast<CLayerRetry*>(child)) {
+                found.push_back(popup);
+            }
+        }
+        return found;
     }
 
     FakeGameServer m_server;

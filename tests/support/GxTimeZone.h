@@ -43,4 +43,19 @@ private:
     std::optional<std::string> m_previous;
 };
 
+// Device zones for code that must not depend on the device's zone: UTC, one at the server's UTC+8, and
+// New York, whose clocks go forward on 2024-03-10 at 07:00 UTC, between the two moments below.
+struct GxDeviceZone {
+    const char* name;
+    long offsetBefore;  // seconds east of UTC at kGxBeforeNewYorkSwitch
+    long offsetAfter;   // at kGxAfterNewYorkSwitch
+};
+inline constexpr time_t kGxBeforeNewYorkSwitch = 1710050400;  // 2024-03-10 06:00 UTC
+inline constexpr time_t kGxAfterNewYorkSwitch = 1710057600;   // 2024-03-10 08:00 UTC
+inline constexpr GxDeviceZone kGxDeviceZones[] = {
+    {"UTC", 0, 0},
+    {"Asia/Shanghai", 8 * 3600, 8 * 3600},
+    {"America/New_York", -5 * 3600, -4 * 3600},
+};
+
 }  // namespace gx::test

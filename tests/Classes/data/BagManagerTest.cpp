@@ -52,7 +52,7 @@ protected:
         }
         items += item(kTroopCard, 10) + item(110001, 11) + item(110002, 11) + item(110003, 11) +
                  item(kFormationCard, 12) + item(kOrdinary, 13) + item(kStrategyCard, 14) +
-                 item(kFragment, 18) + item(kCounsellorCard, 19);
+                 "<i itemID=\"310001\" itemType=\"18\" ItemValue=\"110001\"/>" + item(kCounsellorCard, 19);
         writeTable("t_iteminfo.xml", items);
         writeTable("t_general.xml",
                    "<g general_id=\"110001\" type1=\"1\" atk=\"1000\" def=\"100\" hp=\"1000\" Rarity=\"3\"/>"
@@ -65,7 +65,8 @@ protected:
     }
 
     static BagManager* bag() { return BagManager::getInstance(); }
-    static const Calls& calls() { return DB_User::getInstance()->getRecordedCalls(); }
+    // What the general information was told.
+    static const Calls& generalCalls() { return StandInCalls::get(); }
     static const std::vector<AnalyticsAgent::RewardReport>& rewards() {
         return AnalyticsAgent::getInstance()->getRecordedRewards();
     }
@@ -139,7 +140,7 @@ TEST_F(BagManagerTest, CurrenciesChangeTheAccountAndStayInTheBag) {
     EXPECT_EQ(user->getExp(), 100);
     EXPECT_EQ(user->getLevel(), 1);
     EXPECT_EQ(user->getPower(), 30) << "a stamina reward goes past the maximum";
-    EXPECT_EQ(calls(), (Calls{"addCappedCounter(10)", "addGem(50)", "addGem(20)"}));
+    EXPECT_EQ(user->getCappedCounter(), 0) << "the counter's cap is 0";
     // Each report carries the gems after its addition, so it follows it.
     ASSERT_EQ(rewards().size(), 2u);
     EXPECT_EQ(rewards()[0].reason, "邮箱");
@@ -172,15 +173,20 @@ TEST_F(BagManagerTest, EveryItemTypeNewAndAgain) {
                          const OwnedTroopSet::Entry* troop = OwnedTroopSet::getInstance()->find(kTroopCard);
                          return troop && troop->owned == 1 && troop->count == 0;
                      }});
-    cases.push_back({kGeneralCard, {"general"}, {"notifyGeneralItemChange(110001)"}, {}, [] {
-                         // Owned at level 1 with the table's rarity.
-                         return GeneralStateStore::getInstance()->getRarity(kGeneralCard) == 3;
-                     }});
+    cases.push_back(
+        {kGeneralCard,
+         {"general"},
+         {"GeneralInfoManager::refresh(110001, 7)", "GeneralInfoManager::onGeneralInfoChanged(7, info)"},
+         {},
+         [] {
+             // Owned at level 1 with the table's rarity.
+             return GeneralStateStore::getInstance()->getRarity(kGeneralCard) == 3;
+         }});
     cases.push_back({kFormationCard, {"formation"}, {}, {}, nullptr});
     cases.push_back({kOrdinary, {"item"}, {}, {}, nullptr});
     cases.push_back({kStrategyCard, {}, {}, {}, nullptr});
-    cases.push_back(
-        {kFragment, {}, {"notifyFragmentChange(310001)"}, {"notifyFragmentChange(310001)"}, nullptr});
+    // Its general is not in the bag (see RemoveItem).
+    cases.push_back({kFragment, {}, {}, {}, nullptr});
     cases.push_back({kCounsellorCard, {}, {}, {}, nullptr});
 
     for (const Case& c : cases) {
@@ -188,6 +194,7 @@ TEST_F(BagManagerTest, EveryItemTypeNewAndAgain) {
         BagManager::destroyInstance();
         NewBadgeFlags::destroyInstance();
         DB_User::destroyInstance();
+        StandInCalls::clear();
 
         _ItemInfo first = reward(2, 7);
         first.extra4 = 4;
@@ -203,7 +210,7 @@ TEST_F(BagManagerTest, EveryItemTypeNewAndAgain) {
         EXPECT_TRUE(entry->showCard);
         EXPECT_EQ(entry->name, "名");
         EXPECT_EQ(raisedBadges(), c.badges);
-        EXPECT_EQ(calls(), c.firstCalls);
+        EXPECT_EQ(generalCalls(), c.firstCalls);
         if (c.handedOver) {
             EXPECT_TRUE(c.handedOver());
         }
@@ -211,13 +218,14 @@ TEST_F(BagManagerTest, EveryItemTypeNewAndAgain) {
         // Again: no new hand-over, and a badge cleared meanwhile stays down.
         NewBadgeFlags::destroyInstance();
         DB_User::destroyInstance();
+        StandInCalls::clear();
         EXPECT_FALSE(bag()->grantReward(c.id, reward(3, 9), ""));
         EXPECT_FALSE(entry->firstTime);
         EXPECT_EQ(entry->count, 5);
         EXPECT_EQ(entry->value, 9);
         EXPECT_EQ(entry->name, "名");
         EXPECT_EQ(raisedBadges(), std::vector<std::string>());
-        EXPECT_EQ(calls(), c.againCalls);
+        EXPECT_EQ(generalCalls(), c.againCalls);
     }
 }
 
@@ -226,11 +234,11 @@ TEST_F(BagManagerTest, AnIdTheItemTableLacksIsCreditedToTheBagOnly) {
     EXPECT_FALSE(bag()->grantReward(kUnknown, reward(1), ""));
     EXPECT_EQ(bag()->getItemCount(kUnknown), 5);
     EXPECT_EQ(raisedBadges(), std::vector<std::string>());
-    EXPECT_TRUE(calls().empty());
+    EXPECT_TRUE(generalCalls().empty());
 
     EXPECT_EQ(bag()->removeItem(kUnknown, 2), 1);
     EXPECT_EQ(bag()->getItemCount(kUnknown), 3);
-    EXPECT_TRUE(calls().empty());
+    EXPECT_TRUE(generalCalls().empty());
     Ints ids;
     for (int type = 0; type <= 19; ++type) {
         bag()->collectItemsOfType(type, ids);
@@ -258,7 +266,8 @@ TEST_F(BagManagerTest, InitFromTheLoginItemList) {
     // Entries without an id read as id 0.
     EXPECT_TRUE(bag()->hasItem(0));
     // The list changes no account and raises no badge.
-    EXPECT_TRUE(calls().empty());
+    EXPECT_TRUE(generalCalls().empty());
+    EXPECT_EQ(DB_User::getInstance()->getMoney(), 0);
 
     BagManager::destroyInstance();
     bag()->init("");
@@ -297,7 +306,7 @@ TEST_F(BagManagerTest, GrantRewardList) {
 
     DB_User::getInstance()->setGem(1);
     bag()->grantRewardList("1#2|5#80#30#0|5#10#5", "任务奖励");
-    EXPECT_EQ(calls(), (Calls{"addGem(30)"}));
+    EXPECT_EQ(DB_User::getInstance()->getGem(), 31);
     EXPECT_EQ(DB_User::getInstance()->getMoney(), 5);
     ASSERT_EQ(rewards().size(), 1u);
     EXPECT_EQ(rewards()[0].reason, "任务奖励");
@@ -308,15 +317,17 @@ TEST_F(BagManagerTest, RemoveItem) {
     EXPECT_EQ(bag()->removeItem(kOrdinary, 1), 0);
     EXPECT_FALSE(bag()->hasItem(kOrdinary));
 
-    bag()->init("5001,3#310001,10");
+    bag()->init("5001,3#310001,10#110001,1");
     EXPECT_EQ(bag()->removeItem(kOrdinary, 5), 1);
     EXPECT_EQ(bag()->getItemCount(kOrdinary), -2);
     EXPECT_TRUE(bag()->hasItem(kOrdinary));
-    EXPECT_TRUE(calls().empty());
+    EXPECT_TRUE(generalCalls().empty());
 
+    // The fragment's general is in the bag, so it is told.
     EXPECT_EQ(bag()->removeItem(kFragment, 10), 1);
     EXPECT_EQ(bag()->getItemCount(kFragment), 0);
-    EXPECT_EQ(calls(), Calls{"notifyFragmentChange(310001)"});
+    EXPECT_EQ(generalCalls(), (Calls{"GeneralInfoManager::refresh(110001, 8)",
+                                     "GeneralInfoManager::onGeneralInfoChanged(8, info)"}));
 }
 
 TEST_F(BagManagerTest, CountsHoldAtTheLimitsOfInt) {

@@ -16,6 +16,7 @@
 #include "Classes/data/TroopTable.h"
 #include "Classes/data/VipLevelTable.h"
 #include "Classes/shell/NewBadgeFlags.h"
+#include "Classes/shell/StandInCalls.h"
 #include "engine/files/GxUserDefault.h"
 #include "engine/platform/linux/GxDefaultsFile.h"
 #include "engine/platform/linux/GxWritableFolder.h"
@@ -32,6 +33,7 @@ protected:
         gx::GxDefaultsFile::setPath("");
         gx::GxUserDefault::purgeSharedUserDefault();
         AnalyticsAgent::getInstance()->forgetRewards();
+        StandInCalls::clear();
     }
 
     void TearDown() override {
@@ -50,6 +52,7 @@ protected:
         AccountLevelTable::destroyInstance();
         VipLevelTable::destroyInstance();
         AnalyticsAgent::getInstance()->forgetRewards();
+        StandInCalls::clear();
         // The store writes its pending values on purge, so it goes while the folder still exists.
         gx::GxUserDefault::purgeSharedUserDefault();
         ConfigFilesTest::TearDown();

@@ -9,8 +9,8 @@
 #include "tests/support/GxTempDir.h"
 
 // Configuration readers over a resource root of the test's own, where a test writes the files it reads;
-// or over tests/fixtures/config/ after useFixtures(), the sample pack after useSamplePack(), or any folder after
-// useRoot().
+// or over tests/fixtures/config/ after useFixtures(), the sample pack after useSamplePack(), or any folder
+// after useRoot().
 class ConfigFilesTest : public gx::test::GxPooledTest {
 protected:
     void SetUp() override { useRoot(m_root.path()); }

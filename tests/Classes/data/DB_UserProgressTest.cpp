@@ -343,6 +343,7 @@ TEST_F(DB_UserProgressTest, ARechargeSetsTheServersVipLevelAndAnnouncesItInOrder
 
 TEST_F(DB_UserProgressTest, AStaminaPurchaseSetsPowerGemsAndCountAndReportsTheGemsSpent) {
     user()->setGem(500);
+    m_log.clear();  // setGem posts its own change
     GameListener::postEvent(kWebEventPowerBought, "1#80#450#3");
     EXPECT_EQ(user()->getPower(), 80);
     EXPECT_EQ(user()->getGem(), 450);

@@ -148,16 +148,6 @@ protected:
         return texts;
     }
 
-    static std::vector<CLayerRetry*> popups() {
-        std::vector<CLayerRetry*> found;
-        for (GxObject* child : *GameScene::getInstance()->getChildren()) {
-            if (auto* popup = dynamic_cast<CLayerRetry*>(child)) {
-                found.push_back(popup);
-            }
-        }
-        return found;
-    }
-
     size_t requestsOf(const std::string& action) const {
         size_t count = 0;
         for (const FakeGameRequest& request : m_server.requests()) {

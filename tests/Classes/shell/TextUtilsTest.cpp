@@ -83,18 +83,22 @@ TEST(TextUtilsTest, TextToNumbers) {
         const char* text;
         int asInt;
         unsigned int asUInt;
+        int64_t asInt64;
         double asDouble;
     };
     for (const Case& c :
-         {Case{"", 0, 0u, 0.0}, Case{"abc", 0, 0u, 0.0}, Case{"12abc", 12, 12u, 12.0},
-          Case{"  \t-7", -7, 0u, -7.0}, Case{"+8", 8, 8u, 8.0}, Case{"- 5", 0, 0u, 0.0},
-          Case{"+-5", 0, 0u, 0.0}, Case{"2.75", 2, 2u, 2.75}, Case{"1e3", 1, 1u, 1000.0},
-          Case{"4294967295", INT_MAX, 4294967295u, 4294967295.0},
-          Case{"4294967296", INT_MAX, UINT_MAX, 4294967296.0},
-          Case{"-2147483648", INT_MIN, 0u, -2147483648.0}, Case{"-2147483649", INT_MIN, 0u, -2147483649.0},
-          Case{"123456789012345678901234567890", INT_MAX, UINT_MAX, 1.2345678901234568e29}}) {
+         {Case{"", 0, 0u, 0, 0.0}, Case{"abc", 0, 0u, 0, 0.0}, Case{"12abc", 12, 12u, 12, 12.0},
+          Case{"  \t-7", -7, 0u, -7, -7.0}, Case{"+8", 8, 8u, 8, 8.0}, Case{"- 5", 0, 0u, 0, 0.0},
+          Case{"+-5", 0, 0u, 0, 0.0}, Case{"2.75", 2, 2u, 2, 2.75}, Case{"1e3", 1, 1u, 1, 1000.0},
+          Case{"4294967295", INT_MAX, 4294967295u, 4294967295, 4294967295.0},
+          Case{"4294967296", INT_MAX, UINT_MAX, 4294967296, 4294967296.0},
+          Case{"-2147483648", INT_MIN, 0u, INT_MIN, -2147483648.0},
+          Case{"-2147483649", INT_MIN, 0u, -2147483649, -2147483649.0},
+          Case{"-9223372036854775809", INT_MIN, 0u, INT64_MIN, -9223372036854775809.0},
+          Case{"123456789012345678901234567890", INT_MAX, UINT_MAX, INT64_MAX, 1.2345678901234568e29}}) {
         EXPECT_EQ(stringToInt(c.text), c.asInt) << '"' << c.text << '"';
         EXPECT_EQ(stringToUInt(c.text), c.asUInt) << '"' << c.text << '"';
+        EXPECT_EQ(stringToInt64(c.text), c.asInt64) << '"' << c.text << '"';
         EXPECT_DOUBLE_EQ(stringToDouble(c.text), c.asDouble) << '"' << c.text << '"';
     }
 }

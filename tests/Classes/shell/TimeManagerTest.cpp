@@ -107,21 +107,12 @@ TEST(TimeManagerClockTest, NextFireTimes) {
 TEST(TimeManagerClockTest, NoDeviceTimeZoneMovesATimer) {
     // Each zone must have taken effect, or the test would prove nothing: New York's offset differs on the
     // two sides of its change.
-    struct Zone {
-        const char* name;
-        long offsetBefore;  // at 2024-03-10 06:00 UTC
-        long offsetAfter;   // at 2024-03-10 08:00 UTC
-    };
-    const Zone zones[] = {
-        {"UTC", 0, 0},
-        {"Asia/Shanghai", 8 * 3600, 8 * 3600},
-        {"America/New_York", -5 * 3600, -4 * 3600},
-    };
-    for (const Zone& zone : zones) {
+    for (const GxDeviceZone& zone : kGxDeviceZones) {
         SCOPED_TRACE(zone.name);
         GxTimeZone timeZone(zone.name);
-        ASSERT_EQ(GxTimeZone::utcOffsetAt(1710050400), zone.offsetBefore) << "the zone is not installed";
-        ASSERT_EQ(GxTimeZone::utcOffsetAt(1710057600), zone.offsetAfter);
+        ASSERT_EQ(GxTimeZone::utcOffsetAt(kGxBeforeNewYorkSwitch), zone.offsetBefore)
+            << "the zone is not installed";
+        ASSERT_EQ(GxTimeZone::utcOffsetAt(kGxAfterNewYorkSwitch), zone.offsetAfter);
         expectTheNextFireTimes();
         EXPECT_EQ(show(TimeManager::toServerFields(1710064800)), "2024-03-10 18:00:00");
     }

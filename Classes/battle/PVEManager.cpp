@@ -1,0 +1,8 @@
+#include "Classes/battle/PVEManager.h"
+
+#include "Classes/shell/StandInCalls.h"
+
+void PVEManager::init(const std::string& completedStages) {
+    StandInCalls::record("PVEManager::init(" + completedStages + ")");
+    m_completedStages = completedStages;
+}

@@ -1,0 +1,7 @@
+#include "Classes/battle/StrategyManager.h"
+
+#include "Classes/shell/StandInCalls.h"
+
+StrategyManager::StrategyManager() {
+    StandInCalls::record("StrategyManager::StrategyManager()");
+}

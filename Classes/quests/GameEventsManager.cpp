@@ -1,0 +1,7 @@
+#include "Classes/quests/GameEventsManager.h"
+
+#include "Classes/shell/StandInCalls.h"
+
+void GameEventsManager::init(const std::string& eventField) {
+    StandInCalls::record("GameEventsManager::init(" + eventField + ")");
+}

@@ -1,0 +1,7 @@
+#include "Classes/quests/TaskManager.h"
+
+#include "Classes/shell/StandInCalls.h"
+
+void TaskManager::init(const std::string& taskField) {
+    StandInCalls::record("TaskManager::init(" + taskField + ")");
+}

@@ -1,0 +1,8 @@
+#include "Classes/social/FriendsManage.h"
+
+#include "Classes/shell/StandInCalls.h"
+
+void FriendsManage::setFriendList(const std::string& ids) {
+    StandInCalls::record("FriendsManage::setFriendList(" + ids + ")");
+    m_ids = ids;
+}

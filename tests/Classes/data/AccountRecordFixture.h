@@ -1,0 +1,118 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Classes/battle/CFormationConfig.h"
+#include "Classes/battle/PVEManager.h"
+#include "Classes/battle/StrategyManager.h"
+#include "Classes/cards/GeneralInfoManager.h"
+#include "Classes/data/BagManager.h"
+#include "Classes/data/CStrategyConfig.h"
+#include "Classes/data/DB_User.h"
+#include "Classes/data/GeneralStateStore.h"
+#include "Classes/data/GeneralTable.h"
+#include "Classes/data/GlobalConfig.h"
+#include "Classes/data/ItemTable.h"
+#include "Classes/data/OwnedTroopSet.h"
+#include "Classes/data/TroopTable.h"
+#include "Classes/data/VipLevelTable.h"
+#include "Classes/quests/GameEventsManager.h"
+#include "Classes/quests/TaskManager.h"
+#include "Classes/shell/StandInCalls.h"
+#include "Classes/shell/TextUtils.h"
+#include "Classes/social/FriendsManage.h"
+#include "Classes/ui/GameTips.h"
+#include "engine/base/GxObject.h"
+#include "engine/base/GxSelectors.h"
+#include "engine/files/GxFileUtils.h"
+#include "engine/services/GxNotificationCenter.h"
+#include "tests/support/GxTempDir.h"
+
+namespace gx::test {
+
+// Counts the posts of a notification for its lifetime.
+class NotificationCounter : public GxObject {
+public:
+    explicit NotificationCounter(const char* name) {
+        GxNotificationCenter::sharedNotificationCenter()->addObserver(
+            this, gxSelector(&NotificationCounter::onPost), name, nullptr);
+    }
+    ~NotificationCounter() override {
+        GxNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+    }
+
+    int count() const { return m_count; }
+
+private:
+    void onPost(GxObject*) { ++m_count; }
+
+    int m_count = 0;
+};
+
+// The account record and everything its login reaches, fresh for each test, over the sample pack's
+// tables; Base is the game fixture the test needs (a director, or a director and a game server).
+template <class Base>
+class AccountRecordFixture : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/"});
+        forgetModel();
+    }
+
+    void TearDown() override {
+        forgetModel();
+        Base::TearDown();
+    }
+
+    static DB_User* user() { return DB_User::getInstance(); }
+
+    // The sample login data (the demo account's, at a fixed server time).
+    static std::string sampleLogin() {
+        std::string text = gxReadFile(std::string(GX_FIXTURES_DIR) + "/login/GetInfo.txt");
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+            text.pop_back();
+        }
+        return text;
+    }
+
+    // The sample login data with some fields (by index) replaced.
+    static std::string loginWith(const std::vector<std::pair<int, std::string>>& fields) {
+        std::vector<std::string> parts = splitString(sampleLogin(), "%");
+        for (const auto& [index, text] : fields) {
+            parts.at(index) = text;
+        }
+        std::string joined = parts[0];
+        for (size_t i = 1; i < parts.size(); ++i) {
+            joined += "%" + parts[i];
+        }
+        return joined;
+    }
+
+private:
+    static void forgetModel() {
+        DB_User::destroyInstance();
+        BagManager::destroyInstance();
+        GeneralStateStore::destroyInstance();
+        OwnedTroopSet::destroyInstance();
+        CFormationConfig::destroyInstance();
+        PVEManager::destroyInstance();
+        FriendsManage::destroyInstance();
+        GeneralInfoManager::destroyInstance();
+        CStrategyConfig::destroyInstance();
+        TaskManager::destroyInstance();
+        GameEventsManager::destroyInstance();
+        GameTips::destroyInstance();
+        StrategyManager::destroyInstance();
+        ItemTable::destroyInstance();
+        GeneralTable::destroyInstance();
+        TroopTable::destroyInstance();
+        VipLevelTable::destroyInstance();
+        GlobalConfig::destroyInstance();
+        StandInCalls::clear();
+    }
+};
+
+}  // namespace gx::test

@@ -1,0 +1,295 @@
+// The account record filled from the login data, and what the login hands on.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Classes/data/DB_User.h"
+#include "Classes/net/PushManager.h"
+#include "Classes/quests/EveryDay.h"
+#include "Classes/shell/TimeManager.h"
+#include "Classes/ui/CLayerRetry.h"
+#include "tests/Classes/data/AccountRecordFixture.h"
+#include "tests/support/GameServerFixture.h"
+#include "tests/support/GxPollUntil.h"
+
+namespace gx::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// The device's clock at login; the sample's server clock reads 1710037815.
+constexpr double kDeviceNow = 1710000000.0;
+
+class DB_UserLoginTest : public AccountRecordFixture<GameServerFixture> {
+protected:
+    void SetUp() override {
+        AccountRecordFixture::SetUp();
+        m_clock.set(gxTimevalFromSeconds(kDeviceNow));
+        // The demo account answers the daily sign-in's requests.
+        m_server.loadDemoReplies(std::string(GX_RES_DIR) + "/Server/");
+    }
+
+    // Polls the push once with the answer "1#2#" + payload and delivers it. An observer of the key
+    // registered after the record's tells when the record has had it.
+    bool pushPatternCount(const std::string& payload) {
+        m_server.reply(PushManager::kAction, FakeGameReply::success("2#" + payload));
+        bool delivered = false;
+        const int id = PushManager::getInstance()->addHandler(
+            DB_User::kPokerPatternPushKey,
+            [&delivered](const PushObserverInfo&, std::string) { delivered = true; }, false);
+        if (id == 0) {
+            return false;
+        }
+        PushManager::getInstance()->poll();
+        return gxPollUntil([&delivered] { return delivered; },
+                           [this] { m_httpScheduler->update(1.0f / 30.0f); });
+    }
+
+    // The id the next observer of the push poll gets: one more than those registered so far.
+    static int nextPushObserverId() {
+        return PushManager::getInstance()->addHandler(
+            "test/none", [](const PushObserverInfo&, std::string) {}, false);
+    }
+
+    static std::vector<int> patternCounts(int upTo) {
+        std::vector<int> counts;
+        for (int index = 0; index <= upTo; ++index) {
+            counts.push_back(user()->getPokerPatternCount(index));
+        }
+        return counts;
+    }
+};
+
+TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrder) {
+    NotificationCounter posts(DB_User::kUserInfoChanged);
+    ASSERT_TRUE(user()->parseUserInfo(sampleLogin()));
+
+    EXPECT_EQ(user()->getName(), "主公");
+    EXPECT_EQ(user()->getLevel(), 1);
+    EXPECT_EQ(user()->getExp(), 0);
+    EXPECT_EQ(user()->getMoney(), 25000);
+    EXPECT_EQ(user()->getGem(), 300);
+    EXPECT_EQ(user()->getPower(), 38);
+    EXPECT_EQ(user()->getMaxPower(), 40);
+    EXPECT_EQ(user()->getLastPowerRecoveryTime(), 1710037700);
+    EXPECT_EQ(user()->getServerTime(), 1710037815);
+    EXPECT_EQ(user()->getAccountId(), 10001u);
+    EXPECT_EQ(user()->getMaxLevel(), 80) << "the configuration's maxPlayerLevel";
+    EXPECT_EQ(user()->getPowerBuyCount(), 1);
+    EXPECT_EQ(user()->getCurEventPoints(), 0);
+    EXPECT_FALSE(user()->isGuideStepFinished(1)) << "a new player";
+    EXPECT_EQ(patternCounts(20),
+              (std::vector<int>{3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, -1}));
+    EXPECT_EQ(user()->getVipLevel(), 0);
+    EXPECT_EQ(user()->getMintCount(), 0);
+    EXPECT_FALSE(user()->isRenamed());
+    EXPECT_EQ(posts.count(), 0) << "the login posts nothing";
+
+    // The real owners of the login's fields.
+    EXPECT_EQ(BagManager::getInstance()->getItemCount(5001), 12);
+    EXPECT_EQ(BagManager::getInstance()->getItemCount(310002), 6);
+    EXPECT_EQ(GeneralStateStore::getInstance()->getLevel(110001), 12) << "details after the items";
+    EXPECT_NE(OwnedTroopSet::getInstance()->find(120001), nullptr);
+    EXPECT_FALSE(CFormationConfig::getInstance()->getCurrentFormation()->hasNoGeneral(110001))
+        << "legion 0 chosen after the strings were stored";
+    EXPECT_TRUE(TimeManager::getInstance()->isStarted());
+    EXPECT_EQ(CStrategyConfig::getInstance()->getCounselorId(), 700001) << "the setups, then the counsellor";
+    EXPECT_EQ(CStrategyConfig::getInstance()->getStrategySlots()[0], 600001);
+
+    const std::vector<std::string> field = splitString(sampleLogin(), "%");
+    const Calls handedOn = {
+        "CFormationConfig::setFormations(" + field[11] + ")",
+        "CFormationConfig::selectFormation(0)",
+        "PVEManager::init(10101,10102)",
+        "FriendsManage::setFriendList(10002,10003)",
+        "GeneralInfoManager::loadFromUserInfo(" + field[17] + ")",
+        "TaskManager::init(1001,1002;1001,0#1002,1)",
+        "GameEventsManager::init()",
+        "EveryDay::updateItemList()",
+        "StrategyManager::StrategyManager()",
+    };
+    EXPECT_EQ(StandInCalls::get(), handedOn);
+
+    // The sign-in chain, one answered request after the other.
+    ASSERT_TRUE(waitForAnswers());
+    Calls chain = handedOn;
+    chain.insert(chain.end(), {"EveryDay::updateReceiveInfo()", "GameTips::init()"});
+    EXPECT_EQ(StandInCalls::get(), chain);
+    EXPECT_TRUE(popups().empty());
+}
+
+TEST_F(DB_UserLoginTest, TheSignInChainGoesOnOnlyAfterASuccess) {
+    m_server.script(EveryDay::kItemListAction, {FakeGameReply::httpError(500), FakeGameReply::success("")});
+    ASSERT_TRUE(user()->parseUserInfo(sampleLogin()));
+    StandInCalls::clear();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(StandInCalls::get(), Calls{}) << "the list failed";
+    ASSERT_EQ(popups().size(), 1u);
+
+    popups()[0]->onRetry();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(StandInCalls::get(), (Calls{"EveryDay::updateReceiveInfo()", "GameTips::init()"}));
+}
+
+TEST_F(DB_UserLoginTest, ATextWithoutEveryFieldChangesNothing) {
+    ASSERT_TRUE(user()->parseUserInfo(sampleLogin()));
+    user()->setName("留");
+    StandInCalls::clear();
+
+    std::vector<std::string> fields = splitString(sampleLogin(), "%");
+    fields.pop_back();
+    std::string shorter = fields[0];
+    for (size_t i = 1; i < fields.size(); ++i) {
+        shorter += "%" + fields[i];
+    }
+    for (const std::string& text : {shorter, std::string(), std::string("1#0")}) {
+        EXPECT_FALSE(user()->parseUserInfo(text));
+    }
+    EXPECT_EQ(user()->getName(), "留");
+    EXPECT_EQ(user()->getMoney(), 25000);
+    EXPECT_EQ(StandInCalls::get(), Calls{}) << "nothing handed on";
+
+    EXPECT_TRUE(user()->parseUserInfo(sampleLogin() + "%extra%fields")) << "extra fields are ignored";
+    EXPECT_EQ(user()->getName(), "主公");
+}
+
+TEST_F(DB_UserLoginTest, FieldConversions) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::string>> fields;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"money and gems keep the low 32 bits",
+         {{4, "4294967301"}, {5, "-4294967297"}},
+         [] {
+             EXPECT_EQ(user()->getMoney(), 5);
+             EXPECT_EQ(user()->getGem(), -1);
+         }},
+        {"experience keeps 64 bits", {{3, "4294967301"}}, [] { EXPECT_EQ(user()->getExp(), 4294967301); }},
+        {"32-bit fields saturate",
+         {{2, "99999999999"}, {7, "-99999999999"}, {15, "99999999999"}, {29, "2147483648"}},
+         [] {
+             EXPECT_EQ(user()->getLevel(), INT_MAX);
+             EXPECT_EQ(user()->getPower(), INT_MIN);
+             EXPECT_EQ(user()->getAccountId(), UINT_MAX);
+             EXPECT_EQ(user()->getVipPoints(), INT_MAX);
+         }},
+        {"a number field without a number reads 0",
+         {{2, "x5"}, {28, " 7abc"}},
+         [] {
+             EXPECT_EQ(user()->getLevel(), 0);
+             EXPECT_EQ(user()->getVipLevel(), 7);
+         }},
+        {"an empty field 18 is no purchase", {{18, ""}}, [] { EXPECT_EQ(user()->getPowerBuyCount(), 0); }},
+        {"an empty field 16 leaves the friends alone",
+         {{16, ""}},
+         [] { EXPECT_EQ(FriendsManage::getInstance()->getFriendList(), "1"); }},
+        {"an empty field 25 empties the finished groups",
+         {{25, ""}},
+         [] { EXPECT_FALSE(user()->isGuideStepFinished(9)); }},
+        {"a trailing comma finishes group 0",
+         {{25, "3,7,"}},
+         [] {
+             EXPECT_TRUE(user()->isGuideStepFinished(3));
+             EXPECT_TRUE(user()->isGuideStepFinished(7));
+             EXPECT_TRUE(user()->isGuideStepFinished(0));
+             EXPECT_FALSE(user()->isGuideStepFinished(9)) << "replaced";
+         }},
+        {"renamed is any number but 0", {{34, "-2"}}, [] { EXPECT_TRUE(user()->isRenamed()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(user()->parseUserInfo(loginWith({{25, "9"}})));
+        FriendsManage::getInstance()->setFriendList("1");
+        ASSERT_TRUE(user()->parseUserInfo(loginWith(c.fields)));
+        c.check();
+    }
+}
+
+TEST_F(DB_UserLoginTest, HandPatternsNeedTwentyNumbers) {
+    struct Case {
+        const char* text;
+        std::vector<int> counts;  // indexes 0 to 20
+    };
+    const std::vector<int> none(21, -1);
+    const Case cases[] = {
+        {"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19", none},
+        {",,,", none},
+        {"", none},
+        {",1,2,3,4,5,6,7,8,9,10,,11,12,13,14,15,16,17,18,19,20,",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, -1}},
+        {"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        DB_User::destroyInstance();
+        PushManager::destroyInstance();
+        ASSERT_TRUE(user()->parseUserInfo(loginWith({{26, c.text}})));
+        EXPECT_EQ(patternCounts(20), c.counts);
+        const bool taken = c.counts[0] != -1;
+        EXPECT_EQ(nextPushObserverId(), taken ? 2 : 1) << "the record's observer";
+    }
+}
+
+TEST_F(DB_UserLoginTest, ALaterLoginKeepsCountsAndTheOneObserver) {
+    ASSERT_TRUE(user()->parseUserInfo(sampleLogin()));
+    ASSERT_TRUE(user()->parseUserInfo(loginWith({{26, "9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9"}})));
+    EXPECT_EQ(patternCounts(21),
+              (std::vector<int>{3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 9, 9}))
+        << "counted indexes keep theirs, new ones join";
+    EXPECT_EQ(nextPushObserverId(), 2) << "one observer however many logins";
+}
+
+TEST_F(DB_UserLoginTest, APushedCountChangesACountedIndexOnly) {
+    ASSERT_TRUE(user()->parseUserInfo(sampleLogin()));
+    struct Case {
+        const char* payload;
+        int index;
+        int count;
+    };
+    for (const Case& c : {Case{"3,9", 3, 9}, Case{",5,6,", 5, 6}, Case{"7,9,1", 7, 0}, Case{"6", 6, 0},
+                          Case{"25,9", 25, -1}, Case{"x,7", 0, 7}}) {
+        SCOPED_TRACE(c.payload);
+        ASSERT_TRUE(pushPatternCount(c.payload));
+        EXPECT_EQ(user()->getPokerPatternCount(c.index), c.count);
+    }
+}
+
+TEST_F(DB_UserLoginTest, AFinishedGroupSendsTheWholeList) {
+    ASSERT_TRUE(user()->parseUserInfo(loginWith({{25, "1,2"}})));
+    ASSERT_TRUE(waitForAnswers());
+    user()->addFinishedGuideStep(5);
+    user()->addFinishedGuideStep(2);
+    ASSERT_TRUE(waitForAnswers());
+    std::vector<std::string> sent;
+    for (const FakeGameRequest& request : m_server.requests()) {
+        if (request.action == "user/UpdateTutorial") {
+            sent.push_back(request.params.at("text"));
+        }
+    }
+    EXPECT_EQ(sent, (std::vector<std::string>{"1,2,5", "1,2,5,2"})) << "repeats are kept";
+    EXPECT_TRUE(user()->isGuideStepFinished(5));
+}
+
+TEST_F(DB_UserLoginTest, TheDemoAccountAnswersTheSampleLogin) {
+    std::string demo = gxReadFile(std::string(GX_RES_DIR) + "/Server/User/GetInfo.txt");
+    demo.erase(demo.find_last_not_of("\r\n") + 1);
+    std::vector<std::string> demoFields = splitString(demo, "%");
+    std::vector<std::string> sampleFields = splitString(sampleLogin(), "%");
+    ASSERT_EQ(demoFields.size(), sampleFields.size());
+    // Only the server's clock differs.
+    for (const int clockField : {13, 14}) {
+        EXPECT_EQ(demoFields[clockField], "{now}");
+        demoFields[clockField] = sampleFields[clockField];
+    }
+    EXPECT_EQ(demoFields, sampleFields);
+}
+
+}  // namespace
+}  // namespace gx::test
