@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameScene.h"
+#include "Classes/ui/CLayerLoading.h"
+#include "Classes/ui/CLayerRetry.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
+#include "engine/base/GxArray.h"
 #include "extensions/network/GxHttpClient.h"
 #include "tests/support/GameFixture.h"
 
@@ -33,6 +40,31 @@ protected:
         extension::GxHttpClient::setScheduler(nullptr);
         m_httpScheduler->release();
         GameFixture::TearDown();
+    }
+
+    // Steps the HTTP client's deliveries until no request is in flight; false when the wall-clock bound
+    // passes first.
+    bool settle() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (CLayerLoading::getInstance()->getPendingCount() > 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            m_httpScheduler->update(1.0f / 30.0f);
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    // The retry popups on the game scene, in drawing order.
+    static std::vector<CLayerRetry*> popups() {
+        std::vector<CLayerRetry*> found;
+        for (GxObject* child : *GameScene::getInstance()->getChildren()) {
+            if (auto* popup = dynamic_cast<CLayerRetry*>(child)) {
+                found.push_back(popup);
+            }
+        }
+        return found;
     }
 
     FakeGameServer m_server;
