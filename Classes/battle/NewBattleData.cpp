@@ -2,6 +2,7 @@
 
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/WebResponseInfo.h"
+#include "Classes/shell/TextUtils.h"
 #include "engine/services/GxNotificationCenter.h"
 
 NewBattleData* NewBattleData::getInstance() {
@@ -19,4 +20,12 @@ void NewBattleData::handleResponse(int replyType, const WebResponseInfo& info) {
     } else {
         NewWeb::getInstance()->showError(info, nullptr);
     }
+}
+
+bool NewBattleData::parseBattleInfo(const std::string& text) {
+    if (countFields(text, "#") < kBattleStateFields) {
+        return false;
+    }
+    m_parsedBattleStates.push_back(text);
+    return true;
 }

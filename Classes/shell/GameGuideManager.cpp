@@ -3,6 +3,7 @@
 namespace {
 
 GameGuideManager* s_instance = nullptr;
+bool s_enabled = true;
 
 }  // namespace
 
@@ -18,4 +19,12 @@ void GameGuideManager::destroyInstance() {
         s_instance->release();
         s_instance = nullptr;
     }
+}
+
+void GameGuideManager::setEnabled(bool enabled) {
+    s_enabled = enabled;
+}
+
+bool GameGuideManager::isEnabled() {
+    return s_enabled;
 }
