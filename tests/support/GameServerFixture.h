@@ -42,9 +42,9 @@ protected:
         GameFixture::TearDown();
     }
 
-    // Steps the HTTP client's deliveries until no request is in flight; false when the wall-clock bound
-    // passes first.
-    bool settle() {
+    // Steps the HTTP client's deliveries until no request sent under the loading overlay is in flight;
+    // false when a generous wall-clock bound passes first.
+    bool waitForAnswers() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (CLayerLoading::getInstance()->getPendingCount() > 0) {
             if (std::chrono::steady_clock::now() > deadline) {

@@ -92,9 +92,9 @@ protected:
     }
 
     // Answers requests until none is in flight, also those sent from an answer.
-    void settleAll() {
+    void waitForAllAnswers() {
         do {
-            ASSERT_TRUE(settle());
+            ASSERT_TRUE(waitForAnswers());
             m_httpScheduler->update(1.0f / 30.0f);
         } while (CLayerLoading::getInstance()->getPendingCount() > 0);
     }
@@ -111,7 +111,7 @@ protected:
     // timer's clock in the step that finds it.
     void logInAndStartTicking() {
         postLogin(kLoginData);
-        settleAll();
+        waitForAllAnswers();
         director()->getScheduler()->update(0.0f);
     }
 
@@ -143,7 +143,7 @@ protected:
 TEST_F(GameManageTest, LoginAsksForTheEventAndTheExploreDataThenTheBattleAndShowsTheMainPage) {
     postLogin(kLoginData);
     EXPECT_EQ(m_log, Log{"parse " + kLoginData});
-    settleAll();
+    waitForAllAnswers();
 
     EXPECT_EQ(actions(), (Log{"user/GetActivity", "user/getuserranknum", "user/getrank", "User/GetExplore",
                               "User/GetBattle"}));
@@ -156,9 +156,9 @@ TEST_F(GameManageTest, LoginAsksForTheEventAndTheExploreDataThenTheBattleAndShow
 
 TEST_F(GameManageTest, ASecondLoginRunsTheWholeSequenceAgain) {
     postLogin(kLoginData);
-    settleAll();
+    waitForAllAnswers();
     postLogin(kLoginData);
-    settleAll();
+    waitForAllAnswers();
     EXPECT_EQ(actions().size(), 10u);
     EXPECT_EQ(actions().back(), "User/GetBattle");
     EXPECT_EQ(page(), GAME_SCENE_MAIN);
@@ -181,7 +181,7 @@ TEST_P(GameManageBattleTest, TheBattleStateChoosesThePage) {
     const BattleCase& c = GetParam();
     m_server.reply("User/GetBattle", FakeGameReply::raw(c.state));
     postLogin(kLoginData);
-    settleAll();
+    waitForAllAnswers();
     EXPECT_EQ(page(), c.page);
     EXPECT_EQ(NewBattleData::getInstance()->getParsedBattleStates(), c.parsed ? Log{c.state} : Log{});
 }
@@ -223,7 +223,7 @@ TEST_F(GameManageTest, StoredRechargesGoOutBeforeTheMainPageOnlyWhenFlagged) {
         m_server.reply("User/GetBattle", FakeGameReply::raw("0#0"));
         m_server.reply("User/AddGold", FakeGameReply::httpError(500));
         postLogin(kLoginData);
-        settleAll();
+        waitForAllAnswers();
         EXPECT_EQ(page(), GAME_SCENE_MAIN);
         Log sent;
         const std::vector<FakeGameRequest> requests = m_server.requests();
@@ -239,7 +239,7 @@ TEST_F(GameManageTest, StoredRechargesGoOutBeforeTheMainPageOnlyWhenFlagged) {
 TEST_F(GameManageTest, AFailedLoginRequestKeepsTheStartScreen) {
     m_server.reply("User/GetInfo", FakeGameReply::httpError(500));
     CWeb::getInstance()->GetInfo("");
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(actions(), Log{"User/GetInfo"});
     EXPECT_TRUE(m_log.empty());
     EXPECT_EQ(page(), GAME_SCENE_LOADING);
@@ -251,7 +251,7 @@ TEST_F(GameManageTest, LoginDataTheRecordRefusesStopsTheFlowAndItsPopupAsksAgain
     ChangeCounter changes;
     m_acceptLogin = false;
     postLogin("1#short");
-    settleAll();
+    waitForAllAnswers();
     tick(3);
     EXPECT_TRUE(actions().empty());
     EXPECT_EQ(changes.count, 0);
@@ -260,7 +260,7 @@ TEST_F(GameManageTest, LoginDataTheRecordRefusesStopsTheFlowAndItsPopupAsksAgain
 
     m_acceptLogin = true;
     popups()[0]->onRetry();
-    settleAll();
+    waitForAllAnswers();
     EXPECT_TRUE(popups().empty());
     ASSERT_FALSE(actions().empty());
     EXPECT_EQ(actions()[0], "User/GetInfo");

@@ -133,7 +133,7 @@ TEST_F(PendingRechargesTest, AddingAndRemovingKeepTheStoredFormatAndReachTheDisk
 TEST_F(PendingRechargesTest, WithoutTheFlagNothingIsSent) {
     storeRaw(false, "2", {"a", "b"}, {"da", "db"});
     resendPendingRecharges();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_TRUE(sentRecharges().empty());
 }
 
@@ -159,7 +159,7 @@ TEST_F(PendingRechargesTest, EachEntryIsSentInOrderAndLeavesOnlyWhenTheServerAns
     });
 
     resendPendingRecharges();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
 
     EXPECT_EQ(sentRecharges(), (Texts{"da", "db", "dc"}));
     EXPECT_EQ(recorder.events, (std::vector<int>{kWebEventRecharged, kWebEventRechargeRefused}));
