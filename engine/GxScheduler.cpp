@@ -12,8 +12,8 @@
 
 namespace gx {
 
-// One per-frame registration: a link in one of the three priority lists and, through hh, the record of
-// the update table keyed by the target's address.
+// One per-frame registration: a link in one of the three priority lists, found by its target through
+// the update table.
 struct GxUpdateEntry {
     GxUpdateEntry* prev;
     GxUpdateEntry* next;
@@ -22,7 +22,6 @@ struct GxUpdateEntry {
     bool paused;
     bool markedForDeletion;
     GxUpdateEntry** list;
-    UT_hash_handle hh;
 };
 
 // The timers of one target, keyed by the target's address; the table's order is the order in which the
@@ -154,7 +153,7 @@ void GxScheduler::scheduleUpdateForTarget(GxObject* target, int priority, bool p
         priorityIn(&m_updatesPosList, entry);
     }
     target->retain();
-    HASH_ADD_PTR(m_hashForUpdates, target, entry);
+    m_updateTable.insert(target, entry);
 }
 
 void GxScheduler::unscheduleUpdateForTarget(const GxObject* target) {
@@ -367,9 +366,7 @@ GxTimerElement* GxScheduler::findTimerElement(const GxObject* target) const {
 }
 
 GxUpdateEntry* GxScheduler::findUpdateEntry(const GxObject* target) const {
-    GxUpdateEntry* entry = nullptr;
-    HASH_FIND_PTR(m_hashForUpdates, &target, entry);
-    return entry;
+    return m_updateTable.find(target);
 }
 
 void GxScheduler::priorityIn(GxUpdateEntry** list, GxUpdateEntry* entry) {
@@ -400,7 +397,7 @@ void GxScheduler::removeUpdateFromHash(GxUpdateEntry* entry) {
         forgetLastOfPriority(entry);
     }
     DL_DELETE(*entry->list, entry);
-    HASH_DEL(m_hashForUpdates, entry);
+    m_updateTable.erase(entry->target);
     std::free(entry);
     m_releases.release(target);
 }

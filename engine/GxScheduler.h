@@ -10,6 +10,7 @@
 #include "engine/GxTimer.h"
 #include "engine/base/GxDeferredReleases.h"
 #include "engine/base/GxObject.h"
+#include "engine/base/GxPointerMap.h"
 #include "engine/base/GxSelectors.h"
 
 namespace gx {
@@ -102,7 +103,9 @@ private:
     // The last entry of each non-zero priority, so a registration finds its place without walking the
     // list: equal priorities keep their registration order at any number of targets.
     std::map<int, GxUpdateEntry*> m_lastOfPriority;
-    GxUpdateEntry* m_hashForUpdates = nullptr;
+    // The per-frame registrations by target. A flat table: registering a hundred thousand targets costs
+    // what registering a thousand does per target, where a chained one walked cold records.
+    GxPointerMap<GxUpdateEntry> m_updateTable;
     GxTimerElement* m_hashForTimers = nullptr;
     GxTimerElement* m_currentTarget = nullptr;
     bool m_currentTargetSalvaged = false;

@@ -264,6 +264,11 @@ def main():
           "1013,99999999999#1014,-99999999999,-1\n"
           "h|5#80#2147483647|5#80#2147483647|5#1013#-5#0|5#1014#-2147483648#2147483647")
 
+    write("strategy_exchange_replies", "login.txt",
+          "7,11,0#8,1,2,3,4,5,6##x\n7\n7,0,12\n6#2001#30#0|6#2002#10#0|5#1001#1#7")
+    write("strategy_exchange_replies", "extremes.txt",
+          "-7,99999999999#\n99999999999x\n8,1,2,3,4,5,6,7\n5#9999#2|6#2001|5|5#80#2147483647#1|7#1#1#1|#|")
+
     # The game's tables: cells at the edges of their grammars, beside the sample pack's files. Each input is
     # read as every table of its harness, so a seed may mix their rows.
     write("stage_tables", "edge-cells.xml", table(
@@ -286,6 +291,15 @@ def main():
         '<l dialogueID="1" speakerType="1" speakerPic="../p" content="a &amp; b"/>',
         '<l dialogueID="1" speakerType="2" speakerPic="zhangjiao"/>',
         '<l/>', '<l dialogueID="4"/>'))
+    write("strategy_task_tables", "edge-cells.xml", table(
+        '<s strategyID="1" panelType="9" strategytype="36" value="1,,2" name="a &amp; b"/><s strategyID="1"/>',
+        '<f array_id="3" open_lv="x"/><f array_id="-1"/><f/>',
+        '<x exchange_id="1" item1="2001,30" item2="0" item3="2002,10" item4="0" item5="0" team="3"/>',
+        '<x exchange_id="1" item1="0" item2="0" item3="0" item4="0" item5="0" team="1"/>',
+        '<x exchange_id="2" item1="2001,0" item2="0" item3="0" item4="0" item5="0" team="2"/>',
+        '<x exchange_id="3" item1="2001,1,1" team="6"/><x exchange_id="4" item1="" team="0"/>',
+        '<q quest_id="5" info="x" starttime="23" endtime="1"/><q quest_id="5"/><q info="2"/>',
+        '<q quest_id="1001" last="0" next="1001"/>text<e event_id="1" eventlist=",,"/><e id="1"/>'))
     write("buff_animation_tables", "edge-cells.xml", table(
         '<a animationID="1" AvatarName="../../etc/passwd" move="1.5" positionFix=",10,-20," scaleFix="0.8"/>',
         '<a animationID="2" AvatarName="x\\y" move="x" positionFix="10,20,30" scaleFix=",,"/>',

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "Classes/data/RecordLookup.h"
 #include "Classes/data/TableRow.h"
 
 namespace {
@@ -19,12 +20,6 @@ void forEachRowUntilBare(const char* fileName, const std::function<void(const Ta
             onRow(row);
         }
     });
-}
-
-template <class Record>
-const Record* lookUp(const std::map<int, std::unique_ptr<Record>>& records, int key) {
-    const auto entry = records.find(key);
-    return entry == records.end() ? nullptr : entry->second.get();
 }
 
 }  // namespace
@@ -46,9 +41,9 @@ void BattleDialogueTable::load() {
 }
 
 const BattleDialogueRecord* BattleDialogueTable::findBattleDialogue(const int& key) const {
-    return lookUp(m_conversations, key);
+    return lookUpRecord(m_conversations, key);
 }
 
 const DialogueRecord* BattleDialogueTable::findDialogue(const int& dialogueId) const {
-    return lookUp(m_lines, dialogueId);
+    return lookUpRecord(m_lines, dialogueId);
 }

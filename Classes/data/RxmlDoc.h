@@ -2,6 +2,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,19 @@ public:
     static int getIntAttribute(const Node* node, const char* name);
     static double getDoubleAttribute(const Node* node, const char* name);
     static std::string getTextAttribute(const Node* node, const char* name);
+
+    // The rows of a table keyed by one integer attribute: read(row) of every element child of the root, in
+    // document order, stored under the row's idAttribute. A row without that attribute is skipped, and
+    // of two rows with one id the first stays. Nothing is read unless loaded.
+    template <class Record, class Read>
+    void readRowsById(const char* idAttribute, std::map<int, Record>& records, Read read) const {
+        for (const Node* row = getRoot() ? getRoot()->first_node() : nullptr; row;
+             row = row->next_sibling()) {
+            if (row->type() == rapidxml::node_element && getAttribute(row, idAttribute)) {
+                records.try_emplace(getIntAttribute(row, idAttribute), read(row));
+            }
+        }
+    }
 
 private:
     // Declared before the document, which points into it, so the document goes first.

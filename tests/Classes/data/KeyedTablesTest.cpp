@@ -10,6 +10,8 @@
 #include "Classes/data/BuffConfigTable.h"
 #include "Classes/data/EnemyTable.h"
 #include "Classes/data/EventBattlefieldTable.h"
+#include "Classes/data/StrategyTable.h"
+#include "Classes/data/SystemOpenTable.h"
 #include "tests/Classes/data/ConfigFilesTest.h"
 
 namespace {
@@ -47,6 +49,14 @@ template <>
 Keyed<AvatarAnimationTable> keyed() {
     return {"animation.xml", "animationID"};
 }
+template <>
+Keyed<StrategyTable> keyed() {
+    return {"t_strategy.xml", "strategyID"};
+}
+template <>
+Keyed<SystemOpenTable> keyed() {
+    return {"system_open.xml", "array_id"};
+}
 
 template <class Table>
 class KeyedTablesTest : public ConfigFilesTest {
@@ -71,7 +81,7 @@ protected:
 };
 
 using Tables = ::testing::Types<BattlefieldTable, BattleStageTable, EnemyTable, EventBattlefieldTable,
-                                BuffConfigTable, AvatarAnimationTable>;
+                                BuffConfigTable, AvatarAnimationTable, StrategyTable, SystemOpenTable>;
 TYPED_TEST_SUITE(KeyedTablesTest, Tables);
 
 TYPED_TEST(KeyedTablesTest, AFileThatCannotBeReadGivesAnEmptyTable) {

@@ -7,7 +7,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Classes/net/AccountCredentials.h"
@@ -149,20 +148,6 @@ protected:
         GameServerFixture::TearDown();
     }
 
-    // Steps the HTTP client's deliveries until no request is in flight; false when the wall-clock bound
-    // passes first.
-    bool settle() {
-        const auto deadline = std::chrono::steady_clock::now() + kWallTimeout;
-        while (CLayerLoading::getInstance()->getPendingCount() > 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            m_httpScheduler->update(1.0f / 30.0f);
-            std::this_thread::yield();
-        }
-        return true;
-    }
-
     // Scheduler time for the game, in steps of dt.
     void advance(float seconds, float dt = 0.25f) {
         for (float done = 0.0f; done < seconds; done += dt) {
@@ -178,16 +163,6 @@ protected:
             }
         }
         return texts;
-    }
-
-    static std::vector<CLayerRetry*> popups() {
-        std::vector<CLayerRetry*> found;
-        for (GxObject* child : *GameScene::getInstance()->getChildren()) {
-            if (auto* popup = dynamic_cast<CLayerRetry*>(child)) {
-                found.push_back(popup);
-            }
-        }
-        return found;
     }
 
     size_t requestsOf(const std::string& action) const {
@@ -229,7 +204,7 @@ TEST_P(CWebRouteTest, SendsItsRouteWithItsParametersUnderTheLoadingOverlay) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].action, c.route);
     EXPECT_EQ(requests[0].body, c.body);
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
 }
 
 CWeb* web() {
@@ -358,7 +333,7 @@ TEST_P(CWebOutcomeTest, TurnsTheAnswerIntoItsOutcome) {
     const OutcomeCase& c = GetParam();
     m_server.reply(c.route, c.reply);
     c.send();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(m_log, c.posts);
     EXPECT_EQ(toasts(), c.toasts);
     EXPECT_EQ(popups().size(), c.popup ? 1u : 0u);
@@ -861,7 +836,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CWebTest, AFailedAccountCreationStoresNothing) {
     m_server.reply("User/CreatUser", FakeGameReply::status('2', "10001#pw"));
     web()->CreatUser("");
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(buildAccountQuery(), "");
     EXPECT_EQ(requestsOf("User/GetInfo"), 0u);
 }
@@ -870,7 +845,7 @@ TEST_F(CWebTest, AnAccountCreatedAsksForTheLoginDataWithIt) {
     m_server.reply("User/CreatUser", ok("10001#pw"));
     m_server.reply("User/GetInfo", ok("x"));
     web()->CreatUser("");
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(m_log, (Log{"note GetInfoSuccess: 1#x"}));
     EXPECT_EQ(m_server.lastRequest("User/GetInfo").body, "userid=10001&pwd=pw&clientver=0");
 }
@@ -881,25 +856,25 @@ TEST_F(CWebTest, TwoRequestsOutstandingEachReachTheirOwnHandler) {
     web()->trainGeneral(1);
     web()->searchFriend("x");
     EXPECT_EQ(CLayerLoading::getInstance()->getPendingCount(), 2);
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(m_log, (Log{"event 90: 1#1", "event 36: "}));
 }
 
 TEST_F(CWebTest, ATutorialUpdateThatFailsIsSentAgainAfterGrowingPausesThenOffered) {
     m_server.reply("user/UpdateTutorial", FakeGameReply::httpError(500));
     web()->UpdateTutorial("1,2");
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(requestsOf("user/UpdateTutorial"), 1u);
     EXPECT_TRUE(popups().empty());
 
     for (const float pause : {1.0f, 2.0f, 4.0f, 8.0f, 16.0f}) {
         const size_t sent = requestsOf("user/UpdateTutorial");
         advance(pause - 0.25f);
-        ASSERT_TRUE(settle());
+        ASSERT_TRUE(waitForAnswers());
         EXPECT_EQ(requestsOf("user/UpdateTutorial"), sent) << "nothing before the pause of " << pause << " s";
         advance(0.5f);
         ASSERT_TRUE(m_server.waitForRequests(sent + 1, kWallTimeout));
-        ASSERT_TRUE(settle());
+        ASSERT_TRUE(waitForAnswers());
         EXPECT_EQ(m_server.lastRequest("user/UpdateTutorial").params.at("text"), "1,2");
         EXPECT_TRUE(popups().empty() || pause == 16.0f);
     }
@@ -912,7 +887,7 @@ TEST_F(CWebTest, ATutorialUpdateThatFailsIsSentAgainAfterGrowingPausesThenOffere
 
     m_server.reply("user/UpdateTutorial", ok(""));
     popups()[0]->onRetry();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(requestsOf("user/UpdateTutorial"), 7u);
     EXPECT_TRUE(popups().empty());
 }
@@ -922,7 +897,7 @@ TEST_F(CWebTest, ATutorialUpdateWithARefusedConnectionWaitsBeforeItsNextAttempt)
     ASSERT_TRUE(setServerAddress("127.0.0.1:" + std::to_string(refusing.port())));
     web()->UpdateTutorial("1");
     // A re-send straight from the handler would keep a request in flight for good.
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     CLayerLoading* overlay = CLayerLoading::getInstance();
     for (int frame = 0; frame < 27; ++frame) {
         director()->getScheduler()->update(1.0f / 30.0f);
@@ -931,18 +906,18 @@ TEST_F(CWebTest, ATutorialUpdateWithARefusedConnectionWaitsBeforeItsNextAttempt)
     }
     advance(0.25f);
     EXPECT_EQ(overlay->getPendingCount(), 1) << "the next attempt after a second";
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_TRUE(popups().empty());
 }
 
 TEST_F(CWebTest, ANewerTutorialListEndsTheRetriesOfAnOlderOne) {
     m_server.script("user/UpdateTutorial", {FakeGameReply::httpError(500), ok("")});
     web()->UpdateTutorial("1");
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     web()->UpdateTutorial("1,2");
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     advance(40.0f);
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(requestsOf("user/UpdateTutorial"), 2u) << "the older list is not sent again";
     EXPECT_EQ(m_server.lastRequest("user/UpdateTutorial").params.at("text"), "1,2");
     EXPECT_TRUE(popups().empty());
@@ -979,7 +954,7 @@ TEST_P(CWebFriendAttackTest, AFailureClosesTheWindowAndGivesTheLockBackWithoutAP
     CommonUtils::lockTouches();
     m_server.reply("user/Sp", c.reply);
     web()->friendAttack(3002, 1, 10042);
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(windows->getWindows(GAME_SCENE_LOADING).size(), 1u);
     EXPECT_EQ(toasts(), c.toasts);
     EXPECT_TRUE(popups().empty());
@@ -1002,7 +977,7 @@ TEST_F(CWebTest, ARefusedStrategyGivesTheWindowsLockBack) {
     CommonUtils::lockTouches();
     m_server.reply("user/Sp", refused(""));
     web()->strategySelect(3001, "0,1", 0);
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(toasts(), (Log{"计策使用失败"}));
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 1) << "only the toast's own";
     advance(0.75f);
@@ -1017,17 +992,17 @@ TEST_F(CWebTest, AFailedExchangeGivesTheScreensLockBackOnceThenOffersTheRetry) {
     m_server.script("User/Exchange",
                     {FakeGameReply::httpError(500), FakeGameReply::httpError(500), ok("5#1#2")});
     web()->Exchange({{"id", "12"}, {"count", "1"}});
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 1);
     ASSERT_EQ(popups().size(), 1u);
 
     popups()[0]->onRetry();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 1) << "the other lock stays";
     ASSERT_EQ(popups().size(), 1u);
 
     popups()[0]->onRetry();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(m_log, (Log{"event 27: 5#1#2"})) << "a late success is handled like a first one";
     EXPECT_TRUE(popups().empty());
     EXPECT_EQ(requestsOf("User/Exchange"), 3u);
@@ -1036,7 +1011,7 @@ TEST_F(CWebTest, AFailedExchangeGivesTheScreensLockBackOnceThenOffersTheRetry) {
 TEST_F(CWebTest, TheDemoAccountAnswersANewPlayersFirstRequests) {
     m_server.loadDemoReplies(std::string(GX_RES_DIR) + "/Server/");
     web()->CreatUser("");
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     ASSERT_EQ(m_log.size(), 1u);
     const std::string prefix = "note GetInfoSuccess: ";
     ASSERT_EQ(m_log[0].compare(0, prefix.size(), prefix), 0) << m_log[0];
@@ -1050,7 +1025,7 @@ TEST_F(CWebTest, TheDemoAccountAnswersANewPlayersFirstRequests) {
     m_log.clear();
     web()->GetBattle("");
     web()->UpdateTutorial("1001");
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(m_log, (Log{"note GetBattle: 0#0"})) << "no battle running; the tutorial is accepted";
     EXPECT_TRUE(popups().empty());
 }

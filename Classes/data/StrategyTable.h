@@ -1,0 +1,11 @@
+#pragma once
+
+#include "Classes/data/CStrategy.h"
+#include "Classes/data/ConfigTable.h"
+
+// How each strategy item is used, from "t_strategy.xml" by "strategyID"; a later row with the same id
+// replaces the earlier.
+class StrategyTable : public ConfigTable<StrategyTable, CStrategy> {
+public:
+    StrategyTable() { loadRows("t_strategy.xml"); }
+};
