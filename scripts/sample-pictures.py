@@ -13,6 +13,7 @@ pairs of files.
 
 Standard library only (with png_encoding and plist_encoding beside it).
 """
+import json
 import os
 import xml.etree.ElementTree as ElementTree
 
@@ -104,11 +105,15 @@ def start_screen():
 def toast_plate():
     """The toast's plate: dark lacquer inside a gold rule, drawn at 60 x 60 and stretched with 22-pixel
     corners, so the rule stays in the corners and edges and the middle is one flat colour."""
-    plate = Canvas(60, 60, (52, 30, 22))
-    plate.rect(3, 3, 54, 3, GOLD)
-    plate.rect(3, 54, 54, 3, GOLD)
-    plate.rect(3, 3, 3, 54, GOLD)
-    plate.rect(54, 3, 3, 54, GOLD)
+    return toast_plate_sized(60, 60)
+
+
+def toast_plate_sized(width, height):
+    plate = Canvas(width, height, (52, 30, 22))
+    plate.rect(3, 3, width - 6, 3, GOLD)
+    plate.rect(3, height - 6, width - 6, 3, GOLD)
+    plate.rect(3, 3, 3, height - 6, GOLD)
+    plate.rect(width - 6, 3, 3, height - 6, GOLD)
     return plate
 
 
@@ -197,6 +202,57 @@ def loading(sky, ground):
     return picture
 
 
+def tutorial_pictures():
+    """The tutorial overlay's pictures, in Uncompressed/: the counsellor, the text box with its name
+    plate and continue mark, the note's plate (cut with 30-pixel side caps, 34 above and 10 below) and
+    the two hands, each pointing the way it is drawn unturned (the right hand right, the left hand
+    left)."""
+    def counsellor():
+        figure = Canvas(200, 300, MIST)
+        figure.rect(60, 120, 80, 180, LACQUER)
+        figure.rect(75, 50, 50, 60, IVORY)
+        figure.rect(70, 30, 60, 20, NIGHT)
+        return figure
+
+    def text_box():
+        box = Canvas(720, 180, IVORY)
+        for inset in (4, 12):
+            box.rect(inset, inset, 720 - 2 * inset, 3, BRONZE)
+            box.rect(inset, 177 - inset, 720 - 2 * inset, 3, BRONZE)
+            box.rect(inset, inset, 3, 180 - 2 * inset, BRONZE)
+            box.rect(717 - inset, inset, 3, 180 - 2 * inset, BRONZE)
+        return box
+
+    def name_plate():
+        plate = Canvas(160, 50, GOLD)
+        plate.rect(0, 0, 160, 4, LACQUER)
+        plate.rect(0, 46, 160, 4, LACQUER)
+        return plate
+
+    def continue_mark():
+        mark = Canvas(24, 24, IVORY)
+        mark.diamond(12, 12, 10, 4, LACQUER)
+        return mark
+
+    def hand(right):
+        picture = Canvas(80, 48, IVORY)
+        palm = 0 if right else 48
+        finger = 32 if right else 0
+        picture.rect(palm, 0, 32, 48, BRONZE)
+        picture.rect(finger, 18, 48, 12, BRONZE)
+        return picture
+
+    return {
+        "Uncompressed/dui_hua_kuang_ren_wu.png": counsellor,
+        "Uncompressed/dui_hua_kuang_bei_1.png": text_box,
+        "Uncompressed/dui_hua_kuang_bei_2.png": name_plate,
+        "Uncompressed/dui_hua_kuang_bei_3.png": continue_mark,
+        "Uncompressed/dui_hua_kuang_bei_sdf.png": lambda: toast_plate_sized(80, 60),
+        "Uncompressed/hand_Right.png": lambda: hand(True),
+        "Uncompressed/hand_Left.png": lambda: hand(False),
+    }
+
+
 def battleground(canvas, top, sky, ground, feature):
     """One 960 x 640 battle background from row top: sky, ground from two thirds down, and a feature
     drawn over the horizon."""
@@ -259,20 +315,99 @@ def background_sheet(first, second):
     return (960, 1280, [(first[0], 0, 0, 960, 640, None), (second[0], 0, 640, 960, 640, None)], draw)
 
 
-def ui_sheet(frames):
-    """Small pieces side by side on a 256 x 128 texture: (name, x, y, w, h, draw)."""
-    return (256, 128, frames, None)
+def ui_sheet(frames, width=256, height=128):
+    """Pieces side by side on a texture, 256 x 128 unless told: (name, x, y, w, h, draw)."""
+    return (width, height, frames, None)
+
+
+def ridge(sky, hill, base, amplitude, period):
+    """A band of sky over a hill line drawn as a triangle wave: hills from base - amplitude to base
+    pixels high, one crest every period pixels."""
+    def draw(canvas, x, y, w, h):
+        canvas.rect(x, y, w, h, sky)
+        for col in range(w):
+            height = base - amplitude + abs((col % period) - period // 2) * 2 * amplitude // period
+            canvas.rect(x + col, y + h - height, 1, height, hill)
+    return draw
+
+
+def street(canvas, x, y, w, h):
+    """The town's ground tile: earth with a stone road along the bottom and a kerb above it; the tile
+    repeats along the street."""
+    canvas.rect(x, y, w, h, EARTH)
+    canvas.rect(x, y + h - 90, w, 90, STONE)
+    canvas.rect(x, y + h - 96, w, 6, IVORY)
+    for col in range(x + 20, x + w, 100):
+        canvas.rect(col, y + h - 60, 40, 8, MIST)
+
+
+def building(roof):
+    """A hall: a roof in the given colour over a lacquered front with a dark doorway, on a stone base."""
+    def draw(canvas, x, y, w, h):
+        canvas.rect(x, y, w, h, NIGHT)
+        canvas.rect(x, y + h - 20, w, 20, STONE)
+        canvas.rect(x + w // 8, y + h // 3, w * 3 // 4, h * 2 // 3 - 20, LACQUER)
+        canvas.rect(x + w * 3 // 8, y + h // 2, w // 4, h // 2 - 20, EMBER)
+        for row in range(h // 3):
+            inset = (h // 3 - row) * w // (2 * h)
+            canvas.rect(x + inset, y + row, w - 2 * inset, 1, roof)
+    return draw
+
+
+def sign(colour):
+    """A name board: ivory with a rule in the given colour along the top and bottom."""
+    def draw(canvas, x, y, w, h):
+        canvas.rect(x, y, w, h, IVORY)
+        canvas.rect(x, y, w, 4, colour)
+        canvas.rect(x, y + h - 4, w, 4, colour)
+    return draw
+
+
+def figure(canvas, x, y, w, h):
+    """A standing figure for units whose skeletons are not drawn yet: head, body and legs."""
+    canvas.rect(x, y, w, h, NIGHT)
+    canvas.rect(x + w // 3, y, w // 3, h // 5, IVORY)
+    canvas.rect(x + w // 6, y + h // 5, w * 2 // 3, h * 2 // 5, JADE)
+    canvas.rect(x + w // 4, y + h * 3 // 5, w // 5, h * 2 // 5, EARTH)
+    canvas.rect(x + w * 11 // 20, y + h * 3 // 5, w // 5, h * 2 // 5, EARTH)
+
+
+# The town's red dot: a red found nowhere else in the town, so a test can tell it from what lies behind.
+RED_DOT = (236, 24, 32)
+# The town's five halls by the animation each plays, with their roof colours.
+TOWN_HALLS = [("chu_zheng", GOLD), ("jiu_guan", JADE), ("jie_liang_dao", BRONZE), ("chuan_song", RIVER),
+              ("ming_jiang_shi_lian", (150, 72, 190))]
+
+
+def town_sheet():
+    """The town's strips, street tile, signs, bubbles and buttons on one 2048 x 1024 texture."""
+    frames = [("zhu_xin_jie_ming_bei_7.png", 0, 0, 1910, 263, ridge(MIST, JADE, 200, 60, 382)),
+              ("zhu_xin_jie_ming_bei_10.png", 0, 264, 1410, 258, ridge(DUSK, MIST, 150, 50, 470)),
+              ("zhu_xin_jie_ming_bei_1.png", 0, 523, 400, 338, street),
+              ("zhu_ye_jian_zhu.png", 410, 523, 200, 180, building(GOLD)),
+              ("zhu_xin_jie_ming_dai_jian.png", 620, 523, 120, 100, building(STONE)),
+              ("zhu_jie_mian_hong_dian.png", 750, 523, 24, 24, ui_flat(RED_DOT))]
+    names = ["chu_zheng", "jiu_guan", "jun_xie_ku", "zhui_ji_zhan", "ming_jiang_shi_lian"]
+    for i, name in enumerate(names):
+        frames.append(("zhu_xin_jie_ming_%s_txt.png" % name, 1420, 264 + i * 44, 140, 40, sign(LACQUER)))
+    for i in range(5):
+        frames.append(("zhu_jie_mian_NPC_txt_%02d.png" % (i + 1), 1570, 264 + i * 64, 100, 60, sign(INDIGO)))
+    for i, name in enumerate(["qian_dao", "jing_cai_huo_dong", "chong_zhi"]):
+        frames.append(("zhu_xin_jie_ming_%s.png" % name, 1680, 264 + i * 76, 72, 72, ui_diamond))
+    return ui_sheet(frames, 2048, 1024)
 
 
 SHEETS = {
     "Common/PVR_Common_0": ui_sheet([("common_frame.png", 0, 0, 96, 96, ui_frame),
                                      ("common_button.png", 96, 0, 160, 60, ui_button)]),
     "Common/PVR_Common_1": ui_sheet([("common_badge.png", 0, 0, 64, 64, ui_diamond),
-                                     ("common_red_dot.png", 64, 0, 24, 24, ui_flat(LACQUER))]),
+                                     ("common_red_dot.png", 64, 0, 24, 24, ui_flat(LACQUER)),
+                                     ("sk_unit_placeholder.png", 96, 0, 48, 96, figure)]),
     "Loading/PVR_Loading_0": ui_sheet([("loading_bar.png", 0, 0, 256, 24, ui_flat(GOLD)),
                                        ("loading_bar_frame.png", 0, 32, 256, 32, ui_button)]),
     "Main_UI/PVR_Main_UI_0": ui_sheet([("main_banner.png", 0, 0, 192, 64, ui_button),
                                        ("main_building_badge.png", 192, 0, 64, 64, ui_diamond)]),
+    "Main_UI/PVR_Main_UI_1": town_sheet(),
     "Battle/PVR_Battle_0": ui_sheet([("battle_card_back.png", 0, 0, 90, 120, ui_diamond),
                                      ("battle_card_frame.png", 96, 0, 90, 120, ui_frame)]),
     "Battle_Background/bg_1": background_sheet(("bg_boat.png", MIST, JADE, boat),
@@ -314,7 +449,44 @@ PICTURES = {
     "Uncompressed/loading_1.png": lambda: loading(DUSK, NIGHT),
     "Uncompressed/loading_2.png": lambda: loading(EMBER, NIGHT),
     **card_pictures(),
+    **tutorial_pictures(),
 }
+
+
+def write_town_skeleton():
+    """The town's halls as the skeleton "zhu_ye_jian_zhu" over the atlas "main_page": one slot whose
+    picture each of the five animations chooses (one per hall, named as the hall's animation), with the
+    hall swelling slightly and back over two seconds."""
+    width, height, step = 200, 180, 204
+    page = Canvas(1024, 256, NIGHT)
+    atlas = ["", "skeleton.png", "size: 1024,256", "format: RGBA8888", "filter: Linear,Linear", "repeat: none"]
+    attachments = {}
+    animations = {}
+    for i, (name, roof) in enumerate(TOWN_HALLS):
+        building(roof)(page, i * step, 0, width, height)
+        atlas += [name, "  xy: %d, 0" % (i * step), "  size: %d, %d" % (width, height)]
+        attachments[name] = {"x": 0, "y": height // 2, "width": width, "height": height}
+        animations[name] = {
+            "slots": {"hall": {"attachment": [{"time": 0, "name": name}]}},
+            "bones": {"hall": {"scale": [{"time": 0, "x": 1, "y": 1}, {"time": 1, "x": 1.04, "y": 1.04},
+                                         {"time": 2, "x": 1, "y": 1}]}},
+        }
+    skeleton = {
+        "skeleton": {"spine": "2.1.27", "width": width, "height": height},
+        "bones": [{"name": "root"}, {"name": "hall", "parent": "root"}],
+        "slots": [{"name": "hall", "bone": "hall"}],
+        "skins": {"default": {"hall": attachments}},
+        "animations": animations,
+    }
+    folder = os.path.join(RES, "Animation", "SkeletonAtlas", "main_page")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "skeleton.png"), "wb") as f:
+        f.write(page.png())
+    with open(os.path.join(folder, "skeleton.atlas"), "w") as f:
+        f.write("\n".join(atlas) + "\n")
+    os.makedirs(os.path.join(RES, "Animation", "Skeleton"), exist_ok=True)
+    with open(os.path.join(RES, "Animation", "Skeleton", "zhu_ye_jian_zhu.json"), "w") as f:
+        f.write(json.dumps(skeleton, indent=1, sort_keys=True) + "\n")
 
 
 def main():
@@ -325,6 +497,7 @@ def main():
             f.write(draw().png())
     for name, (width, height, frames, draw) in SHEETS.items():
         write_sheet(name, width, height, frames, draw)
+    write_town_skeleton()
 
 
 if __name__ == "__main__":

@@ -1,8 +1,12 @@
 #include "Classes/battle/NewBattleData.h"
 
+#include "Classes/data/BattleStageTable.h"
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/WebResponseInfo.h"
 #include "Classes/shell/TextUtils.h"
+}
+
+#include "Classes/shell/WindowManager.h"
 #include "engine/services/GxNotificationCenter.h"
 
 NewBattleData* NewBattleData::getInstance() {
@@ -28,4 +32,16 @@ bool NewBattleData::parseBattleInfo(const std::string& text) {
     }
     m_parsedBattleStates.push_back(text);
     return true;
+}
+
+void NewBattleData::requestBattleStart(int stageId) {
+    m_requestedStages.push_back(stageId);
+    m_stageId = stageId;
+    m_waveIndex = 0;
+    m_stageRecord = BattleStageTable::getInstance()->find(stageId);
+    WindowManager::getInstance()->switchTo(GAME_SCENE_BATTLE, nullptr);
+}
+
+void NewBattleData::resetForTests() {
+    *this = NewBattleData();
 }

@@ -1,12 +1,21 @@
 #include "Classes/data/DB_User.h"
 
 #include "Classes/shell/TextUtils.h"
+#include "Classes/shell/TimeManager.h"
 #include "engine/GxDirector.h"
 #include "engine/services/GxClock.h"
 
 int64_t DB_User::getServerTime() const {
     const gx::gxTimeval now = gx::GxDirector::sharedDirector()->getClock()->now();
     return static_cast<int64_t>(now.tv_sec) - m_serverOffset;
+}
+
+int DB_User::getWeekday() const {
+    constexpr int64_t kDay = 24 * 3600;
+    const int64_t wallClock = getServerTime() + TimeManager::kServerUtcOffset;
+    // Floor division, so moments before 1970 count too; day 0 (1 January 1970) was a Thursday.
+    const int64_t day = wallClock / kDay - (wallClock % kDay < 0 ? 1 : 0);
+    return static_cast<int>(((day + 3) % 7 + 7) % 7) + 1;
 }
 
 namespace {

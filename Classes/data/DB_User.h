@@ -23,6 +23,8 @@ public:
     // time zone enters it; TimeManager turns it into the server's wall-clock fields. The device's time of
     // day is the director's clock, which tests replace with one they step by hand.
     int64_t getServerTime() const;
+    // The weekday of the server's wall clock (UTC+8) at getServerTime: 1 Monday to 7 Sunday.
+    int getWeekday() const;
     // Device seconds minus server seconds, taken at login.
     int64_t getServerOffset() const { return m_serverOffset; }
     void setServerOffset(int64_t offset) { m_serverOffset = offset; }

@@ -1,6 +1,8 @@
 #include "Classes/shell/GameMainScene.h"
 
+#include "Classes/battle/NewBattleData.h"
 #include "Classes/shell/CAudio.h"
+#include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/MainPage.h"
 #include "Classes/shell/WindowManager.h"
 
@@ -16,5 +18,21 @@ void GameMainScene::onEnterTransitionDidFinish() {
         windows->pushWindow(&MainPage::create, nullptr);
     } else {
         windows->rebuildWindows();
+    }
+    startTutorial();
+}
+
+// A new player meets the first chapter; after it, the first battle, again until it is won (a player who
+// left during it is put back); then the town's chapters.
+void GameMainScene::startTutorial() {
+    GameGuideManager* guide = GameGuideManager::getInstance();
+    if (!guide->isGuideDone(1)) {
+        guide->setGuideGroup(1);
+        guide->resetStepConditions(-1);
+        guide->trigger("");
+    } else if (!guide->isGuideDone(100)) {
+        NewBattleData::getInstance()->requestBattleStart(GameGuideManager::kFirstBattleStage);
+    } else if (WindowManager::getInstance()->hasSingleWindow()) {
+        guide->startGuide();
     }
 }

@@ -13,18 +13,16 @@ GameRandom::Source& source() {
     return installed;
 }
 
-// The random device cannot always be opened (a sandbox without /dev/urandom): the clock then seeds.
-std::mt19937::result_type seed() {
+}  // namespace
+
+unsigned int GameRandom::seed() {
     try {
         std::random_device device("/dev/urandom");
         return device();
     } catch (const std::exception&) {
-        return static_cast<std::mt19937::result_type>(
-            std::chrono::steady_clock::now().time_since_epoch().count());
+        return static_cast<unsigned int>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
 }
-
-}  // namespace
 
 int GameRandom::draw(int n) {
     if (n < 1) {

@@ -16,6 +16,7 @@
 #include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxString.h"
+#include "engine/files/GxFileUtils.h"
 #include "engine/nodes/GxLayer.h"
 #include "tests/support/GameFixture.h"
 
@@ -225,23 +226,34 @@ TEST_F(WindowStackTest, TheTownStartsWithItsMainWindow) {
 }
 
 TEST_F(WindowStackTest, APopBackToTheTownsOnlyWindowMayStartTheTutorial) {
+    // The first battle is won: the town's first chapter (group 2) of the sample script is the next.
+    GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Uncompressed/"});
+    GameGuideManager::setFinishedGuideSteps({1, 100});
     GameGuideManager* guide = GameGuideManager::getInstance();
+    const auto forgetChapter = [guide] {
+        guide->hideGuideLayer();
+        guide->setGuideGroup(-1);
+    };
     manager()->pushWindow(&TestScreen::create, named("a"));
     manager()->pushWindow(&TestScreen::create, named("b"));
     manager()->popWindow(nullptr);
-    EXPECT_EQ(guide->getStartGuideCount(), 0) << "the loading page starts no tutorial";
+    EXPECT_EQ(guide->getGuideGroup(), -1) << "the loading page starts no tutorial";
 
     switchTo(GAME_SCENE_MAIN);
+    EXPECT_EQ(guide->getGuideGroup(), 2) << "entering the town with its window alone";
+    forgetChapter();
     manager()->pushWindow(&TestScreen::create, named("a"));
     manager()->pushWindow(&TestScreen::create, named("b"));
     EXPECT_FALSE(manager()->hasSingleWindow());
     manager()->popWindow(nullptr);
-    EXPECT_EQ(guide->getStartGuideCount(), 0) << "two windows left";
+    EXPECT_EQ(guide->getGuideGroup(), -1) << "two windows left";
     manager()->popWindow(nullptr);
-    EXPECT_EQ(guide->getStartGuideCount(), 1) << "only the town's window left";
+    EXPECT_EQ(guide->getGuideGroup(), 2) << "only the town's window left";
+    EXPECT_TRUE(guide->isGuideLayerShown());
     EXPECT_TRUE(manager()->hasSingleWindow());
+    forgetChapter();
     manager()->popWindow(nullptr);
-    EXPECT_EQ(guide->getStartGuideCount(), 1) << "the stack is empty";
+    EXPECT_EQ(guide->getGuideGroup(), -1) << "the stack is empty";
     EXPECT_FALSE(manager()->hasSingleWindow());
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Classes/data/ConfigSingleton.h"
+
+// The player's mailbox. A stand-in until the mailbox is built: it only counts the times it was asked to
+// fetch the mail list when due (the real one asks the server when ready and 30 s of server time have
+// passed since its last request). Main thread only.
+class CMailboxs : public ConfigSingleton<CMailboxs> {
+public:
+    void refreshIfDue() { ++m_refreshRequests; }
+    int getRefreshRequests() const { return m_refreshRequests; }
+
+private:
+    int m_refreshRequests = 0;
+};

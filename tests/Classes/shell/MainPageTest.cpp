@@ -1,0 +1,435 @@
+#include "Classes/shell/MainPage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Classes/campaign/BattleMapSelectView.h"
+#include "Classes/campaign/CLayerChallenge.h"
+#include "Classes/campaign/WeekBattleSelectView.h"
+#include "Classes/data/DB_User.h"
+#include "Classes/data/DailyBattlefieldTable.h"
+#include "Classes/data/SystemOpenTable.h"
+#include "Classes/quests/CLayerEventMainPageAndSelector.h"
+#include "Classes/quests/CLayerQuest.h"
+#include "Classes/shell/GameGuideManager.h"
+#include "Classes/shell/GameScene.h"
+#include "Classes/shell/ResourceManager.h"
+#include "Classes/shell/WindowManager.h"
+#include "Classes/social/CLayerSearchPlayerAlert.h"
+#include "Classes/social/CMailboxs.h"
+#include "Classes/ui/CLayerAccountInfo.h"
+#include "Classes/ui/GameTips.h"
+#include "engine/GxDirector.h"
+#include "engine/GxScheduler.h"
+#include "engine/base/GxArray.h"
+#include "engine/base/GxInteger.h"
+#include "engine/services/GxNotificationCenter.h"
+#include "engine/sprites/GxSprite.h"
+#include "engine/textures/GxTextureCache.h"
+#include "extensions/scrollview/GxScrollView.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/GxFingers.h"
+
+namespace gx::test {
+namespace {
+
+using extension::GxScrollView;
+
+// The town as the game shows it: the game scene switched to the main page (its sheets preloaded), whose
+// one window is the page. Tables come from the sample pack unless a test writes its own (searched first).
+class MainPageTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        GxFileUtils::sharedFileUtils()->setSearchPaths({tables(), "Data/", "Uncompressed/"});
+        director()->runWithScene(GameScene::getInstance());
+        refresh(2);
+        ResourceManager::getInstance()->setSynchronous(true);
+        ASSERT_TRUE(ResourceManager::getInstance()->preload(GAME_SCENE_FIRST_LOAD, nullptr, {}));
+        windows()->switchTo(GAME_SCENE_LOADING, nullptr);
+        switchTo(GAME_SCENE_MAIN);
+        m_page = townOnTop();
+        ASSERT_NE(m_page, nullptr);
+        m_page->seedRandom(38);
+    }
+
+    void TearDown() override {
+        GameFixture::TearDown();
+        GameTips::destroyInstance();
+        CMailboxs::destroyInstance();
+        SystemOpenTable::destroyInstance();
+        DailyBattlefieldTable::destroyInstance();
+        DB_User::destroyInstance();
+    }
+
+    static WindowManager* windows() { return WindowManager::getInstance(); }
+    static const WindowManager::WindowStack& mainWindows() { return windows()->getWindows(GAME_SCENE_MAIN); }
+    std::string tables() const { return m_temp.path() + "tables/"; }
+
+    void switchTo(GAME_SCENE_NAME page) {
+        windows()->switchTo(page, nullptr);
+        ASSERT_TRUE(refreshUntil([] { return !windows()->isSwitching(); }));
+        ASSERT_EQ(windows()->getCurrentPage(), page);
+    }
+
+    static MainPage* townOnTop() {
+        const auto& stack = mainWindows();
+        return stack.size() == 1 ? dynamic_cast<MainPage*>(stack.back()->getLayer()) : nullptr;
+    }
+    static GxLayer* topWindow() { return mainWindows().empty() ? nullptr : mainWindows().back()->getLayer(); }
+
+    // The toasts on the page, by text.
+    static std::vector<std::string> toasts() {
+        std::vector<std::string> texts;
+        GxArray* children = windows()->getCurrentSceneNode()->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i) {
+            if (auto* toast = dynamic_cast<CLayerSearchPlayerAlert*>(children->objectAtIndex(i))) {
+                texts.push_back(toast->getMessage());
+            }
+        }
+        return texts;
+    }
+
+    // Closes what a building opened, so the next tap reaches the town.
+    static void closeTop() {
+        while (mainWindows().size() > 1) {
+            windows()->popWindow(nullptr);
+        }
+    }
+
+    // A touch that goes down at from and lifts at to (design points, the street at offset 0).
+    void tap(const GxPoint& from, const GxPoint& to) {
+        m_fingers.down(from);
+        if (to.x != from.x || to.y != from.y) {
+            m_fingers.move(to);
+        }
+        m_fingers.up(to);
+    }
+
+    // Makes the server's clock show a Sunday (the 3rd day after 1 January 1970, a Thursday), some years on.
+    void makeItSunday() {
+        const int64_t sundayNoon = (3 + 7 * 2900) * 86400LL + 4 * 3600;
+        DB_User::getInstance()->setServerOffset(static_cast<int64_t>(m_clock.seconds()) - sundayNoon);
+        ASSERT_EQ(DB_User::getInstance()->getWeekday(), 7);
+    }
+
+    // Steps the scheduler by whole seconds in half-second steps, without drawing.
+    void advance(float seconds) {
+        for (float done = 0; done < seconds; done += 0.5f) {
+            director()->getScheduler()->update(0.5f);
+        }
+    }
+
+    static std::vector<int> opaqueBubbles(MainPage* page) {
+        std::vector<int> shown;
+        for (size_t i = 0; i < page->getBubbles().size(); ++i) {
+            if (page->getBubbles()[i]->getOpacity() == 255) {
+                shown.push_back(static_cast<int>(i) + 1);
+            }
+        }
+        return shown;
+    }
+
+    MainPage* m_page = nullptr;
+    GxFingers m_fingers;
+};
+
+// The buttons' centres, at street offset 0.
+const GxPoint kMarch(159.0f, 191.0f);
+const GxPoint kTavern(465.5f, 187.5f);
+const GxPoint kGranary(792.0f, 180.5f);
+
+TEST_F(MainPageTest, TheStreetIsTiledAndStartsAtItsLeftEnd) {
+    GxScrollView* view = m_page->getScrollView();
+    EXPECT_EQ(view->getContentSize().width, MainPage::kStreetWidth);
+    EXPECT_EQ(view->getContentOffset().x, 0.0f);
+    EXPECT_EQ(view->getTouchPriority(), MainPage::kScrollPriority);
+
+    GxLayer* street = MainPage::createTiledLayer("zhu_xin_jie_ming_bei_1.png", GxSize(3234.0f, 338.0f));
+    // 400-point tiles: ceil(3234 / 400) copies, each 399.5 points after the one before.
+    ASSERT_EQ(street->getChildrenCount(), 9u);
+    auto* last = static_cast<GxSprite*>(street->getChildren()->objectAtIndex(8));
+    EXPECT_FLOAT_EQ(last->getPositionX(), 8 * 399.5f);
+    EXPECT_TRUE(last->getAnchorPoint().equals(GxPointZero));
+}
+
+// Counts the sprites under node and those of them that show the white stand-in for a missing picture.
+void countSprites(GxNode* node, GxTexture2D* white, int& sprites, int& missing) {
+    if (auto* sprite = dynamic_cast<GxSprite*>(node)) {
+        ++sprites;
+        missing += white && sprite->getTexture() == white ? 1 : 0;
+    }
+    GxArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        countSprites(static_cast<GxNode*>(children->objectAtIndex(i)), white, sprites, missing);
+    }
+}
+
+TEST_F(MainPageTest, EveryPictureOfTheTownIsInTheSamplePack) {
+    int sprites = 0;
+    int missing = 0;
+    countSprites(m_page, GxTextureCache::sharedTextureCache()->textureForKey("gx_2x2_white_image"), sprites,
+                 missing);
+    // Strips, street tiles, halls, units, signs, the dot, bubbles, buttons and labels.
+    EXPECT_GT(sprites, 40);
+    EXPECT_EQ(missing, 0);
+}
+
+TEST_F(MainPageTest, ABuildingOpensForATapThatTravelsAtMostFifteenPoints) {
+    struct Case {
+        const char* what;
+        GxPoint from;
+        GxPoint to;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"still", kMarch, kMarch, true},
+        {"15 points", kMarch, GxPoint(kMarch.x + 15.0f, kMarch.y), true},
+        {"15 points back", kMarch, GxPoint(kMarch.x - 15.0f, kMarch.y + 40.0f), true},
+        {"16 points", kMarch, GxPoint(kMarch.x + 16.0f, kMarch.y), false},
+        // The button reaches up to y 313.
+        {"ends outside", GxPoint(kMarch.x, 300.0f), GxPoint(kMarch.x, 320.0f), false},
+    };
+    for (const Case& c : cases) {
+        GameGuideManager::destroyInstance();
+        tap(c.from, c.to);
+        GxLayer* top = topWindow();
+        EXPECT_EQ(dynamic_cast<BattleMapSelectView*>(top) != nullptr, c.opens) << c.what;
+        EXPECT_EQ(GameGuideManager::getInstance()->getReportedNames(),
+                  c.opens ? std::vector<std::string>{"select"} : std::vector<std::string>{})
+            << c.what;
+        EXPECT_EQ(m_page->getScrollView()->getContentOffset().x, 0.0f) << c.what;
+        closeTop();
+    }
+}
+
+TEST_F(MainPageTest, ADragOverABuildingScrollsTheStreetAndOpensNothing) {
+    m_fingers.drag(GxPoint(800.0f, 200.0f),
+                   {GxPoint(750.0f, 200.0f), GxPoint(700.0f, 200.0f), GxPoint(650.0f, 200.0f),
+                    GxPoint(600.0f, 200.0f), GxPoint(550.0f, 200.0f), GxPoint(500.0f, 200.0f)});
+    refresh(30);
+    EXPECT_LT(m_page->getScrollView()->getContentOffset().x, -50.0f);
+    EXPECT_EQ(mainWindows().size(), 1u);
+    EXPECT_TRUE(GameGuideManager::getInstance()->getReportedNames().empty());
+}
+
+TEST_F(MainPageTest, TheFirstTwoBuildingsReportAfterOpening) {
+    // What the tutorial sees when told: the window is already there.
+    tap(kTavern, kTavern);
+    auto* quest = dynamic_cast<CLayerQuest*>(topWindow());
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->getArgs(), nullptr);
+    EXPECT_EQ(quest->getGivenPriority(), -100000);
+    EXPECT_EQ(GameGuideManager::getInstance()->getReportedNames(), std::vector<std::string>{"select"});
+
+    // The stand-in closes on a tap, and the town is the top again.
+    tap(kTavern, kTavern);
+    EXPECT_EQ(townOnTop(), m_page);
+}
+
+TEST_F(MainPageTest, GatedBuildingsOpenFromTheirLevel) {
+    makeItSunday();
+    m_page->getScrollView()->setContentOffset(GxPoint(-700.0f, 0.0f), false);
+    struct Case {
+        GxPoint button;  // in the street
+        int feature;
+        bool (*opened)(GxLayer*);
+    };
+    const Case cases[] = {
+        {kGranary, 1, [](GxLayer* l) { return dynamic_cast<WeekBattleSelectView*>(l) != nullptr; }},
+        {GxPoint(1103.5f, 180.0f), 3,
+         [](GxLayer* l) { return dynamic_cast<CLayerEventMainPageAndSelector*>(l) != nullptr; }},
+        {GxPoint(1506.0f, 183.5f), 2,
+         [](GxLayer* l) { return dynamic_cast<CLayerChallenge*>(l) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        const int openLevel = SystemOpenTable::getInstance()->find(c.feature)->getOpenLevel();
+        const GxPoint onScreen(c.button.x - 700.0f, c.button.y);
+        for (int level : {openLevel - 1, openLevel}) {
+            SCOPED_TRACE("feature " + std::to_string(c.feature) + ", level " + std::to_string(level));
+            GameGuideManager::destroyInstance();
+            DB_User::getInstance()->setLevel(level);
+            tap(onScreen, onScreen);
+            const bool open = level >= openLevel;
+            EXPECT_EQ(c.opened(topWindow()), open);
+            EXPECT_EQ(toasts(), open ? std::vector<std::string>{}
+                                     : std::vector<std::string>{"军团等级达到" + std::to_string(openLevel) +
+                                                                "级才能进入"});
+            // Told before the gate, whichever way it goes.
+            EXPECT_EQ(GameGuideManager::getInstance()->getReportedNames(),
+                      std::vector<std::string>{"select"});
+            closeTop();
+            advance(1.0f);
+            refresh();
+        }
+    }
+}
+
+TEST_F(MainPageTest, TheGranaryOpensAtItsLevelWithTheDaysWeekBattle) {
+    m_temp.write("tables/system_open.xml", "<t><f array_id=\"1\" open_lv=\"10\"/></t>");
+    SystemOpenTable::destroyInstance();
+    makeItSunday();
+    DB_User::getInstance()->setLevel(9);
+    tap(kGranary, kGranary);
+    EXPECT_EQ(toasts(), std::vector<std::string>{"军团等级达到10级才能进入"});
+    EXPECT_EQ(mainWindows().size(), 1u);
+    advance(1.0f);
+    refresh();
+
+    DB_User::getInstance()->setLevel(10);
+    tap(kGranary, kGranary);
+    auto* week = dynamic_cast<WeekBattleSelectView*>(topWindow());
+    ASSERT_NE(week, nullptr);
+    auto* id = dynamic_cast<GxInteger*>(week->getArgs());
+    ASSERT_NE(id, nullptr) << "the whole argument is the ID";
+    EXPECT_EQ(id->getValue(), 307) << "Sunday is the seventh row";
+}
+
+TEST_F(MainPageTest, AFeatureWithoutUnlockRowOrADayWithoutWeekBattleOpensNothing) {
+    m_temp.write("tables/system_open.xml",
+                 "<t><f array_id=\"2\" open_lv=\"1\"/><f array_id=\"3\" open_lv=\"1\"/></t>");
+    SystemOpenTable::destroyInstance();
+    DB_User::getInstance()->setLevel(99);
+    tap(kGranary, kGranary);
+    EXPECT_EQ(mainWindows().size(), 1u);
+    EXPECT_TRUE(toasts().empty());
+
+    m_temp.write("tables/system_open.xml", "<t><f array_id=\"1\" open_lv=\"1\"/></t>");
+    m_temp.write("tables/t_dailybattlefield.xml", "<t><d ID=\"1\"/><d ID=\"2\"/><d ID=\"3\"/></t>");
+    GxFileUtils::sharedFileUtils()->purgeCachedEntries();
+    SystemOpenTable::destroyInstance();
+    DailyBattlefieldTable::destroyInstance();
+    makeItSunday();
+    tap(kGranary, kGranary);
+    EXPECT_EQ(mainWindows().size(), 1u);
+    EXPECT_TRUE(toasts().empty());
+}
+
+TEST_F(MainPageTest, TheAvatarOpensTheAccountInformation) {
+    const GxPoint avatar(92.0f, 565.5f);
+    tap(avatar, avatar);
+    EXPECT_NE(dynamic_cast<CLayerAccountInfo*>(topWindow()), nullptr);
+}
+
+TEST_F(MainPageTest, TheStripsFollowTheStreetAtTheirOwnPace) {
+    struct Case {
+        float offset;
+        float middle;
+        float far;
+    };
+    for (const Case& c :
+         {Case{0.0f, 0.0f, 0.0f}, Case{-1137.0f, -475.0f, -225.0f}, Case{-2274.0f, -950.0f, -450.0f}}) {
+        m_page->getScrollView()->setContentOffset(GxPoint(c.offset, 0.0f), false);
+        EXPECT_FLOAT_EQ(m_page->getMiddleStrip()->getPositionX(), c.middle) << c.offset;
+        EXPECT_FLOAT_EQ(m_page->getFarStrip()->getPositionX(), c.far) << c.offset;
+        EXPECT_FLOAT_EQ(m_page->getMiddleStrip()->getPositionY(), 275.0f);
+        EXPECT_FLOAT_EQ(m_page->getFarStrip()->getPositionY(), 382.0f);
+    }
+}
+
+TEST_F(MainPageTest, TheTutorialsOffsetIsClampedToTheStreet) {
+    GxNotificationCenter* notices = GxNotificationCenter::sharedNotificationCenter();
+    struct Case {
+        int asked;
+        float offset;
+    };
+    for (const Case& c : {Case{-1000, -1000.0f}, Case{-5000, -2274.0f}, Case{100, 0.0f}}) {
+        notices->postNotification("MainPageContentOffset", GxInteger::create(c.asked));
+        EXPECT_FLOAT_EQ(m_page->getScrollView()->getContentOffset().x, c.offset) << c.asked;
+    }
+    // Anything but a whole number leaves the street where it is.
+    notices->postNotification("MainPageContentOffset", nullptr);
+    EXPECT_FLOAT_EQ(m_page->getScrollView()->getContentOffset().x, 0.0f);
+}
+
+TEST_F(MainPageTest, TheRedDotFollowsTheReminder) {
+    // A 64 x 64-point design over the 64 x 64 test frame, the dot in the middle, so its pixels can be read.
+    director()->getOpenGLView()->setDesignResolutionSize(64.0f, 64.0f, kResolutionExactFit);
+    m_page->setPosition(GxPoint(32.0f - 391.5f, 32.0f - 353.0f));
+    const gxColor4B red{236, 24, 32, 255};
+    const gxColor4B hills{40, 112, 88, 255};
+    struct Case {
+        int state;
+        gxColor4B centre;
+    };
+    for (const Case& c : {Case{1, red}, Case{0, hills}, Case{2, hills}, Case{1, red}}) {
+        GameTips::getInstance()->setTipState(GameTips::kMainPageRedDot, c.state);
+        refresh(2);
+        EXPECT_TRUE(pixelNear(32, 32, c.centre)) << "state " << c.state;
+        // Beyond the 24-point dot: the hills.
+        EXPECT_TRUE(pixelNear(32 + 16, 32, hills)) << "state " << c.state;
+    }
+}
+
+TEST_F(MainPageTest, ABubbleShowsEveryEightToTenSecondsAmongThoseInView) {
+    // Only the first two bubbles meet the screen at offset 0.
+    EXPECT_TRUE(m_page->isBubbleScheduled());
+    advance(7.5f);
+    EXPECT_TRUE(opaqueBubbles(m_page).empty());
+    advance(3.0f);
+    const std::vector<int> shown = opaqueBubbles(m_page);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_LE(shown[0], 2);
+    EXPECT_TRUE(m_page->isBubbleScheduled()) << "the next one is on its way";
+    advance(3.0f);
+    EXPECT_TRUE(opaqueBubbles(m_page).empty()) << "shown for 3 s";
+
+    std::set<int> seen;
+    for (int draw = 0; draw < 40; ++draw) {
+        m_page->showRandomNpcBubble();
+        const std::vector<int> now = opaqueBubbles(m_page);
+        ASSERT_EQ(now.size(), 1u);
+        seen.insert(now[0]);
+    }
+    EXPECT_EQ(seen, (std::set<int>{1, 2}));
+}
+
+TEST_F(MainPageTest, ABubbleDrawWithNoneInViewShowsNothingAndTriesAgain) {
+    m_page->getScrollView()->setContentOffset(GxPoint(-2274.0f, 0.0f), false);
+    for (int draw = 0; draw < 5; ++draw) {
+        m_page->showRandomNpcBubble();
+        EXPECT_TRUE(opaqueBubbles(m_page).empty());
+        EXPECT_TRUE(m_page->isBubbleScheduled());
+    }
+    advance(10.5f);
+    EXPECT_TRUE(opaqueBubbles(m_page).empty());
+    EXPECT_TRUE(m_page->isBubbleScheduled());
+}
+
+TEST_F(MainPageTest, MailIsAskedForEveryTenSecondsOnStage) {
+    advance(9.5f);
+    EXPECT_EQ(CMailboxs::getInstance()->getRefreshRequests(), 0);
+    advance(1.0f);
+    EXPECT_EQ(CMailboxs::getInstance()->getRefreshRequests(), 1);
+    advance(10.0f);
+    EXPECT_EQ(CMailboxs::getInstance()->getRefreshRequests(), 2);
+}
+
+TEST_F(MainPageTest, ToBattleAndBackBuildsANewTownAtTheLeftEnd) {
+    auto* notices = GxNotificationCenter::sharedNotificationCenter();
+    notices->postNotification("MainPageContentOffset", GxInteger::create(-1000));
+    EXPECT_TRUE(GameTips::getInstance()->hasListener(m_page));
+
+    switchTo(GAME_SCENE_BATTLE);
+    EXPECT_FALSE(GameTips::getInstance()->hasListener(m_page));
+    const int requests = CMailboxs::getInstance()->getRefreshRequests();
+    advance(20.0f);
+    EXPECT_EQ(CMailboxs::getInstance()->getRefreshRequests(), requests) << "no poll off stage";
+    // Nobody is left to hear it (a page left behind would be reached after it died).
+    notices->postNotification("MainPageContentOffset", GxInteger::create(-500));
+    GameTips::getInstance()->setTipState(GameTips::kMainPageRedDot, 1);
+
+    switchTo(GAME_SCENE_MAIN);
+    MainPage* town = townOnTop();
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(town->getScrollView()->getContentOffset().x, 0.0f);
+    EXPECT_TRUE(town->getRedDot()->isVisible());
+    EXPECT_EQ(notices->removeAllObservers(town), 1) << "the new town hears the tutorial once";
+}
+
+}  // namespace
+}  // namespace gx::test
