@@ -4,8 +4,6 @@
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/WebResponseInfo.h"
 #include "Classes/shell/TextUtils.h"
-}
-
 #include "Classes/shell/WindowManager.h"
 #include "engine/services/GxNotificationCenter.h"
 
