@@ -1,9 +1,8 @@
 #pragma once
 
+#include "Classes/shell/GuideStep.h"
 #include "engine/base/GxGeometry.h"
 #include "engine/nodes/GxLayer.h"
-
-struct GuideStep;
 
 namespace gx {
 class GxLabelTTF;
@@ -60,7 +59,9 @@ private:
     // Completes the step and advances the tutorial.
     void completeStep();
 
-    const GuideStep& m_step;
+    // A copy: the overlay may outlive the manager that holds the script (a tutorial reset, the close
+    // path), and it still reads its step while it leaves.
+    const GuideStep m_step;
     int m_shownTextLines = 0;
     gx::GxLabelTTF* m_dialogLabel = nullptr;  // a child
     bool m_touchBusy = false;

@@ -10,6 +10,7 @@
 #include "audio/platform/linux/GxSoundEngine.h"
 #include "engine/services/GxNotificationCenter.h"
 #include "tests/support/GxAudioFixture.h"
+#include "tests/support/GxPollUntil.h"
 
 namespace gx::test {
 namespace {
@@ -287,11 +288,8 @@ TEST_F(GxAudioManagerThreadTest, ABackgroundCreationAnnouncesItselfOnTheMainThre
     GxNotificationCenter::sharedNotificationCenter()->addObserver(
         &observer, gxSelector(&GxCallCounter::calledWith), "kAuN_AudioManagerInitialised", nullptr);
     GxAudioManager::initAsynchronously(EffectsAndMusic);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (GxAudioManager::sharedManagerState() != GxAudioManager::StateCreated &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::yield();
-    }
+    gxPollUntil([] { return GxAudioManager::sharedManagerState() == GxAudioManager::StateCreated; }, [] {},
+                std::chrono::seconds(10));
     ASSERT_EQ(GxAudioManager::sharedManagerState(), GxAudioManager::StateCreated);
     EXPECT_EQ(observer.count, 0);
     step();

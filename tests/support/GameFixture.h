@@ -19,6 +19,7 @@
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "engine/platform/linux/GxWritableFolder.h"
 #include "tests/support/GxDirectorFixture.h"
+#include "tests/support/GxPollUntil.h"
 #include "tests/support/GxTempDir.h"
 
 namespace gx::test {
@@ -56,14 +57,7 @@ protected:
     // Refreshes until done holds, for work that the preloader's threads do in real time; false when a
     // generous real-time bound passes first.
     bool refreshUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            refresh();
-        }
-        return true;
+        return gxPollUntil(done, [this] { refresh(); });
     }
 
     // Offers one touch straight through the director's dispatcher to a layer registered before all

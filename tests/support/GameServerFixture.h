@@ -16,6 +16,7 @@
 #include "engine/base/GxArray.h"
 #include "extensions/network/GxHttpClient.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/GxPollUntil.h"
 
 namespace gx::test {
 
@@ -45,15 +46,8 @@ protected:
     // Steps the HTTP client's deliveries until no request sent under the loading overlay is in flight;
     // false when a generous wall-clock bound passes first.
     bool waitForAnswers() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (CLayerLoading::getInstance()->getPendingCount() > 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            m_httpScheduler->update(1.0f / 30.0f);
-            std::this_thread::yield();
-        }
-        return true;
+        return gx::test::gxPollUntil([] { return CLayerLoading::getInstance()->getPendingCount() == 0; },
+                                     [this] { m_httpScheduler->update(1.0f / 30.0f); });
     }
 
     // The retry popups on the game scene, in drawing order.

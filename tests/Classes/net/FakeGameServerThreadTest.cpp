@@ -13,6 +13,7 @@
 #include "engine/GxScheduler.h"
 #include "engine/base/GxSelectors.h"
 #include "extensions/network/GxHttpClient.h"
+#include "tests/support/GxPollUntil.h"
 #include "tests/support/GxTempDir.h"
 
 namespace gx::test {
@@ -68,11 +69,8 @@ protected:
         GxHttpClient::getInstance()->send(request);
         request->release();
         const size_t count = m_recorder->answers.size() + 1;
-        const auto deadline = std::chrono::steady_clock::now() + kTimeout;
-        while (m_recorder->answers.size() < count && std::chrono::steady_clock::now() < deadline) {
-            m_scheduler->update(1.0f / 30.0f);
-            std::this_thread::yield();
-        }
+        gxPollUntil([&] { return m_recorder->answers.size() >= count; },
+                    [this] { m_scheduler->update(1.0f / 30.0f); }, kTimeout);
         return m_recorder->answers.size() == count ? m_recorder->answers.back() : Answer{-1, ""};
     }
 

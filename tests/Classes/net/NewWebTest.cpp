@@ -27,6 +27,7 @@
 #include "extensions/network/GxHttpClient.h"
 #include "extensions/network/GxLocalHttpServer.h"
 #include "tests/support/GameServerFixture.h"
+#include "tests/support/GxPollUntil.h"
 #include "tests/support/GxRefusingPort.h"
 
 namespace gx::test {
@@ -59,15 +60,8 @@ protected:
     // Steps the HTTP client's deliveries until count answers have come; false when the wall-clock bound
     // passes first.
     bool deliver(size_t count) {
-        const auto deadline = std::chrono::steady_clock::now() + kWallTimeout;
-        while (m_answers.size() < count) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            m_httpScheduler->update(1.0f / 30.0f);
-            std::this_thread::yield();
-        }
-        return true;
+        return gxPollUntil([&] { return m_answers.size() >= count; },
+                           [this] { m_httpScheduler->update(1.0f / 30.0f); }, kWallTimeout);
     }
 
     // Sends a request behind everything sent so far and waits for its answer: the client delivers in

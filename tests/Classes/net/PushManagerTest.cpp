@@ -19,6 +19,7 @@
 #include "engine/platform/linux/GxCredentialStore.h"
 #include "extensions/network/GxHttpClient.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/GxPollUntil.h"
 #include "tests/support/GxRefusingPort.h"
 
 namespace gx::test {
@@ -106,15 +107,8 @@ protected:
         if (mark.empty()) {
             return false;
         }
-        const auto deadline = std::chrono::steady_clock::now() + kWallTimeout;
-        while (m_answeredBarriers.empty() || m_answeredBarriers.back() != mark) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            m_httpScheduler->update(1.0f / 30.0f);
-            std::this_thread::yield();
-        }
-        return true;
+        return gxPollUntil([&] { return !m_answeredBarriers.empty() && m_answeredBarriers.back() == mark; },
+                           [this] { m_httpScheduler->update(1.0f / 30.0f); }, kWallTimeout);
     }
 
     // Frames of 0.5 s on the director's scheduler.
@@ -251,11 +245,7 @@ TEST_F(PushManagerTest, ARefusedPortStaysSilent) {
     int answers = 0;
     NewWeb::getInstance()->request(
         kBarrier, [&answers](const WebResponseInfo&) { ++answers; }, {}, false, "");
-    const auto deadline = std::chrono::steady_clock::now() + kWallTimeout;
-    while (answers == 0 && std::chrono::steady_clock::now() < deadline) {
-        m_httpScheduler->update(1.0f / 30.0f);
-        std::this_thread::yield();
-    }
+    gxPollUntil([&] { return answers > 0; }, [this] { m_httpScheduler->update(1.0f / 30.0f); }, kWallTimeout);
     ASSERT_EQ(answers, 1);
     EXPECT_TRUE(m_log.empty());
 }

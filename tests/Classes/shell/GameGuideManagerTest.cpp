@@ -157,6 +157,19 @@ TEST_F(GameGuideManagerTest, AGroupWithoutStepsLeavesTheOverlayAlone) {
     EXPECT_EQ(shownStep(), 1);
 }
 
+// A reset of the tutorial (or the close path) may drop the manager while its overlay is still shown.
+TEST_F(GameGuideManagerTest, TheOverlayKeepsItsStepWhenTheManagerGoes) {
+    start(load(R"(<step id="1" scene="5" text="first line"/>)"), 5);
+    ASSERT_EQ(shownStep(), 1);
+    GameGuideManager::destroyInstance();
+    load(R"(<step id="7" scene="5" text="another script"/>)");
+    EXPECT_EQ(shownStep(), 1);
+    auto* layer = dynamic_cast<GameGuideLayer*>(
+        GxDirector::sharedDirector()->getRunningScene()->getChildByTag(GameGuideManager::kLayerTag));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getStep().texts, std::vector<std::string>{"first line"});
+}
+
 TEST_F(GameGuideManagerTest, EndIdsOneAndHundredAreMarkedSentAndStartTheFirstBattleWithTouchesLocked) {
     GameGuideManager* guide = load(R"(<step id="12" scene="1" end="1;100"/>)");
     start(guide, 1);

@@ -46,6 +46,8 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         GxFileUtils::sharedFileUtils()->setSearchPaths({tables(), "Data/", "Uncompressed/"});
+        // A player past the tutorial: a new player's first chapter would lay its overlay over the town.
+        GameGuideManager::setEnabled(false);
         director()->runWithScene(GameScene::getInstance());
         refresh(2);
         ResourceManager::getInstance()->setSynchronous(true);
@@ -196,6 +198,7 @@ TEST_F(MainPageTest, ABuildingOpensForATapThatTravelsAtMostFifteenPoints) {
     };
     for (const Case& c : cases) {
         GameGuideManager::destroyInstance();
+        GameGuideManager::setEnabled(false);
         tap(c.from, c.to);
         GxLayer* top = topWindow();
         EXPECT_EQ(dynamic_cast<BattleMapSelectView*>(top) != nullptr, c.opens) << c.what;
@@ -252,6 +255,7 @@ TEST_F(MainPageTest, GatedBuildingsOpenFromTheirLevel) {
         for (int level : {openLevel - 1, openLevel}) {
             SCOPED_TRACE("feature " + std::to_string(c.feature) + ", level " + std::to_string(level));
             GameGuideManager::destroyInstance();
+            GameGuideManager::setEnabled(false);
             DB_User::getInstance()->setLevel(level);
             tap(onScreen, onScreen);
             const bool open = level >= openLevel;

@@ -10,6 +10,7 @@
 #include "engine/platform/linux/GxEGLView.h"
 #include "engine/platform/linux/GxPngWriter.h"
 #include "engine/textures/GxTextureCache.h"
+#include "tests/support/GxPollUntil.h"
 #include "tests/support/GxTextureCacheFixture.h"
 
 namespace gx::test {
@@ -61,10 +62,7 @@ TEST_F(GxTextureCacheThreadTest, ALargeFileAskedForFirstStillArrivesFirst) {
     }
     // Frames start as soon as two files are decoded: most likely the small ones.
     ASSERT_TRUE(waitForLoaded(2));
-    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
-    while (m_deliveries.size() < 3 && std::chrono::steady_clock::now() < deadline) {
-        frame();
-    }
+    gxPollUntil([this] { return m_deliveries.size() >= 3; }, [this] { frame(); }, kTimeout);
     ASSERT_EQ(m_deliveries.size(), 3u);
     const char* order[] = {"large.png", "a.png", "b.png"};
     for (size_t i = 0; i < 3; ++i) {

@@ -20,6 +20,7 @@
 #include "engine/files/GxUserDefault.h"
 #include "tests/support/GxFakeHttpServer.h"
 #include "tests/support/GxFileSandbox.h"
+#include "tests/support/GxPollUntil.h"
 #include "tests/support/GxTempDir.h"
 #include "tests/support/GxZipFiles.h"
 
@@ -142,15 +143,8 @@ protected:
 
     void step() { m_director->getScheduler()->update(kStep); }
     bool stepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + kTimeout;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            step();
-            std::this_thread::yield();
-        }
-        return true;
+        return gx::test::gxPollUntil(
+            done, [this] { step(); }, kTimeout);
     }
     bool stepUntilReports(size_t count) {
         return stepUntil([&] { return m_reports.events.size() >= count; });

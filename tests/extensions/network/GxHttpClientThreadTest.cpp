@@ -14,6 +14,7 @@
 #include "engine/GxScheduler.h"
 #include "engine/base/GxSelectors.h"
 #include "tests/support/GxFakeHttpServer.h"
+#include "tests/support/GxPollUntil.h"
 #include "tests/support/GxRefusingPort.h"
 
 namespace gx::extension::test {
@@ -155,15 +156,8 @@ protected:
 
     // Steps frames until done holds; false when the time-out passes first.
     bool stepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + kTimeout;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            step();
-            std::this_thread::yield();
-        }
-        return true;
+        return gx::test::gxPollUntil(
+            done, [this] { step(); }, kTimeout);
     }
 
     bool stepUntilDelivered(size_t count) {

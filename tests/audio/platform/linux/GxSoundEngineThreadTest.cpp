@@ -8,6 +8,7 @@
 #include "engine/base/GxArray.h"
 #include "engine/services/GxNotificationCenter.h"
 #include "tests/support/GxAudioFixture.h"
+#include "tests/support/GxPollUntil.h"
 
 namespace gx::test {
 namespace {
@@ -39,12 +40,8 @@ protected:
 
     // Steps the main thread until the notification came, for at most ten seconds.
     bool waitForCompletion() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (m_recorder.count == 0 && std::chrono::steady_clock::now() < deadline) {
-            step();
-            std::this_thread::yield();
-        }
-        return m_recorder.count > 0;
+        return gxPollUntil([this] { return m_recorder.count > 0; }, [this] { step(); },
+                           std::chrono::seconds(10));
     }
 
     GxSoundEngine* m_engine = nullptr;
