@@ -84,6 +84,15 @@ def border(length):
     return band
 
 
+def gold_frame(picture):
+    """The double gold rule around the full-screen pictures."""
+    for inset, width in ((16, 6), (28, 2)):
+        picture.rect(inset, inset, 960 - 2 * inset, width, GOLD)
+        picture.rect(inset, 640 - inset - width, 960 - 2 * inset, width, GOLD)
+        picture.rect(inset, inset, width, 640 - 2 * inset, GOLD)
+        picture.rect(960 - inset - width, inset, width, 640 - 2 * inset, GOLD)
+
+
 def start_screen():
     """The start screen's background: a night sky over layered hills, framed in gold; the middle of the
     picture stays plain."""
@@ -94,11 +103,7 @@ def start_screen():
         near = 70 + abs(((col + 100) % 200) - 100) // 2
         picture.rect(col, 640 - far, 1, far, MIST)
         picture.rect(col, 640 - near, 1, near, NIGHT)
-    for inset, width in ((16, 6), (28, 2)):
-        picture.rect(inset, inset, 960 - 2 * inset, width, GOLD)
-        picture.rect(inset, 640 - inset - width, 960 - 2 * inset, width, GOLD)
-        picture.rect(inset, inset, width, 640 - 2 * inset, GOLD)
-        picture.rect(960 - inset - width, inset, width, 640 - 2 * inset, GOLD)
+    gold_frame(picture)
     return picture
 
 
@@ -194,11 +199,7 @@ def loading(sky, ground):
     picture.rect(0, 520, 960, 120, ground)
     for x in range(0, 960, 48):
         picture.rect(x, 496, 32, 24, ground)
-    for inset, width in ((16, 6), (28, 2)):
-        picture.rect(inset, inset, 960 - 2 * inset, width, GOLD)
-        picture.rect(inset, 640 - inset - width, 960 - 2 * inset, width, GOLD)
-        picture.rect(inset, inset, width, 640 - 2 * inset, GOLD)
-        picture.rect(960 - inset - width, inset, width, 640 - 2 * inset, GOLD)
+    gold_frame(picture)
     return picture
 
 

@@ -1,7 +1,20 @@
 #pragma once
 
 // What the card screens know of one owned general. A stand-in until the general information is built:
-// only the rarity (stars) is here yet.
+// only the rarity (stars), the fragments of a rarity rise and the last equipment put on are here yet.
 struct GeneralInfo {
+    // The equipment put on most recently and what it adds.
+    struct LastEquip {
+        int generalId = 0;
+        int slot = 0;
+        int attack = 0;
+        int defence = 0;
+        int hitPoints = 0;
+    };
+
     int rarity = 0;
+    // The general's fragment item, and how many of them the next rarity takes.
+    int fragmentId = 0;
+    int fragmentsToBreak = 0;
+    LastEquip lastEquip;
 };

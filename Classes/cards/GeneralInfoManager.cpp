@@ -8,3 +8,7 @@ GeneralInfo* GeneralInfoManager::getInfo(int generalId) {
 GeneralInfo* GeneralInfoManager::refresh(int generalId, int reason) {
     return generalId == 0 ? nullptr : &m_infos[generalId];
 }
+
+void GeneralInfoManager::onGeneralInfoChanged(int reason, GeneralInfo* info) {
+    m_changes.push_back({reason, info});
+}

@@ -2,12 +2,9 @@
 
 #include "Classes/shell/TextUtils.h"
 #include "Classes/shell/TimeManager.h"
-#include "engine/GxDirector.h"
-#include "engine/services/GxClock.h"
 
 int64_t DB_User::getServerTime() const {
-    const gx::gxTimeval now = gx::GxDirector::sharedDirector()->getClock()->now();
-    return static_cast<int64_t>(now.tv_sec) - m_serverOffset;
+    return getServerSeconds();
 }
 
 int DB_User::getWeekday() const {
@@ -30,20 +27,6 @@ int DB_User::addGem(int gems) {
     m_gems = saturatingInt(static_cast<double>(m_gems) + gems);
     record(call("addGem", gems));
     return m_gems;
-}
-
-void DB_User::addMoney(int money) {
-    record(call("addMoney", money));
-}
-
-int64_t DB_User::addExp(int64_t exp) {
-    record(call("addExp", exp));
-    return 0;
-}
-
-int DB_User::addPower(int amount, int mode) {
-    record("addPower(" + intToString(amount) + ", " + intToString(mode) + ")");
-    return 0;
 }
 
 void DB_User::addCappedCounter(int value) {

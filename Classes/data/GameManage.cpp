@@ -118,8 +118,7 @@ void GameManage::userDataAnalysis(gx::GxObject* object) {
     }
     m_scheduler->scheduleSelector(gxSelector(&GameManage::tickPower), this, 1.0f, gx::kGxRepeatForever, 0.0f,
                                   false);
-    m_recoveryPeriod =
-        static_cast<float>(stringToInt(GlobalConfig::getInstance()->getValue(kRecoveryPeriodKey)));
+    m_recoveryPeriod = static_cast<float>(GlobalConfig::getInstance()->getIntValue(kRecoveryPeriodKey));
     NewBadgeFlags::getInstance()->load();
     CWeb* web = CWeb::getInstance();
     web->getCurEventInfo();

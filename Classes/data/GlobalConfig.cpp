@@ -1,6 +1,7 @@
 #include "Classes/data/GlobalConfig.h"
 
 #include "Classes/data/RxmlDoc.h"
+#include "Classes/shell/TextUtils.h"
 
 void GlobalConfig::load() {
     RxmlDoc document("globalConfig.xml");
@@ -20,4 +21,8 @@ void GlobalConfig::load() {
 std::string GlobalConfig::getValue(const std::string& key) const {
     const auto entry = m_values.find(key);
     return entry == m_values.end() ? std::string() : entry->second;
+}
+
+int GlobalConfig::getIntValue(const std::string& key) const {
+    return stringToInt(getValue(key));
 }

@@ -17,6 +17,8 @@ public:
     void load();
     // The value stored under the key, or "" when there is none; a lookup never adds the key.
     std::string getValue(const std::string& key) const;
+    // The value's leading number (stringToInt): 0 for a key without a value or a value that is no number.
+    int getIntValue(const std::string& key) const;
 
 private:
     std::map<std::string, std::string> m_values;

@@ -8,6 +8,7 @@ enum WebEvent : int {
     kWebEventAccountRefused = 2,       // body: "User/CreatUser" failed the user check
     kWebEventLegionChosen = 5,         // payload: "User/ChangeBattleArray"
     kWebEventLegionSaved = 7,          // body: "User/EditBattleArray"
+    kWebEventPowerBought = 13,         // body: "User/BuyEn" (the window manager's stamina purchase)
     kWebEventExchanged = 27,           // payload: "User/Exchange"
     kWebEventFriendInvited = 31,       // body: "User/SendFriend"
     kWebEventFriendRemoved = 33,       // body: "User/DelFriend"

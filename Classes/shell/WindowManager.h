@@ -80,6 +80,17 @@ public:
     // A short message over the current page for half a second, touches held meanwhile; not a window.
     void showToast(const std::string& text);
 
+    // Offers a stamina purchase for gems (WindowManagerEnergy.cpp): a toast when the stamina is at the cap
+    // ("accountPowerLimit") or the top VIP levels have used up today's purchases, the recharge prompt when
+    // a lower VIP level has, and otherwise a confirmation window with the price, which goes up with the
+    // purchases made today, and the stamina one purchase gives ("buyPowerValue").
+    void buyEnergy();
+    // The confirmation's action: sends "User/BuyEn". Success posts kWebEventPowerBought with the whole
+    // reply for the account record; the server's refusals are told to the player.
+    void buyEnergyConfirmation();
+    // The stamina purchase's price in gems after the given purchases today.
+    static int getEnergyPrice(int purchasesToday);
+
     // A box for objects one screen leaves for another, each held (one reference) under its key until it
     // is replaced or removed. Setting null removes.
     void setObject(int key, gx::GxObject* object);
@@ -102,6 +113,9 @@ private:
     bool closeTopWindow();
     // The preload of the new page is done: the page goes in, and a switch that waited starts.
     void finishSwitch();
+    // The prompt to recharge, a dialog over the current page's windows (not a window) whose confirm button
+    // says that recharging is not offered here.
+    void showRechargePrompt(const std::string& message);
 
     std::map<GAME_SCENE_NAME, WindowStack> m_windowStacks;
     std::map<int, gx::GxRetainRef> m_objects;

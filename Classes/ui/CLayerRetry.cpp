@@ -1,5 +1,6 @@
 #include "Classes/ui/CLayerRetry.h"
 
+#include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/base/GxArray.h"
@@ -12,13 +13,7 @@
 namespace {
 
 constexpr const char* kFont = "FZDaHei-B02S";
-constexpr const char* kDefaultTitle = "测试使用";
 constexpr const char* kDefaultButtonTitle = "重试";
-
-template <class T>
-T* elementAt(gx::GxArray* args, unsigned int index) {
-    return index < args->count() ? dynamic_cast<T*>(args->objectAtIndex(index)) : nullptr;
-}
 
 gx::GxLabelTTF* makeLabel(const std::string& text, float size, float width, gx::gxColor3B colour) {
     gx::GxLabelTTF* label = gx::GxLabelTTF::create(text.c_str(), kFont, size, gx::GxSize(width, 0.0f),
@@ -46,21 +41,17 @@ CLayerRetry::~CLayerRetry() {
 }
 
 bool CLayerRetry::initWithArgs(gx::GxArray* args, int touchPriority) {
-    gx::GxString* text = args ? elementAt<gx::GxString>(args, 0) : nullptr;
+    gx::GxString* text = args ? CommonUtils::argumentAt<gx::GxString>(args, 0) : nullptr;
     if (!GxLayer::init() || !text) {
         return false;
     }
     m_touchPriority = touchPriority;
-    const std::string whole = text->getCString();
-    const size_t hash = whole.find('#');
-    m_message = whole.substr(0, hash);
-    m_title = hash == std::string::npos ? kDefaultTitle
-                                        : whole.substr(hash + 1, whole.find('#', hash + 1) - hash - 1);
-    m_action = elementAt<gx::GxCallFunc>(args, 1);
+    CommonUtils::splitMessageAndTitle(text->getCString(), m_message, m_title);
+    m_action = CommonUtils::argumentAt<gx::GxCallFunc>(args, 1);
     if (m_action) {
         m_action->retain();
     }
-    gx::GxString* caption = elementAt<gx::GxString>(args, 2);
+    gx::GxString* caption = CommonUtils::argumentAt<gx::GxString>(args, 2);
     m_buttonTitle = caption ? caption->getCString() : kDefaultButtonTitle;
     buildLayout();
     setTouchMode(gx::kGxTouchesOneByOne);

@@ -30,3 +30,10 @@ void CommonUtils::unlockTouches() {
 int CommonUtils::getTouchLockCount() {
     return s_touchLocks;
 }
+
+void CommonUtils::splitMessageAndTitle(const std::string& text, std::string& message, std::string& title) {
+    const size_t hash = text.find('#');
+    message = text.substr(0, hash);
+    title =
+        hash == std::string::npos ? "测试使用" : text.substr(hash + 1, text.find('#', hash + 1) - hash - 1);
+}

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include "engine/base/GxArray.h"
+
 // Helpers the screens share. Main thread only.
 class CommonUtils {
 public:
@@ -12,4 +16,14 @@ public:
     static void unlockTouches();
     // The locks held now.
     static int getTouchLockCount();
+
+    // A dialog's text, the message, "#" and the title, taken apart; without "#" the title is "测试使用".
+    // A further "#" ends the title.
+    // The element of a window's or popup's arguments at the index when it is of class T; null past the end
+    // or for another class.
+    template <class T>
+    static T* argumentAt(gx::GxArray* args, unsigned int index) {
+        return index < args->count() ? dynamic_cast<T*>(args->objectAtIndex(index)) : nullptr;
+    }
+    static void splitMessageAndTitle(const std::string& text, std::string& message, std::string& title);
 };

@@ -9,6 +9,8 @@
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameScene.h"
+#include "Classes/shell/ResourceManager.h"
+#include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CLayerLoading.h"
 #include "Classes/ui/CLayerRetry.h"
 #include "engine/GxDirector.h"
@@ -41,6 +43,15 @@ protected:
         extension::GxHttpClient::setScheduler(nullptr);
         m_httpScheduler->release();
         GameFixture::TearDown();
+    }
+
+    // Shows the loading page as a launched game has it (the first preload done), where windows and toasts
+    // go.
+    void showLoadingPage() {
+        ResourceManager::getInstance()->setSynchronous(true);
+        ASSERT_TRUE(ResourceManager::getInstance()->preload(GAME_SCENE_FIRST_LOAD, nullptr, {}));
+        WindowManager::getInstance()->switchTo(GAME_SCENE_LOADING, nullptr);
+        ASSERT_NE(WindowManager::getInstance()->getCurrentSceneNode(), nullptr);
     }
 
     // Steps the HTTP client's deliveries until no request sent under the loading overlay is in flight;

@@ -124,7 +124,9 @@ protected:
 };
 
 TEST_F(BagManagerTest, CurrenciesChangeTheAccountAndStayInTheBag) {
-    DB_User::getInstance()->setGem(5);
+    DB_User* user = DB_User::getInstance();
+    user->setGem(5);
+    user->setMaxLevel(80);
     EXPECT_TRUE(bag()->grantReward(10, reward(7), "任务"));
     bag()->grantReward(20, reward(100), "任务");
     bag()->grantReward(30, reward(30), "任务");
@@ -132,8 +134,12 @@ TEST_F(BagManagerTest, CurrenciesChangeTheAccountAndStayInTheBag) {
     EXPECT_TRUE(bag()->grantReward(80, reward(50), "邮箱"));
     EXPECT_FALSE(bag()->grantReward(80, reward(20), "签到"));
 
-    EXPECT_EQ(calls(), (Calls{"addMoney(7)", "addExp(100)", "addPower(30, 1)", "addCappedCounter(10)",
-                              "addGem(50)", "addGem(20)"}));
+    EXPECT_EQ(user->getMoney(), 7);
+    // No account-level table: the experience is kept without a level.
+    EXPECT_EQ(user->getExp(), 100);
+    EXPECT_EQ(user->getLevel(), 1);
+    EXPECT_EQ(user->getPower(), 30) << "a stamina reward goes past the maximum";
+    EXPECT_EQ(calls(), (Calls{"addCappedCounter(10)", "addGem(50)", "addGem(20)"}));
     // Each report carries the gems after its addition, so it follows it.
     ASSERT_EQ(rewards().size(), 2u);
     EXPECT_EQ(rewards()[0].reason, "邮箱");
@@ -142,7 +148,7 @@ TEST_F(BagManagerTest, CurrenciesChangeTheAccountAndStayInTheBag) {
     EXPECT_EQ(rewards()[0].balance, 55);
     EXPECT_EQ(rewards()[1].reason, "签到");
     EXPECT_EQ(rewards()[1].balance, 75);
-    EXPECT_EQ(DB_User::getInstance()->getGem(), 75);
+    EXPECT_EQ(user->getGem(), 75);
 
     for (const auto& [id, count] :
          std::vector<std::pair<int, int>>{{10, 7}, {20, 100}, {30, 30}, {40, 10}, {80, 70}}) {
@@ -291,7 +297,8 @@ TEST_F(BagManagerTest, GrantRewardList) {
 
     DB_User::getInstance()->setGem(1);
     bag()->grantRewardList("1#2|5#80#30#0|5#10#5", "任务奖励");
-    EXPECT_EQ(calls(), (Calls{"addGem(30)", "addMoney(5)"}));
+    EXPECT_EQ(calls(), (Calls{"addGem(30)"}));
+    EXPECT_EQ(DB_User::getInstance()->getMoney(), 5);
     ASSERT_EQ(rewards().size(), 1u);
     EXPECT_EQ(rewards()[0].reason, "任务奖励");
     EXPECT_EQ(rewards()[0].balance, 31);

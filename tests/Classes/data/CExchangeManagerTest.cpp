@@ -18,7 +18,6 @@
 #include "Classes/data/OwnedTroopSet.h"
 #include "Classes/shell/GameListener.h"
 #include "Classes/shell/NewBadgeFlags.h"
-#include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/files/GxFileUtils.h"
@@ -50,9 +49,7 @@ class CExchangeManagerTest : public GameServerFixture {
 protected:
     void SetUp() override {
         GameServerFixture::SetUp();
-        ResourceManager::getInstance()->setSynchronous(true);
-        ASSERT_TRUE(ResourceManager::getInstance()->preload(GAME_SCENE_FIRST_LOAD, nullptr, {}));
-        WindowManager::getInstance()->switchTo(GAME_SCENE_LOADING, nullptr);
+        ASSERT_NO_FATAL_FAILURE(showLoadingPage());
         AnalyticsAgent::getInstance()->forgetRewards();
         m_recorder = std::make_unique<ObtainedRecorder>();
     }

@@ -4,14 +4,17 @@
 
 #include "Classes/battle/CFormationConfig.h"
 #include "Classes/cards/GeneralInfoManager.h"
+#include "Classes/data/AccountLevelTable.h"
 #include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
+#include "Classes/data/GlobalConfig.h"
 #include "Classes/data/ItemTable.h"
 #include "Classes/data/OwnedTroopSet.h"
 #include "Classes/data/TroopTable.h"
+#include "Classes/data/VipLevelTable.h"
 #include "Classes/shell/NewBadgeFlags.h"
 #include "engine/files/GxUserDefault.h"
 #include "engine/platform/linux/GxDefaultsFile.h"
@@ -42,6 +45,10 @@ protected:
         CFormationConfig::destroyInstance();
         GeneralInfoManager::destroyInstance();
         DB_User::destroyInstance();
+        // The account record reads these for stamina and levels.
+        GlobalConfig::destroyInstance();
+        AccountLevelTable::destroyInstance();
+        VipLevelTable::destroyInstance();
         AnalyticsAgent::getInstance()->forgetRewards();
         // The store writes its pending values on purge, so it goes while the folder still exists.
         gx::GxUserDefault::purgeSharedUserDefault();

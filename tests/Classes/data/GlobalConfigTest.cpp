@@ -59,6 +59,9 @@ TEST_F(GlobalConfigTest, SkipsIncompleteRowsAndTheLastValueOfAKeyWins) {
     EXPECT_EQ(config->getValue("valueOnly"), "");
     EXPECT_EQ(config->getValue("empty"), "");
     EXPECT_EQ(config->getValue("c"), "");
+    EXPECT_EQ(config->getIntValue("a"), 2);
+    EXPECT_EQ(config->getIntValue("b"), 0) << "no leading number";
+    EXPECT_EQ(config->getIntValue("empty"), 0);
     // Asking for an absent key stores nothing under it: the answer stays the same.
     EXPECT_EQ(config->getValue("absent"), "");
     EXPECT_EQ(config->getValue("absent"), "");

@@ -10,8 +10,6 @@
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/shell/GameListener.h"
-#include "Classes/shell/ResourceManager.h"
-#include "Classes/shell/WindowManager.h"
 #include "engine/files/GxUserDefault.h"
 #include "tests/support/GameServerFixture.h"
 
@@ -39,9 +37,7 @@ class PendingRechargesTest : public GameServerFixture {
 protected:
     void SetUp() override {
         GameServerFixture::SetUp();
-        ResourceManager::getInstance()->setSynchronous(true);
-        ASSERT_TRUE(ResourceManager::getInstance()->preload(GAME_SCENE_FIRST_LOAD, nullptr, {}));
-        WindowManager::getInstance()->switchTo(GAME_SCENE_LOADING, nullptr);
+        showLoadingPage();
     }
 
     static Texts storedIds() {

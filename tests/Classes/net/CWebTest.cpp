@@ -16,7 +16,6 @@
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameListener.h"
 #include "Classes/shell/GameScene.h"
-#include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/TextUtils.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/CLayerSearchPlayerAlert.h"
@@ -32,6 +31,7 @@
 #include "engine/services/GxNotificationCenter.h"
 #include "tests/support/GameServerFixture.h"
 #include "tests/support/GxRefusingPort.h"
+#include "tests/support/NotificationRecorder.h"
 
 namespace gx::test {
 namespace {
@@ -84,7 +84,7 @@ public:
             addListener(id, this);
         }
         for (const char* name : kNotifications) {
-            m_observers.push_back(std::make_unique<Observer>(name, log));
+            m_observers.push_back(std::make_unique<NotificationRecorder>(name, log));
         }
     }
     ~OutcomeRecorder() {
@@ -98,25 +98,8 @@ public:
     }
 
 private:
-    class Observer : public GxObject {
-    public:
-        Observer(const char* name, Log& log) : m_name(name), m_log(log) {
-            GxNotificationCenter::sharedNotificationCenter()->addObserver(this, gxSelector(&Observer::onNote),
-                                                                          name, nullptr);
-        }
-        ~Observer() override { GxNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
-        void onNote(GxObject* object) {
-            auto* text = dynamic_cast<GxString*>(object);
-            m_log.push_back("note " + m_name + ": " + (text ? text->getCString() : ""));
-        }
-
-    private:
-        std::string m_name;
-        Log& m_log;
-    };
-
     Log& m_log;
-    std::vector<std::unique_ptr<Observer>> m_observers;
+    std::vector<std::unique_ptr<NotificationRecorder>> m_observers;
 };
 
 // A window for the friend's attack to close.
@@ -136,10 +119,7 @@ class CWebTest : public GameServerFixture {
 protected:
     void SetUp() override {
         GameServerFixture::SetUp();
-        ResourceManager::getInstance()->setSynchronous(true);
-        ASSERT_TRUE(ResourceManager::getInstance()->preload(GAME_SCENE_FIRST_LOAD, nullptr, {}));
-        WindowManager::getInstance()->switchTo(GAME_SCENE_LOADING, nullptr);
-        ASSERT_NE(WindowManager::getInstance()->getCurrentSceneNode(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(showLoadingPage());
         m_recorder = std::make_unique<OutcomeRecorder>(m_log);
     }
 

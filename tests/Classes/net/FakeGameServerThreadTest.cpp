@@ -126,6 +126,7 @@ TEST_F(FakeGameServerThreadTest, TheSamplePackAnswersTheDemoAccountsActions) {
     m_server.loadDemoReplies(std::string(GX_RES_DIR) + "/Server/");
     EXPECT_EQ(action("User/CreatUser").body, "1#10001#tavrel-demo");
     EXPECT_EQ(action("user/push").body, "1#") << "no news";
+    EXPECT_EQ(action("User/BuyEn").body, "1#160#0#1") << "the demo account's first stamina purchase";
 }
 
 TEST_F(FakeGameServerThreadTest, ADemoReplyTellsTheServersClockWhereItSaysNow) {

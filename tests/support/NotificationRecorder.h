@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/GxObject.h"
+#include "engine/base/GxSelectors.h"
+#include "engine/base/GxString.h"
+#include "engine/services/GxNotificationCenter.h"
+
+namespace gx::test {
+
+// Writes every posting of one named notification to a log the test reads, as "note <name>: <text>" (the
+// text of a GxString object, else nothing), in the order they come. Observes from construction to
+// destruction. Header only.
+class NotificationRecorder : public GxObject {
+public:
+    NotificationRecorder(const char* name, std::vector<std::string>& log) : m_name(name), m_log(log) {
+        GxNotificationCenter::sharedNotificationCenter()->addObserver(
+            this, gxSelector(&NotificationRecorder::onNote), name, nullptr);
+    }
+    ~NotificationRecorder() override {
+        GxNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+    }
+
+    void onNote(GxObject* object) {
+        auto* text = dynamic_cast<GxString*>(object);
+        m_log.push_back("note " + m_name + ": " + (text ? text->getCString() : ""));
+    }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_log;
+};
+
+}  // namespace gx::test
