@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "Classes/shell/GameShutdown.h"
+#include "Classes/ui/PlatformBridge.h"
 #include "app/Letterbox.h"
+#include "app/PPLoginController.h"
 #include "app/RootViewController.h"
 #include "audio/platform/linux/GxSimpleAudioEngineLinux.h"
 #include "engine/GxDirector.h"
@@ -13,6 +15,7 @@
 #include "engine/platform/linux/GxApplication.h"
 #include "engine/platform/linux/GxES2Renderer.h"
 #include "engine/platform/linux/GxImageView.h"
+#include "engine/platform/linux/GxStorePlatform.h"
 #include "engine/textures/GxTexture2D.h"
 #include "extensions/network/GxHttpClient.h"
 
@@ -38,6 +41,7 @@ AppController::~AppController() {
     }
     if (s_instance == this) {
         s_instance = nullptr;
+        setPlatformBridge({});
     }
 }
 
@@ -45,8 +49,20 @@ AppController* AppController::getInstance() {
     return s_instance;
 }
 
+void AppController::publishLogin() {
+    if (s_instance && s_instance->m_viewController) {
+        s_instance->m_viewController->addChildViewController(std::make_unique<PPLoginController>(
+            s_instance->m_settings.storeAppId, s_instance->m_settings.storeAppKey));
+    }
+}
+
+void AppController::openUserCenter() {
+    gx::GxStorePlatform::getInstance()->showUserCenter();
+}
+
 bool AppController::applicationDidFinishLaunching() {
     s_instance = this;
+    setPlatformBridge({&AppController::publishLogin, &AppController::openUserCenter});
     m_viewController = std::make_unique<RootViewController>();
     if (m_givenView) {
         m_viewController->setBorrowedView(m_givenView);

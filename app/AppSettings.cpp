@@ -11,6 +11,7 @@
 #include "engine/files/ZipUtils.h"
 #include "engine/platform/linux/GxDevice.h"
 #include "engine/platform/linux/GxResourceRoot.h"
+#include "engine/platform/linux/GxStorePlatform.h"
 #include "engine/platform/linux/GxWritableFolder.h"
 
 namespace {
@@ -109,6 +110,31 @@ std::string readServer(const std::string& text, AppSettings& settings) {
     return {};
 }
 
+std::string readStoreAppId(const std::string& text, AppSettings& settings) {
+    long value = 0;
+    if (!readWhole(text, 1, 2147483647, &value)) {
+        return "a whole number above 0";
+    }
+    settings.storeAppId = static_cast<int>(value);
+    return {};
+}
+
+std::string readStoreAppKey(const std::string& text, AppSettings& settings) {
+    if (!gx::GxStorePlatform::isValidAppKey(text)) {
+        return "32 lowercase hexadecimal digits";
+    }
+    settings.storeAppKey = text;
+    return {};
+}
+
+std::string readStoreToken(const std::string& text, AppSettings& settings) {
+    if (!gx::GxStorePlatform::isValidToken(text)) {
+        return "a token of printable characters";
+    }
+    settings.storeToken = text;
+    return {};
+}
+
 std::string readKeyboardHeight(const std::string& text, AppSettings& settings) {
     errno = 0;
     char* end = nullptr;
@@ -168,6 +194,13 @@ const Setting kSettings[] = {
      "the game server, http:// unless https:// is given (no default)", readServerAddress},
     {"server", "TAVREL_SERVER", "local", "talk to a local stand-in for the game server, started in the game",
      readServer},
+    {"store-app-id", "TAVREL_STORE_APP_ID", "N", "the application id the store platform issued",
+     readStoreAppId},
+    {"store-app-key", "TAVREL_STORE_APP_KEY", "KEY", "the application key the store platform issued",
+     readStoreAppKey, true},
+    {"store-token", "TAVREL_STORE_TOKEN", "TOKEN",
+     "what the stand-in store platform's login answers (default: none, the login is closed)", readStoreToken,
+     true},
     {"keyboard-height", "TAVREL_KEYBOARD_HEIGHT", "POINTS", "height of the modelled keyboard (default: 0)",
      readKeyboardHeight},
     {"dpi", "TAVREL_DPI", "N", "screen density (default: 163 x the screen's scale)", readDPI},
@@ -288,6 +321,7 @@ void applyEngineSettings(const AppSettings& settings) {
         gx::ZipUtils::setCCZKey(key[0], key[1], key[2], key[3]);
     }
     gx::GxDevice::setDPI(settings.dpi);
+    gx::GxStorePlatform::setLoginToken(settings.storeToken);
 }
 
 bool applyGameSettings(const AppSettings& settings, std::unique_ptr<FakeGameServer>* localServer,

@@ -23,6 +23,13 @@ struct AppSettings {
     std::optional<std::string> serverAddress;
     // --server local: the game's own stand-in for its server, started in the process.
     bool localServer = false;
+    // The application's credentials at the store platform, which issues them to whoever publishes the
+    // build: a number and 32 lowercase hexadecimal digits. The key is never printed.
+    int storeAppId = 0;
+    std::string storeAppKey;
+    // What the desktop's stand-in for the store platform answers a login with; without one its login view
+    // closes without a login. Never printed.
+    std::optional<std::string> storeToken;
     // Window points; 0 is a keyboard with no height.
     float keyboardHeight = 0.0f;
     // 0: from the screen.
@@ -47,7 +54,7 @@ bool parseAppSettings(int argc, const char* const argv[], const AppEnvironment& 
 // The text of --help.
 std::string appSettingsUsage(const char* program);
 
-// Hands the engine's settings (folders, key, DPI) to the engine.
+// Hands the engine's settings (folders, key, DPI, the store stand-in's token) to the engine.
 void applyEngineSettings(const AppSettings& settings);
 // Hands the game's settings to the game: the server address, or the address of the local server, which
 // is started here (on 127.0.0.1, answering from the demo replies in the resource root's "Server/") and

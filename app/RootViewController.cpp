@@ -16,3 +16,7 @@ bool RootViewController::shouldAutorotateToInterfaceOrientation(UIInterfaceOrien
     return orientation == UIInterfaceOrientationLandscapeRight ||
            orientation == UIInterfaceOrientationLandscapeLeft;
 }
+
+void RootViewController::addChildViewController(std::unique_ptr<PPLoginController> controller) {
+    m_children.push_back(std::move(controller));
+}

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
+
+#include "app/PPLoginController.h"
 
 namespace gx {
 class EAGLView;
@@ -30,7 +33,15 @@ public:
     int supportedInterfaceOrientations() const { return UIInterfaceOrientationMaskLandscape; }
     bool shouldAutorotate() const { return true; }
 
+    // Keeps a store login controller for the rest of the run, as the platform's child view controllers
+    // stay with their parent.
+    void addChildViewController(std::unique_ptr<PPLoginController> controller);
+    const std::vector<std::unique_ptr<PPLoginController>>& getChildViewControllers() const {
+        return m_children;
+    }
+
 private:
     std::unique_ptr<gx::EAGLView> m_ownedView;
     gx::EAGLView* m_view = nullptr;
+    std::vector<std::unique_ptr<PPLoginController>> m_children;
 };

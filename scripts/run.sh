@@ -19,5 +19,7 @@ for argument in "$@"; do
 done
 if [ -z "$server_given" ]; then
     export TAVREL_SERVER=local
+    # The desktop's store platform is a stand-in too: its login answers the demo player's token.
+    export TAVREL_STORE_TOKEN="${TAVREL_STORE_TOKEN:-local-demo-player}"
 fi
 exec "$build/app/tavrel" "$@"

@@ -35,6 +35,8 @@ DUSK = (36, 44, 84)
 EMBER = (70, 40, 30)
 BRONZE = (150, 96, 44)
 IVORY = (226, 214, 180)
+# Fully transparent: the only colour with alpha, which makes its picture RGBA.
+CLEAR = (0, 0, 0, 0)
 
 # Frame colours by rarity (star level) 0 to 5: grey, white, green, blue, purple, orange.
 RARITY_COLOURS = [(96, 96, 96), (220, 220, 220), (72, 168, 72), (64, 112, 208), (150, 72, 190),
@@ -68,6 +70,9 @@ class Canvas:
         return turned
 
     def png(self):
+        if any(len(p) == 4 for row in self.pixels for p in row):
+            rows = [bytes(c for p in row for c in (p if len(p) == 4 else p + (255,))) for row in self.pixels]
+            return png_encoding.encode(self.width, self.height, 8, 6, rows)  # RGBA
         rows = [bytes(c for p in row for c in p) for row in self.pixels]
         return png_encoding.encode(self.width, self.height, 8, 2, rows)  # RGB, opaque
 
@@ -120,6 +125,36 @@ def toast_plate_sized(width, height):
     plate.rect(3, 3, 3, height - 6, GOLD)
     plate.rect(width - 6, 3, 3, height - 6, GOLD)
     return plate
+
+
+def framed(width, height, inside, rule, thickness=3, inset=3):
+    """A flat plate inside a rule: drawn small and stretched as a nine-slice with 22-pixel corners, or
+    shown as it is."""
+    plate = Canvas(width, height, inside)
+    plate.rect(inset, inset, width - 2 * inset, thickness, rule)
+    plate.rect(inset, height - inset - thickness, width - 2 * inset, thickness, rule)
+    plate.rect(inset, inset, thickness, height - 2 * inset, rule)
+    plate.rect(width - inset - thickness, inset, thickness, height - 2 * inset, rule)
+    return plate
+
+
+def diamond_plate(size, ground, colour, margin, thickness):
+    """A square of one colour with a diamond outline in its middle: the notice board's ornaments (gold on
+    lacquer) and the start screen's intro as its stand-in shows it (lacquer on gold)."""
+    picture = Canvas(size, size, ground)
+    picture.diamond(size // 2, size // 2, size // 2 - margin, thickness, colour)
+    return picture
+
+
+def intro_pieces():
+    """The intro skeleton's atlas page: a gold seal (0-127) and a lacquer banner (128-255), 128 x 128
+    each."""
+    page = Canvas(256, 128, NIGHT)
+    page.rect(0, 0, 128, 128, GOLD)
+    page.diamond(64, 64, 56, 10, LACQUER)
+    page.rect(128, 0, 128, 128, LACQUER)
+    page.rect(136, 56, 112, 16, GOLD)
+    return page
 
 
 def card(width, height, ground, rarity, marks):
@@ -444,6 +479,25 @@ PICTURES = {
     "height_border.png": lambda: border(960),
     "Uncompressed/deng_lu_jie_mian_bei_jing.png": start_screen,
     "Uncompressed/wu_jiang_xin_zhong_bei_1.png": toast_plate,
+    # The start screen's button and progress bar (the fill, the track behind it, the frame in front).
+    "Uncompressed/deng_lu_jie_mian_an_up.png": lambda: framed(220, 70, LACQUER, GOLD),
+    "Uncompressed/deng_lu_jie_mian_an_down.png": lambda: framed(220, 70, EMBER, GOLD),
+    "Uncompressed/long_lan_se.png": lambda: framed(600, 20, RIVER, MIST, 2, 0),
+    "Uncompressed/long_tou_ming.png": lambda: framed(600, 20, NIGHT, NIGHT, 1, 0),
+    "Uncompressed/long_wei_kuang.png": lambda: framed(616, 34, CLEAR, GOLD, 4, 0),
+    # The notice board: frame, panel and title bar stretched with 22-pixel corners, the title's
+    # ornaments and the confirm button.
+    "Uncompressed/deng_lu_jie_mian_tou_ming.png": lambda: framed(60, 60, NIGHT, GOLD),
+    "Uncompressed/hao_you_lei_bei_fang_1.png": lambda: framed(60, 60, (52, 30, 22), BRONZE),
+    "Uncompressed/hao_you_lei_hong_chang.png": lambda: framed(60, 60, LACQUER, GOLD),
+    "Uncompressed/hao_you_lei_hua_1.png": lambda: diamond_plate(48, LACQUER, GOLD, 2, 6),
+    "Uncompressed/hao_you_lei_hua_2.png": lambda: diamond_plate(48, LACQUER, GOLD, 2, 6),
+    "Uncompressed/deng_lu_jie_mian_que_ren_an.png": lambda: framed(180, 58, LACQUER, GOLD),
+    "Uncompressed/deng_lu_jie_mian_que_ren_an_down.png": lambda: framed(180, 58, EMBER, GOLD),
+    # The atlas page of the start screen's intro skeleton ("Animation/Skeleton/pu_sha_tav_rel.json").
+    "Animation/SkeletonAtlas/SKAnimationAtlas/skeleton.png": intro_pieces,
+    # What stands for that skeleton until skeleton sprites are drawn.
+    "Uncompressed/pu_sha_tav_rel.png": lambda: diamond_plate(128, GOLD, LACQUER, 8, 10),
     # Where the preloader finds the bundle.
     "Icon.png": icon,
     # The loading page's pictures, named in "imageForLoading" of Data/globalConfig.xml.

@@ -40,6 +40,7 @@ std::string readText(const std::filesystem::path& path) {
 
 FakeGameRequest understand(const GxLocalHttpRecord& record) {
     FakeGameRequest request;
+    request.path = record.path;
     if (record.path == FakeGameServer::kPath) {
         const size_t question = record.target.find('?');
         if (question != std::string::npos) {

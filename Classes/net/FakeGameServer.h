@@ -32,7 +32,10 @@ struct FakeGameReply {
 
 // One request as the fake game server understood it.
 struct FakeGameRequest {
-    // The value of the query's "r=", e.g. "User/GetInfo"; empty for a request outside the game's path.
+    // The request's path, without the query: the game's path, or a package's for a download.
+    std::string path;
+    // The value of the query's "r=", e.g. "User/GetInfo"; empty for a request outside the game's path,
+    // which a route for the empty action may answer.
     std::string action;
     // The query's other parameters and the form body's, decoded (the body's win): "userid", "pwd",
     // "clientver" and the action's own.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Classes/net/PublishManager.h"
 #include "Classes/shell/GameScene.h"
 #include "app/AppDelegate.h"
 #include "app/RootViewController.h"
@@ -11,6 +12,7 @@
 #include "engine/files/GxUserDefault.h"
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GxRunLoop.h"
+#include "engine/platform/linux/GxStorePlatform.h"
 #include "engine/textures/GxTextureCache.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GxTempDir.h"
@@ -68,13 +70,28 @@ TEST_F(AppControllerTest, ShowsTheStartScreenBetweenItsBorders) {
     gxColor4B bottom{};
     gxTestEAGLView()->setFrameObserver([&] {
         top = readPixel(32, 60);
-        middle = readPixel(32, 32);
+        // Left of the middle: the intro plays over the centre during the first second.
+        middle = readPixel(10, 32);
         bottom = readPixel(32, 3);
     });
     refresh(4);
     EXPECT_TRUE(near(top, kLacquer)) << "the border above";
     EXPECT_TRUE(near(middle, kNight)) << "the start screen";
     EXPECT_TRUE(near(bottom, kLacquer)) << "the border below";
+}
+
+// The start screen's login reaches the store through the controller: once its intro has played, a login
+// controller joins the root view controller and the store's token reaches the game.
+TEST_F(AppControllerTest, TheStartScreenLogsInThroughTheStore) {
+    GxStorePlatform::destroyInstance();
+    GxStorePlatform::setLoginToken("tok-app");
+    AppController* controller = launch();
+    EXPECT_TRUE(controller->getViewController()->getChildViewControllers().empty());
+    refresh(90);
+    ASSERT_EQ(controller->getViewController()->getChildViewControllers().size(), 1u);
+    EXPECT_TRUE(controller->getViewController()->getChildViewControllers().front()->isInit());
+    EXPECT_EQ(PublishManager::getInstance()->getToken(), "tok-app");
+    GxStorePlatform::setLoginToken(std::nullopt);
 }
 
 TEST_F(AppControllerTest, LeavesTheWindowAsItWasWhenItGoes) {

@@ -140,6 +140,30 @@ TEST_F(AppSettingsTest, AMalformedKeyIsRefusedWithoutRepeatingIt) {
     EXPECT_EQ(m_error, "TAVREL_CCZ_KEY: expected four 32-bit numbers separated by commas");
 }
 
+// The store platform's credentials and the stand-in's token come from settings only; the key and the
+// token are secrets.
+TEST_F(AppSettingsTest, TheStoreCredentialsAreSettingsWhoseSecretsAreNeverRepeated) {
+    ASSERT_TRUE(parse({})) << m_error;
+    EXPECT_EQ(m_settings.storeAppId, 0);
+    EXPECT_EQ(m_settings.storeAppKey, "");
+    EXPECT_FALSE(m_settings.storeToken);
+
+    m_environment = {{"TAVREL_STORE_APP_KEY", "0123456789abcdef0123456789abcdef"},
+                     {"TAVREL_STORE_TOKEN", "player-token"}};
+    ASSERT_TRUE(parse({"--store-app-id", "5012"})) << m_error;
+    EXPECT_EQ(m_settings.storeAppId, 5012);
+    EXPECT_EQ(m_settings.storeAppKey, "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(*m_settings.storeToken, "player-token");
+
+    for (const char* key : {"0123456789ABCDEF0123456789ABCDEF", "0123456789abcdef", "s3cr3t"}) {
+        EXPECT_FALSE(parse({"--store-app-key", key})) << key;
+        EXPECT_EQ(m_error, "--store-app-key: expected 32 lowercase hexadecimal digits");
+    }
+    EXPECT_FALSE(parse({"--store-token", "line\nbreak\x01"}));
+    EXPECT_EQ(m_error.find("break"), std::string::npos) << m_error;
+    EXPECT_FALSE(parse({"--store-app-id", "0"}));
+}
+
 TEST_F(AppSettingsTest, TheServerAddressComesFromItsOptionOrItsVariable) {
     ASSERT_TRUE(parse({})) << m_error;
     EXPECT_FALSE(m_settings.serverAddress) << "no built-in server";

@@ -120,6 +120,9 @@ protected:
     void SetUp() override {
         GameServerFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(showLoadingPage());
+        // The loading page's start screen logs in at once (these search paths hold no intro); its waiting
+        // callback would check the version at every login result these tests give.
+        PublishManager::getInstance()->login(nullptr);
         m_recorder = std::make_unique<OutcomeRecorder>(m_log);
     }
 

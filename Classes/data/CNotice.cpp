@@ -1,0 +1,7 @@
+#include "Classes/data/CNotice.h"
+
+#include "Classes/data/TableRow.h"
+
+CNotice::CNotice(const TableRow& row) : m_text(row.getText("text")) {
+    row.readInt("ID", m_id);
+}

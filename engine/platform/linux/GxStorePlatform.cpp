@@ -1,0 +1,142 @@
+#include "engine/platform/linux/GxStorePlatform.h"
+
+#include <algorithm>
+
+#include "engine/GxDirector.h"
+#include "engine/base/GxLog.h"
+
+namespace gx {
+
+namespace {
+
+constexpr size_t kMaxTokenLength = 4096;
+constexpr size_t kAppKeyLength = 32;
+
+std::unique_ptr<GxStorePlatform>& instanceSlot() {
+    static std::unique_ptr<GxStorePlatform> instance;
+    return instance;
+}
+
+std::optional<std::string>& loginToken() {
+    static std::optional<std::string> token;
+    return token;
+}
+
+}  // namespace
+
+GxStorePlatform::GxStorePlatform() : m_self(std::make_shared<GxStorePlatform*>(this)) {}
+
+GxStorePlatform* GxStorePlatform::getInstance() {
+    std::unique_ptr<GxStorePlatform>& slot = instanceSlot();
+    if (!slot) {
+        slot.reset(new GxStorePlatform());
+    }
+    return slot.get();
+}
+
+void GxStorePlatform::destroyInstance() {
+    std::unique_ptr<GxStorePlatform>& slot = instanceSlot();
+    if (slot) {
+        *slot->m_self = nullptr;
+        slot.reset();
+    }
+}
+
+void GxStorePlatform::setLoginToken(std::optional<std::string> token) {
+    loginToken() = std::move(token);
+}
+
+bool GxStorePlatform::isValidToken(const std::string& token) {
+    return !token.empty() && token.size() <= kMaxTokenLength &&
+           std::none_of(token.begin(), token.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+bool GxStorePlatform::isValidAppKey(const std::string& key) {
+    return key.size() == kAppKeyLength && std::all_of(key.begin(), key.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+void GxStorePlatform::setAppId(int appId, const std::string& appKey) {
+    record("setAppId");
+    m_appId = appId;
+    m_appKey = appKey;
+}
+
+void GxStorePlatform::setDelegate(GxStorePlatformDelegate* delegate) {
+    record("setDelegate");
+    m_delegate = delegate;
+}
+
+void GxStorePlatform::setLogEnabled(bool enabled) {
+    record("setLogEnabled");
+    m_logEnabled = enabled;
+}
+
+void GxStorePlatform::setRechargeAmount(int amount) {
+    record("setRechargeAmount");
+    m_rechargeAmount = amount;
+}
+
+void GxStorePlatform::setShowLoginAfterLogoff(bool show) {
+    record("setShowLoginAfterLogoff");
+    m_showLoginAfterLogoff = show;
+}
+
+void GxStorePlatform::setRechargeOpen(bool open) {
+    record("setRechargeOpen");
+    m_rechargeOpen = open;
+}
+
+void GxStorePlatform::setCloseRechargeAlertMessage(const std::string& message) {
+    record("setCloseRechargeAlertMessage");
+    m_closeRechargeAlert = message;
+}
+
+void GxStorePlatform::setLandscapeOrientations(bool left, bool right) {
+    record("setLandscapeOrientations");
+    m_landscapeLeft = left;
+    m_landscapeRight = right;
+}
+
+void GxStorePlatform::checkGameUpdate() {
+    record("checkGameUpdate");
+    answerLater(
+        [](GxStorePlatformDelegate& delegate, const std::string&) { delegate.storeVersionCheckPassed(); },
+        "");
+}
+
+void GxStorePlatform::showLoginView() {
+    record("showLoginView");
+    const std::optional<std::string>& token = loginToken();
+    if (token) {
+        answerLater([](GxStorePlatformDelegate& delegate,
+                       const std::string& text) { delegate.storeLoginSucceeded(text); },
+                    *token);
+    } else {
+        answerLater([](GxStorePlatformDelegate& delegate,
+                       const std::string&) { delegate.storePageClosed(kLoginPage); },
+                    "");
+    }
+}
+
+void GxStorePlatform::showUserCenter() {
+    record("showUserCenter");
+    GxLog("store platform: the user centre is not available on this platform");
+}
+
+void GxStorePlatform::answerLater(void (*answer)(GxStorePlatformDelegate&, const std::string&),
+                                  std::string text) {
+    std::weak_ptr<GxStorePlatform*> self = m_self;
+    GxDirector::sharedDirector()->performAfterDelay(
+        [self, answer, text = std::move(text)] {
+            const std::shared_ptr<GxStorePlatform*> platform = self.lock();
+            if (platform && *platform && (*platform)->m_delegate) {
+                answer(*(*platform)->m_delegate, text);
+            }
+        },
+        0.0f);
+}
+
+}  // namespace gx
