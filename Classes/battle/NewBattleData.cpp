@@ -3,6 +3,7 @@
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/WebResponseInfo.h"
+#include "Classes/shell/TextUtils.h"
 #include "Classes/shell/WindowManager.h"
 #include "engine/services/GxNotificationCenter.h"
 
@@ -21,6 +22,14 @@ void NewBattleData::handleResponse(int replyType, const WebResponseInfo& info) {
     } else {
         NewWeb::getInstance()->showError(info, nullptr);
     }
+}
+
+bool NewBattleData::parseBattleInfo(const std::string& text) {
+    if (countFields(text, "#") < kBattleStateFields) {
+        return false;
+    }
+    m_parsedBattleStates.push_back(text);
+    return true;
 }
 
 void NewBattleData::requestBattleStart(int stageId) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 struct WebResponseInfo;
@@ -13,6 +15,7 @@ class NewBattleData {
 public:
     // The reply type of a battle creation, also of a challenge battle's.
     static constexpr int kReplyBattleCreated = 17;
+    static constexpr size_t kBattleStateFields = 28;
 
     static NewBattleData* getInstance();
 
@@ -20,6 +23,12 @@ public:
     // "WEBDATA_CREAT_BATTLE_PVE_SUCCESS" without an object; any other status gets the error popup, whose
     // retry brings the answer back here. Other reply types are not handled yet.
     void handleResponse(int replyType, const WebResponseInfo& info);
+
+    // A battle still running on the server at login ("#"-separated). A stand-in until the battle model is
+    // built: it keeps the text and takes it (true) when it has at least kBattleStateFields fields; a
+    // shorter one changes nothing.
+    bool parseBattleInfo(const std::string& text);
+    const std::vector<std::string>& getParsedBattleStates() const { return m_parsedBattleStates; }
 
     // The record of the stage played, not owned (the stage table keeps its records); null before the
     // first battle.
@@ -48,6 +57,7 @@ private:
     NewBattleData() = default;
 
     const BattleStageRecord* m_stageRecord = nullptr;
+    std::vector<std::string> m_parsedBattleStates;
     int m_stageId = -1;
     int m_waveIndex = 0;
     int m_strategyPoints = 0;

@@ -1,5 +1,14 @@
 #include "Classes/data/AnalyticsAgent.h"
 
+#include "Classes/net/PublishManager.h"
+
+namespace {
+constexpr int kReportingChannel = 1;
+}
+
+AnalyticsAgent::AnalyticsAgent()
+    : m_enabled(PublishManager::getInstance()->getChannel() == kReportingChannel) {}
+
 AnalyticsAgent* AnalyticsAgent::getInstance() {
     static AnalyticsAgent instance;
     return &instance;

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-// Where the game reports level-ups, gem purchases and rewards to an analytics service. No service is
-// bound: the hooks do nothing, except that onReward and onPurchase, stand-ins until the analytics side is
-// built, write down what they were given.
+// Where the game reports level-ups, gem purchases, rewards and the start and end of stage battles to an
+// analytics service. No service is bound: the hooks do nothing, except that onReward and onPurchase write
+// down what they were given, for the tests of their callers. A service would report only for store
+// channel 1.
 class AnalyticsAgent {
 public:
     struct RewardReport {
@@ -21,12 +22,18 @@ public:
         int count = 0;
     };
 
+    // Made on first use; the store channel is read then.
     static AnalyticsAgent* getInstance();
+
+    bool isEnabled() const { return m_enabled; }
 
     void setLevel(int level) {}
     void onPurchase(const std::string& item, const std::string& currency, int count) {
         m_purchases.push_back({item, currency, count});
     }
+    void onMissionBegin(const std::string& stage) {}
+    void onMissionCompleted(const std::string& stage) {}
+    void onMissionFailed(const std::string& stage) {}
     void onReward(const std::string& reason, const std::string& currency, int amount, int balance) {
         m_rewards.push_back({reason, currency, amount, balance});
     }
@@ -41,7 +48,9 @@ public:
     }
 
 private:
-    AnalyticsAgent() = default;
+    AnalyticsAgent();
+
+    bool m_enabled = false;
 
     std::vector<RewardReport> m_rewards;
     std::vector<PurchaseReport> m_purchases;

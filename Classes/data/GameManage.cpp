@@ -1,19 +1,195 @@
 #include "Classes/data/GameManage.h"
 
-#include "Classes/shell/GameGuideManager.h"
-#include "Classes/shell/WindowManager.h"
-#include "engine/files/GxUserDefault.h"
+#include <algorithm>
 
-GameManage* GameManage::getInstance() {
-    static GameManage* const instance = new GameManage();
-    return instance;
+#include "Classes/battle/NewBattleData.h"
+#include "Classes/data/DB_User.h"
+#include "Classes/data/GlobalConfig.h"
+#include "Classes/data/PendingRecharges.h"
+#include "Classes/net/CWeb.h"
+#include "Classes/net/WebEvent.h"
+#include "Classes/quests/QuestManager.h"
+#include "Classes/shell/GameGuideManager.h"
+#include "Classes/shell/GameScene.h"
+#include "Classes/shell/NewBadgeFlags.h"
+#include "Classes/shell/TextUtils.h"
+#include "Classes/shell/WindowManager.h"
+#include "Classes/ui/CLayerRetry.h"
+#include "engine/GxDirector.h"
+#include "engine/GxScheduler.h"
+#include "engine/actions/GxCallFunc.h"
+#include "engine/base/GxArray.h"
+#include "engine/base/GxLog.h"
+#include "engine/base/GxString.h"
+#include "engine/files/GxUserDefault.h"
+#include "engine/services/GxClock.h"
+#include "engine/services/GxNotificationCenter.h"
+
+namespace {
+
+GameManage* s_instance = nullptr;
+
+constexpr const char* kUserInfoChanged = "SYSTEM_USERINFO_CHANGE";
+constexpr const char* kRecoveryPeriodKey = "secondsPerRegularPowerRecovery";
+constexpr const char* kLoginRefusedText = "登录数据无法读取，请重试#网络错误";
+
+gx::GxNotificationCenter* notifications() {
+    return gx::GxNotificationCenter::sharedNotificationCenter();
 }
 
-GameManage::GameManage() {
+int64_t deviceSeconds() {
+    return static_cast<int64_t>(gx::GxDirector::sharedDirector()->getClock()->now().tv_sec);
+}
+
+const std::string& textOf(gx::GxObject* object) {
+    static const std::string empty;
+    auto* text = dynamic_cast<gx::GxString*>(object);
+    return text ? text->getString() : empty;
+}
+
+}  // namespace
+
+GameManage::AccountRecord GameManage::gameAccountRecord() {
+    return {
+        [](const std::string& loginData) { return DB_User::getInstance()->parseUserInfo(loginData); },
+        [](const std::string& body) { DB_User::getInstance()->setCurEventInfo(body); },
+        [](int rank) { DB_User::getInstance()->setCurEventMyRank(rank); },
+        [](const std::string& list) { DB_User::getInstance()->setCurEventRankList(list); },
+    };
+}
+
+GameManage* GameManage::getInstance() {
+    if (!s_instance) {
+        s_instance = new GameManage();
+    }
+    return s_instance;
+}
+
+void GameManage::destroyInstance() {
+    if (!s_instance) {
+        return;
+    }
+    GameManage* instance = s_instance;
+    s_instance = nullptr;
+    notifications()->removeAllObservers(instance);
+    // The scheduler holds the manager while the tick runs.
+    if (instance->m_scheduler) {
+        instance->m_scheduler->unscheduleSelector(gxSelector(&GameManage::tickPower), instance);
+    }
+    instance->release();
+}
+
+GameManage::GameManage() : m_record(gameAccountRecord()) {
+    for (int event : {kWebEventCurrentEvent, kWebEventEventRank, kWebEventEventRankList}) {
+        GameListener::addListener(event, this);
+    }
+    notifications()->addObserver(this, gxSelector(&GameManage::userDataAnalysis), kLoginNotification,
+                                 nullptr);
     GameGuideManager::setEnabled(gx::GxUserDefault::sharedUserDefault()->getBoolForKey("GuideOpen", true));
+}
+
+GameManage::~GameManage() {
+    if (m_scheduler) {
+        m_scheduler->release();
+    }
 }
 
 bool GameManage::enterLoadingPage() {
     WindowManager::getInstance()->switchTo(GAME_SCENE_LOADING, nullptr);
     return true;
+}
+
+void GameManage::userDataAnalysis(gx::GxObject* object) {
+    if (!m_record.parseUserInfo(textOf(object))) {
+        gx::GxLog("login: the account record refused the login data");
+        gx::GxArray* args = gx::GxArray::create();
+        args->addObject(gx::GxString::create(kLoginRefusedText));
+        args->addObject(gx::GxCallFunc::create(this, gxSelector(&GameManage::retryLogin)));
+        if (CLayerRetry* popup = CLayerRetry::create(args, CLayerRetry::kTouchPriority)) {
+            GameScene::getInstance()->addPopup(popup, GameScene::kPopupZOrder, nullptr);
+        }
+        return;
+    }
+    if (!m_scheduler) {
+        m_scheduler = gx::GxDirector::sharedDirector()->getScheduler();
+        m_scheduler->retain();
+    }
+    m_scheduler->scheduleSelector(gxSelector(&GameManage::tickPower), this, 1.0f, gx::kGxRepeatForever, 0.0f,
+                                  false);
+    m_recoveryPeriod = static_cast<float>(GlobalConfig::getInstance()->getIntValue(kRecoveryPeriodKey));
+    NewBadgeFlags::getInstance()->load();
+    CWeb* web = CWeb::getInstance();
+    web->getCurEventInfo();
+    web->getCurEventMyRank();
+    web->getCurEventRankList();
+    QuestManager::getInstance()->requestQuestData([] {
+        if (s_instance) {
+            s_instance->requestBattleState();
+        }
+    });
+}
+
+void GameManage::retryLogin() {
+    CWeb::getInstance()->GetInfo("");
+}
+
+void GameManage::requestBattleState() {
+    notifications()->addObserver(this, gxSelector(&GameManage::onGetBattle), kBattleStateNotification,
+                                 nullptr);
+    CWeb::getInstance()->GetBattle("");
+}
+
+void GameManage::onGetBattle(gx::GxObject* object) {
+    notifications()->removeObserver(this, kBattleStateNotification);
+    const std::string& state = textOf(object);
+    if (state == kNoBattle) {
+        enterMainPage();
+        return;
+    }
+    if (!NewBattleData::getInstance()->parseBattleInfo(state)) {
+        gx::GxLog("login: the running battle's state cannot be read; showing the main page");
+        enterMainPage();
+        return;
+    }
+    WindowManager::getInstance()->switchTo(GAME_SCENE_BATTLE, nullptr);
+}
+
+void GameManage::enterMainPage() {
+    resendPendingRecharges();
+    WindowManager::getInstance()->switchTo(GAME_SCENE_MAIN, nullptr);
+}
+
+void GameManage::onEvent(int eventId, std::string payload) {
+    switch (eventId) {
+        case kWebEventCurrentEvent:
+            m_record.setCurEventInfo(payload);
+            break;
+        case kWebEventEventRank:
+            m_record.setCurEventMyRank(stringToInt(payload));
+            GameListener::postEmptyEvent(kEventRankStored);
+            break;
+        case kWebEventEventRankList:
+            m_record.setCurEventRankList(payload);
+            break;
+        default:
+            break;
+    }
+}
+
+void GameManage::tickPower(float seconds) {
+    m_elapsed += seconds;
+    if (m_elapsed >= m_recoveryPeriod) {
+        m_elapsed = 0.0f;
+        notifications()->postNotification(kUserInfoChanged);
+    }
+}
+
+void GameManage::onEnterBackground() {
+    m_backgroundSince = deviceSeconds();
+}
+
+void GameManage::onEnterForeground() {
+    // A clock set back while away counts as no time away.
+    const int64_t away = std::max<int64_t>(0, deviceSeconds() - m_backgroundSince);
+    tickPower(static_cast<float>(away));
 }

@@ -105,10 +105,14 @@ void CWeb::turnGoldToCash(std::string count) {
                              WebOutcome::notification("GoldToCashError", WebOutcome::kPayload)));
 }
 
-void CWeb::recharge(std::string id) {
-    send("User/AddGold", {{"id", id}},
-         WebOutcome::handler(WebOutcome::event(kWebEventRecharged, WebOutcome::kBody),
-                             WebOutcome::refusal(kWebEventRechargeRefused, "充值失败")));
+void CWeb::recharge(std::string id, WebOutcome::Step answered) {
+    WebOutcome::Step credited = WebOutcome::event(kWebEventRecharged, WebOutcome::kBody);
+    WebOutcome::Step refused = WebOutcome::refusal(kWebEventRechargeRefused, "充值失败");
+    if (answered) {
+        credited = WebOutcome::steps({std::move(credited), answered});
+        refused = WebOutcome::steps({std::move(refused), std::move(answered)});
+    }
+    send("User/AddGold", {{"id", id}}, WebOutcome::handler(std::move(credited), std::move(refused)));
 }
 
 void CWeb::getCurEventInfo() {

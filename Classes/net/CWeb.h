@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/net/NewWeb.h"
+#include "Classes/net/WebOutcome.h"
 #include "engine/nodes/GxNode.h"
 
 // The game's client for the server's actions: one operation per action. Each turns its arguments into
@@ -42,8 +43,9 @@ public:
     // "user/GoldToCash" with "count": "GoldToCashSucess" or, refused, "GoldToCashError" (payload).
     void turnGoldToCash(std::string count);
     // "User/AddGold" with "id", a stored pending recharge: kWebEventRecharged or, refused,
-    // kWebEventRechargeRefused and a toast (body).
-    void recharge(std::string id);
+    // kWebEventRechargeRefused and a toast (body). answered, when given, runs last for both: the server has
+    // settled the recharge either way. Transport failures get the error popup and do not run it.
+    void recharge(std::string id, WebOutcome::Step answered = nullptr);
     // "user/GetActivity": kWebEventCurrentEvent (body).
     void getCurEventInfo();
     // "user/getuserranknum": "WEBDATA_GET_CURRENT_EVENT_MY_RANK", then kWebEventEventRank (payload);

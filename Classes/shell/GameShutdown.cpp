@@ -2,6 +2,7 @@
 
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/SkeletonRefCache.h"
+#include "Classes/data/GameManage.h"
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/PushManager.h"
 #include "Classes/shell/CAudio.h"
@@ -13,6 +14,7 @@
 #include "Classes/ui/CLayerLoading.h"
 
 void releaseGameObjects() {
+    GameManage::destroyInstance();
     NewWeb::destroyInstance();
     PushManager::destroyInstance();
     TimeManager::destroyInstance();

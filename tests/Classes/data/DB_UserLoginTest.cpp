@@ -10,6 +10,7 @@
 #include "Classes/data/DB_User.h"
 #include "Classes/net/PushManager.h"
 #include "Classes/quests/EveryDay.h"
+#include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/TimeManager.h"
 #include "Classes/ui/CLayerRetry.h"
 #include "tests/Classes/data/AccountRecordFixture.h"
@@ -140,12 +141,8 @@ TEST_F(DB_UserLoginTest, ATextWithoutEveryFieldChangesNothing) {
     user()->setName("留");
     StandInCalls::clear();
 
-    std::vector<std::string> fields = splitString(sampleLogin(), "%");
-    fields.pop_back();
-    std::string shorter = fields[0];
-    for (size_t i = 1; i < fields.size(); ++i) {
-        shorter += "%" + fields[i];
-    }
+    const std::string full = sampleLogin();
+    const std::string shorter = full.substr(0, full.rfind('%'));
     for (const std::string& text : {shorter, std::string(), std::string("1#0")}) {
         EXPECT_FALSE(user()->parseUserInfo(text));
     }
@@ -155,6 +152,12 @@ TEST_F(DB_UserLoginTest, ATextWithoutEveryFieldChangesNothing) {
 
     EXPECT_TRUE(user()->parseUserInfo(sampleLogin() + "%extra%fields")) << "extra fields are ignored";
     EXPECT_EQ(user()->getName(), "主公");
+}
+
+TEST_F(DB_UserLoginTest, TheFinishedTutorialGroupsReachTheTutorial) {
+    ASSERT_TRUE(user()->parseUserInfo(loginWith({{25, "3,7"}})));
+    EXPECT_EQ(GameGuideManager::getFinishedGuideSteps(), (std::vector<int>{3, 7}));
+    EXPECT_TRUE(user()->isGuideStepFinished(7));
 }
 
 TEST_F(DB_UserLoginTest, FieldConversions) {

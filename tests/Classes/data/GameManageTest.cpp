@@ -1,0 +1,369 @@
+#include "Classes/data/GameManage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Classes/battle/NewBattleData.h"
+#include "Classes/data/GlobalConfig.h"
+#include "Classes/data/PendingRecharges.h"
+#include "Classes/net/CWeb.h"
+#include "Classes/net/FakeGameServer.h"
+#include "Classes/shell/GameGuideManager.h"
+#include "Classes/shell/GameListener.h"
+#include "Classes/shell/ResourceManager.h"
+#include "Classes/shell/WindowManager.h"
+#include "engine/GxScheduler.h"
+#include "engine/base/GxSelectors.h"
+#include "engine/base/GxString.h"
+#include "engine/files/GxFileUtils.h"
+#include "engine/files/GxUserDefault.h"
+#include "engine/services/GxNotificationCenter.h"
+#include "tests/Classes/data/AccountRecordFixture.h"
+#include "tests/support/GameServerFixture.h"
+
+namespace gx::test {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// The demo account's login data: all its fields.
+const std::string kLoginData = "1#" + std::string(36, '%');
+
+// Counts the top bar's change notices.
+class ChangeCounter : public GxObject {
+public:
+    ChangeCounter() {
+        GxNotificationCenter::sharedNotificationCenter()->addObserver(
+            this, gxSelector(&ChangeCounter::onChange), "SYSTEM_USERINFO_CHANGE", nullptr);
+    }
+    ~ChangeCounter() override { GxNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+    void onChange(GxObject*) { ++count; }
+    int count = 0;
+};
+
+// The login flow on the loading page of a launched game, against the fake server with the demo account's
+// replies. The account record's operations the flow calls, and the events it posts, go to one log.
+class GameManageTest : public GameServerFixture, public GameListener {
+protected:
+    void SetUp() override {
+        GameServerFixture::SetUp();
+        ASSERT_GT(m_server.loadDemoReplies(resourceRoot() + "Server"), 0u);
+        GxFileUtils::sharedFileUtils()->addSearchPath("Data");
+        ResourceManager::getInstance()->setSynchronous(true);
+        ASSERT_TRUE(ResourceManager::getInstance()->preload(GAME_SCENE_FIRST_LOAD, nullptr, {}));
+        ASSERT_TRUE(manager()->enterLoadingPage());
+        ASSERT_EQ(page(), GAME_SCENE_LOADING);
+        NewBattleData::getInstance()->resetForTests();
+        addListener(GameManage::kEventRankStored, this);
+        m_acceptLogin = true;
+        manager()->setAccountRecord({
+            [this](const std::string& text) {
+                m_log.push_back("parse " + text);
+                return m_acceptLogin;
+            },
+            [this](const std::string& body) { m_log.push_back("event info " + body); },
+            [this](int rank) { m_log.push_back("event rank " + std::to_string(rank)); },
+            [this](const std::string& list) { m_log.push_back("event rank list " + list); },
+        });
+    }
+
+    void TearDown() override {
+        // A page switch left under way would hold the director's scheduler past the case.
+        EXPECT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+        removeListener(GameManage::kEventRankStored, this);
+        GlobalConfig::destroyInstance();
+        GameServerFixture::TearDown();
+    }
+
+    void onEvent(int eventId, std::string payload) override {
+        m_log.push_back("event " + std::to_string(eventId) + " '" + payload + "'");
+    }
+
+    static GameManage* manager() { return GameManage::getInstance(); }
+    static GAME_SCENE_NAME page() { return WindowManager::getInstance()->getCurrentPage(); }
+
+    static void postLogin(const std::string& text) {
+        GxNotificationCenter::sharedNotificationCenter()->postNotification(GameManage::kLoginNotification,
+                                                                           GxString::create(text));
+    }
+
+    // Answers requests until none is in flight, also those sent from an answer.
+    void waitForAllAnswers() {
+        do {
+            ASSERT_TRUE(waitForAnswers());
+            m_httpScheduler->update(1.0f / 30.0f);
+        } while (CLayerLoading::getInstance()->getPendingCount() > 0);
+    }
+
+    Log actions() const {
+        Log names;
+        for (const FakeGameRequest& request : m_server.requests()) {
+            names.push_back(request.action);
+        }
+        return names;
+    }
+
+    // Logs in and lets the frame pass in which the tick was scheduled: the scheduler only starts a new
+    // timer's clock in the step that finds it.
+    void logInAndStartTicking() {
+        postLogin(kLoginData);
+        waitForAllAnswers();
+        director()->getScheduler()->update(0.0f);
+    }
+
+    // The recovery period every later login reads.
+    void usePeriod(int seconds) {
+        const std::string folder = writable() + "Update/";
+        std::filesystem::create_directories(folder);
+        FILE* file = fopen((folder + "globalConfig.xml").c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        fprintf(file, "<config><item key=\"secondsPerRegularPowerRecovery\" value=\"%d\"/></config>",
+                seconds);
+        fclose(file);
+        std::vector<std::string> paths = GxFileUtils::sharedFileUtils()->getSearchPaths();
+        paths.insert(paths.begin(), folder);
+        GxFileUtils::sharedFileUtils()->setSearchPaths(paths);
+        GlobalConfig::destroyInstance();
+    }
+
+    void tick(int times, float seconds = 1.0f) {
+        for (int i = 0; i < times; ++i) {
+            director()->getScheduler()->update(seconds);
+        }
+    }
+
+    Log m_log;
+    bool m_acceptLogin = true;
+};
+
+TEST_F(GameManageTest, LoginAsksForTheEventAndTheExploreDataThenTheBattleAndShowsTheMainPage) {
+    postLogin(kLoginData);
+    EXPECT_EQ(m_log, Log{"parse " + kLoginData});
+    waitForAllAnswers();
+
+    EXPECT_EQ(actions(), (Log{"user/GetActivity", "user/getuserranknum", "user/getrank", "User/GetExplore",
+                              "User/GetBattle"}));
+    EXPECT_EQ(m_log, (Log{"parse " + kLoginData, "event info 1#3#20", "event rank 12", "event 10086 ''",
+                          "event rank list 孙权,1200|曹操,980|刘备,870"}));
+    EXPECT_EQ(page(), GAME_SCENE_MAIN);
+    EXPECT_EQ(manager()->getRecoveryPeriod(), 300.0f);
+    EXPECT_TRUE(NewBattleData::getInstance()->getParsedBattleStates().empty());
+}
+
+TEST_F(GameManageTest, ASecondLoginRunsTheWholeSequenceAgain) {
+    postLogin(kLoginData);
+    waitForAllAnswers();
+    postLogin(kLoginData);
+    waitForAllAnswers();
+    EXPECT_EQ(actions().size(), 10u);
+    EXPECT_EQ(actions().back(), "User/GetBattle");
+    EXPECT_EQ(page(), GAME_SCENE_MAIN);
+}
+
+struct BattleCase {
+    const char* name;
+    std::string state;
+    GAME_SCENE_NAME page;
+    bool parsed;
+};
+
+void PrintTo(const BattleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GameManageBattleTest : public GameManageTest, public ::testing::WithParamInterface<BattleCase> {};
+
+TEST_P(GameManageBattleTest, TheBattleStateChoosesThePage) {
+    const BattleCase& c = GetParam();
+    m_server.reply("User/GetBattle", FakeGameReply::raw(c.state));
+    postLogin(kLoginData);
+    waitForAllAnswers();
+    EXPECT_EQ(page(), c.page);
+    EXPECT_EQ(NewBattleData::getInstance()->getParsedBattleStates(), c.parsed ? Log{c.state} : Log{});
+}
+
+std::string runningBattle() {
+    std::string state = "1";
+    for (int i = 1; i < 28; ++i) {
+        state += "#" + std::to_string(i);
+    }
+    return state;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, GameManageBattleTest,
+                         ::testing::Values(BattleCase{"none", "0#0", GAME_SCENE_MAIN, false},
+                                           BattleCase{"running", runningBattle(), GAME_SCENE_BATTLE, true},
+                                           // The battle data cannot take it: no empty battle page.
+                                           BattleCase{"unreadable", "0#1", GAME_SCENE_MAIN, false}),
+                         [](const ::testing::TestParamInfo<BattleCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(GameManageTest, StoredRechargesGoOutBeforeTheMainPageOnlyWhenFlagged) {
+    struct Case {
+        bool flag;
+        const char* count;
+        Log sent;
+    };
+    for (const Case& c : {Case{false, "2", {}}, Case{true, "0", {}}, Case{true, "x", {}},
+                          Case{true, "2", {"data-0", "data-1"}}}) {
+        GxUserDefault* defaults = GxUserDefault::sharedUserDefault();
+        defaults->setBoolForKey("RechargeKeyFlag", c.flag);
+        defaults->setStringForKey("RechargeCount", c.count);
+        for (int i = 0; i < 2; ++i) {
+            defaults->setStringForKey(("RechargeId" + std::to_string(i)).c_str(), "id-" + std::to_string(i));
+            defaults->setStringForKey(("RechargeData" + std::to_string(i)).c_str(),
+                                      "data-" + std::to_string(i));
+        }
+        const size_t before = m_server.requests().size();
+        m_server.reply("User/GetBattle", FakeGameReply::raw("0#0"));
+        m_server.reply("User/AddGold", FakeGameReply::httpError(500));
+        postLogin(kLoginData);
+        waitForAllAnswers();
+        EXPECT_EQ(page(), GAME_SCENE_MAIN);
+        Log sent;
+        const std::vector<FakeGameRequest> requests = m_server.requests();
+        for (size_t i = before; i < requests.size(); ++i) {
+            if (requests[i].action == "User/AddGold") {
+                sent.push_back(requests[i].params.at("id"));
+            }
+        }
+        EXPECT_EQ(sent, c.sent) << c.flag << " " << c.count;
+    }
+}
+
+TEST_F(GameManageTest, AFailedLoginRequestKeepsTheStartScreen) {
+    m_server.reply("User/GetInfo", FakeGameReply::httpError(500));
+    CWeb::getInstance()->GetInfo("");
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(actions(), Log{"User/GetInfo"});
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(page(), GAME_SCENE_LOADING);
+    EXPECT_EQ(popups().size(), 1u);
+}
+
+TEST_F(GameManageTest, LoginDataTheRecordRefusesStopsTheFlowAndItsPopupAsksAgain) {
+    usePeriod(0);
+    ChangeCounter changes;
+    m_acceptLogin = false;
+    postLogin("1#short");
+    waitForAllAnswers();
+    tick(3);
+    EXPECT_TRUE(actions().empty());
+    EXPECT_EQ(changes.count, 0);
+    EXPECT_EQ(page(), GAME_SCENE_LOADING);
+    ASSERT_EQ(popups().size(), 1u);
+
+    m_acceptLogin = true;
+    popups()[0]->onRetry();
+    waitForAllAnswers();
+    EXPECT_TRUE(popups().empty());
+    ASSERT_FALSE(actions().empty());
+    EXPECT_EQ(actions()[0], "User/GetInfo");
+    EXPECT_EQ(page(), GAME_SCENE_MAIN);
+}
+
+struct TickCase {
+    const char* name;
+    int period;
+    int ticks;
+    int posts;
+};
+
+void PrintTo(const TickCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GameManageTickTest : public GameManageTest, public ::testing::WithParamInterface<TickCase> {};
+
+TEST_P(GameManageTickTest, TheTickPostsOncePerRecoveryPeriod) {
+    const TickCase& c = GetParam();
+    usePeriod(c.period);
+    logInAndStartTicking();
+    ChangeCounter changes;
+    tick(c.ticks);
+    EXPECT_EQ(changes.count, c.posts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Periods, GameManageTickTest,
+                         ::testing::Values(TickCase{"silentForAPeriodLessASecond", 300, 299, 0},
+                                           TickCase{"postsAtThePeriod", 300, 300, 1},
+                                           TickCase{"countsAfreshAfterAPost", 300, 900, 3},
+                                           TickCase{"periodZeroPostsEveryTick", 0, 5, 5}),
+                         [](const ::testing::TestParamInfo<TickCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(GameManageTest, TimeAwayGivesAtMostOneAnnouncementThenTheCountStartsAgain) {
+    usePeriod(300);
+    logInAndStartTicking();
+    ChangeCounter changes;
+    manager()->onEnterBackground();
+    m_clock.advance(1000.0);
+    manager()->onEnterForeground();
+    EXPECT_EQ(changes.count, 1);
+    EXPECT_EQ(manager()->getSecondsToNextRecovery(), 300.0f);
+    tick(299);
+    EXPECT_EQ(changes.count, 1);
+    tick(1);
+    EXPECT_EQ(changes.count, 2);
+}
+
+TEST_F(GameManageTest, AClockSetBackWhileAwayCountsAsNoTimeAway) {
+    usePeriod(300);
+    logInAndStartTicking();
+    tick(10);
+    ChangeCounter changes;
+    manager()->onEnterBackground();
+    m_clock.advance(-5000.0);
+    manager()->onEnterForeground();
+    EXPECT_EQ(changes.count, 0);
+    EXPECT_EQ(manager()->getSecondsToNextRecovery(), 290.0f);
+}
+
+TEST_F(GameManageTest, EventAnswersReachTheRecordAndOtherIdsAreIgnored) {
+    GameListener::postEvent(101, "1#4#7");
+    GameListener::postEvent(102, "5x");
+    GameListener::postEvent(103, "a|b");
+    GameListener::postEvent(100, "0");
+    EXPECT_EQ(m_log, (Log{"event info 1#4#7", "event rank 5", "event 10086 ''", "event rank list a|b"}));
+}
+
+TEST_F(GameManageTest, TheTutorialSwitchFollowsTheStoredSetting) {
+    for (const bool open : {false, true}) {
+        GxUserDefault::sharedUserDefault()->setBoolForKey("GuideOpen", open);
+        GameManage::destroyInstance();
+        manager();
+        EXPECT_EQ(GameGuideManager::isEnabled(), open);
+    }
+}
+
+// The game's own account record behind the flow, with everything its login reaches fresh.
+class GameManageRecordTest : public AccountRecordFixture<GameManageTest> {
+protected:
+    void SetUp() override {
+        AccountRecordFixture<GameManageTest>::SetUp();
+        GxFileUtils::sharedFileUtils()->addSearchPath("Uncompressed/");
+        manager()->setAccountRecord(GameManage::gameAccountRecord());
+    }
+};
+
+TEST_F(GameManageRecordTest, TheSampleLoginFillsTheRecordWhichKeepsTheEventThenTheMainPageShows) {
+    postLogin(sampleLogin());
+    waitForAllAnswers();
+    EXPECT_EQ(user()->getName(), "主公");
+    EXPECT_EQ(user()->getCurEventId(), 3);
+    EXPECT_EQ(user()->getCurEventValue(), 20);
+    EXPECT_EQ(page(), GAME_SCENE_MAIN);
+
+    postLogin("1#0%too%short");
+    EXPECT_EQ(user()->getName(), "主公") << "refused data changes nothing";
+}
+
+}  // namespace
+}  // namespace gx::test
