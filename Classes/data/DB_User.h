@@ -229,6 +229,7 @@ public:
 
 private:
     void onPokerPatternPush(const std::string& payload);
+    // Refreshes the general information of one general (0: all) and tells its observers why.
     void tellGeneralInfo(int generalId, int reason) const;
 
     std::string m_name;

@@ -65,11 +65,6 @@ std::optional<std::vector<int>> readNumbers(const std::string& body, size_t coun
     return numbers;
 }
 
-void generalChanged(int reason, int generalId) {
-    GeneralInfoManager* infos = GeneralInfoManager::getInstance();
-    infos->onGeneralInfoChanged(reason, infos->refresh(generalId, reason));
-}
-
 }  // namespace
 
 DB_User::DB_User() {
@@ -174,7 +169,7 @@ void DB_User::onLevelUp() {
     m_levelUpInfo.maxPowerAfter = m_maxPower;
     postEmptyEvent(kEventLevelUp);
     m_levelUpPending = true;
-    generalChanged(kChangeAccountLevel, 0);
+    tellGeneralInfo(0, kChangeAccountLevel);
     analyticsLevelUp(m_level);
 }
 
@@ -288,7 +283,7 @@ void DB_User::onGeneralTrained(const std::string& body) {
     GeneralStateStore::getInstance()->setLevel(generalId, (*numbers)[3]);
     m_money = (*numbers)[1];
     postUserInfoChanged();
-    generalChanged(kChangeTrained, generalId);
+    tellGeneralInfo(generalId, kChangeTrained);
 }
 
 void DB_User::onGeneralPromoted(const std::string& body) {
@@ -300,7 +295,7 @@ void DB_User::onGeneralPromoted(const std::string& body) {
     GeneralStateStore* store = GeneralStateStore::getInstance();
     store->setGrade(generalId, (*numbers)[2]);
     store->clearEquipSlots(generalId);
-    generalChanged(kChangePromoted, generalId);
+    tellGeneralInfo(generalId, kChangePromoted);
 }
 
 void DB_User::onRarityUp(const std::string& body) {
@@ -319,7 +314,7 @@ void DB_User::onRarityUp(const std::string& body) {
         BagManager::getInstance()->removeItem(info->fragmentId, info->fragmentsToBreak);
     }
     GeneralStateStore::getInstance()->setRarity(generalId, rarity);
-    generalChanged(kChangeRarity, generalId);
+    tellGeneralInfo(generalId, kChangeRarity);
 }
 
 void DB_User::onEquipPutOn(const std::string& body) {
@@ -368,5 +363,5 @@ void DB_User::onStrategyChanged(const std::string& body) {
 }
 
 void DB_User::onExchangeApplied(const std::string& text) {
-    generalChanged(kChangeExchanged, 0);
+    tellGeneralInfo(0, kChangeExchanged);
 }
