@@ -9,10 +9,10 @@ generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 
 build="$root/build/test"
-# -g1: the line tables are all a sanitizer report needs, and they build a fifth faster than full debug
-# information.
+# -O0 -g1: the suites run in seconds either way, so the build is what counts: unoptimised code with only
+# the line tables a sanitizer report needs compiles in about half the time of "-O1 -g".
 cmake -S "$root" -B "$build" "${generator[@]}" \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
     -DGX_SANITIZE=ON -DGX_BUILD_TESTS=ON -DGX_BUILD_BENCH=ON
 cmake --build "$build" -j "$jobs"
 
@@ -42,7 +42,7 @@ echo "smoke: tavrel drew 5 frames headless"
 if [ "${GX_TEST_TSAN:-1}" != "0" ]; then
     tsan="$root/build/tsan"
     cmake -S "$root" -B "$tsan" "${generator[@]}" \
-        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
         -DGX_TSAN=ON -DGX_BUILD_TESTS=ON -DGX_BUILD_BENCH=OFF
     cmake --build "$tsan" -j "$jobs" --target gx_tests
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
