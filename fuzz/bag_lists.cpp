@@ -23,6 +23,7 @@
 #include "Classes/shell/StandInCalls.h"
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "engine/platform/linux/GxWritableFolder.h"
+#include "fuzz/support/GxFuzzBag.h"
 #include "fuzz/support/GxFuzzCheck.h"
 #include "fuzz/support/GxFuzzScratch.h"
 
@@ -66,12 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t split = input.find('\n');
-    BagManager::destroyInstance();
-    OwnedTroopSet::destroyInstance();
-    GeneralStateStore::destroyInstance();
-    NewBadgeFlags::destroyInstance();
-    DB_User::destroyInstance();
-    AnalyticsAgent::getInstance()->forgetRewards();
+    gx::fuzz::forgetBagAndOwners();
     // The general information's stand-in writes down every notice.
     StandInCalls::clear();
 

@@ -22,6 +22,7 @@
 #include "Classes/shell/TextUtils.h"
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "engine/platform/linux/GxWritableFolder.h"
+#include "fuzz/support/GxFuzzBag.h"
 #include "fuzz/support/GxFuzzCheck.h"
 #include "fuzz/support/GxFuzzScratch.h"
 
@@ -80,12 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     CStrategyConfig::destroyInstance();
     CExchangeManager::destroyInstance();
-    BagManager::destroyInstance();
-    OwnedTroopSet::destroyInstance();
-    GeneralStateStore::destroyInstance();
-    NewBadgeFlags::destroyInstance();
-    DB_User::destroyInstance();
-    AnalyticsAgent::getInstance()->forgetRewards();
+    gx::fuzz::forgetBagAndOwners();
 
     size_t at = 0;
     CStrategyConfig* setup = CStrategyConfig::getInstance();
