@@ -88,16 +88,26 @@ std::vector<std::uint8_t> GxGLTest::readFrame() const {
 }
 
 ::testing::AssertionResult GxGLTest::pixelNear(int x, int y, gxColor4B expected, int tolerance) const {
+    return channelsNear(x, y, expected, tolerance, 4);
+}
+
+::testing::AssertionResult GxGLTest::shownPixelNear(int x, int y, gxColor4B expected, int tolerance) const {
+    return channelsNear(x, y, expected, tolerance, 3);
+}
+
+::testing::AssertionResult GxGLTest::channelsNear(int x, int y, gxColor4B expected, int tolerance,
+                                                  int channels) const {
     const gxColor4B actual = readPixel(x, y);
     const int got[4] = {actual.r, actual.g, actual.b, actual.a};
     const int want[4] = {expected.r, expected.g, expected.b, expected.a};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < channels; ++i) {
         if (std::abs(got[i] - want[i]) > tolerance) {
             const std::string saved = savePng();
             return ::testing::AssertionFailure()
                    << "pixel (" << x << ", " << y << ") is (" << got[0] << ", " << got[1] << ", " << got[2]
                    << ", " << got[3] << "), expected (" << want[0] << ", " << want[1] << ", " << want[2]
-                   << ", " << want[3] << ") +-" << tolerance << "; frame saved to "
+                   << (channels == 4 ? ", " + std::to_string(want[3]) : std::string(", any")) << ") +-"
+                   << tolerance << "; frame saved to "
                    << (saved.empty() ? "(nowhere: the PNG could not be written)" : saved);
         }
     }

@@ -58,10 +58,16 @@ protected:
     // so use it as EXPECT_TRUE(pixelNear(...)) to keep the caller's line in the report.
     ::testing::AssertionResult pixelNear(int x, int y, gxColor4B expected, int tolerance = 2) const;
     void expectPixel(int x, int y, gxColor4B expected, int tolerance = 2) const;
+    // The colour the screen shows: the window ignores what blending left in the frame's alpha.
+    ::testing::AssertionResult shownPixelNear(int x, int y, gxColor4B expected, int tolerance = 2) const;
 
     // Writes the current frame as a PNG and answers its absolute path, or an empty string when it cannot.
     // Without a path the file is gl-failures/<suite>.<test>.png under the working directory.
     std::string savePng(const std::string& path = {}) const;
+
+private:
+    ::testing::AssertionResult channelsNear(int x, int y, gxColor4B expected, int tolerance,
+                                            int channels) const;
 };
 
 }  // namespace gx::test

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/GxDirector.h"
+#include "engine/base/GxGeometry.h"
+#include "engine/platform/GxEGLViewProtocol.h"
+#include "tests/support/GxPollUntil.h"
+
+namespace gx::test {
+
+// A player's part in a walk through the whole game: taps and waits, played in order, one refresh per
+// frame. Touches are pushed onto SDL's event queue as the window system would deliver a finger, so they
+// reach the game through the run loop, the platform view and the GL view, on the frames the script
+// chooses. Points are design points in GL coordinates (origin bottom left), as the game's layouts give
+// them.
+class GxInputScript {
+public:
+    // Lets frames pass.
+    GxInputScript& wait(int frames) {
+        m_steps.push_back({"", [frames](const Refresh& refresh) {
+                               refresh(frames);
+                               return true;
+                           }});
+        return *this;
+    }
+
+    // Refreshes until done holds: the game waits on its server and its loading threads in real time. A
+    // wait that outlasts its bound fails the script, named by what.
+    GxInputScript& waitFor(std::string what, std::function<bool()> done,
+                           std::chrono::steady_clock::duration bound = std::chrono::seconds(30)) {
+        m_steps.push_back({std::move(what), [done = std::move(done), bound](const Refresh& refresh) {
+                               return gxPollUntil(
+                                   done, [&refresh] { refresh(1); }, bound);
+                           }});
+        return *this;
+    }
+
+    // A finger down on point for `hold` frames, then up where it went down.
+    GxInputScript& tap(GxPoint point, int hold = 2) {
+        m_steps.push_back({"", [point, hold](const Refresh& refresh) {
+                               pushFinger(SDL_FINGERDOWN, point);
+                               refresh(hold);
+                               pushFinger(SDL_FINGERUP, point);
+                               refresh(1);
+                               return true;
+                           }});
+        return *this;
+    }
+
+    // Plays the steps through refresh (n display refreshes of the game). False at the first wait whose
+    // bound passed; failure() names it.
+    using Refresh = std::function<void(int)>;
+    bool play(const Refresh& refresh) {
+        for (const Step& step : m_steps) {
+            if (!step.run(refresh)) {
+                m_failure = "gave up waiting for " + step.what;
+                return false;
+            }
+        }
+        return true;
+    }
+    const std::string& failure() const { return m_failure; }
+
+private:
+    struct Step {
+        std::string what;
+        std::function<bool(const Refresh&)> run;
+    };
+
+    // SDL gives finger positions as shares of the window; the GL view maps design points to the window's
+    // pixels through its viewport and scale.
+    static void pushFinger(Uint32 type, GxPoint point) {
+        const GxEGLViewProtocol* view = GxDirector::sharedDirector()->getOpenGLView();
+        const GxRect& viewport = view->getViewPortRect();
+        const GxSize& frame = view->getFrameSize();
+        const float fromTop = view->getDesignResolutionSize().height - point.y;
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.timestamp = SDL_GetTicks();
+        event.tfinger.touchId = kTouchDevice;
+        event.tfinger.fingerId = kFinger;
+        event.tfinger.x = (viewport.origin.x + point.x * view->getScaleX()) / frame.width;
+        event.tfinger.y = (viewport.origin.y + fromTop * view->getScaleY()) / frame.height;
+        event.tfinger.pressure = 1.0f;
+        SDL_PushEvent(&event);
+    }
+
+    static constexpr SDL_TouchID kTouchDevice = 1;
+    static constexpr SDL_FingerID kFinger = 1;
+
+    std::vector<Step> m_steps;
+    std::string m_failure;
+};
+
+}  // namespace gx::test
