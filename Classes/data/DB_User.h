@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/data/ConfigSingleton.h"
@@ -107,7 +108,10 @@ public:
     std::string getCurEventRankList() const { return m_curEventRankList; }
     void setCurEventRankList(const std::string& list) { m_curEventRankList = list; }
 
-    // Appends the group (repeats included) and sends the whole list to the server.
+    // The tutorial's finished groups. The tutorial chooses what each group waits for from this list when
+    // it reads its script, so the login data sets it first. Setting sends nothing; adding appends the
+    // group (repeats included) and sends the whole list to the server.
+    void setFinishedGuideSteps(std::vector<int> groupIds) { m_finishedGuideSteps = std::move(groupIds); }
     void addFinishedGuideStep(int groupId);
     bool isGuideStepFinished(int groupId) const;
     // The count of the hand pattern, -1 when the index has none.

@@ -19,7 +19,6 @@
 #include "Classes/quests/EveryDay.h"
 #include "Classes/quests/GameEventsManager.h"
 #include "Classes/quests/TaskManager.h"
-#include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/TextUtils.h"
 #include "Classes/shell/TimeManager.h"
 #include "Classes/social/FriendsManage.h"
@@ -91,8 +90,6 @@ bool DB_User::parseUserInfo(const std::string& loginData) {
 
     // A trailing "," reads as one more group, 0: "3,7," finishes 3, 7 and 0.
     m_finishedGuideSteps = field[25].empty() ? std::vector<int>() : splitToInts(field[25], ",");
-    // The tutorial chooses what each group waits for from this list when it reads its script.
-    GameGuideManager::setFinishedGuideSteps(m_finishedGuideSteps);
     initPokerPatternCount(field[26]);
     TaskManager::getInstance()->init(field[27]);
 

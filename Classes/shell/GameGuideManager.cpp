@@ -8,9 +8,9 @@
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/CStrategyConfig.h"
+#include "Classes/data/DB_User.h"
 #include "Classes/data/ItemTable.h"
 #include "Classes/data/TableRow.h"
-#include "Classes/net/CWeb.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameGuideLayer.h"
 #include "Classes/shell/TextUtils.h"
@@ -24,10 +24,6 @@ namespace {
 
 GameGuideManager* s_instance = nullptr;
 bool s_enabled = true;
-std::vector<int>& finishedIds() {
-    static std::vector<int> ids;
-    return ids;
-}
 
 constexpr const char* kMarkPrefix = "_guide_start_mark_";
 constexpr float kFirstBattleDelay = 0.2f;
@@ -80,7 +76,6 @@ void GameGuideManager::destroyInstance() {
         s_instance = nullptr;
     }
     s_enabled = true;
-    finishedIds().clear();
 }
 
 void GameGuideManager::setEnabled(bool enabled) {
@@ -89,14 +84,6 @@ void GameGuideManager::setEnabled(bool enabled) {
 
 bool GameGuideManager::isEnabled() {
     return s_enabled;
-}
-
-void GameGuideManager::setFinishedGuideSteps(std::vector<int> ids) {
-    finishedIds() = std::move(ids);
-}
-
-const std::vector<int>& GameGuideManager::getFinishedGuideSteps() {
-    return finishedIds();
 }
 
 void GameGuideManager::loadSteps() {
@@ -125,8 +112,7 @@ void GameGuideManager::loadSteps() {
 }
 
 bool GameGuideManager::isGuideDone(int id) const {
-    const std::vector<int>& ids = finishedIds();
-    return !s_enabled || std::find(ids.begin(), ids.end(), id) != ids.end();
+    return !s_enabled || DB_User::getInstance()->isGuideStepFinished(id);
 }
 
 bool GameGuideManager::isEligible(const GuideStep& step, int lastCompleted) const {
@@ -234,8 +220,7 @@ void GameGuideManager::markDone(int id) {
     gx::GxUserDefault* defaults = gx::GxUserDefault::sharedUserDefault();
     defaults->setBoolForKey((kMarkPrefix + groupKey(id)).c_str(), true);
     defaults->flush();
-    finishedIds().push_back(id);
-    CWeb::getInstance()->UpdateTutorial(joinInts(finishedIds()));
+    DB_User::getInstance()->addFinishedGuideStep(id);
 }
 
 std::string GameGuideManager::groupKey(int id) {

@@ -13,10 +13,10 @@
 // follows which is the script's business ("tutorial_new.xml", read once when the manager is made); the
 // code only decides when a group starts.
 //
-// Finished ids (groups, as the callers test them) are the account's: the login data hands them over with
-// setFinishedGuideSteps, each new one is stored in the user defaults and the whole list sent to the
-// server at once. While the tutorial is disabled ("GuideOpen" off, or no readable script) every id reads
-// as finished and nothing is shown. Main thread only.
+// Finished ids (groups, as the callers test them) are the account record's (DB_User): the login data
+// fills its list, and each id finished here is also marked in the user defaults. While the tutorial is
+// disabled ("GuideOpen" off, or no readable script) every id reads as finished and nothing is shown. Main
+// thread only.
 class GameGuideManager : public gx::GxObject {
 public:
     // The overlay's place in the running scene.
@@ -30,16 +30,12 @@ public:
     static GameGuideManager* getInstance();
     // The manager if made, else null: for the overlay leaving after the manager has gone.
     static GameGuideManager* getExistingInstance();
-    // Tests start each case from a fresh manager, enabled, with no finished id; the game keeps its one.
+    // Tests start each case from a fresh manager, enabled; the game keeps its one.
     static void destroyInstance();
 
     // Callable before the manager exists; an unreadable script clears it for the run.
     static void setEnabled(bool enabled);
     static bool isEnabled();
-    // The account's finished ids, as the login data gives them. Callable before the manager exists: the
-    // names a group waits for from the start are chosen, when the script is read, from this list.
-    static void setFinishedGuideSteps(std::vector<int> ids);
-    static const std::vector<int>& getFinishedGuideSteps();
 
     bool isEquipmentGuideStarted() const { return m_equipmentGuideStarted; }
     void setEquipmentGuideStarted(bool started) { m_equipmentGuideStarted = started; }

@@ -10,7 +10,6 @@
 #include "Classes/data/DB_User.h"
 #include "Classes/net/PushManager.h"
 #include "Classes/quests/EveryDay.h"
-#include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/TimeManager.h"
 #include "Classes/ui/CLayerRetry.h"
 #include "tests/Classes/data/AccountRecordFixture.h"
@@ -154,10 +153,11 @@ TEST_F(DB_UserLoginTest, ATextWithoutEveryFieldChangesNothing) {
     EXPECT_EQ(user()->getName(), "主公");
 }
 
-TEST_F(DB_UserLoginTest, TheFinishedTutorialGroupsReachTheTutorial) {
+TEST_F(DB_UserLoginTest, TheFinishedTutorialGroupsComeFromTheLoginData) {
     ASSERT_TRUE(user()->parseUserInfo(loginWith({{25, "3,7"}})));
-    EXPECT_EQ(GameGuideManager::getFinishedGuideSteps(), (std::vector<int>{3, 7}));
+    EXPECT_TRUE(user()->isGuideStepFinished(3));
     EXPECT_TRUE(user()->isGuideStepFinished(7));
+    EXPECT_FALSE(user()->isGuideStepFinished(4));
 }
 
 TEST_F(DB_UserLoginTest, FieldConversions) {

@@ -10,6 +10,7 @@
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/CStrategyConfig.h"
+#include "Classes/data/DB_User.h"
 #include "Classes/data/ItemTable.h"
 #include "Classes/shell/GameGuideLayer.h"
 #include "Classes/shell/GameScene.h"
@@ -41,6 +42,7 @@ protected:
         m_server.reply("user/UpdateTutorial", FakeGameReply::success(""));
         GxFileUtils::sharedFileUtils()->setSearchPaths({m_temp.path() + "script/", "Data/", "Uncompressed/"});
         GameGuideManager::destroyInstance();
+        DB_User::destroyInstance();
         NewBattleData::getInstance()->resetForTests();
         CStrategyConfig::destroyInstance();
         ItemTable::destroyInstance();
@@ -53,13 +55,14 @@ protected:
         BattleStageTable::destroyInstance();
         NewBattleData::getInstance()->resetForTests();
         GameServerFixture::TearDown();
+        DB_User::destroyInstance();
     }
 
     // A fresh manager over the steps, with the finished ids the account has when it is made.
     GameGuideManager* load(const std::string& steps, std::vector<int> finished = {}) {
         m_temp.write("script/tutorial_new.xml", script(steps));
         GameGuideManager::destroyInstance();
-        GameGuideManager::setFinishedGuideSteps(std::move(finished));
+        DB_User::getInstance()->setFinishedGuideSteps(std::move(finished));
         GxFileUtils::sharedFileUtils()->purgeCachedEntries();
         return GameGuideManager::getInstance();
     }
@@ -107,7 +110,7 @@ TEST_F(GameGuideManagerTest, NamesSetAtReadingFollowTheFinishedListOfThatMoment)
     EXPECT_EQ(load(steps, {50})->getPendingNames(6), std::vector<std::string>{});
     GameGuideManager* guide = load(steps);
     EXPECT_EQ(guide->getPendingNames(6), std::vector<std::string>{"newRound"});
-    GameGuideManager::setFinishedGuideSteps({50});
+    DB_User::getInstance()->setFinishedGuideSteps({50});
     EXPECT_EQ(guide->getPendingNames(6), std::vector<std::string>{"newRound"}) << "read once";
 }
 
@@ -177,7 +180,7 @@ TEST_F(GameGuideManagerTest, EndIdsOneAndHundredAreMarkedSentAndStartTheFirstBat
     guide->completeStep(12);
     EXPECT_TRUE(guide->isGuideDone(1));
     EXPECT_TRUE(guide->isGuideDone(100));
-    EXPECT_EQ(GameGuideManager::getFinishedGuideSteps(), (std::vector<int>{1, 100}));
+    EXPECT_TRUE(DB_User::getInstance()->isGuideStepFinished(100)) << "in the account record's list";
     GxUserDefault::purgeSharedUserDefault();
     EXPECT_TRUE(GxUserDefault::sharedUserDefault()->getBoolForKey("_guide_start_mark_1", false))
         << "flushed at once";

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/data/DB_User.h"
 #include "Classes/shell/CWindow.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameScene.h"
@@ -87,6 +88,7 @@ protected:
 
     void TearDown() override {
         GameGuideManager::destroyInstance();
+        DB_User::destroyInstance();
         GameFixture::TearDown();
     }
 
@@ -228,7 +230,7 @@ TEST_F(WindowStackTest, TheTownStartsWithItsMainWindow) {
 TEST_F(WindowStackTest, APopBackToTheTownsOnlyWindowMayStartTheTutorial) {
     // The first battle is won: the town's first chapter (group 2) of the sample script is the next.
     GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Uncompressed/"});
-    GameGuideManager::setFinishedGuideSteps({1, 100});
+    DB_User::getInstance()->setFinishedGuideSteps({1, 100});
     GameGuideManager* guide = GameGuideManager::getInstance();
     const auto forgetChapter = [guide] {
         guide->hideGuideLayer();
