@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "Classes/data/ConfigSingleton.h"
 #include "Classes/shell/GameShutdown.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
@@ -39,6 +40,8 @@ protected:
         GxDefaultsFile::setPath("");
         GxUserDefault::purgeSharedUserDefault();
         GxFileUtils::purgeFileUtils();
+        // Tables and stores an earlier test made read another root or hold another player.
+        destroyAllConfigSingletons();
         attachView()->setDesignResolutionSize(960.0f, 640.0f, kResolutionShowAll);
     }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Classes/data/GlobalConfig.h"
+#include "Classes/data/ConfigSingleton.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "tests/support/GxPooledTest.h"
@@ -33,11 +33,11 @@ protected:
         gx::GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Uncompressed/"});
     }
 
-    // The global settings read before belong to another root (a game test's page switches load them).
+    // The tables and settings read before belong to another root (a game test's page switches load them).
     static void useRoot(const std::string& path) {
         gx::GxResourceRoot::setPath(path);
         gx::GxFileUtils::purgeFileUtils();
-        GlobalConfig::destroyInstance();
+        destroyAllConfigSingletons();
     }
 
 private:
