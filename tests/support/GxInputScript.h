@@ -22,6 +22,9 @@ namespace gx::test {
 // them.
 class GxInputScript {
 public:
+    // Runs n display refreshes of the game.
+    using Refresh = std::function<void(int n)>;
+
     // Lets frames pass.
     GxInputScript& wait(int frames) {
         m_steps.push_back({"", [frames](const Refresh& refresh) {
@@ -56,7 +59,6 @@ public:
 
     // Plays the steps through refresh (n display refreshes of the game). False at the first wait whose
     // bound passed; failure() names it.
-    using Refresh = std::function<void(int)>;
     bool play(const Refresh& refresh) {
         for (const Step& step : m_steps) {
             if (!step.run(refresh)) {
