@@ -137,8 +137,10 @@ unsigned char* GxFileUtils::getFileDataFromZip(const char* zipFilePath, const ch
         return nullptr;
     }
     // The archive's own size field decides the allocation, so it is held to the same bound as every
-    // other inflated file.
-    if (info.uncompressed_size > ZipUtils::getMaxInflatedSize() || unzOpenCurrentFile(zip.get()) != UNZ_OK) {
+    // other inflated file, and to what the entry's stored bytes can hold.
+    if (info.uncompressed_size > ZipUtils::getMaxInflatedSize() ||
+        !ZipUtils::mayInflateTo(info.compressed_size, info.uncompressed_size) ||
+        unzOpenCurrentFile(zip.get()) != UNZ_OK) {
         return nullptr;
     }
     const auto entryLength = static_cast<unsigned>(info.uncompressed_size);

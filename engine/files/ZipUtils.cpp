@@ -167,7 +167,7 @@ int ZipUtils::inflateCCZFile(const char* path, unsigned char** out) {
         return -1;
     }
     const uint32_t expected = bigEndian(file.get() + 12, 4);
-    if (expected > getMaxInflatedSize()) {
+    if (expected > getMaxInflatedSize() || !mayInflateTo(length - kCczHeaderSize, expected)) {
         return -1;
     }
     MallocBuffer buffer(static_cast<unsigned char*>(std::malloc(std::max<size_t>(expected, 1))));
@@ -202,6 +202,12 @@ void ZipUtils::setMaxInflatedSize(size_t bytes) {
 
 size_t ZipUtils::getMaxInflatedSize() {
     return g_maxInflatedSize;
+}
+
+bool ZipUtils::mayInflateTo(uint64_t streamBytes, uint64_t claimedBytes) {
+    // The longest match (258 bytes) in the shortest codes (a bit for its length, a bit for its distance).
+    constexpr uint64_t kMaxDeflateRatio = 1032;
+    return claimedBytes / kMaxDeflateRatio <= streamBytes;
 }
 
 }  // namespace gx

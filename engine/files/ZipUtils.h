@@ -23,6 +23,11 @@ public:
 
     static void setMaxInflatedSize(size_t bytes);
     static size_t getMaxInflatedSize();
+
+    // Whether a deflate stream (or a stored one) of streamBytes can inflate to claimedBytes. Deflate turns
+    // no byte of its stream into more than 1032 bytes, so a size field claiming more is found false
+    // before anything is allocated for it.
+    static bool mayInflateTo(uint64_t streamBytes, uint64_t claimedBytes);
 };
 
 }  // namespace gx

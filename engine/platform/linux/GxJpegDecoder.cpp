@@ -22,6 +22,9 @@ constexpr int kMaxScans = 64;
 // the bitmap: the two together stay within the bitmap bound, with at least this much for libjpeg's rows.
 constexpr uint64_t kMaxDecodeBytes = kGxMaxBitmapPixels * 4;
 constexpr uint64_t kMinWorkingBytes = 16u * 1024u * 1024u;
+// Huffman coding spends at least one bit on every 8 x 8 block of a component's first scan, so a whole
+// image holds at least a byte per 512 pixels of its frame.
+constexpr uint64_t kMaxPixelsPerByte = 512;
 
 struct JpegErrorManager {
     jpeg_error_mgr base;
@@ -90,10 +93,17 @@ bool readImage(j_decompress_ptr info, jpeg_progress_mgr* progress, std::jmp_buf&
         info->jpeg_color_space == JCS_YCCK) {
         return false;
     }
+    // A frame far larger than the file is refused before its bitmap is allocated: libjpeg would fill a
+    // file that breaks off into bad codes with grey and call it a warning. Arithmetic coding has no such
+    // floor.
+    const uint64_t pixels = static_cast<uint64_t>(info->image_width) * info->image_height;
+    if (!info->arith_code && pixels > static_cast<uint64_t>(length) * kMaxPixelsPerByte) {
+        return false;
+    }
     info->out_color_space = JCS_EXT_RGBA;
     // Without a backing store, libjpeg fails where its buffers would pass this; the buffers of a
     // multi-scan image are sized in jpeg_start_decompress, before the bitmap.
-    const uint64_t bitmapBytes = static_cast<uint64_t>(info->image_width) * info->image_height * 4;
+    const uint64_t bitmapBytes = pixels * 4;
     info->mem->max_memory_to_use =
         static_cast<long>(std::max(kMinWorkingBytes, kMaxDecodeBytes - bitmapBytes));
     jpeg_start_decompress(info);

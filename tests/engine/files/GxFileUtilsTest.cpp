@@ -15,6 +15,7 @@
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxString.h"
 #include "engine/platform/linux/GxResourceRoot.h"
+#include "tests/support/GxAllocationCounter.h"
 #include "tests/support/GxFileSandbox.h"
 
 namespace gx::test {
@@ -195,9 +196,13 @@ std::string makeZip(const GxTempDir& temp) {
 // Rewrites the uncompressed size of the first entry in the central directory.
 void patchDeclaredSize(const std::string& path, uint32_t size) {
     std::string bytes = gxReadFile(path);
+    // The first entry's local header and its central directory record agree on the lie.
+    const size_t local = bytes.find(std::string("PK\3\4", 4));
     const size_t central = bytes.find(std::string("PK\1\2", 4));
+    ASSERT_NE(local, std::string::npos);
     ASSERT_NE(central, std::string::npos);
     for (int i = 0; i < 4; ++i) {
+        bytes[local + 22 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
         bytes[central + 24 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
     }
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -229,14 +234,23 @@ TEST_F(GxFileUtilsTest, ReadsEntriesOfZipArchivesByExactName) {
     }
 }
 
+// Beyond the inflated-size bound, within it but beyond what the entry's stored bytes can inflate to (no
+// buffer is made for either), and off by one either way.
 TEST_F(GxFileUtilsTest, ZipEntriesWhoseSizeFieldLiesAreRefused) {
-    for (uint32_t declared : {0xFFFFFFF0u, 5003u + 1, 5003u - 1}) {
+    ASSERT_TRUE(GxAllocationCounter::isAvailable());
+    for (uint32_t declared : {0xFFFFFFF0u, 200u << 20, 5003u + 1, 5003u - 1}) {
         GxTempDir temp;
         const std::string zip = makeZip(temp);
         patchDeclaredSize(zip, declared);
         unsigned long size = 99;
-        EXPECT_EQ(fileUtils()->getFileDataFromZip(zip.c_str(), "a.txt", &size), nullptr) << declared;
+        size_t peak = 0;
+        {
+            GxAllocationCounter counter;
+            EXPECT_EQ(fileUtils()->getFileDataFromZip(zip.c_str(), "a.txt", &size), nullptr) << declared;
+            peak = counter.peakBytes();
+        }
         EXPECT_EQ(size, 0u);
+        EXPECT_LT(peak, size_t{1} << 20) << declared;
     }
 }
 

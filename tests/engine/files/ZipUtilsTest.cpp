@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/files/GxXxtea.h"
+#include "tests/support/GxAllocationCounter.h"
 #include "tests/support/GxCompressedFiles.h"
 #include "tests/support/GxFileSandbox.h"
 
@@ -165,6 +166,29 @@ TEST_F(ZipUtilsTest, CczFilesTooShortOrBrokenAreRefused) {
     }
     EXPECT_EQ(inflate(ZipUtils::inflateCCZFile, m_temp.path() + "missing.ccz").length, -1);
     EXPECT_EQ(inflate(ZipUtils::inflateCCZFile, m_temp.write("fine.ccz", header + stream)).length, 10);
+}
+
+// Deflate turns no byte of its stream into more than 1032: 8 MiB of zeros compressed as far as zlib goes
+// still read, and a header claiming more than its stream can hold (here 135 MB behind 39 bytes) is
+// refused before a buffer is made for it.
+TEST_F(ZipUtilsTest, CczLengthsBeyondWhatTheStreamCanHoldAreRefusedBeforeAllocating) {
+    const std::string zeros(8 << 20, '\0');
+    const std::string dense = cczFile({"CCZ!", 0, 2, static_cast<uint32_t>(zeros.size())}, zlibStream(zeros));
+    EXPECT_EQ(inflate(ZipUtils::inflateCCZFile, m_temp.write("dense.ccz", dense)).length,
+              static_cast<int>(zeros.size()));
+
+    ASSERT_TRUE(GxAllocationCounter::isAvailable());
+    const std::string lie =
+        gxReadFile(std::string(GX_FIXTURES_DIR) + "/fuzz-cases/ccz-claiming-135MB-in-55-bytes.pvr.ccz");
+    ASSERT_EQ(lie.size(), 55u);
+    const std::string path = m_temp.write("lie.ccz", lie);
+    size_t peak = 0;
+    {
+        GxAllocationCounter counter;
+        EXPECT_EQ(inflate(ZipUtils::inflateCCZFile, path).length, -1);
+        peak = counter.peakBytes();
+    }
+    EXPECT_LT(peak, size_t{64} * 1024);
 }
 
 TEST_F(ZipUtilsTest, KeyedCczOfOneThousandAndOneWords) {

@@ -239,10 +239,12 @@ INSTANTIATE_TEST_SUITE_P(
         BoundedDecodeCase{"oversized-sPLT-chunk.png", false, 256 * 1024},
         // A 1 x 1 picture behind ten compressed texts of 8 MB each: the picture is all that is read.
         BoundedDecodeCase{"ten-ztxt-8MB-each.png", true, 256 * 1024},
-        // 8192 x 8192 progressive frames: their coefficient buffers (128 and 384 MiB) do not fit
-        // beside the bitmap, and are refused before either is allocated.
+        // 8192 x 8192 progressive frames in 80 and 3 KB, and a 26120 x 2048 baseline one in 199 bytes
+        // whose bad codes libjpeg would have filled with grey: frames no file of that size can hold are
+        // refused before anything is allocated for them.
         BoundedDecodeCase{"progressive-800-scans.jpg", false, 1024 * 1024},
-        BoundedDecodeCase{"progressive-colour-8192-30-scans.jpg", false, 1024 * 1024}),
+        BoundedDecodeCase{"progressive-colour-8192-30-scans.jpg", false, 1024 * 1024},
+        BoundedDecodeCase{"baseline-26120x2048-in-199-bytes.jpg", false, 256 * 1024}),
     [](const ::testing::TestParamInfo<BoundedDecodeCase>& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));
@@ -253,6 +255,23 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// A file large enough to hold its 8192 x 8192 colour frame (comments fill it out): the coefficient buffers
+// (384 MiB) do not fit beside the bitmap, and are refused before either is allocated.
+TEST_F(GxImageDecodeTest, AProgressiveFrameWhoseBuffersDoNotFitIsRefusedBeforeAllocating) {
+    ASSERT_TRUE(GxAllocationCounter::isAvailable());
+    const std::string file = fuzzCaseBytes("progressive-colour-8192-30-scans.jpg");
+    const std::string comment = "\xFF\xFE\xFF\xFF" + std::string(0xFFFF - 2, ' ');
+    const std::string padded = file.substr(0, 2) + comment + comment + comment + file.substr(2);
+    ASSERT_GE(padded.size() * 512, size_t{8192} * 8192);
+    size_t peak = 0;
+    {
+        GxAllocationCounter counter;
+        EXPECT_FALSE(decode(padded));
+        peak = counter.peakBytes();
+    }
+    EXPECT_LE(peak, size_t{1024} * 1024);
+}
 
 // The 800-scan file with its frame cut to 64 x 64, where memory is no object: the scans alone decide.
 std::string smallFrameWithScans(int scans) {
