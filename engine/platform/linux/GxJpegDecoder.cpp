@@ -93,11 +93,15 @@ bool readImage(j_decompress_ptr info, jpeg_progress_mgr* progress, std::jmp_buf&
         info->jpeg_color_space == JCS_YCCK) {
         return false;
     }
+    // Arithmetic coding, which the phones' own decoders do not read either, has no floor of bytes per
+    // block: a few bytes could ask for the largest buffers.
+    if (info->arith_code) {
+        return false;
+    }
     // A frame far larger than the file is refused before its bitmap is allocated: libjpeg would fill a
-    // file that breaks off into bad codes with grey and call it a warning. Arithmetic coding has no such
-    // floor.
+    // file that breaks off into bad codes with grey and call it a warning.
     const uint64_t pixels = static_cast<uint64_t>(info->image_width) * info->image_height;
-    if (!info->arith_code && pixels > static_cast<uint64_t>(length) * kMaxPixelsPerByte) {
+    if (pixels > static_cast<uint64_t>(length) * kMaxPixelsPerByte) {
         return false;
     }
     info->out_color_space = JCS_EXT_RGBA;

@@ -244,7 +244,10 @@ INSTANTIATE_TEST_SUITE_P(
         // refused before anything is allocated for them.
         BoundedDecodeCase{"progressive-800-scans.jpg", false, 1024 * 1024},
         BoundedDecodeCase{"progressive-colour-8192-30-scans.jpg", false, 1024 * 1024},
-        BoundedDecodeCase{"baseline-26120x2048-in-199-bytes.jpg", false, 256 * 1024}),
+        BoundedDecodeCase{"baseline-26120x2048-in-199-bytes.jpg", false, 256 * 1024},
+        // Arithmetic coding has no such floor: a 32-byte progressive frame asked for 33 MB of
+        // coefficients. Such files are refused, as the phones' decoders do.
+        BoundedDecodeCase{"arithmetic-65296x242-in-32-bytes.jpg", false, 256 * 1024}),
     [](const ::testing::TestParamInfo<BoundedDecodeCase>& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));
