@@ -2,9 +2,12 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
+
+#include "engine/files/ZipUtils.h"
 
 namespace gx {
 
@@ -92,6 +95,13 @@ bool readImage(png_structp png, png_infop info, MemoryReader* reader, GxRgbaBitm
 
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
+    // The pixel data is one deflate stream inside the file: a header claiming more pixels than the file
+    // could inflate to is refused before the bitmap is made for it.
+    const uint64_t pixelBits =
+        static_cast<uint64_t>(width) * height * png_get_channels(png, info) * png_get_bit_depth(png, info);
+    if (!ZipUtils::mayInflateTo(reader->length, pixelBits / 8)) {
+        return false;
+    }
     const int colorType = png_get_color_type(png, info);
     const bool hasAlpha =
         (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;

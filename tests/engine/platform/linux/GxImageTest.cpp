@@ -1,12 +1,14 @@
 #include "engine/platform/linux/GxImage.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -202,6 +204,29 @@ TEST_F(GxImageDecodeTest, HeadersClaimingHugeImagesAreRefusedBeforeAnyBufferIsSi
 
 std::string fuzzCaseBytes(const std::string& name) {
     return gxReadFile(std::string(GX_FIXTURES_DIR) + "/fuzz-cases/" + name);
+}
+
+// rgba.png with its header claiming 8192 x 8192, the largest bitmap allowed: its pixel data cannot
+// inflate to that (deflate's 1032 to 1), so no buffer is made for it.
+TEST_F(GxImageDecodeTest, APngHeaderClaimingMoreThanItsDataCanHoldIsRefusedBeforeAllocating) {
+    ASSERT_TRUE(GxAllocationCounter::isAvailable());
+    std::string png = imageBytes("rgba.png");
+    ASSERT_EQ(png.substr(12, 4), "IHDR");
+    const auto put = [&png](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            png[at + i] = static_cast<char>((value >> (24 - 8 * i)) & 0xFF);
+        }
+    };
+    put(16, 8192);
+    put(20, 8192);
+    put(29, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));
+    size_t peak = 0;
+    {
+        GxAllocationCounter counter;
+        EXPECT_FALSE(decode(png));
+        peak = counter.peakBytes();
+    }
+    EXPECT_LE(peak, size_t{1024} * 1024);
 }
 
 // Files of a few bytes that once made the decoders allocate or inflate hundreds of megabytes. The bound
