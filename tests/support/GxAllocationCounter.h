@@ -23,6 +23,14 @@ public:
     std::size_t peakBytes() const;
 };
 
+// The most bytes work held at once on this thread while it ran (GxAllocationCounter::peakBytes).
+template <class Work>
+std::size_t gxPeakBytesOf(Work&& work) {
+    GxAllocationCounter counter;
+    work();
+    return counter.peakBytes();
+}
+
 // While one lives, the current thread's allocations are not counted: the GL call wrappers open one around
 // the driver's draw and buffer calls, since llvmpipe allocates inside them on the calling thread (per draw,
 // whatever the engine does), and that says nothing about the engine's own allocations.

@@ -243,12 +243,9 @@ TEST_F(GxFileUtilsTest, ZipEntriesWhoseSizeFieldLiesAreRefused) {
         const std::string zip = makeZip(temp);
         patchDeclaredSize(zip, declared);
         unsigned long size = 99;
-        size_t peak = 0;
-        {
-            GxAllocationCounter counter;
+        const size_t peak = gxPeakBytesOf([&] {
             EXPECT_EQ(fileUtils()->getFileDataFromZip(zip.c_str(), "a.txt", &size), nullptr) << declared;
-            peak = counter.peakBytes();
-        }
+        });
         EXPECT_EQ(size, 0u);
         EXPECT_LT(peak, size_t{1} << 20) << declared;
     }

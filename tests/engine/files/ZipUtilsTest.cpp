@@ -182,12 +182,7 @@ TEST_F(ZipUtilsTest, CczLengthsBeyondWhatTheStreamCanHoldAreRefusedBeforeAllocat
         gxReadFile(std::string(GX_FIXTURES_DIR) + "/fuzz-cases/ccz-claiming-135MB-in-55-bytes.pvr.ccz");
     ASSERT_EQ(lie.size(), 55u);
     const std::string path = m_temp.write("lie.ccz", lie);
-    size_t peak = 0;
-    {
-        GxAllocationCounter counter;
-        EXPECT_EQ(inflate(ZipUtils::inflateCCZFile, path).length, -1);
-        peak = counter.peakBytes();
-    }
+    const size_t peak = gxPeakBytesOf([&] { EXPECT_EQ(inflate(ZipUtils::inflateCCZFile, path).length, -1); });
     EXPECT_LT(peak, size_t{64} * 1024);
 }
 

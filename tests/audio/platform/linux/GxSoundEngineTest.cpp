@@ -255,12 +255,9 @@ TEST_F(GxSoundEngineTest, AHeaderClaimingMoreFramesThanTheFileHoldsCostsOnlyWhat
     ASSERT_TRUE(GxAllocationCounter::isAvailable());
     const std::string path = std::string(GX_FIXTURES_DIR) + "/fuzz-cases/flac-claiming-60M-samples.flac";
     GxPcmData pcm;
-    size_t peak = 0;
-    {
-        GxAllocationCounter counter;
-        ASSERT_TRUE(readOpenALAudioData(path, &pcm));
-        peak = counter.peakBytes();
-    }
+    bool read = false;
+    const size_t peak = gxPeakBytesOf([&] { read = readOpenALAudioData(path, &pcm); });
+    ASSERT_TRUE(read);
     EXPECT_EQ(pcm.format, kGxFormatMono16);
     EXPECT_EQ(pcm.bytes.size(), 200u * 2);
     EXPECT_LE(peak, 4u * 1024 * 1024);

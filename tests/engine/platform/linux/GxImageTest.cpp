@@ -220,12 +220,7 @@ TEST_F(GxImageDecodeTest, APngHeaderClaimingMoreThanItsDataCanHoldIsRefusedBefor
     put(16, 8192);
     put(20, 8192);
     put(29, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));
-    size_t peak = 0;
-    {
-        GxAllocationCounter counter;
-        EXPECT_FALSE(decode(png));
-        peak = counter.peakBytes();
-    }
+    const size_t peak = gxPeakBytesOf([&] { EXPECT_FALSE(decode(png)); });
     EXPECT_LE(peak, size_t{1024} * 1024);
 }
 
@@ -245,13 +240,10 @@ TEST_P(GxImageBoundedDecodeTest, FailsOrDecodesWithinItsBound) {
     const BoundedDecodeCase& c = GetParam();
     const std::string bytes = fuzzCaseBytes(c.file);
     GxImage* image = newImage();
-    size_t peak = 0;
     bool decoded = false;
-    {
-        GxAllocationCounter counter;
+    const size_t peak = gxPeakBytesOf([&] {
         decoded = image->initWithImageData(bytes.data(), static_cast<long>(bytes.size()), kGxImageFormatPNG);
-        peak = counter.peakBytes();
-    }
+    });
     EXPECT_EQ(decoded, c.decodes);
     EXPECT_LE(peak, c.maxPeakBytes);
 }
@@ -292,12 +284,7 @@ TEST_F(GxImageDecodeTest, AProgressiveFrameWhoseBuffersDoNotFitIsRefusedBeforeAl
     const std::string comment = "\xFF\xFE\xFF\xFF" + std::string(0xFFFF - 2, ' ');
     const std::string padded = file.substr(0, 2) + comment + comment + comment + file.substr(2);
     ASSERT_GE(padded.size() * 512, size_t{8192} * 8192);
-    size_t peak = 0;
-    {
-        GxAllocationCounter counter;
-        EXPECT_FALSE(decode(padded));
-        peak = counter.peakBytes();
-    }
+    const size_t peak = gxPeakBytesOf([&] { EXPECT_FALSE(decode(padded)); });
     EXPECT_LE(peak, size_t{1024} * 1024);
 }
 
