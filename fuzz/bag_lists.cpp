@@ -19,8 +19,6 @@
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/ItemTable.h"
 #include "Classes/data/OwnedTroopSet.h"
-#include "Classes/shell/NewBadgeFlags.h"
-#include "Classes/shell/StandInCalls.h"
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "engine/platform/linux/GxWritableFolder.h"
 #include "fuzz/support/GxFuzzBag.h"
@@ -68,8 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t split = input.find('\n');
     gx::fuzz::forgetBagAndOwners();
-    // The general information's stand-in writes down every notice.
-    StandInCalls::clear();
 
     const std::string items = input.substr(0, split);
     BagManager* bag = BagManager::getInstance();

@@ -7,18 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Classes/battle/CFormationConfig.h"
-#include "Classes/cards/GeneralInfoManager.h"
-#include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/CExchangeManager.h"
 #include "Classes/data/CStrategyConfig.h"
-#include "Classes/data/DB_User.h"
-#include "Classes/data/GeneralStateStore.h"
-#include "Classes/data/OwnedTroopSet.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/shell/GameListener.h"
-#include "Classes/shell/NewBadgeFlags.h"
 #include "Classes/shell/TextUtils.h"
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "engine/platform/linux/GxWritableFolder.h"

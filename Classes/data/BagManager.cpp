@@ -22,10 +22,6 @@ namespace {
 // The currency the analytics service is told gems are counted in.
 constexpr const char* kGemCurrency = "宝石";
 
-int saturatingSum(int a, int b) {
-    return saturatingInt(static_cast<double>(a) + b);
-}
-
 // The item's type, or nothing when the item table lacks it.
 std::optional<int> itemType(int itemId) {
     const CItem* item = ItemTable::getInstance()->find(itemId);

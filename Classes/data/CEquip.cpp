@@ -9,7 +9,7 @@ namespace {
 // The own value plus the bag's bonus at index (attack 0, defence 1, hit points 2), held to int.
 int withBagBonus(int itemId, int value, int index) {
     const BagManager::EquipBonus* bonus = BagManager::getInstance()->findEquipBonus(itemId);
-    return bonus ? saturatingInt(static_cast<double>(value) + (*bonus)[index]) : value;
+    return bonus ? saturatingSum(value, (*bonus)[index]) : value;
 }
 
 }  // namespace

@@ -18,10 +18,6 @@ constexpr int kReasonGeneralItem = 7;
 constexpr int kReasonFragment = 8;
 constexpr int kReasonAllGenerals = 9;
 
-int saturatingSum(int a, int b) {
-    return saturatingInt(static_cast<double>(a) + b);
-}
-
 }  // namespace
 
 DB_User::~DB_User() = default;

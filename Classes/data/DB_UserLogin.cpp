@@ -76,7 +76,7 @@ bool DB_User::parseUserInfo(const std::string& loginData) {
     if (!field[16].empty()) {
         FriendsManage::getInstance()->setFriendList(field[16]);
     }
-    m_maxLevel = stringToInt(GlobalConfig::getInstance()->getValue("maxPlayerLevel"));
+    m_maxLevel = GlobalConfig::getInstance()->getIntValue("maxPlayerLevel");
 
     GeneralStateStore::getInstance()->initDetails(field[17]);
     GeneralInfoManager::getInstance()->loadFromUserInfo(field[17]);

@@ -102,12 +102,12 @@ int DB_User::subtractPower(int amount) {
 
 int DB_User::addPower(int amount, int mode) {
     if (mode == 1) {
-        m_power = saturatingInt(static_cast<double>(m_power) + amount);
+        m_power = saturatingSum(m_power, amount);
     } else {
         if (m_power >= m_maxPower) {
             return m_power;
         }
-        m_power = std::min(m_maxPower, saturatingInt(static_cast<double>(m_power) + amount));
+        m_power = std::min(m_maxPower, saturatingSum(m_power, amount));
     }
     // Before the notice: a panel that reads the stamina again from its observer finds no period to credit.
     m_lastPowerRecovery = getServerSeconds();
@@ -189,7 +189,7 @@ void DB_User::setMoney(int money) {
 }
 
 void DB_User::addMoney(int money) {
-    setMoney(saturatingInt(static_cast<double>(m_money) + money));
+    setMoney(saturatingSum(m_money, money));
 }
 
 void DB_User::setVipPoints(int points) {

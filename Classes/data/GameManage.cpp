@@ -29,7 +29,6 @@ namespace {
 
 GameManage* s_instance = nullptr;
 
-constexpr const char* kUserInfoChanged = "SYSTEM_USERINFO_CHANGE";
 constexpr const char* kRecoveryPeriodKey = "secondsPerRegularPowerRecovery";
 constexpr const char* kLoginRefusedText = "登录数据无法读取，请重试#网络错误";
 
@@ -180,7 +179,7 @@ void GameManage::tickPower(float seconds) {
     m_elapsed += seconds;
     if (m_elapsed >= m_recoveryPeriod) {
         m_elapsed = 0.0f;
-        notifications()->postNotification(kUserInfoChanged);
+        notifications()->postNotification(DB_User::kUserInfoChanged);
     }
 }
 

@@ -135,9 +135,9 @@ bool GeneralStateStore::putOnEquip(int generalId, int slot, int atk, int def, in
         return false;
     }
     state->slots[slot] = 1;
-    state->equipAtk = saturatingInt(static_cast<double>(state->equipAtk) + atk);
-    state->equipDef = saturatingInt(static_cast<double>(state->equipDef) + def);
-    state->equipHp = saturatingInt(static_cast<double>(state->equipHp) + hp);
+    state->equipAtk = saturatingSum(state->equipAtk, atk);
+    state->equipDef = saturatingSum(state->equipDef, def);
+    state->equipHp = saturatingSum(state->equipHp, hp);
     return true;
 }
 

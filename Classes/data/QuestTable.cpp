@@ -10,13 +10,12 @@ QuestTable::QuestTable() {
     }
     daily.readRowsById("quest_id", m_dailyQuests, QuestConfigRecord::readDaily);
     mainQuests.readRowsById("quest_id", m_mainQuests, QuestConfigRecord::readMain);
-    m_loaded = true;
 }
 
 const QuestConfigRecord* QuestTable::findQuest(const int& questId) const {
-    return m_loaded ? lookUpRecord(m_mainQuests, questId) : nullptr;
+    return lookUpRecord(m_mainQuests, questId);
 }
 
 const QuestConfigRecord* QuestTable::findDailyQuest(const int& questId) const {
-    return m_loaded ? lookUpRecord(m_dailyQuests, questId) : nullptr;
+    return lookUpRecord(m_dailyQuests, questId);
 }

@@ -18,7 +18,7 @@ public:
     const QuestConfigRecord* findDailyQuest(const int& questId) const;
 
 private:
-    bool m_loaded = false;
+    // Both empty unless both files loaded.
     std::map<int, QuestConfigRecord> m_mainQuests;
     std::map<int, QuestConfigRecord> m_dailyQuests;
 };

@@ -23,7 +23,7 @@ public:
     // Posted when the first step of group 2 is built.
     static constexpr int kEventFirstTownChapter = 10038;
 
-    // The step stays the manager's, which keeps it for the whole run.
+    // The layer keeps its own copy of the step, so it outlives a manager reset while it shows.
     static GameGuideLayer* create(const GuideStep& step);
 
     bool init() override;

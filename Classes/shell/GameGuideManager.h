@@ -68,6 +68,8 @@ public:
     bool isGuideLayerShown() const { return m_guideLayerShown; }
     // The overlay's own record of being on the stage.
     void setGuideLayerShown(bool shown) { m_guideLayerShown = shown; }
+    // Makes the group current, waiting for its first steps' names, and shows a first step that needs none.
+    void startGroup(int group);
     // Starts the next chapter of the town (groups 2 to 5) once the first battle is finished; false when
     // nothing started or an overlay is shown.
     bool startGuide();
@@ -94,7 +96,6 @@ private:
     GameGuideManager() = default;
     void loadSteps();
     bool isEligible(const GuideStep& step, int lastCompleted) const;
-    void startGroup(int group);
 
     bool m_equipmentGuideStarted = false;
     int m_currentGroup = -1;

@@ -27,9 +27,7 @@ void GameMainScene::onEnterTransitionDidFinish() {
 void GameMainScene::startTutorial() {
     GameGuideManager* guide = GameGuideManager::getInstance();
     if (!guide->isGuideDone(1)) {
-        guide->setGuideGroup(1);
-        guide->resetStepConditions(-1);
-        guide->trigger("");
+        guide->startGroup(1);
     } else if (!guide->isGuideDone(100)) {
         NewBattleData::getInstance()->requestBattleStart(GameGuideManager::kFirstBattleStage);
     } else if (WindowManager::getInstance()->hasSingleWindow()) {

@@ -13,9 +13,9 @@ GameRandom::Source& source() {
     return installed;
 }
 
-}  // namespace
-
-unsigned int GameRandom::seed() {
+// A seed from the system's random device, or from the clock when the device cannot be opened (a sandbox
+// without /dev/urandom), so seeding never fails.
+unsigned int seed() {
     try {
         std::random_device device("/dev/urandom");
         return device();
@@ -23,6 +23,8 @@ unsigned int GameRandom::seed() {
         return static_cast<unsigned int>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
 }
+
+}  // namespace
 
 int GameRandom::draw(int n) {
     if (n < 1) {

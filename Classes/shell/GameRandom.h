@@ -12,9 +12,6 @@ public:
 
     // From 1 to n; 0 for n below 1, without a draw.
     static int draw(int n);
-    // A seed from the system's random device, or from the clock when the device cannot be opened (a
-    // sandbox without /dev/urandom), so seeding never fails. For generators kept by their owner.
-    static unsigned int seed();
     // Draws come from source from now on (an answer outside 1 to n is held to it); an empty source puts
     // the random device back. For tests.
     static void setSource(Source source);

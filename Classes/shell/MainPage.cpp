@@ -107,7 +107,7 @@ gx::GxLayer* MainPage::create(gx::GxObject*, int) {
     return gx::gxAutoreleaseIfInit(page, page->init());
 }
 
-MainPage::MainPage() : m_random(GameRandom::seed()) {}
+MainPage::MainPage() = default;
 
 MainPage::~MainPage() {
     if (m_scrollView) {
@@ -383,7 +383,8 @@ void MainPage::scheduleNpcBubble() {
     if (m_bubbleScheduled) {
         return;
     }
-    const float wait = static_cast<float>(drawBetween(kBubbleWaitShortest, kBubbleWaitLongest));
+    const float wait = static_cast<float>(kBubbleWaitShortest - 1 +
+                                          GameRandom::draw(kBubbleWaitLongest - kBubbleWaitShortest + 1));
     runAction(gx::makeSequence(gx::GxDelayTime::create(wait),
                                gx::GxCallFunc::create(this, gx::gxSelector(&MainPage::showRandomNpcBubble))));
     m_bubbleScheduled = true;
@@ -400,15 +401,11 @@ void MainPage::showRandomNpcBubble() {
     }
     if (!inView.empty()) {
         gx::GxSprite* shown =
-            inView[static_cast<size_t>(drawBetween(0, static_cast<int>(inView.size()) - 1))];
+            inView[static_cast<size_t>(GameRandom::draw(static_cast<int>(inView.size())) - 1)];
         shown->setOpacity(255);
         shown->runAction(
             gx::makeSequence(gx::GxDelayTime::create(kBubbleSeconds), gx::GxFadeOut::create(0.0f)));
     }
     m_bubbleScheduled = false;
     scheduleNpcBubble();
-}
-
-int MainPage::drawBetween(int lowest, int highest) {
-    return std::uniform_int_distribution<int>(lowest, highest)(m_random);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <random>
 #include <vector>
 
 #include "engine/nodes/GxLayer.h"
@@ -53,8 +52,6 @@ public:
     void scheduleNpcBubble();
     // Shows one of the bubbles in view, chosen at random, for 3 s; then schedules the next.
     void showRandomNpcBubble();
-    // The page draws from its own generator, seeded once from the system's random device; tests seed it.
-    void seedRandom(std::mt19937::result_type seed) { m_random.seed(seed); }
 
     gx::extension::GxScrollView* getScrollView() const { return m_scrollView; }
     gx::GxLayer* getMiddleStrip() const { return m_middleStrip; }
@@ -82,7 +79,6 @@ private:
     void refreshRedDot();
     void onContentOffset(gx::GxObject* offset);
     void pollMail(float dt);
-    int drawBetween(int lowest, int highest);
 
     gx::extension::GxScrollView* m_scrollView = nullptr;
     gx::GxLayer* m_middleStrip = nullptr;
@@ -91,5 +87,4 @@ private:
     std::vector<gx::GxSprite*> m_bubbles;
     gx::GxSprite* m_redDot = nullptr;
     bool m_bubbleScheduled = false;
-    std::mt19937 m_random;
 };

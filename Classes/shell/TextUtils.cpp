@@ -185,6 +185,10 @@ int saturatingInt(double value) {
     return static_cast<int>(value);
 }
 
+int saturatingSum(int a, int b) {
+    return saturatingInt(static_cast<double>(a) + b);
+}
+
 std::string formatSecondsHMS(int seconds) {
     const int s = seconds % 86400;
     const int rest = s % 3600;

@@ -60,6 +60,8 @@ double stringToDouble(std::string_view text);
 // The real number truncated toward zero and held to the range of int: 1e10 gives INT_MAX, -2.7 gives -2,
 // NaN gives 0. Every stat formula computed in double ends through it, so no table value can overflow.
 int saturatingInt(double value);
+// a + b held to the range of int.
+int saturatingSum(int a, int b);
 
 // "hh:mm:ss" of the seconds modulo one day: 3725 gives "01:02:05", 90000 "01:00:00", a negative count
 // "00:00:00".

@@ -6,6 +6,7 @@
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/OwnedTroopSet.h"
 #include "Classes/shell/NewBadgeFlags.h"
+#include "Classes/shell/StandInCalls.h"
 
 namespace gx::fuzz {
 
@@ -18,6 +19,8 @@ inline void forgetBagAndOwners() {
     NewBadgeFlags::destroyInstance();
     DB_User::destroyInstance();
     AnalyticsAgent::getInstance()->forgetRewards();
+    // The general information's stand-in writes down every notice a grant of a card sends it.
+    StandInCalls::clear();
 }
 
 }  // namespace gx::fuzz

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <climits>
 #include <functional>
 #include <string>

@@ -33,4 +33,23 @@ private:
     std::vector<std::string>& m_log;
 };
 
+// Counts the posts of a notification for its lifetime.
+class NotificationCounter : public GxObject {
+public:
+    explicit NotificationCounter(const char* name) {
+        GxNotificationCenter::sharedNotificationCenter()->addObserver(
+            this, gxSelector(&NotificationCounter::onPost), name, nullptr);
+    }
+    ~NotificationCounter() override {
+        GxNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+    }
+
+    int count() const { return m_count; }
+
+private:
+    void onPost(GxObject*) { ++m_count; }
+
+    int m_count = 0;
+};
+
 }  // namespace gx::test

@@ -69,24 +69,21 @@ void GxStorePlatform::setDelegate(GxStorePlatformDelegate* delegate) {
     m_delegate = delegate;
 }
 
-void GxStorePlatform::setLogEnabled(bool enabled) {
+// The desktop has no store to log, charge or turn: these settings only leave their names behind.
+void GxStorePlatform::setLogEnabled(bool) {
     record("setLogEnabled");
-    m_logEnabled = enabled;
 }
 
-void GxStorePlatform::setRechargeAmount(int amount) {
+void GxStorePlatform::setRechargeAmount(int) {
     record("setRechargeAmount");
-    m_rechargeAmount = amount;
 }
 
-void GxStorePlatform::setShowLoginAfterLogoff(bool show) {
+void GxStorePlatform::setShowLoginAfterLogoff(bool) {
     record("setShowLoginAfterLogoff");
-    m_showLoginAfterLogoff = show;
 }
 
-void GxStorePlatform::setRechargeOpen(bool open) {
+void GxStorePlatform::setRechargeOpen(bool) {
     record("setRechargeOpen");
-    m_rechargeOpen = open;
 }
 
 void GxStorePlatform::setCloseRechargeAlertMessage(const std::string& message) {
@@ -94,10 +91,8 @@ void GxStorePlatform::setCloseRechargeAlertMessage(const std::string& message) {
     m_closeRechargeAlert = message;
 }
 
-void GxStorePlatform::setLandscapeOrientations(bool left, bool right) {
+void GxStorePlatform::setLandscapeOrientations(bool, bool) {
     record("setLandscapeOrientations");
-    m_landscapeLeft = left;
-    m_landscapeRight = right;
 }
 
 void GxStorePlatform::checkGameUpdate() {

@@ -78,13 +78,7 @@ private:
     GxStorePlatformDelegate* m_delegate = nullptr;
     int m_appId = 0;
     std::string m_appKey;
-    bool m_logEnabled = true;
-    int m_rechargeAmount = 0;
-    bool m_showLoginAfterLogoff = false;
-    bool m_rechargeOpen = false;
     std::string m_closeRechargeAlert;
-    bool m_landscapeLeft = false;
-    bool m_landscapeRight = false;
     std::vector<std::string> m_calls;
     std::shared_ptr<GxStorePlatform*> m_self;
 };

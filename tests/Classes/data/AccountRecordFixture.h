@@ -24,32 +24,10 @@
 #include "Classes/shell/TextUtils.h"
 #include "Classes/social/FriendsManage.h"
 #include "Classes/ui/GameTips.h"
-#include "engine/base/GxObject.h"
-#include "engine/base/GxSelectors.h"
 #include "engine/files/GxFileUtils.h"
-#include "engine/services/GxNotificationCenter.h"
 #include "tests/support/GxTempDir.h"
 
 namespace gx::test {
-
-// Counts the posts of a notification for its lifetime.
-class NotificationCounter : public GxObject {
-public:
-    explicit NotificationCounter(const char* name) {
-        GxNotificationCenter::sharedNotificationCenter()->addObserver(
-            this, gxSelector(&NotificationCounter::onPost), name, nullptr);
-    }
-    ~NotificationCounter() override {
-        GxNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
-    }
-
-    int count() const { return m_count; }
-
-private:
-    void onPost(GxObject*) { ++m_count; }
-
-    int m_count = 0;
-};
 
 // The account record and everything its login reaches, fresh for each test, over the sample pack's
 // tables; Base is the game fixture the test needs (a director, or a director and a game server).

@@ -15,6 +15,7 @@
 #include "tests/Classes/data/AccountRecordFixture.h"
 #include "tests/support/GameServerFixture.h"
 #include "tests/support/GxPollUntil.h"
+#include "tests/support/NotificationRecorder.h"
 
 namespace gx::test {
 namespace {

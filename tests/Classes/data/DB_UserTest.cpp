@@ -13,6 +13,7 @@
 #include "tests/Classes/data/AccountRecordFixture.h"
 #include "tests/support/GameServerFixture.h"
 #include "tests/support/GxTimeZone.h"
+#include "tests/support/NotificationRecorder.h"
 
 namespace gx::test {
 namespace {

@@ -25,6 +25,7 @@
 #include "engine/services/GxNotificationCenter.h"
 #include "tests/Classes/data/AccountRecordFixture.h"
 #include "tests/support/GameServerFixture.h"
+#include "tests/support/NotificationRecorder.h"
 
 namespace gx::test {
 namespace {
@@ -33,18 +34,6 @@ using Log = std::vector<std::string>;
 
 // The demo account's login data: all its fields.
 const std::string kLoginData = "1#" + std::string(36, '%');
-
-// Counts the top bar's change notices.
-class ChangeCounter : public GxObject {
-public:
-    ChangeCounter() {
-        GxNotificationCenter::sharedNotificationCenter()->addObserver(
-            this, gxSelector(&ChangeCounter::onChange), "SYSTEM_USERINFO_CHANGE", nullptr);
-    }
-    ~ChangeCounter() override { GxNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
-    void onChange(GxObject*) { ++count; }
-    int count = 0;
-};
 
 // The login flow on the loading page of a launched game, against the fake server with the demo account's
 // replies. The account record's operations the flow calls, and the events it posts, go to one log.
@@ -249,13 +238,13 @@ TEST_F(GameManageTest, AFailedLoginRequestKeepsTheStartScreen) {
 
 TEST_F(GameManageTest, LoginDataTheRecordRefusesStopsTheFlowAndItsPopupAsksAgain) {
     usePeriod(0);
-    ChangeCounter changes;
+    NotificationCounter changes(DB_User::kUserInfoChanged);
     m_acceptLogin = false;
     postLogin("1#short");
     waitForAllAnswers();
     tick(3);
     EXPECT_TRUE(actions().empty());
-    EXPECT_EQ(changes.count, 0);
+    EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(page(), GAME_SCENE_LOADING);
     ASSERT_EQ(popups().size(), 1u);
 
@@ -285,9 +274,9 @@ TEST_P(GameManageTickTest, TheTickPostsOncePerRecoveryPeriod) {
     const TickCase& c = GetParam();
     usePeriod(c.period);
     logInAndStartTicking();
-    ChangeCounter changes;
+    NotificationCounter changes(DB_User::kUserInfoChanged);
     tick(c.ticks);
-    EXPECT_EQ(changes.count, c.posts);
+    EXPECT_EQ(changes.count(), c.posts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Periods, GameManageTickTest,
@@ -302,27 +291,27 @@ INSTANTIATE_TEST_SUITE_P(Periods, GameManageTickTest,
 TEST_F(GameManageTest, TimeAwayGivesAtMostOneAnnouncementThenTheCountStartsAgain) {
     usePeriod(300);
     logInAndStartTicking();
-    ChangeCounter changes;
+    NotificationCounter changes(DB_User::kUserInfoChanged);
     manager()->onEnterBackground();
     m_clock.advance(1000.0);
     manager()->onEnterForeground();
-    EXPECT_EQ(changes.count, 1);
+    EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(manager()->getSecondsToNextRecovery(), 300.0f);
     tick(299);
-    EXPECT_EQ(changes.count, 1);
+    EXPECT_EQ(changes.count(), 1);
     tick(1);
-    EXPECT_EQ(changes.count, 2);
+    EXPECT_EQ(changes.count(), 2);
 }
 
 TEST_F(GameManageTest, AClockSetBackWhileAwayCountsAsNoTimeAway) {
     usePeriod(300);
     logInAndStartTicking();
     tick(10);
-    ChangeCounter changes;
+    NotificationCounter changes(DB_User::kUserInfoChanged);
     manager()->onEnterBackground();
     m_clock.advance(-5000.0);
     manager()->onEnterForeground();
-    EXPECT_EQ(changes.count, 0);
+    EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(manager()->getSecondsToNextRecovery(), 290.0f);
 }
 

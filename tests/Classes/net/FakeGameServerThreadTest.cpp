@@ -5,7 +5,6 @@
 #include <chrono>
 #include <ctime>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Classes/net/NewWeb.h"

@@ -8,7 +8,6 @@
 #include <iterator>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Classes/net/AccountCredentials.h"

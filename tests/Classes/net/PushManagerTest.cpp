@@ -8,7 +8,6 @@
 #include <map>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Classes/data/DB_User.h"

@@ -123,13 +123,8 @@ protected:
     }
     // The grey (not the alpha, which nothing reads) at a design point, within 3.
     ::testing::AssertionResult greyAt(float x, float y, int grey) const {
-        const gxColor4B pixel = readPixel(px(x), py(y));
-        if (std::abs(pixel.r - grey) <= 3 && std::abs(pixel.g - grey) <= 3 && std::abs(pixel.b - grey) <= 3) {
-            return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure()
-               << "(" << int(pixel.r) << ", " << int(pixel.g) << ", " << int(pixel.b) << ") at " << x << ", "
-               << y << ", not " << grey << "; frame " << savePng();
+        const auto g = static_cast<GLubyte>(grey);
+        return shownPixelNear(px(x), py(y), gxColor4B{g, g, g, 255}, 3);
     }
     // The window pixel of a design point (960 x 640 shown whole in the 64 x 64 test frame).
     static int px(float x) { return static_cast<int>(x / 15.0f); }

@@ -56,7 +56,6 @@ protected:
         switchTo(GAME_SCENE_MAIN);
         m_page = townOnTop();
         ASSERT_NE(m_page, nullptr);
-        m_page->seedRandom(38);
     }
 
     void TearDown() override {

@@ -7,7 +7,6 @@
 #include <functional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
