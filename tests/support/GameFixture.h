@@ -46,6 +46,7 @@ protected:
 
     void TearDown() override {
         releaseGameObjects();
+        destroyAllConfigSingletons();
         while (CommonUtils::getTouchLockCount() > 0) {
             CommonUtils::unlockTouches();
         }

@@ -71,24 +71,7 @@ protected:
 
 private:
     static void forgetModel() {
-        DB_User::destroyInstance();
-        BagManager::destroyInstance();
-        GeneralStateStore::destroyInstance();
-        OwnedTroopSet::destroyInstance();
-        CFormationConfig::destroyInstance();
-        PVEManager::destroyInstance();
-        FriendsManage::destroyInstance();
-        GeneralInfoManager::destroyInstance();
-        CStrategyConfig::destroyInstance();
-        TaskManager::destroyInstance();
-        GameEventsManager::destroyInstance();
-        GameTips::destroyInstance();
-        StrategyManager::destroyInstance();
-        ItemTable::destroyInstance();
-        GeneralTable::destroyInstance();
-        TroopTable::destroyInstance();
-        VipLevelTable::destroyInstance();
-        GlobalConfig::destroyInstance();
+        destroyAllConfigSingletons();
         StandInCalls::clear();
     }
 };

@@ -37,20 +37,8 @@ protected:
     }
 
     void TearDown() override {
-        GeneralTable::destroyInstance();
-        TroopTable::destroyInstance();
-        ItemTable::destroyInstance();
-        GeneralStateStore::destroyInstance();
-        BagManager::destroyInstance();
-        OwnedTroopSet::destroyInstance();
-        NewBadgeFlags::destroyInstance();
-        CFormationConfig::destroyInstance();
-        GeneralInfoManager::destroyInstance();
-        DB_User::destroyInstance();
-        // The account record reads these for stamina and levels.
-        GlobalConfig::destroyInstance();
-        AccountLevelTable::destroyInstance();
-        VipLevelTable::destroyInstance();
+        // The stores may write to the user defaults as they go.
+        destroyAllConfigSingletons();
         AnalyticsAgent::getInstance()->forgetRewards();
         StandInCalls::clear();
         // The store writes its pending values on purge, so it goes while the folder still exists.

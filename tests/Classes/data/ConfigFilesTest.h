@@ -16,6 +16,7 @@ protected:
     void SetUp() override { useRoot(m_root.path()); }
 
     void TearDown() override {
+        destroyAllConfigSingletons();
         gx::GxFileUtils::purgeFileUtils();
         gx::GxResourceRoot::setPath("");
         GxPooledTest::TearDown();

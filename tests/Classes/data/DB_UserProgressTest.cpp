@@ -8,17 +8,13 @@
 #include <vector>
 
 #include "Classes/cards/GeneralInfoManager.h"
-#include "Classes/data/AccountLevelTable.h"
 #include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/CExchangeManager.h"
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
-#include "Classes/data/GeneralTable.h"
 #include "Classes/data/GlobalConfig.h"
-#include "Classes/data/ItemTable.h"
-#include "Classes/data/VipLevelTable.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/shell/GameListener.h"
 #include "engine/base/GxSelectors.h"
@@ -78,7 +74,7 @@ protected:
         GameFixture::SetUp();
         GxResourceRoot::setPath(m_root.path());
         GxFileUtils::purgeFileUtils();
-        releaseSingletons();
+        destroyAllConfigSingletons();
         writeConfig({{"secondsPerRegularPowerRecovery", "300"},
                      {"regularPowerRecoveryValue", "1"},
                      {"baseMaxPower", "60"},
@@ -107,23 +103,9 @@ protected:
 
     void TearDown() override {
         m_accountLog.reset();
-        releaseSingletons();
         AnalyticsAgent::getInstance()->forgetRewards();
         GxResourceRoot::setPath("");
         GameFixture::TearDown();
-    }
-
-    static void releaseSingletons() {
-        DB_User::destroyInstance();
-        GlobalConfig::destroyInstance();
-        AccountLevelTable::destroyInstance();
-        VipLevelTable::destroyInstance();
-        ItemTable::destroyInstance();
-        BagManager::destroyInstance();
-        GeneralStateStore::destroyInstance();
-        GeneralTable::destroyInstance();
-        GeneralInfoManager::destroyInstance();
-        CStrategyConfig::destroyInstance();
     }
 
     void writeRows(const std::string& name, const std::string& rows) const {

@@ -30,21 +30,6 @@ protected:
         useRoot(std::string(GX_RES_DIR) + "/Data/");
     }
 
-    void TearDown() override {
-        AvatarAnimationTable::destroyInstance();
-        BattleDialogueTable::destroyInstance();
-        BattleStageTable::destroyInstance();
-        BattlefieldTable::destroyInstance();
-        BuffConfigTable::destroyInstance();
-        DailyBattlefieldTable::destroyInstance();
-        EnemyTable::destroyInstance();
-        EventBattlefieldTable::destroyInstance();
-        GeneralTable::destroyInstance();
-        ItemTable::destroyInstance();
-        TroopTable::destroyInstance();
-        ConfigFilesTest::TearDown();
-    }
-
     static void expectStages(const std::vector<int>& ids, const std::string& where) {
         for (int id : ids) {
             EXPECT_NE(BattleStageTable::getInstance()->find(id), nullptr) << where << " names stage " << id;

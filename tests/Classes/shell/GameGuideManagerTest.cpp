@@ -50,12 +50,8 @@ protected:
     }
 
     void TearDown() override {
-        CStrategyConfig::destroyInstance();
-        ItemTable::destroyInstance();
-        BattleStageTable::destroyInstance();
         NewBattleData::getInstance()->resetForTests();
         GameServerFixture::TearDown();
-        DB_User::destroyInstance();
     }
 
     // A fresh manager over the steps, with the finished ids the account has when it is made.

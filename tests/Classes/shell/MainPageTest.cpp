@@ -58,15 +58,6 @@ protected:
         ASSERT_NE(m_page, nullptr);
     }
 
-    void TearDown() override {
-        GameFixture::TearDown();
-        GameTips::destroyInstance();
-        CMailboxs::destroyInstance();
-        SystemOpenTable::destroyInstance();
-        DailyBattlefieldTable::destroyInstance();
-        DB_User::destroyInstance();
-    }
-
     static WindowManager* windows() { return WindowManager::getInstance(); }
     static const WindowManager::WindowStack& mainWindows() { return windows()->getWindows(GAME_SCENE_MAIN); }
     std::string tables() const { return m_temp.path() + "tables/"; }

@@ -11,7 +11,6 @@
 #include "Classes/shell/MainPage.h"
 #include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/WindowManager.h"
-#include "Classes/social/CLayerSearchPlayerAlert.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxArray.h"
@@ -88,7 +87,6 @@ protected:
 
     void TearDown() override {
         GameGuideManager::destroyInstance();
-        DB_User::destroyInstance();
         GameFixture::TearDown();
     }
 
