@@ -37,7 +37,7 @@ protected:
     }
 
     void TearDown() override {
-        // The stores may write to the user defaults as they go.
+        // Before the user defaults and the writable folder they may have used go.
         destroyAllConfigSingletons();
         AnalyticsAgent::getInstance()->forgetRewards();
         StandInCalls::clear();
