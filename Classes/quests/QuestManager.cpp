@@ -11,7 +11,6 @@ QuestManager* QuestManager::getInstance() {
 }
 
 void QuestManager::requestQuestData(std::function<void()> done) {
-    ++m_requestCount;
     NewWeb::getInstance()->request(
         "User/GetExplore",
         WebOutcome::successOr([done = std::move(done)](const WebResponseInfo&) { done(); },

@@ -10,10 +10,7 @@ public:
     static QuestManager* getInstance();
 
     void requestQuestData(std::function<void()> done);
-    int getRequestCount() const { return m_requestCount; }
 
 private:
     QuestManager() = default;
-
-    int m_requestCount = 0;
 };

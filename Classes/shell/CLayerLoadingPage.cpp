@@ -6,6 +6,7 @@
 #include "Classes/data/RxmlDoc.h"
 #include "Classes/shell/GameRandom.h"
 #include "Classes/shell/TextUtils.h"
+#include "Classes/ui/CommonUtils.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxDelayTime.h"
 #include "engine/actions/GxSequence.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kFont = "FZDaHei-B02S";
+constexpr const char* kFont = CommonUtils::kDialogFont;
 constexpr const char* kTipsTable = "t_loadingtips.xml";
 
 struct Text {

@@ -2,6 +2,7 @@
 
 #include "Classes/data/NoticeTable.h"
 #include "Classes/shell/GameConstants.h"
+#include "Classes/ui/CommonUtils.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/nodes/GxLayerColor.h"
 #include "engine/sprites/GxSprite.h"
@@ -13,7 +14,7 @@ namespace {
 
 using gx::extension::GxScale9Sprite;
 
-constexpr const char* kFont = "FZDaHei-B02S";
+constexpr const char* kFont = CommonUtils::kDialogFont;
 constexpr const char* kTitle = "游戏公告";
 // A notice of this text is an empty line.
 constexpr const char* kBlankLine = "空行";

@@ -10,6 +10,7 @@
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameListener.h"
 #include "Classes/shell/GuideStep.h"
+#include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxDelayTime.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr const char* kPlateFont = "FZDaHei-B02S";
+constexpr const char* kPlateFont = CommonUtils::kDialogFont;
 constexpr gx::gxColor3B kInk{78, 52, 24};
 constexpr float kBusySeconds = 0.3f;
 // Steps whose control must act on the touch that completes them: they complete at touch-down.

@@ -59,7 +59,7 @@ void CLayerSearchPlayerAlert::initView() {
     holder->addChild(plate);
 
     gx::GxLabelTTF* label = gx::GxLabelTTF::create(
-        m_message.c_str(), "FZDaHei-B02S", 27.0f, gx::GxSize(static_cast<float>(width), 90.0f),
+        m_message.c_str(), CommonUtils::kDialogFont, 27.0f, gx::GxSize(static_cast<float>(width), 90.0f),
         gx::kGxTextAlignmentCenter, gx::kGxVerticalTextAlignmentCenter);
     label->setPosition(gx::GxPoint(width / 2.0f, kPlateHeight / 2.0f));
     holder->addChild(label);

@@ -12,16 +12,8 @@
 
 namespace {
 
-constexpr const char* kFont = "FZDaHei-B02S";
 constexpr float kButtonWidth = 144.0f;
 constexpr float kButtonHeight = 54.0f;
-
-gx::GxLabelTTF* centredLabel(const std::string& text, float size, float width, gx::gxColor3B colour) {
-    gx::GxLabelTTF* label = gx::GxLabelTTF::create(text.c_str(), kFont, size, gx::GxSize(width, 0.0f),
-                                                   gx::kGxTextAlignmentCenter);
-    label->setColor(colour);
-    return label;
-}
 
 }  // namespace
 
@@ -63,10 +55,11 @@ void CLayerConfirmationDialog::buildLayout() {
     panel->setPosition(gx::GxPoint(centreX - 255.0f, centreY - 150.0f));
     addChild(panel);
 
-    gx::GxLabelTTF* title = centredLabel(m_title, 30.0f, 300.0f, gx::gxColor3B{252, 208, 35});
+    gx::GxLabelTTF* title = CommonUtils::centredLabel(m_title, 30.0f, 300.0f, gx::gxColor3B{252, 208, 35});
     title->setPosition(gx::GxPoint(centreX, centreY + 115.0f));
     addChild(title);
-    gx::GxLabelTTF* message = centredLabel(m_message, 26.0f, 460.0f, gx::gxColor3B{252, 195, 132});
+    gx::GxLabelTTF* message =
+        CommonUtils::centredLabel(m_message, 26.0f, 460.0f, gx::gxColor3B{252, 195, 132});
     message->setPosition(gx::GxPoint(centreX, centreY + 25.0f));
     addChild(message);
 
@@ -78,7 +71,8 @@ gx::GxNode* CLayerConfirmationDialog::makeButton(const char* caption, float cent
     gx::GxLayerColor* button =
         gx::GxLayerColor::create(gx::gxColor4B{150, 40, 30, 255}, kButtonWidth, kButtonHeight);
     button->setPosition(gx::GxPoint(centreX - kButtonWidth / 2.0f, y - kButtonHeight / 2.0f));
-    gx::GxLabelTTF* label = centredLabel(caption, 25.0f, kButtonWidth, gx::gxColor3B{255, 255, 255});
+    gx::GxLabelTTF* label =
+        CommonUtils::centredLabel(caption, 25.0f, kButtonWidth, gx::gxColor3B{255, 255, 255});
     label->setPosition(gx::GxPoint(kButtonWidth / 2.0f, kButtonHeight / 2.0f));
     button->addChild(label);
     addChild(button);

@@ -12,15 +12,7 @@
 
 namespace {
 
-constexpr const char* kFont = "FZDaHei-B02S";
 constexpr const char* kDefaultButtonTitle = "重试";
-
-gx::GxLabelTTF* makeLabel(const std::string& text, float size, float width, gx::gxColor3B colour) {
-    gx::GxLabelTTF* label = gx::GxLabelTTF::create(text.c_str(), kFont, size, gx::GxSize(width, 0.0f),
-                                                   gx::kGxTextAlignmentCenter);
-    label->setColor(colour);
-    return label;
-}
 
 }  // namespace
 
@@ -70,16 +62,18 @@ void CLayerRetry::buildLayout() {
     frame->setPosition(gx::GxPoint(centreX - 255.0f, visible.height - 297.0f - 150.0f));
     addChild(frame);
 
-    gx::GxLabelTTF* title = makeLabel(m_title, 30.0f, 150.0f, gx::gxColor3B{252, 208, 35});
+    gx::GxLabelTTF* title = CommonUtils::centredLabel(m_title, 30.0f, 150.0f, gx::gxColor3B{252, 208, 35});
     title->setPosition(gx::GxPoint(485.5f, visible.height - 202.5f));
     addChild(title);
-    gx::GxLabelTTF* message = makeLabel(m_message, 28.0f, 460.0f, gx::gxColor3B{252, 195, 132});
+    gx::GxLabelTTF* message =
+        CommonUtils::centredLabel(m_message, 28.0f, 460.0f, gx::gxColor3B{252, 195, 132});
     message->setPosition(gx::GxPoint(485.5f, visible.height - 282.5f));
     addChild(message);
 
     gx::GxLayerColor* button = gx::GxLayerColor::create(gx::gxColor4B{150, 40, 30, 255}, 144.0f, 54.0f);
     button->setPosition(gx::GxPoint(centreX - 72.0f, visible.height - 386.0f - 27.0f));
-    gx::GxLabelTTF* caption = makeLabel(m_buttonTitle, 25.0f, 144.0f, gx::gxColor3B{255, 255, 255});
+    gx::GxLabelTTF* caption =
+        CommonUtils::centredLabel(m_buttonTitle, 25.0f, 144.0f, gx::gxColor3B{255, 255, 255});
     caption->setPosition(gx::GxPoint(72.0f, 27.0f));
     button->addChild(caption);
     addChild(button);

@@ -2,6 +2,7 @@
 
 #include "engine/GxDirector.h"
 #include "engine/input/GxTouchDispatcher.h"
+#include "engine/labels/GxLabelTTF.h"
 
 namespace {
 
@@ -29,6 +30,14 @@ void CommonUtils::unlockTouches() {
 
 int CommonUtils::getTouchLockCount() {
     return s_touchLocks;
+}
+
+gx::GxLabelTTF* CommonUtils::centredLabel(const std::string& text, float size, float width,
+                                          gx::gxColor3B colour) {
+    gx::GxLabelTTF* label = gx::GxLabelTTF::create(text.c_str(), kDialogFont, size, gx::GxSize(width, 0.0f),
+                                                   gx::kGxTextAlignmentCenter);
+    label->setColor(colour);
+    return label;
 }
 
 void CommonUtils::splitMessageAndTitle(const std::string& text, std::string& message, std::string& title) {

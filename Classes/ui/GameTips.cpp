@@ -5,7 +5,6 @@
 #include "Classes/shell/StandInCalls.h"
 
 void GameTips::init() {
-    ++m_initCount;
     StandInCalls::record("GameTips::init()");
 }
 

@@ -22,7 +22,6 @@ public:
     static constexpr int kMainPageRedDot = 5;
 
     void init();
-    int getInitCount() const { return m_initCount; }
 
     int getTipState(int kind) const;
     // Tells every listener when the value changes.
@@ -37,5 +36,4 @@ public:
 private:
     std::map<int, int> m_states;
     std::vector<std::pair<gx::GxNode*, Listener>> m_listeners;
-    int m_initCount = 0;
 };

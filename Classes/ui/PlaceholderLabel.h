@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/ui/CommonUtils.h"
 #include "engine/base/GxObject.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/nodes/GxNode.h"
@@ -18,7 +19,7 @@ public:
         if (!GxNode::init()) {
             return false;
         }
-        addChild(gx::GxLabelTTF::create(Panel::kCaption, "FZDaHei-B02S", 24.0f));
+        addChild(gx::GxLabelTTF::create(Panel::kCaption, CommonUtils::kDialogFont, 24.0f));
         return true;
     }
 };

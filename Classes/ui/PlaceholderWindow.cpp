@@ -2,6 +2,7 @@
 
 #include "Classes/shell/CWindow.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/ui/CommonUtils.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/nodes/GxLayerColor.h"
 
@@ -13,7 +14,7 @@ bool PlaceholderWindow::initWithTitle(const char* title, gx::GxObject* args, int
     m_args = args;
     m_givenPriority = touchPriority;
     addChild(gx::GxLayerColor::create(gx::gxColor4B{0, 0, 0, 180}));
-    gx::GxLabelTTF* label = gx::GxLabelTTF::create(title, "FZDaHei-B02S", 40.0f);
+    gx::GxLabelTTF* label = gx::GxLabelTTF::create(title, CommonUtils::kDialogFont, 40.0f);
     const gx::GxSize& size = getContentSize();
     label->setPosition(gx::GxPoint(size.width / 2, size.height / 2));
     addChild(label);

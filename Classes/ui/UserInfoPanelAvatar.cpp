@@ -1,6 +1,7 @@
 #include "Classes/ui/UserInfoPanelAvatar.h"
 
 #include "Classes/ui/ButtonNode.h"
+#include "Classes/ui/CommonUtils.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/labels/GxLabelTTF.h"
 
@@ -14,7 +15,7 @@ bool UserInfoPanelAvatar::initWithAction(gx::GxCallFunc* onTap, int touchPriorit
         return false;
     }
     m_onTap = onTap;
-    addChild(gx::GxLabelTTF::create("头像", "FZDaHei-B02S", 24.0f));
+    addChild(gx::GxLabelTTF::create("头像", CommonUtils::kDialogFont, 24.0f));
     CommonUtils::ButtonNode* button = CommonUtils::ButtonNode::create(gx::GxSize(kTouchWidth, kTouchHeight));
     button->setTouchPriority(touchPriority);
     button->setEndedCallback([this](bool inside) {
