@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Classes/net/NewWeb.h"
+#include "Classes/net/WebOutcome.h"
 #include "Classes/net/WebResponseInfo.h"
 #include "Classes/shell/StandInCalls.h"
 
@@ -17,17 +18,14 @@ void EveryDay::updateReceiveInfo(Completion completion) {
 }
 
 void EveryDay::send(const char* action, Completion completion) {
-    NewWeb::getInstance()->request(
-        action,
-        [completion = std::move(completion)](const WebResponseInfo& info) {
-            if (info.status != kWebSuccess) {
-                // The popup's retry answers this callback again.
-                NewWeb::getInstance()->showError(info, nullptr);
-                return;
-            }
-            if (completion) {
-                completion();
-            }
-        },
-        {}, true, "");
+    // The error popup's retry answers the same handler again.
+    NewWeb::getInstance()->request(action,
+                                   WebOutcome::successOr(
+                                       [completion = std::move(completion)](const WebResponseInfo&) {
+                                           if (completion) {
+                                               completion();
+                                           }
+                                       },
+                                       WebOutcome::errorPopup()),
+                                   {}, true, "");
 }

@@ -7,9 +7,9 @@
 #include "Classes/data/GlobalConfig.h"
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/WebEvent.h"
+#include "Classes/net/WebOutcome.h"
 #include "Classes/shell/DialogData.h"
 #include "Classes/shell/GameConstants.h"
-#include "Classes/shell/GameListener.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/TextUtils.h"
 #include "Classes/shell/WindowManager.h"
@@ -72,35 +72,28 @@ void WindowManager::buyEnergy() {
 }
 
 void WindowManager::buyEnergyConfirmation() {
+    const WebOutcome::Step refused = [](const WebResponseInfo& info) {
+        WindowManager* windows = WindowManager::getInstance();
+        switch (stringToInt(info.message)) {
+            case kRefusedTooFewGems:
+                windows->showRechargePrompt("命石不足，是否充值？");
+                break;
+            case kRefusedLimitReached:
+                windows->showToast("购买次数已达上限");
+                break;
+            case kRefusedPowerFull:
+                windows->showToast("当前能量值满");
+                break;
+            default:
+                // A reason this client does not know still ends the purchase with a word to the player.
+                windows->showToast(NET_STATUS_TEXT[kWebRequestFailed]);
+                break;
+        }
+    };
     NewWeb::getInstance()->request(
         "User/BuyEn",
-        [](const WebResponseInfo& info) {
-            WindowManager* windows = WindowManager::getInstance();
-            if (info.status == kWebSuccess) {
-                GameListener::postEvent(kWebEventPowerBought, info.data);
-                return;
-            }
-            if (info.status != kWebRequestFailed) {
-                NewWeb::getInstance()->showError(info, nullptr);
-                return;
-            }
-            switch (stringToInt(info.message)) {
-                case kRefusedTooFewGems:
-                    windows->showRechargePrompt("命石不足，是否充值？");
-                    break;
-                case kRefusedLimitReached:
-                    windows->showToast("购买次数已达上限");
-                    break;
-                case kRefusedPowerFull:
-                    windows->showToast("当前能量值满");
-                    break;
-                default:
-                    // A reason this client does not know still ends the purchase with a word to the player.
-                    windows->showToast(NET_STATUS_TEXT[kWebRequestFailed]);
-                    break;
-            }
-        },
-        {}, true, "");
+        WebOutcome::handler(WebOutcome::event(kWebEventPowerBought, WebOutcome::kBody), refused), {}, true,
+        "");
 }
 
 void WindowManager::showRechargePrompt(const std::string& message) {
