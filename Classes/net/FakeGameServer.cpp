@@ -253,6 +253,26 @@ std::vector<FakeGameRequest> FakeGameServer::requests() const {
     return std::vector<FakeGameRequest>(m_state->log.begin(), m_state->log.end());
 }
 
+std::vector<FakeGameRequest> FakeGameServer::requests(const std::string& action) const {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    std::vector<FakeGameRequest> found;
+    for (const FakeGameRequest& request : m_state->log) {
+        if (request.action == action) {
+            found.push_back(request);
+        }
+    }
+    return found;
+}
+
+std::vector<std::string> FakeGameServer::actions() const {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    std::vector<std::string> names;
+    for (const FakeGameRequest& request : m_state->log) {
+        names.push_back(request.action);
+    }
+    return names;
+}
+
 FakeGameRequest FakeGameServer::lastRequest(const std::string& action) const {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     for (auto request = m_state->log.rbegin(); request != m_state->log.rend(); ++request) {

@@ -84,8 +84,11 @@ public:
     // "{now}" is the server's current time in seconds since 1970. Returns the number of replies read.
     size_t loadDemoReplies(const std::string& folder);
 
-    // The requests kept, oldest first.
+    // The requests kept, oldest first: all, or those of one action.
     std::vector<FakeGameRequest> requests() const;
+    std::vector<FakeGameRequest> requests(const std::string& action) const;
+    // The actions of the requests kept, oldest first.
+    std::vector<std::string> actions() const;
     // The last request of the action; empty when there was none.
     FakeGameRequest lastRequest(const std::string& action) const;
     // Every request received.

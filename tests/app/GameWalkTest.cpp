@@ -96,15 +96,6 @@ protected:
         return script.play([this](int frames) { refresh(frames); });
     }
 
-    // The actions the server was asked for, in order.
-    std::vector<std::string> actions() const {
-        std::vector<std::string> names;
-        for (const FakeGameRequest& request : m_server->requests()) {
-            names.push_back(request.action);
-        }
-        return names;
-    }
-
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<FakeGameServer> m_server;
     std::unique_ptr<AppController> m_controller;
@@ -139,11 +130,13 @@ TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
     ASSERT_TRUE(play(toStart)) << toStart.failure();
     EXPECT_TRUE(shownPixelNear(10, 40, kNight)) << "the start screen's sky";
     EXPECT_TRUE(shownPixelNear(32, 32, kMoon)) << "the start screen's moon";
-    EXPECT_EQ(actions(), std::vector<std::string>{"user/CheckVer"}) << "nothing sent before the start";
+    EXPECT_EQ(m_server->actions(), std::vector<std::string>{"user/CheckVer"})
+        << "nothing sent before the start";
 
     GxInputScript toTown;
     toTown.tap({480, 62}).waitFor("the town", inTown).wait(30);
-    ASSERT_TRUE(play(toTown)) << toTown.failure() << "; sent: " << ::testing::PrintToString(actions());
+    ASSERT_TRUE(play(toTown)) << toTown.failure()
+                              << "; sent: " << ::testing::PrintToString(m_server->actions());
     EXPECT_EQ(findInScene<UpdateLayer>(), nullptr) << "the start screen has gone";
     EXPECT_EQ(DB_User::getInstance()->getName(), "主公") << "the demo player's login data";
     EXPECT_NE(findInScene<GameGuideLayer>(), nullptr) << "a new player's first chapter";
@@ -156,7 +149,7 @@ TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
     const std::vector<std::string> flow{"user/CheckVer",    "User/CreatUser",      "User/GetInfo",
                                         "user/GetActivity", "user/getuserranknum", "user/getrank",
                                         "User/GetExplore",  "User/GetBattle"};
-    const std::vector<std::string> sent = actions();
+    const std::vector<std::string> sent = m_server->actions();
     auto next = sent.begin();
     for (const std::string& action : flow) {
         next = std::find(next, sent.end(), action);

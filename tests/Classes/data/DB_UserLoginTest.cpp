@@ -272,10 +272,8 @@ TEST_F(DB_UserLoginTest, AFinishedGroupSendsTheWholeList) {
     user()->addFinishedGuideStep(2);
     ASSERT_TRUE(waitForAnswers());
     std::vector<std::string> sent;
-    for (const FakeGameRequest& request : m_server.requests()) {
-        if (request.action == "user/UpdateTutorial") {
-            sent.push_back(request.params.at("text"));
-        }
+    for (const FakeGameRequest& request : m_server.requests("user/UpdateTutorial")) {
+        sent.push_back(request.params.at("text"));
     }
     EXPECT_EQ(sent, (std::vector<std::string>{"1,2,5", "1,2,5,2"})) << "repeats are kept";
     EXPECT_TRUE(user()->isGuideStepFinished(5));

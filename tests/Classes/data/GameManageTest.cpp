@@ -89,13 +89,7 @@ protected:
         } while (CLayerLoading::getInstance()->getPendingCount() > 0);
     }
 
-    Log actions() const {
-        Log names;
-        for (const FakeGameRequest& request : m_server.requests()) {
-            names.push_back(request.action);
-        }
-        return names;
-    }
+    Log actions() const { return m_server.actions(); }
 
     // Logs in and lets the frame pass in which the tick was scheduled: the scheduler only starts a new
     // timer's clock in the step that finds it.
@@ -209,18 +203,16 @@ TEST_F(GameManageTest, StoredRechargesGoOutBeforeTheMainPageOnlyWhenFlagged) {
             defaults->setStringForKey(("RechargeData" + std::to_string(i)).c_str(),
                                       "data-" + std::to_string(i));
         }
-        const size_t before = m_server.requests().size();
+        const size_t before = m_server.requests("User/AddGold").size();
         m_server.reply("User/GetBattle", FakeGameReply::raw("0#0"));
         m_server.reply("User/AddGold", FakeGameReply::httpError(500));
         postLogin(kLoginData);
         waitForAllAnswers();
         EXPECT_EQ(page(), GAME_SCENE_MAIN);
         Log sent;
-        const std::vector<FakeGameRequest> requests = m_server.requests();
+        const std::vector<FakeGameRequest> requests = m_server.requests("User/AddGold");
         for (size_t i = before; i < requests.size(); ++i) {
-            if (requests[i].action == "User/AddGold") {
-                sent.push_back(requests[i].params.at("id"));
-            }
+            sent.push_back(requests[i].params.at("id"));
         }
         EXPECT_EQ(sent, c.sent) << c.flag << " " << c.count;
     }

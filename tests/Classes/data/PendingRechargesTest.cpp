@@ -49,10 +49,8 @@ protected:
 
     Texts sentRecharges() const {
         Texts sent;
-        for (const FakeGameRequest& request : m_server.requests()) {
-            if (request.action == "User/AddGold") {
-                sent.push_back(request.params.at("id"));
-            }
+        for (const FakeGameRequest& request : m_server.requests("User/AddGold")) {
+            sent.push_back(request.params.at("id"));
         }
         return sent;
     }

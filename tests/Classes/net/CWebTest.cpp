@@ -148,13 +148,7 @@ protected:
         return texts;
     }
 
-    size_t requestsOf(const std::string& action) const {
-        size_t count = 0;
-        for (const FakeGameRequest& request : m_server.requests()) {
-            count += request.action == action ? 1 : 0;
-        }
-        return count;
-    }
+    size_t requestsOf(const std::string& action) const { return m_server.requests(action).size(); }
 
     Log m_log;
     std::unique_ptr<OutcomeRecorder> m_recorder;

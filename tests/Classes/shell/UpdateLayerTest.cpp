@@ -335,16 +335,13 @@ TEST_F(UpdateLayerTest, EveryStartPressSendsTheStoreToken) {
     pressButton();
     pressButton();
     ASSERT_TRUE(m_server.waitForRequests(3, kWallTimeout));
-    int creations = 0;
-    for (const FakeGameRequest& request : m_server.requests()) {
-        if (request.action == "User/CreatUser") {
-            ++creations;
-            EXPECT_EQ(request.params.at("token"), "tok-42");
-            EXPECT_EQ(request.params.at("from"), "4");
-            EXPECT_EQ(request.params.at("platform"), "ios");
-        }
+    const std::vector<FakeGameRequest> creations = m_server.requests("User/CreatUser");
+    for (const FakeGameRequest& request : creations) {
+        EXPECT_EQ(request.params.at("token"), "tok-42");
+        EXPECT_EQ(request.params.at("from"), "4");
+        EXPECT_EQ(request.params.at("platform"), "ios");
     }
-    EXPECT_EQ(creations, 2);
+    EXPECT_EQ(creations.size(), 2u);
     EXPECT_TRUE(startButtonShown()) << "the button stays";
 }
 
