@@ -3,11 +3,15 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Classes/data/ConfigSingleton.h"
 #include "Classes/shell/GameShutdown.h"
+#include "Classes/shell/WindowManager.h"
+#include "Classes/social/CLayerSearchPlayerAlert.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
+#include "engine/base/GxArray.h"
 #include "engine/base/GxSet.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/files/GxUserDefault.h"
@@ -56,6 +60,29 @@ protected:
     }
 
     std::string writable() const { return GxWritableFolder::getPath(); }
+
+    // The children of parent of class T, in order.
+    template <class T>
+    static std::vector<T*> childrenOf(GxNode* parent) {
+        std::vector<T*> found;
+        GxArray* children = parent->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i) {
+            if (auto* typed = dynamic_cast<T*>(children->objectAtIndex(i))) {
+                found.push_back(typed);
+            }
+        }
+        return found;
+    }
+
+    // The texts of the toasts on the current page, oldest first.
+    static std::vector<std::string> toasts() {
+        std::vector<std::string> texts;
+        for (CLayerSearchPlayerAlert* toast :
+             childrenOf<CLayerSearchPlayerAlert>(WindowManager::getInstance()->getCurrentSceneNode())) {
+            texts.push_back(toast->getMessage());
+        }
+        return texts;
+    }
 
     // Refreshes until done holds, for work that the preloader's threads do in real time; false when a
     // generous real-time bound passes first.

@@ -60,15 +60,7 @@ protected:
     }
 
     // The retry popups on the game scene, in drawing order.
-    static std::vector<CLayerRetry*> popups() {
-        std::vector<CLayerRetry*> found;
-        for (GxObject* child : *GameScene::getInstance()->getChildren()) {
-            if (auto* popup = dynamic_cast<CLayerRetry*>(child)) {
-                found.push_back(popup);
-            }
-        }
-        return found;
-    }
+    static std::vector<CLayerRetry*> popups() { return childrenOf<CLayerRetry>(GameScene::getInstance()); }
 
     FakeGameServer m_server;
     GxScheduler* m_httpScheduler = nullptr;

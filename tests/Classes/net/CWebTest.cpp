@@ -138,16 +138,6 @@ protected:
         }
     }
 
-    static Log toasts() {
-        Log texts;
-        for (GxObject* child : *WindowManager::getInstance()->getCurrentSceneNode()->getChildren()) {
-            if (auto* toast = dynamic_cast<CLayerSearchPlayerAlert*>(child)) {
-                texts.push_back(toast->getMessage());
-            }
-        }
-        return texts;
-    }
-
     size_t requestsOf(const std::string& action) const { return m_server.requests(action).size(); }
 
     Log m_log;

@@ -73,25 +73,6 @@ protected:
         DB_User::getInstance()->setPowerBuyCount(purchasesToday);
     }
 
-    template <class T>
-    static std::vector<T*> childrenOf(GxNode* parent) {
-        std::vector<T*> found;
-        for (GxObject* child : *parent->getChildren()) {
-            if (auto* typed = dynamic_cast<T*>(child)) {
-                found.push_back(typed);
-            }
-        }
-        return found;
-    }
-
-    static Texts toasts() {
-        Texts texts;
-        for (CLayerSearchPlayerAlert* toast : childrenOf<CLayerSearchPlayerAlert>(page())) {
-            texts.push_back(toast->getMessage());
-        }
-        return texts;
-    }
-
     static CLayerConfirmationDialog* confirmation() {
         const WindowManager::WindowStack& windows =
             WindowManager::getInstance()->getWindows(GAME_SCENE_LOADING);
@@ -215,7 +196,7 @@ TEST_F(BuyEnergyTest, TheServersRefusalsAreToldToThePlayer) {
 
     EXPECT_TRUE(m_purchases.bodies.empty());
     EXPECT_EQ(DB_User::getInstance()->getPowerBuyCount(), 0);
-    EXPECT_TRUE(childrenOf<CLayerRetry>(GameScene::getInstance()).empty());
+    EXPECT_TRUE(popups().empty());
 }
 
 TEST_F(BuyEnergyTest, AServerErrorOffersTheSamePurchaseAgain) {
@@ -225,11 +206,11 @@ TEST_F(BuyEnergyTest, AServerErrorOffersTheSamePurchaseAgain) {
     ASSERT_NE(confirmation(), nullptr);
     confirmation()->confirm();
     ASSERT_TRUE(waitForAnswers());
-    const std::vector<CLayerRetry*> popups = childrenOf<CLayerRetry>(GameScene::getInstance());
-    ASSERT_EQ(popups.size(), 1u);
+    const std::vector<CLayerRetry*> shown = popups();
+    ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(m_purchases.bodies.empty());
 
-    popups[0]->onRetry();
+    shown[0]->onRetry();
     ASSERT_TRUE(m_server.waitForRequests(2, kWallTimeout));
     ASSERT_TRUE(waitForAnswers());
     const std::vector<FakeGameRequest> requests = m_server.requests();

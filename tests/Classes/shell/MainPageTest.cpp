@@ -75,17 +75,6 @@ protected:
     static GxLayer* topWindow() { return mainWindows().empty() ? nullptr : mainWindows().back()->getLayer(); }
 
     // The toasts on the page, by text.
-    static std::vector<std::string> toasts() {
-        std::vector<std::string> texts;
-        GxArray* children = windows()->getCurrentSceneNode()->getChildren();
-        for (unsigned int i = 0; children && i < children->count(); ++i) {
-            if (auto* toast = dynamic_cast<CLayerSearchPlayerAlert*>(children->objectAtIndex(i))) {
-                texts.push_back(toast->getMessage());
-            }
-        }
-        return texts;
-    }
-
     // Closes what a building opened, so the next tap reaches the town.
     static void closeTop() {
         while (mainWindows().size() > 1) {

@@ -137,21 +137,13 @@ protected:
     }
 
     static CLayerRetry* retryPopup() {
-        for (GxObject* child : *GameScene::getInstance()->getChildren()) {
-            if (auto* retry = dynamic_cast<CLayerRetry*>(child)) {
-                return retry;
-            }
-        }
-        return nullptr;
+        const std::vector<CLayerRetry*> shown = popups();
+        return shown.empty() ? nullptr : shown.front();
     }
 
     CLayerNoticeBoard* board() const {
-        for (GxObject* child : *m_layer->getChildren()) {
-            if (auto* found = dynamic_cast<CLayerNoticeBoard*>(child)) {
-                return found;
-            }
-        }
-        return nullptr;
+        const std::vector<CLayerNoticeBoard*> boards = childrenOf<CLayerNoticeBoard>(m_layer);
+        return boards.empty() ? nullptr : boards.front();
     }
 
     void pressButton() {
