@@ -29,6 +29,11 @@ public:
         send(&GxTouchDispatcher::touchesCancelled, id, p);
         m_touches.erase(id);
     }
+    // down, then up at the same point.
+    void tap(const GxPoint& p, int id = 0) {
+        down(p, id);
+        up(p, id);
+    }
     // down, each point in turn, then up at the last one.
     void drag(const GxPoint& from, std::initializer_list<GxPoint> through, int id = 0) {
         down(from, id);

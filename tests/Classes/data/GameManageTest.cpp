@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -102,12 +100,9 @@ protected:
     // The recovery period every later login reads.
     void usePeriod(int seconds) {
         const std::string folder = writable() + "Update/";
-        std::filesystem::create_directories(folder);
-        FILE* file = fopen((folder + "globalConfig.xml").c_str(), "w");
-        ASSERT_NE(file, nullptr);
-        fprintf(file, "<config><item key=\"secondsPerRegularPowerRecovery\" value=\"%d\"/></config>",
-                seconds);
-        fclose(file);
+        m_temp.write("writable/Update/globalConfig.xml",
+                     "<config><item key=\"secondsPerRegularPowerRecovery\" value=\"" +
+                         std::to_string(seconds) + "\"/></config>");
         std::vector<std::string> paths = GxFileUtils::sharedFileUtils()->getSearchPaths();
         paths.insert(paths.begin(), folder);
         GxFileUtils::sharedFileUtils()->setSearchPaths(paths);

@@ -123,8 +123,7 @@ TEST_F(CLayerNoticeBoardTest, SwallowsEveryTouchUntilConfirmed) {
 
     GxFingers fingers;
     for (const GxPoint& point : {GxPoint(20.0f, 20.0f), GxPoint(480.0f, 320.0f), GxPoint(940.0f, 620.0f)}) {
-        fingers.down(point);
-        fingers.up(point);
+        fingers.tap(point);
     }
     EXPECT_EQ(behind->began, 0);
 
@@ -133,8 +132,7 @@ TEST_F(CLayerNoticeBoardTest, SwallowsEveryTouchUntilConfirmed) {
     EXPECT_EQ(board->getParent(), nullptr);
     board->release();
     refresh();
-    fingers.down(GxPoint(20.0f, 20.0f));
-    fingers.up(GxPoint(20.0f, 20.0f));
+    fingers.tap(GxPoint(20.0f, 20.0f));
     EXPECT_EQ(behind->began, 1);
     director()->getTouchDispatcher()->removeDelegate(behind);
     behind->release();

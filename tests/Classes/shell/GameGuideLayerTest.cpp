@@ -112,10 +112,6 @@ protected:
         GxLabelTTF* label = overlay() ? overlay()->getDialogLabel() : nullptr;
         return label ? label->getString() : "";
     }
-    void tap(const GxPoint& p) {
-        m_fingers.down(p);
-        m_fingers.up(p);
-    }
     // Scheduler time: the overlay's 0.3 s of touch busy and its hands' motions.
     void advance(float seconds) {
         director()->getScheduler()->update(0.0f);
@@ -147,7 +143,7 @@ TEST_F(GameGuideLayerTest, TextLinesAdvanceAtEachReleaseThenATouchCompletesAStep
     m_fingers.up(GxPoint(10.0f, 10.0f));
     EXPECT_EQ(line(), "two");
     advance(0.35f);
-    tap(GxPoint(900.0f, 600.0f));
+    m_fingers.tap(GxPoint(900.0f, 600.0f));
     EXPECT_EQ(line(), "three");
     advance(0.35f);
     EXPECT_EQ(guide()->currentStepId(), -1);
@@ -161,7 +157,7 @@ TEST_F(GameGuideLayerTest, LinesWithoutATextBoxCountAsShown) {
     m_step.texts = {"one", "two"};
     show();
     EXPECT_EQ(overlay()->getDialogLabel(), nullptr);
-    tap(GxPoint(10.0f, 10.0f));
+    m_fingers.tap(GxPoint(10.0f, 10.0f));
     EXPECT_EQ(guide()->currentStepId(), 801) << "the first touch completes the step";
 }
 
@@ -172,7 +168,7 @@ TEST_F(GameGuideLayerTest, AHoleLetsThroughOnlyTouchesThatBeginInIt) {
     Control* elsewhere = addControl(GxRect(500.0f, 300.0f, 200.0f, 200.0f));
     show();
 
-    tap(GxPoint(600.0f, 400.0f));
+    m_fingers.tap(GxPoint(600.0f, 400.0f));
     EXPECT_EQ(elsewhere->began, 0) << "outside every hole: swallowed";
     EXPECT_EQ(guide()->currentStepId(), -1);
 
@@ -203,7 +199,7 @@ TEST_F(GameGuideLayerTest, ATouchDraggedOutOfTheHolePressesNothingAndTheNextIsSw
     EXPECT_EQ(overlay(), layer);
 
     advance(0.35f);
-    tap(GxPoint(600.0f, 400.0f));
+    m_fingers.tap(GxPoint(600.0f, 400.0f));
     EXPECT_EQ(control->began, 1) << "the next touch outside is swallowed";
 }
 
@@ -225,14 +221,14 @@ TEST_F(GameGuideLayerTest, ATapWithinABusyTimeIsClaimedAndIgnored) {
     m_step.texts = {"one", "two", "three"};
     Control* control = addControl(GxRect(0.0f, 0.0f, 960.0f, 640.0f));
     show();
-    tap(GxPoint(10.0f, 10.0f));
+    m_fingers.tap(GxPoint(10.0f, 10.0f));
     ASSERT_EQ(line(), "two");
     advance(0.2f);
-    tap(GxPoint(10.0f, 10.0f));
+    m_fingers.tap(GxPoint(10.0f, 10.0f));
     EXPECT_EQ(line(), "two") << "0.2 s later: ignored";
     EXPECT_EQ(control->began, 0);
     advance(0.2f);
-    tap(GxPoint(10.0f, 10.0f));
+    m_fingers.tap(GxPoint(10.0f, 10.0f));
     EXPECT_EQ(line(), "three");
 }
 

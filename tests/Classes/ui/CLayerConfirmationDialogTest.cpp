@@ -67,18 +67,15 @@ TEST_F(CLayerConfirmationDialogTest, ATapOnAButtonRunsItsActionOnceAndTouchesEls
     GameScene::getInstance()->addChild(dialog);
     refresh();
     GxFingers fingers;
-    fingers.down(GxPoint(10.0f, 10.0f));
-    fingers.up(GxPoint(10.0f, 10.0f));
+    fingers.tap(GxPoint(10.0f, 10.0f));
     EXPECT_EQ(m_answers->confirmed + m_answers->cancelled, 0);
 
     const GxPoint confirm = centreOf(dialog->getConfirmBox());
     for (int i = 0; i < 2; ++i) {
-        fingers.down(confirm);
-        fingers.up(confirm);
+        fingers.tap(confirm);
     }
     const GxPoint cancel = centreOf(dialog->getCancelBox());
-    fingers.down(cancel);
-    fingers.up(cancel);
+    fingers.tap(cancel);
     EXPECT_EQ(m_answers->confirmed, 1);
     EXPECT_EQ(m_answers->cancelled, 0) << "only the first answer counts";
     EXPECT_EQ(dialog->getParent(), GameScene::getInstance()) << "its owner takes it down";
