@@ -22,8 +22,8 @@
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "engine/services/GxNotificationCenter.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/GameLog.h"
 #include "tests/support/GxTempDir.h"
-#include "tests/support/NotificationRecorder.h"
 
 namespace gx::test {
 namespace {
@@ -35,35 +35,11 @@ constexpr int kFragment = 310001;
 constexpr int kEquip = 200003;
 constexpr int kOrdinary = 5001;
 
-// Writes the account's notices and the game events it posts to one log, in order: "note VipLevelChange: ",
-// "event 10091".
-class AccountLog final : public GameListener {
-public:
-    static constexpr int kEvents[] = {DB_User::kEventLevelUp, DB_User::kEventCounselorApplied,
-                                      DB_User::kEventStrategiesApplied, DB_User::kEventVipRecharged};
-
-    explicit AccountLog(Log& log) : m_log(log) {
-        for (const int id : kEvents) {
-            addListener(id, this);
-        }
-        for (const char* name : {DB_User::kUserInfoChanged, "VipLevelChange", "SYSTEM_RECHARGE_SUCCESS"}) {
-            m_observers.push_back(std::make_unique<NotificationRecorder>(name, log));
-        }
-    }
-    ~AccountLog() {
-        for (const int id : kEvents) {
-            removeListener(id, this);
-        }
-    }
-
-    void onEvent(int eventId, std::string payload) override {
-        m_log.push_back("event " + std::to_string(eventId) + payload);
-    }
-
-private:
-    Log& m_log;
-    std::vector<std::unique_ptr<NotificationRecorder>> m_observers;
-};
+// The game events the account record posts and its notices.
+constexpr int kAccountEvents[] = {DB_User::kEventLevelUp, DB_User::kEventCounselorApplied,
+                                  DB_User::kEventStrategiesApplied, DB_User::kEventVipRecharged};
+constexpr const char* kAccountNotices[] = {DB_User::kUserInfoChanged, "VipLevelChange",
+                                           "SYSTEM_RECHARGE_SUCCESS"};
 
 // The account record on the director's manual clock, over tables a test writes: a recovery period of 300 s
 // worth 1 stamina, a maximum of 60 at level 1 and 5 stamina a level; every level needs 100 experience up to
@@ -98,7 +74,7 @@ protected:
         user()->setMaxLevel(80);
         user()->setMaxPower(20);
         user()->setLastPowerRecoveryTime(user()->getServerSeconds());
-        m_accountLog = std::make_unique<AccountLog>(m_log);
+        m_accountLog = std::make_unique<GameLog>(kAccountEvents, kAccountNotices, m_log);
     }
 
     void TearDown() override {
@@ -130,7 +106,7 @@ protected:
 
     GxTempDir m_root;
     Log m_log;
-    std::unique_ptr<AccountLog> m_accountLog;
+    std::unique_ptr<GameLog> m_accountLog;
 };
 
 struct StaminaCase {
@@ -272,7 +248,7 @@ TEST_F(DB_UserProgressTest, ALevelUpRaisesTheMaximumAndAddsItsBonus) {
         EXPECT_EQ(user()->getLevel(), c.toLevel);
         EXPECT_EQ(user()->getMaxPower(), c.maxPower);
         EXPECT_EQ(user()->getPower(), 40 + c.bonus);
-        EXPECT_EQ(m_log, (Log{"event 10005", "note SYSTEM_USERINFO_CHANGE: "}));
+        EXPECT_EQ(m_log, (Log{"event 10005: ", "note SYSTEM_USERINFO_CHANGE: "}));
         ASSERT_EQ(generalChanges().size(), 1u);
         EXPECT_EQ(generalChanges()[0].reason, 6);
         EXPECT_EQ(generalChanges()[0].info, nullptr);
@@ -319,7 +295,7 @@ TEST_F(DB_UserProgressTest, ARechargeSetsTheServersVipLevelAndAnnouncesItInOrder
     EXPECT_EQ(user()->getGem(), 500);
     EXPECT_EQ(user()->getVipPoints(), 120);
     EXPECT_EQ(user()->getVipLevel(), 2) << "not the 1 that 120 points give";
-    EXPECT_EQ(m_log, (Log{"note SYSTEM_USERINFO_CHANGE: ", "note VipLevelChange: ", "event 10091",
+    EXPECT_EQ(m_log, (Log{"note SYSTEM_USERINFO_CHANGE: ", "note VipLevelChange: ", "event 10091: ",
                           "note SYSTEM_RECHARGE_SUCCESS: "}));
 }
 
@@ -394,7 +370,7 @@ TEST_F(DB_UserProgressTest, CounsellorAndStrategyRepliesGoToTheStrategyConfigura
     EXPECT_EQ(config->getSlotKinds(), (CStrategyConfig::Slots{1, 3, -1, -1}));
     EXPECT_EQ(config->getStrategySlots(), (CStrategyConfig::Slots{11, 0, 12, 0}));
     EXPECT_EQ(config->getSavedSetup(700001), "700001,11,0,12");
-    EXPECT_EQ(m_log, (Log{"event 10079", "event 10080"}));
+    EXPECT_EQ(m_log, (Log{"event 10079: ", "event 10080: "}));
 }
 
 TEST_F(DB_UserProgressTest, RepliesThatCannotBeAppliedChangeNothing) {

@@ -14,7 +14,6 @@
 #include "Classes/net/PublishManager.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/shell/GameConstants.h"
-#include "Classes/shell/GameListener.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/TextUtils.h"
 #include "Classes/shell/WindowManager.h"
@@ -29,9 +28,9 @@
 #include "engine/base/GxString.h"
 #include "engine/nodes/GxLayer.h"
 #include "engine/services/GxNotificationCenter.h"
+#include "tests/support/GameLog.h"
 #include "tests/support/GameServerFixture.h"
 #include "tests/support/GxRefusingPort.h"
-#include "tests/support/NotificationRecorder.h"
 
 namespace gx::test {
 namespace {
@@ -75,33 +74,6 @@ constexpr const char* kNotifications[] = {
     "WEBDATA_CREAT_BATTLE_PVE_SUCCESS",
 };
 
-// Writes every event and notification of the catalogue to one log, in the order they come:
-// "event 90: 1#..." and "note GetBattle: 0#0".
-class OutcomeRecorder final : public GameListener {
-public:
-    explicit OutcomeRecorder(Log& log) : m_log(log) {
-        for (const int id : kEvents) {
-            addListener(id, this);
-        }
-        for (const char* name : kNotifications) {
-            m_observers.push_back(std::make_unique<NotificationRecorder>(name, log));
-        }
-    }
-    ~OutcomeRecorder() {
-        for (const int id : kEvents) {
-            removeListener(id, this);
-        }
-    }
-
-    void onEvent(int eventId, std::string payload) override {
-        m_log.push_back("event " + std::to_string(eventId) + ": " + payload);
-    }
-
-private:
-    Log& m_log;
-    std::vector<std::unique_ptr<NotificationRecorder>> m_observers;
-};
-
 // A window for the friend's attack to close.
 class Screen : public GxLayer {
 public:
@@ -123,7 +95,7 @@ protected:
         // The loading page's start screen logs in at once (these search paths hold no intro); its waiting
         // callback would check the version at every login result these tests give.
         PublishManager::getInstance()->login(nullptr);
-        m_recorder = std::make_unique<OutcomeRecorder>(m_log);
+        m_recorder = std::make_unique<GameLog>(kEvents, kNotifications, m_log);
     }
 
     void TearDown() override {
@@ -141,7 +113,7 @@ protected:
     size_t requestsOf(const std::string& action) const { return m_server.requests(action).size(); }
 
     Log m_log;
-    std::unique_ptr<OutcomeRecorder> m_recorder;
+    std::unique_ptr<GameLog> m_recorder;
 };
 
 // Operation -> route and body.

@@ -34,7 +34,6 @@ constexpr auto kWallTimeout = std::chrono::seconds(20);
 class PurchaseCounter final : public GameListener {
 public:
     PurchaseCounter() { addListener(kWebEventPowerBought, this); }
-    ~PurchaseCounter() { removeListener(kWebEventPowerBought, this); }
     void onEvent(int, std::string payload) override { bodies.push_back(payload); }
 
     Texts bodies;
