@@ -2,8 +2,6 @@
 // table with a blank line and a line long enough to wrap, and the local server's version answer.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "Classes/data/NoticeTable.h"
@@ -11,15 +9,11 @@
 #include "extensions/spine/spSkeletonData.h"
 #include "extensions/spine/spSkeletonJson.h"
 #include "tests/Classes/data/ConfigFilesTest.h"
+#include "tests/support/GxSpineDiskHooks.h"
 
 namespace {
 
 const std::string kRes = std::string(GX_RES_DIR) + "/";
-
-std::string readWhole(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 class SampleStartScreenTest : public ConfigFilesTest {
 protected:
@@ -34,17 +28,10 @@ protected:
 };
 
 TEST_F(SampleStartScreenTest, TheIntroSkeletonReadsAgainstItsAtlasAndHasItsAnimation) {
-    spine::spHooks hooks;
-    hooks.readFile = [](const char* path, unsigned long* length) -> unsigned char* {
-        const std::string bytes = readWhole(path);
-        *length = bytes.size();
-        auto* copy = new unsigned char[bytes.size()];
-        std::copy(bytes.begin(), bytes.end(), copy);
-        return copy;
-    };
+    spine::spHooks hooks = gx::test::gxSpineDiskHooks();
     // Only the page's size matters to the reader; nothing is drawn.
     hooks.createTexture = [](spine::spAtlasPage* page, const char* path, int) {
-        EXPECT_FALSE(readWhole(path).empty()) << path;
+        EXPECT_FALSE(gx::test::gxReadFile(path).empty()) << path;
         page->width = 256;
         page->height = 128;
     };
@@ -73,7 +60,7 @@ TEST_F(SampleStartScreenTest, TheNoticesRunFromOneWithABlankLine) {
 }
 
 TEST_F(SampleStartScreenTest, TheLocalServerAnswersTheVersionCheckWithNothingNew) {
-    EXPECT_EQ(readWhole(kRes + "Server/user/CheckVer.txt"), "0#0#0\n");
+    EXPECT_EQ(gx::test::gxReadFile(kRes + "Server/user/CheckVer.txt"), "0#0#0\n");
 }
 
 }  // namespace

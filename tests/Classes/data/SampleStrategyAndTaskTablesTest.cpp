@@ -2,8 +2,6 @@
 // and cover the kinds the screens tell apart.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -112,8 +110,7 @@ TEST_F(SampleStrategyAndTaskTablesTest, RecipesOfEveryTeamMakeTheItemsThatNameTh
         }
     }
 
-    std::ifstream demo(std::string(GX_RES_DIR) + "/Server/User/Exchange.txt");
-    const std::string reply((std::istreambuf_iterator<char>(demo)), std::istreambuf_iterator<char>());
+    const std::string reply = gx::test::gxReadFile(std::string(GX_RES_DIR) + "/Server/User/Exchange.txt");
     ASSERT_EQ(reply.compare(0, 2, "1#"), 0) << "the demo exchange succeeds";
     for (const std::string& record : splitString(reply.substr(2), "|")) {
         expectItem(splitToInts(record, "#").at(1), "the demo exchange");
