@@ -56,6 +56,13 @@ class Canvas:
             for col in range(max(x, 0), min(x + w, self.width)):
                 self.pixels[row][col] = colour
 
+    def outline(self, inset, thickness, colour):
+        """A rule of the thickness all round, inset from the edges."""
+        self.rect(inset, inset, self.width - 2 * inset, thickness, colour)
+        self.rect(inset, self.height - inset - thickness, self.width - 2 * inset, thickness, colour)
+        self.rect(inset, inset, thickness, self.height - 2 * inset, colour)
+        self.rect(self.width - inset - thickness, inset, thickness, self.height - 2 * inset, colour)
+
     def diamond(self, cx, cy, radius, thickness, colour):
         """The outline of a square turned by 45 degrees: |dx| + |dy| within thickness of radius."""
         for row in range(max(cy - radius, 0), min(cy + radius + 1, self.height)):
@@ -92,10 +99,7 @@ def border(length):
 def gold_frame(picture):
     """The double gold rule around the full-screen pictures."""
     for inset, width in ((16, 6), (28, 2)):
-        picture.rect(inset, inset, 960 - 2 * inset, width, GOLD)
-        picture.rect(inset, 640 - inset - width, 960 - 2 * inset, width, GOLD)
-        picture.rect(inset, inset, width, 640 - 2 * inset, GOLD)
-        picture.rect(960 - inset - width, inset, width, 640 - 2 * inset, GOLD)
+        picture.outline(inset, width, GOLD)
 
 
 def start_screen():
@@ -115,26 +119,14 @@ def start_screen():
 def toast_plate():
     """The toast's plate: dark lacquer inside a gold rule, drawn at 60 x 60 and stretched with 22-pixel
     corners, so the rule stays in the corners and edges and the middle is one flat colour."""
-    return toast_plate_sized(60, 60)
-
-
-def toast_plate_sized(width, height):
-    plate = Canvas(width, height, (52, 30, 22))
-    plate.rect(3, 3, width - 6, 3, GOLD)
-    plate.rect(3, height - 6, width - 6, 3, GOLD)
-    plate.rect(3, 3, 3, height - 6, GOLD)
-    plate.rect(width - 6, 3, 3, height - 6, GOLD)
-    return plate
+    return framed(60, 60, (52, 30, 22), GOLD)
 
 
 def framed(width, height, inside, rule, thickness=3, inset=3):
     """A flat plate inside a rule: drawn small and stretched as a nine-slice with 22-pixel corners, or
     shown as it is."""
     plate = Canvas(width, height, inside)
-    plate.rect(inset, inset, width - 2 * inset, thickness, rule)
-    plate.rect(inset, height - inset - thickness, width - 2 * inset, thickness, rule)
-    plate.rect(inset, inset, thickness, height - 2 * inset, rule)
-    plate.rect(width - inset - thickness, inset, thickness, height - 2 * inset, rule)
+    plate.outline(inset, thickness, rule)
     return plate
 
 
@@ -253,10 +245,7 @@ def tutorial_pictures():
     def text_box():
         box = Canvas(720, 180, IVORY)
         for inset in (4, 12):
-            box.rect(inset, inset, 720 - 2 * inset, 3, BRONZE)
-            box.rect(inset, 177 - inset, 720 - 2 * inset, 3, BRONZE)
-            box.rect(inset, inset, 3, 180 - 2 * inset, BRONZE)
-            box.rect(717 - inset, inset, 3, 180 - 2 * inset, BRONZE)
+            box.outline(inset, 3, BRONZE)
         return box
 
     def name_plate():
@@ -283,7 +272,7 @@ def tutorial_pictures():
         "Uncompressed/dui_hua_kuang_bei_1.png": text_box,
         "Uncompressed/dui_hua_kuang_bei_2.png": name_plate,
         "Uncompressed/dui_hua_kuang_bei_3.png": continue_mark,
-        "Uncompressed/dui_hua_kuang_bei_sdf.png": lambda: toast_plate_sized(80, 60),
+        "Uncompressed/dui_hua_kuang_bei_sdf.png": lambda: framed(80, 60, (52, 30, 22), GOLD),
         "Uncompressed/hand_Right.png": lambda: hand(True),
         "Uncompressed/hand_Left.png": lambda: hand(False),
     }
