@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
+#include "Classes/base/TableRow.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/data/ItemTable.h"
-#include "Classes/data/TableRow.h"
 #include "Classes/data/TroopTable.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/platform/linux/GxResourceRoot.h"

@@ -8,10 +8,10 @@
 #include <map>
 #include <string>
 
+#include "Classes/base/TableRow.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/AvatarAnimationTable.h"
 #include "Classes/data/BuffConfigTable.h"
-#include "Classes/data/TableRow.h"
-#include "Classes/shell/TextUtils.h"
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "fuzz/support/GxFuzzCheck.h"
 #include "fuzz/support/GxFuzzScratch.h"

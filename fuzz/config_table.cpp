@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Classes/data/TableRow.h"
+#include "Classes/base/TableRow.h"
 #include "fuzz/support/GxFuzzCheck.h"
 #include "fuzz/support/GxFuzzScratch.h"
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Classes/base/TableRow.h"
 #include "Classes/data/BattleDialogueTable.h"
-#include "Classes/data/TableRow.h"
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "fuzz/support/GxFuzzCheck.h"
 #include "fuzz/support/GxFuzzScratch.h"

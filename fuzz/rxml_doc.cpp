@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "Classes/data/GlobalConfig.h"
-#include "Classes/data/RxmlDoc.h"
+#include "Classes/base/GlobalConfig.h"
+#include "Classes/base/RxmlDoc.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "fuzz/support/GxFuzzCheck.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/BattlefieldTable.h"
 #include "Classes/data/EnemyTable.h"
-#include "Classes/shell/TextUtils.h"
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "fuzz/support/GxFuzzCheck.h"
 #include "fuzz/support/GxFuzzScratch.h"

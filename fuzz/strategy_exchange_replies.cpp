@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/GameListener.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/CExchangeManager.h"
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/net/WebEvent.h"
-#include "Classes/shell/GameListener.h"
-#include "Classes/shell/TextUtils.h"
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "engine/platform/linux/GxWritableFolder.h"
 #include "fuzz/support/GxFuzzBag.h"

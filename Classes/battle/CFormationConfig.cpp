@@ -1,7 +1,7 @@
 #include "Classes/battle/CFormationConfig.h"
 
-#include "Classes/shell/StandInCalls.h"
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/StandInCalls.h"
+#include "Classes/base/TextUtils.h"
 
 namespace {
 

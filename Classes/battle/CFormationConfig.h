@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "Classes/base/ConfigSingleton.h"
 #include "Classes/battle/LegionFormation.h"
-#include "Classes/data/ConfigSingleton.h"
 
 // The player's legions. A stand-in until the legions are built: the login's legion strings are kept as
 // they came, and the chosen legion knows only which general stands at each position. Its two login

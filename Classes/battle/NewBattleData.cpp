@@ -1,9 +1,9 @@
 #include "Classes/battle/NewBattleData.h"
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/WebResponseInfo.h"
-#include "Classes/shell/TextUtils.h"
 #include "Classes/shell/WindowManager.h"
 #include "engine/services/GxNotificationCenter.h"
 

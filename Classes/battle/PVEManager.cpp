@@ -1,6 +1,6 @@
 #include "Classes/battle/PVEManager.h"
 
-#include "Classes/shell/StandInCalls.h"
+#include "Classes/base/StandInCalls.h"
 
 void PVEManager::init(const std::string& completedStages) {
     StandInCalls::record("PVEManager::init(" + completedStages + ")");

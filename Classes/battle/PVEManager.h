@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 
 // The campaign progress. A stand-in until the campaign screens are built: the login's list of won stages
 // is written to StandInCalls and kept as it came.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/TextUtils.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/sprites/GxSprite.h"

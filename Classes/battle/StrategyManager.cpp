@@ -1,6 +1,6 @@
 #include "Classes/battle/StrategyManager.h"
 
-#include "Classes/shell/StandInCalls.h"
+#include "Classes/base/StandInCalls.h"
 
 StrategyManager::StrategyManager() {
     StandInCalls::record("StrategyManager::StrategyManager()");

@@ -1,7 +1,7 @@
 #include "Classes/cards/GeneralInfoManager.h"
 
-#include "Classes/shell/StandInCalls.h"
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/StandInCalls.h"
+#include "Classes/base/TextUtils.h"
 
 GeneralInfo* GeneralInfoManager::getInfo(int generalId) {
     const auto entry = m_infos.find(generalId);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/ConfigSingleton.h"
 #include "Classes/cards/GeneralInfo.h"
-#include "Classes/data/ConfigSingleton.h"
 
 // The information of every owned general. A stand-in until the general information is built: records are
 // made empty by refresh and filled by whoever holds them; nothing derives them from the tables or the

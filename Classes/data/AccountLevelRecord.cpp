@@ -1,6 +1,6 @@
 #include "Classes/data/AccountLevelRecord.h"
 
-#include "Classes/data/TableRow.h"
+#include "Classes/base/TableRow.h"
 
 AccountLevelRecord::AccountLevelRecord(const TableRow& row) {
     row.readInt("toLevel", m_level);

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Classes/data/TableRow.h"
+#include "Classes/base/TableRow.h"
 
 AccountLevelTable::AccountLevelTable() {
     TableRow::forEach("t_accountLevel.xml", [this](const TableRow& row) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Classes/base/ConfigTable.h"
 #include "Classes/data/AccountLevelRecord.h"
-#include "Classes/data/ConfigTable.h"
 
 // The experience each account level needs, from "t_accountLevel.xml" by "toLevel"; a later row with the
 // same level replaces the earlier.

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/TextUtils.h"
 #include "engine/files/GxUserDefault.h"
 
 namespace {

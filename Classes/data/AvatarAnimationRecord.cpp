@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/data/TableRow.h"
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/TableRow.h"
+#include "Classes/base/TextUtils.h"
 
 namespace {
 

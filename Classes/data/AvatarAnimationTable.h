@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Classes/base/ConfigTable.h"
 #include "Classes/data/AvatarAnimationRecord.h"
-#include "Classes/data/ConfigTable.h"
 
 // The unit skeletons of "animation.xml" by "animationID"; a later row with the same id replaces the
 // earlier one. A unit whose animation id is not here cannot be drawn.

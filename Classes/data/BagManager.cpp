@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/battle/CFormationConfig.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/AnalyticsAgent.h"
@@ -14,7 +15,6 @@
 #include "Classes/data/ItemTable.h"
 #include "Classes/data/OwnedTroopSet.h"
 #include "Classes/shell/NewBadgeFlags.h"
-#include "Classes/shell/TextUtils.h"
 #include "Classes/social/CMail.h"
 
 namespace {

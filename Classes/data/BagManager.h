@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 #include "Classes/data/ItemCount.h"
 #include "Classes/data/_ItemInfo.h"
 

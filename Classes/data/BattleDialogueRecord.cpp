@@ -1,7 +1,7 @@
 #include "Classes/data/BattleDialogueRecord.h"
 
-#include "Classes/data/TableRow.h"
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/TableRow.h"
+#include "Classes/base/TextUtils.h"
 
 std::unique_ptr<BattleDialogueRecord> BattleDialogueRecord::create(const TableRow& row) {
     auto conversation = std::make_unique<BattleDialogueRecord>();

@@ -6,8 +6,8 @@
 #include <functional>
 #include <limits>
 
-#include "Classes/data/RecordLookup.h"
-#include "Classes/data/TableRow.h"
+#include "Classes/base/RecordLookup.h"
+#include "Classes/base/TableRow.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <memory>
 
+#include "Classes/base/ConfigSingleton.h"
 #include "Classes/data/BattleDialogueRecord.h"
-#include "Classes/data/ConfigSingleton.h"
 #include "Classes/data/DialogueRecord.h"
 
 // The battles' conversations ("t_battledialogue.xml") and their lines ("t_dialogue.xml"), both loaded on

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "Classes/base/TableRow.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/EnemyTable.h"
-#include "Classes/data/TableRow.h"
-#include "Classes/shell/TextUtils.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Classes/data/BattlefieldRecord.h"
 
-#include "Classes/data/TableRow.h"
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/TableRow.h"
+#include "Classes/base/TextUtils.h"
 
 std::unique_ptr<BattlefieldRecord> BattlefieldRecord::create(const TableRow& row) {
     auto chapter = std::make_unique<BattlefieldRecord>();

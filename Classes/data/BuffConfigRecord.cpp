@@ -1,6 +1,6 @@
 #include "Classes/data/BuffConfigRecord.h"
 
-#include "Classes/data/TableRow.h"
+#include "Classes/base/TableRow.h"
 
 std::unique_ptr<BuffConfigRecord> BuffConfigRecord::create(const TableRow& row) {
     auto buff = std::make_unique<BuffConfigRecord>();

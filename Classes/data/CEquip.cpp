@@ -1,8 +1,8 @@
 #include "Classes/data/CEquip.h"
 
+#include "Classes/base/TableRow.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/BagManager.h"
-#include "Classes/data/TableRow.h"
-#include "Classes/shell/TextUtils.h"
 
 namespace {
 

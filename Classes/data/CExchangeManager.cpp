@@ -3,13 +3,13 @@
 #include <string_view>
 #include <vector>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/ItemTable.h"
 #include "Classes/data/_ItemInfo.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/WebEvent.h"
-#include "Classes/shell/TextUtils.h"
 
 namespace {
 

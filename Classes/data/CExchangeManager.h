@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Classes/data/ConfigSingleton.h"
-#include "Classes/shell/GameListener.h"
+#include "Classes/base/ConfigSingleton.h"
+#include "Classes/base/GameListener.h"
 
 // Sends the exchanges the exchange screens ask for and applies the server's answer to the bag. Made on
 // the first getInstance, when it starts listening for the exchange's answer (event 27) for the rest of

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "Classes/base/TableRow.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/GeneralStateStore.h"
-#include "Classes/data/TableRow.h"
-#include "Classes/shell/TextUtils.h"
 
 namespace {
 

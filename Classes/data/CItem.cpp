@@ -1,8 +1,8 @@
 #include "Classes/data/CItem.h"
 
+#include "Classes/base/TableRow.h"
 #include "Classes/data/CEquip.h"
 #include "Classes/data/StrategyItem.h"
-#include "Classes/data/TableRow.h"
 
 std::unique_ptr<CItem> CItem::create(const TableRow& row) {
     const int type = row.getInt("itemType");

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Classes/data/TableRow.h"
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/TableRow.h"
+#include "Classes/base/TextUtils.h"
 
 int CPeople::getPower() const {
     return saturatingInt(std::ceil(static_cast<double>(m_hp) + m_atk + m_def));

@@ -1,6 +1,6 @@
 #include "Classes/data/CStrategy.h"
 
-#include "Classes/data/TableRow.h"
+#include "Classes/base/TableRow.h"
 
 CStrategy::CStrategy(const TableRow& row)
     : m_strategyId(row.getInt("strategyID")),

@@ -4,9 +4,9 @@
 #include <iterator>
 #include <string_view>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/ItemTable.h"
-#include "Classes/shell/TextUtils.h"
 #include "engine/base/GxLog.h"
 
 void CStrategyConfig::initStrategies(const std::string& entries) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 #include "engine/base/GxObject.h"
 
 // The player's strategy setup: the current counsellor, the kinds of its four strategy slots and how many

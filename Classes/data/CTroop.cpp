@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "Classes/base/TableRow.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/CGeneral.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
-#include "Classes/data/TableRow.h"
-#include "Classes/shell/TextUtils.h"
 
 CTroop::CTroop(const TableRow& row) {
     row.readInt("troop_id", m_id);

@@ -1,6 +1,6 @@
 #include "Classes/data/CVipLevel.h"
 
-#include "Classes/data/TableRow.h"
+#include "Classes/base/TableRow.h"
 
 CVipLevel::CVipLevel(const TableRow& row) {
     row.readInt("viplv", m_vipLevel);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/ItemTable.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/quests/EveryDay.h"
-#include "Classes/shell/TextUtils.h"
 #include "Classes/shell/TimeManager.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "Classes/data/ConfigSingleton.h"
-#include "Classes/shell/GameListener.h"
+#include "Classes/base/ConfigSingleton.h"
+#include "Classes/base/GameListener.h"
 
 class EveryDay;
 

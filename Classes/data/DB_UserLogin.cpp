@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/GlobalConfig.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/battle/CFormationConfig.h"
 #include "Classes/battle/PVEManager.h"
 #include "Classes/battle/StrategyManager.h"
@@ -13,13 +15,11 @@
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
-#include "Classes/data/GlobalConfig.h"
 #include "Classes/data/OwnedTroopSet.h"
 #include "Classes/net/PushManager.h"
 #include "Classes/quests/EveryDay.h"
 #include "Classes/quests/GameEventsManager.h"
 #include "Classes/quests/TaskManager.h"
-#include "Classes/shell/TextUtils.h"
 #include "Classes/shell/TimeManager.h"
 #include "Classes/social/FriendsManage.h"
 #include "Classes/ui/GameTips.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/GlobalConfig.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/AccountLevelTable.h"
 #include "Classes/data/BagManager.h"
@@ -13,13 +15,11 @@
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
-#include "Classes/data/GlobalConfig.h"
 #include "Classes/data/ItemTable.h"
 #include "Classes/data/VipLevelTable.h"
 #include "Classes/net/AccountCredentials.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/quests/EveryDay.h"
-#include "Classes/shell/TextUtils.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxLog.h"
 #include "engine/services/GxClock.h"

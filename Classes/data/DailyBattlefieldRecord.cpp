@@ -1,7 +1,7 @@
 #include "Classes/data/DailyBattlefieldRecord.h"
 
-#include "Classes/data/TableRow.h"
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/TableRow.h"
+#include "Classes/base/TextUtils.h"
 
 DailyBattlefieldRecord DailyBattlefieldRecord::create(const TableRow& row) {
     DailyBattlefieldRecord day;

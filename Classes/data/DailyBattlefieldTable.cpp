@@ -1,6 +1,6 @@
 #include "Classes/data/DailyBattlefieldTable.h"
 
-#include "Classes/data/TableRow.h"
+#include "Classes/base/TableRow.h"
 
 void DailyBattlefieldTable::load() {
     TableRow::forEach("t_dailybattlefield.xml",

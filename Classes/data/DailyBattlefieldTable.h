@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 #include "Classes/data/DailyBattlefieldRecord.h"
 
 // The week battles of "t_dailybattlefield.xml", one row per weekday in file order: the row at position k

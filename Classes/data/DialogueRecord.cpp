@@ -1,6 +1,6 @@
 #include "Classes/data/DialogueRecord.h"
 
-#include "Classes/data/TableRow.h"
+#include "Classes/base/TableRow.h"
 
 std::unique_ptr<DialogueRecord> DialogueRecord::create(const TableRow& row) {
     auto line = std::make_unique<DialogueRecord>();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/data/ConfigTable.h"
+#include "Classes/base/ConfigTable.h"
 #include "Classes/data/EnemyRecord.h"
 
 // The enemies of "t_enemy.xml" by "enemy_id"; a later row with the same id replaces the earlier one.

@@ -1,7 +1,7 @@
 #include "Classes/data/EventBattlefieldRecord.h"
 
-#include "Classes/data/TableRow.h"
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/TableRow.h"
+#include "Classes/base/TextUtils.h"
 
 namespace {
 

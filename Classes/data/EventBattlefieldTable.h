@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/data/ConfigTable.h"
+#include "Classes/base/ConfigTable.h"
 #include "Classes/data/EventBattlefieldRecord.h"
 
 // The event campaigns of "t_eventbattlefield.xml" by "ID"; a later row with the same id replaces the

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Classes/data/RxmlDoc.h"
+#include "Classes/base/RxmlDoc.h"
 
 // One event of "t_event_list.xml". Numbers missing or not numbers read 0, texts missing read "".
 // EventConfigTable owns the records.

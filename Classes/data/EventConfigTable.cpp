@@ -1,6 +1,6 @@
 #include "Classes/data/EventConfigTable.h"
 
-#include "Classes/data/RecordLookup.h"
+#include "Classes/base/RecordLookup.h"
 
 EventConfigTable::EventConfigTable() {
     const RxmlDoc events("t_event_list.xml");

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 #include "Classes/data/EventConfigRecord.h"
 #include "Classes/data/EventQuestRecord.h"
 

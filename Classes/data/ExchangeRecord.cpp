@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Classes/data/TableRow.h"
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/TableRow.h"
+#include "Classes/base/TextUtils.h"
 #include "engine/base/GxLog.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "Classes/data/ExchangeTable.h"
 
-#include "Classes/data/TableRow.h"
+#include "Classes/base/TableRow.h"
 
 ExchangeTable::ExchangeTable() {
     TableRow::forEach("t_exchange.xml", [this](const TableRow& row) {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 #include "Classes/data/ExchangeRecord.h"
 
 // The exchange recipes of "t_exchange.xml", listed per team in document order. Recipes of any team are

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "Classes/base/GlobalConfig.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/data/DB_User.h"
-#include "Classes/data/GlobalConfig.h"
 #include "Classes/data/PendingRecharges.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/WebEvent.h"
@@ -12,7 +13,6 @@
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/NewBadgeFlags.h"
-#include "Classes/shell/TextUtils.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CLayerRetry.h"
 #include "engine/GxDirector.h"

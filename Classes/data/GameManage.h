@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "Classes/shell/GameListener.h"
+#include "Classes/base/GameListener.h"
 #include "engine/base/GxObject.h"
 
 namespace gx {

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/CGeneral.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/data/ItemTable.h"
-#include "Classes/shell/TextUtils.h"
 
 namespace {
 

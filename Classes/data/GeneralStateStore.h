@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 
 // The display name of an office grade: 1 "九品" up to 9 "一品"; 0 and every other value "无".
 std::string getGradeName(int grade);

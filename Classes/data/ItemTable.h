@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Classes/base/ConfigTable.h"
 #include "Classes/data/CItem.h"
-#include "Classes/data/ConfigTable.h"
 
 // Every item of "t_iteminfo.xml" by "itemID", each of the class its type asks for (CItem::create); a later
 // row with the same id replaces the earlier. Callers reach equipment and strategy cards through

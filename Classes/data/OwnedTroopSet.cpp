@@ -1,8 +1,8 @@
 #include "Classes/data/OwnedTroopSet.h"
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/ItemTable.h"
-#include "Classes/shell/TextUtils.h"
 
 void OwnedTroopSet::initFromItems(const std::string& items) {
     if (items.empty()) {

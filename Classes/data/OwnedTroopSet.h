@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 
 // The troop cards the player owns, by item id. The login's item list fills it and granted troop cards add
 // to it; it is never emptied. Nothing reads it yet but its tests. Main thread only.

@@ -1,7 +1,7 @@
 #include "Classes/data/PendingRecharges.h"
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/net/CWeb.h"
-#include "Classes/shell/TextUtils.h"
 #include "engine/files/GxUserDefault.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Classes/data/RxmlDoc.h"
+#include "Classes/base/RxmlDoc.h"
 
 // One task of the task tables, in one of two forms: a daily task of "t_dayquest.xml" (ids below 1001,
 // possibly tied to an hour window) or a main task of "t_questlist.xml" (ids from 1001, chained by last and

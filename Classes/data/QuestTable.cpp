@@ -1,6 +1,6 @@
 #include "Classes/data/QuestTable.h"
 
-#include "Classes/data/RecordLookup.h"
+#include "Classes/base/RecordLookup.h"
 
 QuestTable::QuestTable() {
     const RxmlDoc daily("t_dayquest.xml");

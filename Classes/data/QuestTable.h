@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 #include "Classes/data/QuestConfigRecord.h"
 
 // The daily tasks ("t_dayquest.xml") and the main tasks ("t_questlist.xml"), read with RxmlDoc on the first

@@ -1,6 +1,6 @@
 #include "Classes/data/StrategyItem.h"
 
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/TextUtils.h"
 
 void StrategyItem::parse(const TableRow& row) {
     CItem::parse(row);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Classes/base/ConfigTable.h"
 #include "Classes/data/CStrategy.h"
-#include "Classes/data/ConfigTable.h"
 
 // How each strategy item is used, from "t_strategy.xml" by "strategyID"; a later row with the same id
 // replaces the earlier.

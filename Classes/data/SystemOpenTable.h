@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Classes/data/ConfigTable.h"
+#include "Classes/base/ConfigTable.h"
 #include "Classes/data/SystemOpenRecord.h"
 
 // The account level at which each gated feature opens, from "system_open.xml" by "array_id"; a later row

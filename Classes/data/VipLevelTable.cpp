@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Classes/data/TableRow.h"
+#include "Classes/base/TableRow.h"
 
 VipLevelTable::VipLevelTable() {
     TableRow::forEach("t_vipinfo.xml", [this](const TableRow& row) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Classes/base/ConfigTable.h"
 #include "Classes/data/CVipLevel.h"
-#include "Classes/data/ConfigTable.h"
 
 // Every VIP level of "t_vipinfo.xml" by "viplv"; a later row with the same level replaces the earlier.
 class VipLevelTable : public ConfigTable<VipLevelTable, CVipLevel> {

@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/AnalyticsAgent.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/WebForm.h"
-#include "Classes/shell/TextUtils.h"
 #include "engine/base/GxLog.h"
 #include "engine/files/GxUserDefault.h"
 #include "engine/platform/linux/GxCredentialStore.h"

@@ -3,11 +3,11 @@
 #include <memory>
 #include <utility>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/net/AccountCredentials.h"
 #include "Classes/net/PublishManager.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/net/WebOutcome.h"
-#include "Classes/shell/TextUtils.h"
 #include "engine/GxDirector.h"
 
 namespace {

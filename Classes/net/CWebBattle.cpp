@@ -1,11 +1,11 @@
 // The legion and battle actions of CWeb.
 #include <utility>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/net/WebOutcome.h"
-#include "Classes/shell/TextUtils.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CommonUtils.h"
 

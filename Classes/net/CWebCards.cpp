@@ -1,10 +1,10 @@
 // The generals, strategies and exchange actions of CWeb.
 #include <memory>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/net/WebOutcome.h"
-#include "Classes/shell/TextUtils.h"
 #include "Classes/ui/CommonUtils.h"
 
 namespace {

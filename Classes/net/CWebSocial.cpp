@@ -1,8 +1,8 @@
 // The friends and mail actions of CWeb.
+#include "Classes/base/TextUtils.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/net/WebOutcome.h"
-#include "Classes/shell/TextUtils.h"
 
 void CWeb::SendMail(std::string text, std::string name, int to) {
     send("User/SendMail", {{"text", text}, {"name", name}, {"to", intToString(to)}},

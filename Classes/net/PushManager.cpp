@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/WebResponseInfo.h"
 #include "Classes/shell/GameConstants.h"
-#include "Classes/shell/TextUtils.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxSelectors.h"

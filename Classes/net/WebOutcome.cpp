@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "Classes/base/GameListener.h"
 #include "Classes/shell/GameConstants.h"
-#include "Classes/shell/GameListener.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/base/GxString.h"

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "Classes/base/StandInCalls.h"
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/WebOutcome.h"
 #include "Classes/net/WebResponseInfo.h"
-#include "Classes/shell/StandInCalls.h"
 
 void EveryDay::updateItemList(Completion completion) {
     StandInCalls::record("EveryDay::updateItemList()");

@@ -1,6 +1,6 @@
 #include "Classes/quests/TaskManager.h"
 
-#include "Classes/shell/StandInCalls.h"
+#include "Classes/base/StandInCalls.h"
 
 void TaskManager::init(const std::string& taskField) {
     StandInCalls::record("TaskManager::init(" + taskField + ")");

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 
 // The main and daily tasks. A stand-in until the quest screens are built: the login's task data is
 // written to StandInCalls; no task is listed and no push observer registered.

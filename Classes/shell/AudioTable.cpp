@@ -1,6 +1,6 @@
 #include "Classes/shell/AudioTable.h"
 
-#include "Classes/data/TableRow.h"
+#include "Classes/base/TableRow.h"
 
 void AudioTable::load() {
     TableRow::forEach("audio.xml", [this](const TableRow& row) {

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 
 // The sound table "audio.xml": one row per sound, its "name" as the game code says it and its "url", the
 // file found through the search paths (the "Audio" folder among them). A later row with the same name

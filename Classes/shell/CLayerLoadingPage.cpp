@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "Classes/data/GlobalConfig.h"
-#include "Classes/data/RxmlDoc.h"
-#include "Classes/shell/GameRandom.h"
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/GameRandom.h"
+#include "Classes/base/GlobalConfig.h"
+#include "Classes/base/RxmlDoc.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxDelayTime.h"

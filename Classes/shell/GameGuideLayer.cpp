@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "Classes/base/GameListener.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameGuideManager.h"
-#include "Classes/shell/GameListener.h"
 #include "Classes/shell/GuideStep.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"

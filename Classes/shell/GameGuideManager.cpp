@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "Classes/base/TableRow.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/data/BattleStageRecord.h"
 #include "Classes/data/BattleStageTable.h"
@@ -10,10 +12,8 @@
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/ItemTable.h"
-#include "Classes/data/TableRow.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameGuideLayer.h"
-#include "Classes/shell/TextUtils.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxLog.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "Classes/data/TableRow.h"
+#include "Classes/base/TableRow.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/shell/GameConstants.h"
-#include "Classes/shell/TextUtils.h"
 #include "engine/actions/GxDelayTime.h"
 #include "engine/actions/GxHide.h"
 #include "engine/actions/GxMoveBy.h"

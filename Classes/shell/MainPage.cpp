@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "Classes/base/GameRandom.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/SKAnimationSprite.h"
 #include "Classes/campaign/BattleMapSelectView.h"
@@ -15,8 +17,6 @@
 #include "Classes/quests/CLayerQuest.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameGuideManager.h"
-#include "Classes/shell/GameRandom.h"
-#include "Classes/shell/TextUtils.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/CMailboxs.h"
 #include "Classes/ui/ButtonNode.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 
 // Whether the player has received something new of a kind since the screen showing that kind last cleared
 // it: a general, a troop, a formation, equipment of each of the ten slots, an item. Each flag is a bool of

@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <string>
 
+#include "Classes/base/GlobalConfig.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/DB_User.h"
-#include "Classes/data/GlobalConfig.h"
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/net/WebOutcome.h"
 #include "Classes/shell/DialogData.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameScene.h"
-#include "Classes/shell/TextUtils.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/BaseDialog.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"

@@ -1,6 +1,6 @@
 #include "Classes/social/CMail.h"
 
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/TextUtils.h"
 
 CMail::CMail(const std::string& text) {
     int field = 0;

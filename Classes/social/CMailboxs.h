@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 
 // The player's mailbox. A stand-in until the mailbox is built: it only counts the times it was asked to
 // fetch the mail list when due (the real one asks the server when ready and 30 s of server time have

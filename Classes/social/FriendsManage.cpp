@@ -1,6 +1,6 @@
 #include "Classes/social/FriendsManage.h"
 
-#include "Classes/shell/StandInCalls.h"
+#include "Classes/base/StandInCalls.h"
 
 void FriendsManage::setFriendList(const std::string& ids) {
     StandInCalls::record("FriendsManage::setFriendList(" + ids + ")");

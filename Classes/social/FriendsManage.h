@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 
 // The friends list. A stand-in until the social screens are built: the login's friend ids are written to
 // StandInCalls and kept as they came.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Classes/shell/StandInCalls.h"
+#include "Classes/base/StandInCalls.h"
 
 void GameTips::init() {
     StandInCalls::record("GameTips::init()");

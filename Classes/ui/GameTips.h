@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 
 namespace gx {
 class GxNode;

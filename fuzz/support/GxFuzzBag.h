@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Classes/base/StandInCalls.h"
 #include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/OwnedTroopSet.h"
 #include "Classes/shell/NewBadgeFlags.h"
-#include "Classes/shell/StandInCalls.h"
 
 namespace gx::fuzz {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 #include "Classes/shell/GameShutdown.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/CLayerSearchPlayerAlert.h"

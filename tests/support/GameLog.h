@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/shell/GameListener.h"
+#include "Classes/base/GameListener.h"
 #include "tests/support/NotificationRecorder.h"
 
 namespace gx::test {

@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/base/GlobalConfig.h"
+#include "Classes/base/StandInCalls.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/battle/CFormationConfig.h"
 #include "Classes/battle/PVEManager.h"
 #include "Classes/battle/StrategyManager.h"
@@ -13,15 +16,12 @@
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
-#include "Classes/data/GlobalConfig.h"
 #include "Classes/data/ItemTable.h"
 #include "Classes/data/OwnedTroopSet.h"
 #include "Classes/data/TroopTable.h"
 #include "Classes/data/VipLevelTable.h"
 #include "Classes/quests/GameEventsManager.h"
 #include "Classes/quests/TaskManager.h"
-#include "Classes/shell/StandInCalls.h"
-#include "Classes/shell/TextUtils.h"
 #include "Classes/social/FriendsManage.h"
 #include "Classes/ui/GameTips.h"
 #include "engine/files/GxFileUtils.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/GameListener.h"
 #include "Classes/battle/CFormationConfig.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/AnalyticsAgent.h"
@@ -16,7 +17,6 @@
 #include "Classes/data/GeneralTable.h"
 #include "Classes/data/ItemTable.h"
 #include "Classes/data/OwnedTroopSet.h"
-#include "Classes/shell/GameListener.h"
 #include "Classes/shell/NewBadgeFlags.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CommonUtils.h"

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Classes/base/GlobalConfig.h"
+#include "Classes/base/StandInCalls.h"
 #include "Classes/battle/CFormationConfig.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/AccountLevelTable.h"
@@ -10,13 +12,11 @@
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
-#include "Classes/data/GlobalConfig.h"
 #include "Classes/data/ItemTable.h"
 #include "Classes/data/OwnedTroopSet.h"
 #include "Classes/data/TroopTable.h"
 #include "Classes/data/VipLevelTable.h"
 #include "Classes/shell/NewBadgeFlags.h"
-#include "Classes/shell/StandInCalls.h"
 #include "engine/files/GxUserDefault.h"
 #include "engine/platform/linux/GxDefaultsFile.h"
 #include "engine/platform/linux/GxWritableFolder.h"

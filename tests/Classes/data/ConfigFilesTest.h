@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "tests/support/GxPooledTest.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/GameListener.h"
+#include "Classes/base/GlobalConfig.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/BagManager.h"
@@ -14,9 +16,7 @@
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
-#include "Classes/data/GlobalConfig.h"
 #include "Classes/net/WebEvent.h"
-#include "Classes/shell/GameListener.h"
 #include "engine/base/GxSelectors.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/platform/linux/GxResourceRoot.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/GameListener.h"
+#include "Classes/base/GlobalConfig.h"
 #include "Classes/battle/NewBattleData.h"
-#include "Classes/data/GlobalConfig.h"
 #include "Classes/data/PendingRecharges.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/shell/GameGuideManager.h"
-#include "Classes/shell/GameListener.h"
 #include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/WindowManager.h"
 #include "engine/GxScheduler.h"

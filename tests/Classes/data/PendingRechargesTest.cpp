@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/GameListener.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/WebEvent.h"
-#include "Classes/shell/GameListener.h"
 #include "engine/files/GxUserDefault.h"
 #include "tests/support/GameServerFixture.h"
 

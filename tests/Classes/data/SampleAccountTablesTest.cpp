@@ -6,11 +6,11 @@
 #include <set>
 #include <string>
 
+#include "Classes/base/GlobalConfig.h"
+#include "Classes/base/TableRow.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/AccountLevelTable.h"
-#include "Classes/data/GlobalConfig.h"
-#include "Classes/data/TableRow.h"
 #include "Classes/data/VipLevelTable.h"
-#include "Classes/shell/TextUtils.h"
 #include "tests/Classes/data/ConfigFilesTest.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/TableRow.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/CEquip.h"
 #include "Classes/data/StrategyItem.h"
-#include "Classes/data/TableRow.h"
-#include "Classes/shell/TextUtils.h"
 #include "tests/Classes/data/CardTablesTest.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/AvatarAnimationTable.h"
 #include "Classes/data/BattleDialogueTable.h"
 #include "Classes/data/BattleStageTable.h"
@@ -18,7 +19,6 @@
 #include "Classes/data/GeneralTable.h"
 #include "Classes/data/ItemTable.h"
 #include "Classes/data/TroopTable.h"
-#include "Classes/shell/TextUtils.h"
 #include "tests/Classes/data/ConfigFilesTest.h"
 
 namespace {

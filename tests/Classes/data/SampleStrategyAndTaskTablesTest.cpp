@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/EventConfigTable.h"
@@ -13,7 +14,6 @@
 #include "Classes/data/QuestTable.h"
 #include "Classes/data/StrategyTable.h"
 #include "Classes/data/SystemOpenTable.h"
-#include "Classes/shell/TextUtils.h"
 #include "tests/Classes/data/CardTablesTest.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/net/AccountCredentials.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/PublishManager.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameScene.h"
-#include "Classes/shell/TextUtils.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/CLayerSearchPlayerAlert.h"
 #include "Classes/ui/CLayerLoading.h"

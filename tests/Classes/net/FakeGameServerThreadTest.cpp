@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/net/NewWeb.h"
-#include "Classes/shell/TextUtils.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxSelectors.h"
 #include "extensions/network/GxHttpClient.h"

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/GameListener.h"
+#include "Classes/base/GlobalConfig.h"
 #include "Classes/data/DB_User.h"
-#include "Classes/data/GlobalConfig.h"
 #include "Classes/data/VipLevelTable.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/shell/DialogData.h"
 #include "Classes/shell/GameConstants.h"
-#include "Classes/shell/GameListener.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/CLayerSearchPlayerAlert.h"

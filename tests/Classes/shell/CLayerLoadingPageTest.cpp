@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/data/GlobalConfig.h"
-#include "Classes/shell/GameRandom.h"
+#include "Classes/base/GameRandom.h"
+#include "Classes/base/GlobalConfig.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxSet.h"
 #include "engine/input/GxTouch.h"

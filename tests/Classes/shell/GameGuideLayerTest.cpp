@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/GameListener.h"
 #include "Classes/shell/GameGuideManager.h"
-#include "Classes/shell/GameListener.h"
 #include "Classes/shell/GuideStep.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"

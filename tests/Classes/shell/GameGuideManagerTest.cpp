@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/CStrategyConfig.h"
@@ -15,7 +16,6 @@
 #include "Classes/shell/GameGuideLayer.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
-#include "Classes/shell/TextUtils.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/data/TableRow.h"
+#include "Classes/base/TableRow.h"
 #include "engine/actions/GxAction.h"
 #include "engine/nodes/GxNode.h"
 #include "tests/support/GxPooledTest.h"

@@ -5,10 +5,10 @@
 
 #include <memory>
 
+#include "Classes/base/TableRow.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/data/BattleStageRecord.h"
-#include "Classes/data/TableRow.h"
 #include "Classes/shell/BattleScene.h"
 #include "Classes/shell/CLayerLoadingPage.h"
 #include "Classes/shell/GameMainScene.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 
 // The game's tuning values from "globalConfig.xml": one child element of the root per setting, with the
 // text attributes "key" and "value". Values stay text; each user converts where it reads (stringToInt,

@@ -1,11 +1,11 @@
-#include "Classes/data/GlobalConfig.h"
+#include "Classes/base/GlobalConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/TextUtils.h"
 #include "tests/Classes/data/ConfigFilesTest.h"
 
 namespace {

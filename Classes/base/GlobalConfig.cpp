@@ -1,7 +1,7 @@
-#include "Classes/data/GlobalConfig.h"
+#include "Classes/base/GlobalConfig.h"
 
-#include "Classes/data/RxmlDoc.h"
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/RxmlDoc.h"
+#include "Classes/base/TextUtils.h"
 
 void GlobalConfig::load() {
     RxmlDoc document("globalConfig.xml");

@@ -1,11 +1,11 @@
-#include "Classes/data/TableRow.h"
+#include "Classes/base/TableRow.h"
 
 #include <tinyxml2.h>
 
 #include <cstring>
 #include <memory>
 
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/TextUtils.h"
 #include "engine/base/GxLog.h"
 #include "engine/files/GxFileUtils.h"
 

@@ -1,8 +1,8 @@
-#include "Classes/data/RxmlDoc.h"
+#include "Classes/base/RxmlDoc.h"
 
 #include <exception>
 
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/TextUtils.h"
 #include "engine/files/GxFileUtils.h"
 
 RxmlDoc::RxmlDoc(const char* fileName) {

@@ -1,4 +1,4 @@
-#include "Classes/data/RxmlDoc.h"
+#include "Classes/base/RxmlDoc.h"
 
 #include <gtest/gtest.h>
 

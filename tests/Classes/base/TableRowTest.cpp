@@ -1,4 +1,4 @@
-#include "Classes/data/TableRow.h"
+#include "Classes/base/TableRow.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/data/ConfigTable.h"
+#include "Classes/base/ConfigTable.h"
 #include "tests/Classes/data/ConfigFilesTest.h"
 #include "tests/support/GxCommaLocale.h"
 

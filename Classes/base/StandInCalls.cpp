@@ -1,4 +1,4 @@
-#include "Classes/shell/StandInCalls.h"
+#include "Classes/base/StandInCalls.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "Classes/shell/GameRandom.h"
+#include "Classes/base/GameRandom.h"
 
 #include <algorithm>
 #include <chrono>

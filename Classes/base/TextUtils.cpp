@@ -1,4 +1,4 @@
-#include "Classes/shell/TextUtils.h"
+#include "Classes/base/TextUtils.h"
 
 #include <locale.h>
 

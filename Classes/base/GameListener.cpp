@@ -1,4 +1,4 @@
-#include "Classes/shell/GameListener.h"
+#include "Classes/base/GameListener.h"
 
 #include <algorithm>
 #include <map>

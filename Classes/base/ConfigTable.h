@@ -3,8 +3,8 @@
 #include <map>
 #include <memory>
 
-#include "Classes/data/ConfigSingleton.h"
-#include "Classes/data/TableRow.h"
+#include "Classes/base/ConfigSingleton.h"
+#include "Classes/base/TableRow.h"
 
 // The storage of one configuration table: a record per row, kept under the row's integer id in id order.
 // The table owns its records for the whole run and hands them out as plain pointers that callers never

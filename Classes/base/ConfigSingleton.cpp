@@ -1,4 +1,4 @@
-#include "Classes/data/ConfigSingleton.h"
+#include "Classes/base/ConfigSingleton.h"
 
 #include <vector>
 
