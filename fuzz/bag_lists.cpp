@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     writeScratch("t_general.xml",
                  "<t><g general_id=\"110001\" type1=\"1\" atk=\"2000000000\" Rarity=\"3\"/>"
                  "<g general_id=\"110002\" type1=\"2\"/><g general_id=\"110003\" Rarity=\"-1\"/></t>");
-    CFormationConfig::getInstance()->getCurrentFormation()->setGeneral(0, 110002);
+    CFormationConfig::getInstance()->setFormations("110002,0,0,0");
+    CFormationConfig::getInstance()->selectFormation(0);
     GeneralInfoManager::getInstance()->refresh(110001, 7)->rarity = 5;
     return 0;
 }

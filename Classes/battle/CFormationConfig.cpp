@@ -1,7 +1,7 @@
 #include "Classes/battle/CFormationConfig.h"
 
-#include "Classes/base/StandInCalls.h"
 #include "Classes/base/TextUtils.h"
+#include "engine/base/GxLog.h"
 
 namespace {
 
@@ -9,32 +9,61 @@ bool isLegionIndex(int index) {
     return index >= 0 && index < CFormationConfig::kLegions;
 }
 
+bool isArmyIndex(int index) {
+    return index >= 0 && index < CFormationConfig::kArmies;
+}
+
 }  // namespace
 
+CFormationConfig::CFormationConfig() : m_current(std::make_unique<LegionFormation>()) {}
+
 void CFormationConfig::setFormations(const std::string& text) {
-    StandInCalls::record("CFormationConfig::setFormations(" + text + ")");
     int index = 0;
-    forEachField(text, "#", [&](std::string_view legion) {
-        if (isLegionIndex(index)) {
-            m_formations[index] = std::string(legion);
-        }
-        ++index;
-    });
+    forEachField(text, "#", [&](std::string_view legion) { storeFormation(index++, std::string(legion)); });
+    if (index > kLegions) {
+        gx::GxLog("legions: %d legion strings sent, the %d after the fifth dropped", index, index - kLegions);
+    }
+}
+
+void CFormationConfig::storeFormation(int index, const std::string& legion) {
+    if (isLegionIndex(index)) {
+        m_formations[index] = legion;
+    }
 }
 
 void CFormationConfig::selectFormation(int index) {
-    StandInCalls::record("CFormationConfig::selectFormation(" + intToString(index) + ")");
-    m_current = LegionFormation();
     if (!isLegionIndex(index)) {
-        return;
+        gx::GxLog("legions: legion %d does not exist, legion 0 selected", index);
+        index = 0;
     }
-    // A position is the general's id, then its troops', joined by ",".
-    int position = 0;
-    forEachField(m_formations[index], "$",
-                 [&](std::string_view slots) { m_current.setGeneral(position++, stringToInt(slots)); });
+    m_currentIndex = index;
+    m_current = std::make_unique<LegionFormation>();
+    m_current->parse(m_formations[index]);
+}
+
+void CFormationConfig::commitCurrentFormation() {
+    m_formations[m_currentIndex] = m_current->toString();
 }
 
 const std::string& CFormationConfig::getFormationString(int index) const {
     static const std::string none;
     return isLegionIndex(index) ? m_formations[index] : none;
+}
+
+bool CFormationConfig::getArmyGeneralIds(int index, std::vector<int>& out) const {
+    if (!isArmyIndex(index)) {
+        return false;
+    }
+    out.clear();
+    forEachField(m_formations[index], "$",
+                 [&out](std::string_view position) { out.push_back(stringToInt(position)); });
+    return true;
+}
+
+int CFormationConfig::getArmyPower(int index) const {
+    std::vector<int> generalIds;
+    if (!getArmyGeneralIds(index, generalIds)) {
+        return 0;
+    }
+    return LegionPower::ofGenerals(generalIds).getPower();
 }

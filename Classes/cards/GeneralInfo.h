@@ -1,7 +1,20 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+// One troop a general may lead, with its values when he leads it.
+struct GeneralTroopInfo {
+    int troopId = 0;
+    std::string text;
+    int attack = 0;
+    int defence = 0;
+    int hitPoints = 0;
+};
+
 // What the card screens know of one owned general. A stand-in until the general information is built:
-// only the rarity (stars), the fragments of a rarity rise and the last equipment put on are here yet.
+// only the rarity (stars), the fragments of a rarity rise, the troops he leads (filled by whoever holds the
+// record) and the last equipment put on are here yet.
 struct GeneralInfo {
     // The equipment put on most recently and what it adds.
     struct LastEquip {
@@ -16,5 +29,7 @@ struct GeneralInfo {
     // The general's fragment item, and how many of them the next rarity takes.
     int fragmentId = 0;
     int fragmentsToBreak = 0;
+    // One per troop of the general's troop list, in its order.
+    std::vector<GeneralTroopInfo> troops;
     LastEquip lastEquip;
 };

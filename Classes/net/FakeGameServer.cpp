@@ -60,6 +60,49 @@ FakeGameRequest understand(const GxLocalHttpRecord& record) {
     return request;
 }
 
+constexpr const char* kCreateAccountAction = "User/CreatUser";
+// Below the demo replies' folder: one folder of its own replies per demo player, named by store token.
+constexpr const char* kPlayersFolder = "Players";
+
+// A demo player: the account its account creation reply names, and its own replies by action.
+struct DemoPlayer {
+    std::string account;
+    std::map<std::string, std::string> replies;
+};
+
+// Every "<action>.txt" below folder, by action.
+std::map<std::string, std::string> readReplies(const std::filesystem::path& folder,
+                                               const std::filesystem::path& skipped) {
+    std::map<std::string, std::string> replies;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::filesystem::path& path = entry->path();
+        if (path == skipped) {
+            entry.disable_recursion_pending();
+        } else if (entry->is_regular_file(error) && path.extension() == ".txt") {
+            const std::filesystem::path relative = path.lexically_relative(folder);
+            replies[(relative.parent_path() / relative.stem()).generic_string()] = readText(path);
+        }
+    }
+    return replies;
+}
+
+// The account of an account creation reply: "1#10002#password" names 10002.
+std::string createdAccount(const std::string& reply) {
+    const size_t start = reply.find('#');
+    if (start == std::string::npos) {
+        return "";
+    }
+    const size_t end = reply.find('#', start + 1);
+    return reply.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+}
+
+std::string param(const FakeGameRequest& request, const std::string& key) {
+    const auto found = request.params.find(key);
+    return found == request.params.end() ? "" : found->second;
+}
+
 // A demo reply's "{now}" stands for the server's clock, in seconds since 1970.
 std::string withServerTime(std::string text) {
     static constexpr std::string_view kNow = "{now}";
@@ -113,6 +156,8 @@ struct FakeGameServer::State {
     std::map<std::string, std::deque<FakeGameReply>> scripts;
     std::map<std::string, Route> routes;
     std::map<std::string, std::string> demoReplies;
+    // By store token.
+    std::map<std::string, DemoPlayer> players;
     std::map<std::string, FakeGameReply> remembered;
     std::deque<std::string> rememberedOrder;
     std::deque<FakeGameRequest> log;
@@ -133,7 +178,7 @@ struct FakeGameServer::State {
                 request.replayed = true;
                 reply = known->second;
             } else {
-                reply = scriptedReply(request.action, &route);
+                reply = scriptedReply(request, &route);
             }
             append(request);
         }
@@ -150,8 +195,9 @@ struct FakeGameServer::State {
     }
 
     // Under the lock: the script's next reply; else the route, handed out to run outside the lock; else
-    // the demo reply.
-    std::optional<FakeGameReply> scriptedReply(const std::string& action, Route* route) {
+    // the demo player's reply, else the shared demo reply.
+    std::optional<FakeGameReply> scriptedReply(const FakeGameRequest& request, Route* route) {
+        const std::string& action = request.action;
         auto script = scripts.find(action);
         if (script != scripts.end() && !script->second.empty()) {
             FakeGameReply next = script->second.front();
@@ -165,11 +211,30 @@ struct FakeGameServer::State {
             *route = routed->second;
             return std::nullopt;
         }
+        if (const std::string* own = playerReply(request)) {
+            return FakeGameReply::raw(withServerTime(*own));
+        }
         auto demo = demoReplies.find(action);
         if (demo != demoReplies.end()) {
             return FakeGameReply::raw(withServerTime(demo->second));
         }
         return std::nullopt;
+    }
+
+    const std::string* playerReply(const FakeGameRequest& request) const {
+        const bool creating = request.action == kCreateAccountAction;
+        const std::string token = param(request, "token");
+        const std::string account = param(request, "userid");
+        for (const auto& [playerToken, player] : players) {
+            const bool isPlayer =
+                creating ? token == playerToken : !account.empty() && account == player.account;
+            if (!isPlayer) {
+                continue;
+            }
+            auto own = player.replies.find(request.action);
+            return own == player.replies.end() ? nullptr : &own->second;
+        }
+        return nullptr;
     }
 
     void append(const FakeGameRequest& request) {
@@ -231,21 +296,33 @@ void FakeGameServer::route(const std::string& action, Route route) {
 }
 
 size_t FakeGameServer::loadDemoReplies(const std::string& folder) {
-    std::map<std::string, std::string> replies;
+    const std::filesystem::path playersFolder = std::filesystem::path(folder) / kPlayersFolder;
+    std::map<std::string, std::string> replies = readReplies(folder, playersFolder);
+    size_t count = replies.size();
+    std::map<std::string, DemoPlayer> players;
     std::error_code error;
-    for (std::filesystem::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+    for (std::filesystem::directory_iterator entry(playersFolder, error), end; !error && entry != end;
          entry.increment(error)) {
-        const std::filesystem::path& path = entry->path();
-        if (entry->is_regular_file(error) && path.extension() == ".txt") {
-            const std::filesystem::path relative = path.lexically_relative(folder);
-            replies[(relative.parent_path() / relative.stem()).generic_string()] = readText(path);
+        if (!entry->is_directory(error)) {
+            continue;
         }
+        DemoPlayer player;
+        player.replies = readReplies(entry->path(), {});
+        count += player.replies.size();
+        auto created = player.replies.find(kCreateAccountAction);
+        if (created != player.replies.end()) {
+            player.account = createdAccount(created->second);
+        }
+        players[entry->path().filename().string()] = std::move(player);
     }
     std::lock_guard<std::mutex> lock(m_state->mutex);
     for (auto& [action, text] : replies) {
         m_state->demoReplies[action] = std::move(text);
     }
-    return replies.size();
+    for (auto& [token, player] : players) {
+        m_state->players[token] = std::move(player);
+    }
+    return count;
 }
 
 std::vector<FakeGameRequest> FakeGameServer::requests() const {

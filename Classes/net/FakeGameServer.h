@@ -82,6 +82,11 @@ public:
     // Every file "<action>.txt" below folder becomes its action's demo reply: "User/CreatUser.txt" answers
     // "User/CreatUser" with the file's text (one line end at its end is not part of it), in which every
     // "{now}" is the server's current time in seconds since 1970. Returns the number of replies read.
+    //
+    // Below "Players/<store token>/" lie a demo player's own replies, in the same form: they answer
+    // "User/CreatUser" when its "token" is the folder's name, and every other action that player has a
+    // reply for when its "userid" is the account that player's "User/CreatUser" reply creates (the field
+    // after the status). The player's other actions get the shared replies.
     size_t loadDemoReplies(const std::string& folder);
 
     // The requests kept, oldest first: all, or those of one action.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/battle/CFormationConfig.h"
+#include "Classes/battle/PVEManager.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/shell/CLayerNoticeBoard.h"
@@ -61,28 +63,20 @@ constexpr gxColor4B kTownHills{24, 67, 53, 255};
 constexpr gxColor4B kTownStreet{67, 50, 31, 255};
 constexpr gxColor4B kDialoguePaper{226, 214, 180, 255};
 
-// The whole game on the test window, as a new player starts it: the store's stand-in logs in with the
-// demo player's token and the local server answers from the sample pack's demo replies, as
-// scripts/run.sh has them.
+// The whole game on the test window, as a player starts it: the store's stand-in logs in with a demo
+// player's token and the local server answers from the sample pack's demo replies, as scripts/run.sh has
+// them.
 class GameWalkTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
         m_application.reset();
-        m_delegate = std::make_unique<AppDelegate>();
-        AppSettings settings;
-        settings.localServer = true;
-        settings.storeToken = "local-demo-player";
-        applyEngineSettings(settings);
-        std::string error;
-        ASSERT_TRUE(applyGameSettings(settings, &m_server, &error)) << error;
-        m_controller = std::make_unique<AppController>(settings, gxTestEAGLView());
-        ASSERT_TRUE(m_controller->applicationDidFinishLaunching());
-        GxRunLoop::mainRunLoop()->setDelegate(m_controller.get());
     }
     void TearDown() override {
         // As the game ends: the HTTP client and the audio stop before the game lets its objects go.
-        m_controller->applicationWillTerminate();
+        if (m_controller) {
+            m_controller->applicationWillTerminate();
+        }
         GxRunLoop::mainRunLoop()->setDelegate(nullptr);
         m_controller.reset();
         GameFixture::TearDown();
@@ -90,6 +84,20 @@ protected:
         m_server.reset();
         GxStorePlatform::setLoginToken(std::nullopt);
         GxStorePlatform::destroyInstance();
+    }
+
+    // Launches the game for the demo player of the store token.
+    void launch(const std::string& storeToken) {
+        m_delegate = std::make_unique<AppDelegate>();
+        AppSettings settings;
+        settings.localServer = true;
+        settings.storeToken = storeToken;
+        applyEngineSettings(settings);
+        std::string error;
+        ASSERT_TRUE(applyGameSettings(settings, &m_server, &error)) << error;
+        m_controller = std::make_unique<AppController>(settings, gxTestEAGLView());
+        ASSERT_TRUE(m_controller->applicationDidFinishLaunching());
+        GxRunLoop::mainRunLoop()->setDelegate(m_controller.get());
     }
 
     bool play(GxInputScript& script) {
@@ -107,18 +115,14 @@ bool inTown() {
            findInScene<MainPage>() != nullptr;
 }
 
-// From the start screen through the notice board's confirm and the start button to the town, with the
-// requests of the login and of the game's data in between.
-TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
-    GxInputScript toBoard;
-    // The board opens over the start screen after the version check; its text scrolls in for a second.
-    toBoard.waitFor("the notice board", [] { return findInScene<CLayerNoticeBoard>() != nullptr; }).wait(60);
-    ASSERT_TRUE(play(toBoard)) << toBoard.failure();
-    EXPECT_TRUE(shownPixelNear(32, 43, kLacquer)) << "the board's title bar";
-    EXPECT_TRUE(shownPixelNear(20, 32, kBoardPanel)) << "the board's text";
+// The board opens over the start screen after the version check; its text scrolls in for a second.
+GxInputScript& waitForTheBoard(GxInputScript& script) {
+    return script.waitFor("the notice board", [] { return findInScene<CLayerNoticeBoard>() != nullptr; })
+        .wait(60);
+}
 
-    GxInputScript toStart;
-    toStart.tap({480, 120})
+GxInputScript& confirmTheBoard(GxInputScript& script) {
+    return script.tap({480, 120})
         .waitFor("the notice board to close", [] { return findInScene<CLayerNoticeBoard>() == nullptr; })
         .waitFor("the start button",
                  [] {
@@ -127,6 +131,24 @@ TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
                             start->getActionButton()->getOpacity() == 255;
                  })
         .wait(2);
+}
+
+GxInputScript& startTheGame(GxInputScript& script) {
+    return script.tap({480, 62}).waitFor("the town", inTown).wait(30);
+}
+
+// From the start screen through the notice board's confirm and the start button to the town, with the
+// requests of the login and of the game's data in between.
+TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-player"));
+    GxInputScript toBoard;
+    waitForTheBoard(toBoard);
+    ASSERT_TRUE(play(toBoard)) << toBoard.failure();
+    EXPECT_TRUE(shownPixelNear(32, 43, kLacquer)) << "the board's title bar";
+    EXPECT_TRUE(shownPixelNear(20, 32, kBoardPanel)) << "the board's text";
+
+    GxInputScript toStart;
+    confirmTheBoard(toStart);
     ASSERT_TRUE(play(toStart)) << toStart.failure();
     EXPECT_TRUE(shownPixelNear(10, 40, kNight)) << "the start screen's sky";
     EXPECT_TRUE(shownPixelNear(32, 32, kMoon)) << "the start screen's moon";
@@ -134,7 +156,7 @@ TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
         << "nothing sent before the start";
 
     GxInputScript toTown;
-    toTown.tap({480, 62}).waitFor("the town", inTown).wait(30);
+    startTheGame(toTown);
     ASSERT_TRUE(play(toTown)) << toTown.failure()
                               << "; sent: " << ::testing::PrintToString(m_server->actions());
     EXPECT_EQ(findInScene<UpdateLayer>(), nullptr) << "the start screen has gone";
@@ -156,6 +178,41 @@ TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
         ASSERT_NE(next, sent.end()) << action << " missing or out of order";
         ++next;
     }
+}
+
+// The returning player logs in the same way, into a town without the tutorial, with the legions and the
+// won stages of the login data.
+TEST_F(GameWalkTest, AReturningPlayerReachesTheTownWithoutTheTutorial) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
+    ASSERT_TRUE(play(toTown)) << toTown.failure()
+                              << "; sent: " << ::testing::PrintToString(m_server->actions());
+
+    const DB_User* user = DB_User::getInstance();
+    EXPECT_EQ(user->getAccountId(), 10002u);
+    EXPECT_EQ(user->getLevel(), 20);
+    EXPECT_EQ(user->getVipLevel(), 2);
+    EXPECT_EQ(user->getPowerBuyCount(), 0);
+    EXPECT_EQ(findInScene<GameGuideLayer>(), nullptr) << "every chapter of the tutorial is done";
+    EXPECT_TRUE(shownPixelNear(32, 36, kTownHills)) << "the town's hills";
+    EXPECT_TRUE(shownPixelNear(32, 28, kTownStreet)) << "the town's street";
+    EXPECT_FALSE(shownPixelNear(40, 16, kDialoguePaper)) << "no dialogue over the town";
+
+    CFormationConfig* legions = CFormationConfig::getInstance();
+    EXPECT_EQ(legions->getCurrentIndex(), 0);
+    EXPECT_EQ(legions->getCurrentFormation()->toString(), legions->getFormationString(0));
+    std::vector<int> generals;
+    ASSERT_TRUE(legions->getArmyGeneralIds(2, generals));
+    EXPECT_EQ(generals, (std::vector<int>{110003, 0, 0, 0, 0})) << "the third legion";
+    EXPECT_GT(legions->getArmyPower(0), legions->getArmyPower(2));
+    PVEManager* progress = PVEManager::getInstance();
+    EXPECT_EQ(progress->getCompletedStages(), (std::vector<int>{10101, 10102, 10103}));
+    EXPECT_TRUE(progress->isCampaignOpen(2));
+    EXPECT_EQ(progress->nextStageOfCampaign(2), 10201);
+    ASSERT_NE(progress->findStageState(10201), nullptr);
+    EXPECT_TRUE(progress->findStageState(10201)->open);
+    EXPECT_EQ(progress->firstUncompletedCampaign(), 2);
 }
 
 }  // namespace

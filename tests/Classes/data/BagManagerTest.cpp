@@ -370,7 +370,9 @@ TEST_F(BagManagerTest, GeneralListsLeaveOutTheCurrentLegion) {
     EXPECT_EQ(bag()->collectGenerals(all, 0), 3);
     EXPECT_EQ(all, (Ints{110001, 110002, 110004}));
 
-    CFormationConfig::getInstance()->getCurrentFormation()->setGeneral(2, 110002);
+    CFormationConfig* legions = CFormationConfig::getInstance();
+    legions->setFormations("0,0,0,0$0,0,0,0$110002,120001,0,0");
+    legions->selectFormation(0);
     Ints free{7};
     EXPECT_EQ(bag()->collectGenerals(free, 1), 3);
     EXPECT_EQ(free, (Ints{7, 110001, 110004}));
@@ -384,7 +386,7 @@ TEST_F(BagManagerTest, GeneralListsLeaveOutTheCurrentLegion) {
         Ints passing;
         Ints failing;
     };
-    CFormationConfig::getInstance()->getCurrentFormation()->setGeneral(0, 110001);
+    legions->getCurrentFormation()->setGeneral(0, 110001);
     for (const Case& c :
          {Case{"0", 0, {110001, 110002, 110004}, {}}, Case{"1", 0, {110001, 110004}, {110002}},
           Case{"1", 1, {110004}, {110002}}, Case{"2", 1, {}, {110001, 110004}}, Case{"", 1, {110004}, {}}}) {

@@ -97,15 +97,13 @@ TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrd
     EXPECT_NE(OwnedTroopSet::getInstance()->find(120001), nullptr);
     EXPECT_FALSE(CFormationConfig::getInstance()->getCurrentFormation()->hasNoGeneral(110001))
         << "legion 0 chosen after the strings were stored";
+    EXPECT_EQ(PVEManager::getInstance()->getCompletedStages(), (std::vector<int>{10101, 10102, 10103}));
     EXPECT_TRUE(TimeManager::getInstance()->isStarted());
     EXPECT_EQ(CStrategyConfig::getInstance()->getCounselorId(), 700001) << "the setups, then the counsellor";
     EXPECT_EQ(CStrategyConfig::getInstance()->getStrategySlots()[0], 600001);
 
     const std::vector<std::string> field = splitString(sampleLogin(), "%");
     const Calls handedOn = {
-        "CFormationConfig::setFormations(" + field[11] + ")",
-        "CFormationConfig::selectFormation(0)",
-        "PVEManager::init(10101,10102)",
         "FriendsManage::setFriendList(10002,10003)",
         "GeneralInfoManager::loadFromUserInfo(" + field[17] + ")",
         "TaskManager::init(1001,1002;1001,0#1002,1)",
@@ -277,6 +275,55 @@ TEST_F(DB_UserLoginTest, AFinishedGroupSendsTheWholeList) {
     }
     EXPECT_EQ(sent, (std::vector<std::string>{"1,2,5", "1,2,5,2"})) << "repeats are kept";
     EXPECT_TRUE(user()->isGuideStepFinished(5));
+}
+
+TEST_F(DB_UserLoginTest, TheLegionStringsAreStoredBeforeTheSelectedOneIsParsed) {
+    ASSERT_TRUE(user()->parseUserInfo(loginWith({{10, "2"}, {11, "101,1,2,3#102#103,4$104,5,6,7"}})));
+    CFormationConfig* legions = CFormationConfig::getInstance();
+    EXPECT_EQ(legions->getFormationString(0), "101,1,2,3");
+    EXPECT_EQ(legions->getFormationString(1), "102");
+    EXPECT_EQ(legions->getFormationString(2), "103,4$104,5,6,7") << "kept as it came";
+    EXPECT_EQ(legions->getCurrentIndex(), 2);
+    EXPECT_EQ(legions->getCurrentFormation()->toString(), "103,4,0,0$104,5,6,7$0,0,0,0$0,0,0,0$0,0,0,0");
+
+    ASSERT_TRUE(user()->parseUserInfo(loginWith({{10, "7"}, {11, "105,0,0,0"}, {12, ""}})));
+    EXPECT_EQ(legions->getFormationString(2), "103,4$104,5,6,7")
+        << "a later login keeps what it does not send";
+    EXPECT_EQ(legions->getCurrentIndex(), 0) << "no legion 7";
+    EXPECT_EQ(legions->getLeadGeneral(), 105);
+    EXPECT_TRUE(PVEManager::getInstance()->getCompletedStages().empty()) << "the won stages replaced";
+}
+
+TEST_F(DB_UserLoginTest, TheReturningDemoPlayerHasTheLegionsAndTheBagOfTheNewOne) {
+    std::string veteran =
+        gxReadFile(std::string(GX_RES_DIR) + "/Server/Players/local-demo-veteran/User/GetInfo.txt");
+    veteran.erase(veteran.find_last_not_of("\r\n") + 1);
+    ASSERT_TRUE(user()->parseUserInfo(veteran));
+    EXPECT_EQ(user()->getAccountId(), 10002u);
+    EXPECT_EQ(user()->getLevel(), 20);
+    EXPECT_EQ(user()->getVipLevel(), 2);
+    EXPECT_EQ(user()->getPowerBuyCount(), 0);
+    for (const int endId : {1, 100, 200, 300, 400, 500}) {
+        EXPECT_TRUE(user()->isGuideStepFinished(endId)) << endId;
+    }
+
+    const std::vector<std::string> own = splitString(veteran, "%");
+    const std::vector<std::string> sample = splitString(sampleLogin(), "%");
+    ASSERT_EQ(own.size(), sample.size());
+    for (const int shared : {10, 11, 12, 17}) {
+        EXPECT_EQ(own[shared], sample[shared]) << "field " << shared;
+    }
+    std::vector<int> generals;
+    EXPECT_GE(BagManager::getInstance()->collectGenerals(generals, 0), 3);
+    for (int index = 0; index < 3; ++index) {
+        std::vector<int> placed;
+        ASSERT_TRUE(CFormationConfig::getInstance()->getArmyGeneralIds(index, placed));
+        EXPECT_GT(CFormationConfig::getInstance()->getArmyPower(index), 0) << "legion " << index;
+        for (const int general : placed) {
+            EXPECT_TRUE(general == 0 || BagManager::getInstance()->hasItem(general)) << general;
+        }
+    }
+    EXPECT_TRUE(PVEManager::getInstance()->isCampaignOpen(2)) << "the first campaign won";
 }
 
 TEST_F(DB_UserLoginTest, TheDemoAccountAnswersTheSampleLogin) {

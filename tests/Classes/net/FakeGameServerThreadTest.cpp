@@ -121,11 +121,36 @@ TEST_F(FakeGameServerThreadTest, AnswersByScriptThenRouteThenDemoElseNotFound) {
     EXPECT_EQ(m_server.requests().back().action, "") << "outside the game's path";
 }
 
+TEST_F(FakeGameServerThreadTest, ADemoPlayerIsAnsweredFromItsOwnRepliesByTokenThenByAccount) {
+    GxTempDir demo;
+    demo.write("User/CreatUser.txt", "1#10001#pw");
+    demo.write("User/GetInfo.txt", "1#new");
+    demo.write("user/push.txt", "1#");
+    demo.write("Players/veteran/User/CreatUser.txt", "1#10002#pw2\n");
+    demo.write("Players/veteran/User/GetInfo.txt", "1#veteran {now}");
+    demo.write("Players/nobody/User/GetInfo.txt", "1#never");
+    EXPECT_EQ(m_server.loadDemoReplies(demo.path()), 6u);
+
+    EXPECT_EQ(action("User/CreatUser", "token=veteran").body, "1#10002#pw2");
+    EXPECT_EQ(action("User/CreatUser", "token=someone").body, "1#10001#pw");
+    EXPECT_EQ(action("User/CreatUser", "userid=10002").body, "1#10001#pw") << "created by token only";
+    const std::string own = action("User/GetInfo", "userid=10002&pwd=pw2").body;
+    EXPECT_EQ(own.substr(0, 10), "1#veteran ") << "with the server's time for {now}: " << own;
+    EXPECT_NE(own.find_first_of("0123456789"), std::string::npos);
+    EXPECT_EQ(action("User/GetInfo", "userid=10001").body, "1#new");
+    EXPECT_EQ(action("User/GetInfo").body, "1#new") << "a player without an account creation is nobody's";
+    EXPECT_EQ(action("user/push", "userid=10002").body, "1#") << "the shared reply where it has none";
+    EXPECT_EQ(action("Players/veteran/User/GetInfo").httpCode, 404) << "no action of its own";
+}
+
 TEST_F(FakeGameServerThreadTest, TheSamplePackAnswersTheDemoAccountsActions) {
     m_server.loadDemoReplies(std::string(GX_RES_DIR) + "/Server/");
     EXPECT_EQ(action("User/CreatUser").body, "1#10001#tavrel-demo");
     EXPECT_EQ(action("user/push").body, "1#") << "no news";
     EXPECT_EQ(action("User/BuyEn").body, "1#160#0#1") << "the demo account's first stamina purchase";
+    EXPECT_EQ(action("User/CreatUser", "token=local-demo-veteran").body, "1#10002#tavrel-veteran");
+    EXPECT_EQ(action("User/GetInfo", "userid=10002").body.rfind("1#0%老将%20%", 0), 0u)
+        << "the returning player";
 }
 
 TEST_F(FakeGameServerThreadTest, ADemoReplyTellsTheServersClockWhereItSaysNow) {
