@@ -53,8 +53,8 @@ T* findInScene(GxNode* node = nullptr) {
 
 // What the sample pack draws, read back where the 960 x 640 picture falls on the 64 x 64 test window:
 // the lacquer of the notice board's title bar and the dark wood of its text panel; the night sky and the
-// moon of the start screen; the hills and the street of the town, and the paper of the tutorial's
-// dialogue, which a new player's first chapter lays over it.
+// moon of the start screen; the hills and the street of the town under the shade of the tutorial, and the
+// paper of its dialogue, which a new player's first chapter lays over the town.
 constexpr gxColor4B kLacquer{120, 28, 24, 255};
 constexpr gxColor4B kBoardPanel{52, 30, 22, 255};
 constexpr gxColor4B kNight{28, 36, 72, 255};
@@ -62,6 +62,9 @@ constexpr gxColor4B kMoon{206, 164, 64, 255};
 constexpr gxColor4B kTownHills{24, 67, 53, 255};
 constexpr gxColor4B kTownStreet{67, 50, 31, 255};
 constexpr gxColor4B kDialoguePaper{226, 214, 180, 255};
+// The same hills and street in full light, with no tutorial over the town.
+constexpr gxColor4B kLitTownHills{40, 112, 88, 255};
+constexpr gxColor4B kLitTownStreet{112, 84, 52, 255};
 
 // The whole game on the test window, as a player starts it: the store's stand-in logs in with a demo
 // player's token and the local server answers from the sample pack's demo replies, as scripts/run.sh has
@@ -195,8 +198,8 @@ TEST_F(GameWalkTest, AReturningPlayerReachesTheTownWithoutTheTutorial) {
     EXPECT_EQ(user->getVipLevel(), 2);
     EXPECT_EQ(user->getPowerBuyCount(), 0);
     EXPECT_EQ(findInScene<GameGuideLayer>(), nullptr) << "every chapter of the tutorial is done";
-    EXPECT_TRUE(shownPixelNear(32, 36, kTownHills)) << "the town's hills";
-    EXPECT_TRUE(shownPixelNear(32, 28, kTownStreet)) << "the town's street";
+    EXPECT_TRUE(shownPixelNear(32, 36, kLitTownHills)) << "the town's hills, not dimmed by the tutorial";
+    EXPECT_TRUE(shownPixelNear(32, 28, kLitTownStreet)) << "the town's street";
     EXPECT_FALSE(shownPixelNear(40, 16, kDialoguePaper)) << "no dialogue over the town";
 
     CFormationConfig* legions = CFormationConfig::getInstance();
