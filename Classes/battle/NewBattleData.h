@@ -1,65 +1,191 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "Classes/battle/BattleAttackRecord.h"
+#include "Classes/battle/BattleUnitInfo.h"
+#include "engine/base/GxObject.h"
 
 struct WebResponseInfo;
 class BattleStageRecord;
 
-// The battle being played. Only the stage, its record, the wave and the strategy gauge are held here
-// yet, set directly: the battle page's preload reads its background from the record, the tutorial reads
-// the rest. Of the replies of the battle actions only the outcome of a battle creation is announced;
-// reading the battle and playing it come with the battle model.
-class NewBattleData {
+// The battle in progress, as the server has told it: the stage and its wave, the units on the field, the
+// player's strategy points, the opening hand, and the attacks and effects of the last turn waiting for the
+// battle screen to play them. It decides nothing: every number comes from a server reply, the scripted
+// first battle or the tables. One instance for the run. Main thread only.
+//
+// Of the exchange with the server, only the creation's notification is built yet: `requestBattleStart`
+// binds the stage, writes the request down and switches to the battle page, as the creation's reply will,
+// and a running battle's state at login is only kept.
+class NewBattleData : public gx::GxObject {
 public:
+    // Positions: the player's army, and the key of the record answered for a place without a unit.
+    static constexpr int kArmyPosition = -1;
+    static constexpr int kNoUnit = 9999;
+    // `getNextWave` after the last wave is won.
+    static constexpr int kBattleWon = 100;
+    static constexpr int kMaxStrategyPoints = 100;
+    // What `getNextPhase` answers.
+    static constexpr int kPhaseNone = 0;
+    static constexpr int kPhasePlayerTurn = 1;
+    static constexpr int kPhaseDefeat = 2;
+    static constexpr int kPhaseWaveOver = 3;
+    static constexpr int kPhaseEnemyFled = 4;
     // The reply type of a battle creation, also of a challenge battle's.
     static constexpr int kReplyBattleCreated = 17;
     static constexpr size_t kBattleStateFields = 28;
 
+    // Made on the first call, then reset.
     static NewBattleData* getInstance();
+    // Lets the instance go, for tests and the end of the run; the next getInstance makes a fresh one.
+    static void destroyInstance();
+
+    virtual bool isFriendAttackUsed() const { return m_friendAttackUsed; }
+    virtual void setFriendAttackUsed(bool used) { m_friendAttackUsed = used; }
+    // The change of strategy points the last turn announced, still to be shown.
+    virtual int getStrategyPointChange() const { return m_strategyPointChange; }
+    // A card list: cards joined by "$", each four numbers joined by ",".
+    virtual std::string getOpeningHand() const { return m_openingHand; }
+    virtual bool isScoreBattle() const { return m_scoreBattle; }
+    virtual bool hasEnemyFled() const { return m_enemyFled; }
+
+    // Back to the state without a battle: no stage record, no units but the empty one, nothing waiting to
+    // be played. Does nothing while the model is in that state already. The stage id, the wave, the
+    // points, the hand, the scores and the attack numbering are the next battle's parsers' business.
+    void reset(int unused = 0);
+    // Resets even a model that is in its reset state: the way to empty it after a battle.
+    void clear();
+    // Binds the battle to a stage of the stage table; false, and nothing changed, while a battle is bound
+    // or for a stage the table lacks.
+    bool setStage(int stageId);
+
+    int getStageId() const { return m_stageId; }
+    // The stage's record, owned by the stage table; null while no stage is bound.
+    const BattleStageRecord* getStageRecord() const { return m_stage; }
+    bool isBattleLoaded() const { return m_battleLoaded; }
+    // Counted from 0.
+    int getWaveIndex() const { return m_waveIndex; }
+    // 0 while the wave goes on, else the wave to move to once it is played out; kBattleWon.
+    int getNextWave() const { return m_nextWave; }
+    bool isLastWave() const;
+
+    // The unit at the position, or the empty record of position kNoUnit (every number 0).
+    BattleUnitInfo getUnit(int position) const;
+    const std::map<int, BattleUnitInfo>& getUnits() const { return m_units; }
+    const std::map<int, WaveEnemySlot>& getNextWaveEnemies() const { return m_nextWaveEnemies; }
+
+    bool isPlayerAttackListEmpty() const { return m_playerAttacks.empty(); }
+    bool isEnemyAttackListEmpty() const { return m_enemyAttacks.empty(); }
+    // The first attack, taken off its list; an empty record when there is none.
+    BattleAttackRecord popPlayerAttack();
+    BattleAttackRecord popEnemyAttack();
+    bool isOpeningInfluenceListEmpty() const { return m_openingInfluences.empty(); }
+    bool isPlayerPhaseInfluenceListEmpty() const { return m_playerPhaseInfluences.empty(); }
+    bool isEnemyPhaseInfluenceListEmpty() const { return m_enemyPhaseInfluences.empty(); }
+    // The first effect, taken off its list; {0, "", kNoUnit} when there is none.
+    BattleUnitAttackInfluence popOpeningInfluence();
+    BattleUnitAttackInfluence popPlayerPhaseInfluence();
+    BattleUnitAttackInfluence popEnemyPhaseInfluence();
+    // The card texts dealt after the turn, and those an effect granted in the enemy phase.
+    const std::vector<std::string>& getDrawnCards() const { return m_drawnCards; }
+    const std::vector<std::string>& getEffectCards() const { return m_effectCards; }
+    // Empties the attacks, the effects and the cards of the last turn, and the announced point change.
+    void clearAttackLists();
+
+    // What the screen does once a turn has been played: kPhaseNone without a battle, then defeat, the
+    // enemies' flight (score battles only), the end of the wave, else the player's next turn.
+    int getNextPhase() const;
+    // Moves to the wave the last turn announced: its number and bonus pool, and its enemies into their
+    // places (a place the wave leaves empty keeps its unit).
+    void advanceWave();
+
+    // Applies the server's account of a turn ("|"-separated records of "#"-separated fields) to the model.
+    // False when a record cannot be applied: the parse stops there, and what the records before it did
+    // stays.
+    bool parseTurnReply(const std::string& text);
+
+    // The player's strategy points, 0 to 100.
+    int getStrategyGauge() const { return m_strategyPoints; }
+    // Held to 0 to 100.
+    void setStrategyGauge(int points);
+    const std::vector<int>& getAssistPlayerIds() const { return m_assistPlayerIds; }
+    // The attacks waiting to be played are a friend's.
+    bool isPlayingFriendAttack() const { return m_playingFriendAttack; }
+    int getKillScore() const { return m_killScore; }
+    int getBonusScore() const { return m_bonusScore; }
+    int getBonusPool() const { return m_bonusPool; }
+    int getNextWaveBonusPool() const { return m_nextWaveBonusPool; }
+    // By position, what a defeated unit is worth in a score battle.
+    const std::map<int, int>& getExtraValues() const { return m_extraValues; }
+    // The number the last attack was given; it keeps counting across battles.
+    int getActionSerial() const { return m_actionSerial; }
 
     // The common handler of the battle actions' replies. A battle created (status 0) posts
     // "WEBDATA_CREAT_BATTLE_PVE_SUCCESS" without an object; any other status gets the error popup, whose
     // retry brings the answer back here. Other reply types are not handled yet.
     void handleResponse(int replyType, const WebResponseInfo& info);
-
-    // A battle still running on the server at login ("#"-separated). A stand-in until the battle model is
-    // built: it keeps the text and takes it (true) when it has at least kBattleStateFields fields; a
-    // shorter one changes nothing.
+    // A battle still running on the server at login ("#"-separated). Kept (true) when it has at least
+    // kBattleStateFields fields; a shorter one changes nothing.
     bool parseBattleInfo(const std::string& text);
     const std::vector<std::string>& getParsedBattleStates() const { return m_parsedBattleStates; }
-
-    // The record of the stage played, not owned (the stage table keeps its records); null before the
-    // first battle.
-    const BattleStageRecord* getStageRecord() const { return m_stageRecord; }
-    void setStageRecord(const BattleStageRecord* record) { m_stageRecord = record; }
-
-    // Asks for a battle of the stage. Until the battle exchange is built it only binds the stage (its id,
-    // its record, the first wave), writes the request down and switches to the battle page, as the
-    // creation's reply will.
+    // Asks for a battle of the stage: binds the stage on an emptied model, writes the request down and
+    // switches to the battle page.
     void requestBattleStart(int stageId);
     // The stages asked for, in order.
     const std::vector<int>& getRequestedStages() const { return m_requestedStages; }
 
-    int getStageId() const { return m_stageId; }
-    void setStageId(int stageId) { m_stageId = stageId; }
-    // Counted from 0.
-    int getWaveIndex() const { return m_waveIndex; }
-    void setWaveIndex(int waveIndex) { m_waveIndex = waveIndex; }
-    // The player's strategy points, 0 to 100.
-    int getStrategyGauge() const { return m_strategyPoints; }
-    void setStrategyGauge(int points) { m_strategyPoints = points; }
-    // Back to the state of a fresh process, for tests.
-    void resetForTests();
-
 private:
-    NewBattleData() = default;
+    class TurnReader;
+    // Tests place the army, which only the battle's creation does otherwise.
+    friend struct NewBattleDataProbe;
 
-    const BattleStageRecord* m_stageRecord = nullptr;
-    std::vector<std::string> m_parsedBattleStates;
+    NewBattleData();
+
+    // The unit at the position, to be changed; null for a place without a unit (the empty record
+    // included).
+    BattleUnitInfo* findUnit(int position);
+    // An enemy as it enters the field from its table record; a boss in the middle of the last wave.
+    BattleUnitInfo makeEnemyUnit(int position, int enemyId, int countdown) const;
+    // The player's army as one unit, led by the current legion's general.
+    void placeArmy(int hp, int maxHp, std::vector<BattleUnitBuff> buffs);
+    // The player's attacks run on without a wait only as far as the first that holds the next one: the
+    // attack before it is the last of the run, so it lets the next one start after the usual pause.
+    void fixUpPlayerChain();
+
+    bool m_friendAttackUsed = false;
+    bool m_resetDone = false;
+    bool m_battleLoaded = false;
+    int m_actionSerial = 0;
     int m_stageId = -1;
     int m_waveIndex = 0;
+    int m_nextWave = 0;
     int m_strategyPoints = 0;
+    int m_strategyPointChange = 0;
+    std::string m_openingHand;
+    const BattleStageRecord* m_stage = nullptr;
+    std::vector<int> m_assistPlayerIds;
+    bool m_playingFriendAttack = false;
+    std::map<int, BattleUnitInfo> m_units;
+    std::deque<BattleAttackRecord> m_playerAttacks;
+    std::deque<BattleAttackRecord> m_enemyAttacks;
+    std::deque<BattleUnitAttackInfluence> m_openingInfluences;
+    std::deque<BattleUnitAttackInfluence> m_playerPhaseInfluences;
+    std::deque<BattleUnitAttackInfluence> m_enemyPhaseInfluences;
+    std::vector<std::string> m_drawnCards;
+    std::vector<std::string> m_effectCards;
+    std::map<int, WaveEnemySlot> m_nextWaveEnemies;
+    int m_killScore = 0;
+    int m_bonusScore = 0;
+    int m_bonusPool = 0;
+    int m_nextWaveBonusPool = 0;
+    bool m_scoreBattle = false;
+    bool m_enemyFled = false;
+    std::map<int, int> m_extraValues;
+
+    std::vector<std::string> m_parsedBattleStates;
     std::vector<int> m_requestedStages;
 };

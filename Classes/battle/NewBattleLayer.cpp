@@ -1,5 +1,7 @@
 #include "Classes/battle/NewBattleLayer.h"
 
+#include "Classes/battle/CPokerManager.h"
+
 namespace {
 
 NewBattleLayer* s_instance = nullptr;
@@ -19,4 +21,17 @@ void NewBattleLayer::destroyInstance() {
         s_instance->release();
         s_instance = nullptr;
     }
+}
+
+NewBattleLayer::~NewBattleLayer() {
+    if (m_pokerManager) {
+        m_pokerManager->release();
+    }
+}
+
+CPokerManager* NewBattleLayer::getPokerManager() {
+    if (!m_pokerManager) {
+        m_pokerManager = new CPokerManager();
+    }
+    return m_pokerManager;
 }

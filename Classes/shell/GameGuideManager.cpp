@@ -6,8 +6,6 @@
 #include "Classes/base/TableRow.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/NewBattleData.h"
-#include "Classes/data/BattleStageRecord.h"
-#include "Classes/data/BattleStageTable.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/DB_User.h"
@@ -279,12 +277,7 @@ bool GameGuideManager::onNewWave() {
         startGroup(1200);
         return true;
     }
-    NewBattleData* battle = NewBattleData::getInstance();
-    const BattleStageRecord* stage = BattleStageTable::getInstance()->find(battle->getStageId());
-    // A stage without a record has no known last wave.
-    const bool lastWave =
-        stage && static_cast<size_t>(battle->getWaveIndex()) + 1 == stage->getEnemyWaves().size();
-    trigger(lastWave ? "bossShow" : "newWave");
+    trigger(NewBattleData::getInstance()->isLastWave() ? "bossShow" : "newWave");
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "Classes/shell/GameShutdown.h"
 
+#include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/SkeletonRefCache.h"
 #include "Classes/data/GameManage.h"
@@ -22,6 +23,7 @@ void releaseGameObjects() {
     WindowManager::destroyInstance();
     GameScene::destroyInstance();
     NewBattleLayer::destroyInstance();
+    NewBattleData::destroyInstance();
     // The preloader's threads use the skeleton cache until it is joined.
     ResourceManager::destroyInstance();
     SkeletonRefCache::destroyInstance();

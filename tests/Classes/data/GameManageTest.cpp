@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(ResourceManager::getInstance()->preload(GAME_SCENE_FIRST_LOAD, nullptr, {}));
         ASSERT_TRUE(manager()->enterLoadingPage());
         ASSERT_EQ(page(), GAME_SCENE_LOADING);
-        NewBattleData::getInstance()->resetForTests();
+        NewBattleData::destroyInstance();
         addListener(GameManage::kEventRankStored, this);
         m_acceptLogin = true;
         manager()->setAccountRecord({

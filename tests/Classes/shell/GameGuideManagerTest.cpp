@@ -43,14 +43,14 @@ protected:
         GxFileUtils::sharedFileUtils()->setSearchPaths({m_temp.path() + "script/", "Data/", "Uncompressed/"});
         GameGuideManager::destroyInstance();
         DB_User::destroyInstance();
-        NewBattleData::getInstance()->resetForTests();
+        NewBattleData::destroyInstance();
         CStrategyConfig::destroyInstance();
         ItemTable::destroyInstance();
         BattleStageTable::destroyInstance();
     }
 
     void TearDown() override {
-        NewBattleData::getInstance()->resetForTests();
+        NewBattleData::destroyInstance();
         GameServerFixture::TearDown();
     }
 
@@ -281,8 +281,12 @@ TEST_F(GameGuideManagerTest, OnNewWaveStartsTheBattleGroupsOrReportsTheWave) {
                           Case{"a stage without a record", all, 4242, 0, false, 91}}) {
         GameGuideManager* guide = load(steps, c.finished);
         guide->setGuideGroup(9);
-        NewBattleData::getInstance()->setStageId(c.stage);
-        NewBattleData::getInstance()->setWaveIndex(c.wave);
+        NewBattleData* battle = NewBattleData::getInstance();
+        battle->clear();
+        battle->setStage(c.stage);
+        // The wave a turn announces, then moved to.
+        ASSERT_TRUE(battle->parseTurnReply("7#" + std::to_string(c.wave))) << c.name;
+        battle->advanceWave();
         EXPECT_EQ(guide->onNewWave(), c.started) << c.name;
         EXPECT_EQ(shownStep(), c.shown) << c.name;
         guide->hideGuideLayer();

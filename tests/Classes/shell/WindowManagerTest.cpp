@@ -1,14 +1,9 @@
 #include "Classes/shell/WindowManager.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 
-#include <memory>
-
-#include "Classes/base/TableRow.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
-#include "Classes/data/BattleStageRecord.h"
 #include "Classes/shell/BattleScene.h"
 #include "Classes/shell/CLayerLoadingPage.h"
 #include "Classes/shell/GameMainScene.h"
@@ -19,6 +14,7 @@
 #include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxArray.h"
+#include "engine/files/GxFileUtils.h"
 #include "tests/support/GameFixture.h"
 
 namespace gx::test {
@@ -214,13 +210,12 @@ TEST_F(WindowManagerTest, PagesGoBareWhenLeftAndTheBattlePageShowsTheBattleScree
 
 TEST_F(WindowManagerTest, TheBattlePagePreloadsTheBackgroundOfTheStageBeingPlayed) {
     enterLoadingPage();
-    tinyxml2::XMLDocument row;
-    ASSERT_EQ(row.Parse("<stage battleID=\"10101\" battleground=\"bg_village\"/>"), tinyxml2::XML_SUCCESS);
-    const std::unique_ptr<BattleStageRecord> stage = BattleStageRecord::create(TableRow(*row.RootElement()));
-    NewBattleData::getInstance()->setStageRecord(stage.get());
+    // The sample pack's stage 10101 is fought in the village.
+    GxFileUtils::sharedFileUtils()->addSearchPath("Data");
+    ASSERT_TRUE(NewBattleData::getInstance()->setStage(10101));
     manager()->switchTo(GAME_SCENE_BATTLE, nullptr);
     finishSwitch();
-    NewBattleData::getInstance()->setStageRecord(nullptr);
+    NewBattleData::getInstance()->clear();
     EXPECT_EQ(ResourceManager::getInstance()->getPendingExtras(),
               (ResourceManager::Extras{{"background", "bg_village"}}));
     manager()->switchTo(GAME_SCENE_MAIN, nullptr);
