@@ -314,7 +314,7 @@ TEST_F(DB_UserLoginTest, TheReturningDemoPlayerHasTheLegionsAndTheBagOfTheNewOne
         EXPECT_EQ(own[shared], sample[shared]) << "field " << shared;
     }
     std::vector<int> generals;
-    EXPECT_GE(BagManager::getInstance()->collectGenerals(generals, 0), 3);
+    EXPECT_GE(BagManager::getInstance()->collectGenerals(generals, 0), 5);
     for (int index = 0; index < 3; ++index) {
         std::vector<int> placed;
         ASSERT_TRUE(CFormationConfig::getInstance()->getArmyGeneralIds(index, placed));
