@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kMaxWindowSide = 16384;
+constexpr double kMaxServerDelaySeconds = 600.0;
 constexpr size_t kLocalServerLogLimit = 256;
 // Below the resource root.
 constexpr const char* kDemoRepliesFolder = "Server/";
@@ -110,6 +111,18 @@ std::string readServer(const std::string& text, AppSettings& settings) {
     return {};
 }
 
+std::string readServerDelay(const std::string& text, AppSettings& settings) {
+    errno = 0;
+    char* end = nullptr;
+    const double seconds = std::strtod(text.c_str(), &end);
+    if (text.empty() || errno != 0 || *end != '\0' || !std::isfinite(seconds) || seconds < 0.0 ||
+        seconds > kMaxServerDelaySeconds) {
+        return "a number of seconds from 0 to 600";
+    }
+    settings.serverDelay = std::chrono::milliseconds(std::lround(seconds * 1000.0));
+    return {};
+}
+
 std::string readStoreAppId(const std::string& text, AppSettings& settings) {
     long value = 0;
     if (!readWhole(text, 1, 2147483647, &value)) {
@@ -194,6 +207,8 @@ const Setting kSettings[] = {
      "the game server, http:// unless https:// is given (no default)", readServerAddress},
     {"server", "TAVREL_SERVER", "local", "talk to a local stand-in for the game server, started in the game",
      readServer},
+    {"server-delay", "TAVREL_SERVER_DELAY", "SECONDS",
+     "hold each answer of the local server this much longer (default: 0)", readServerDelay},
     {"store-app-id", "TAVREL_STORE_APP_ID", "N", "the application id the store platform issued",
      readStoreAppId},
     {"store-app-key", "TAVREL_STORE_APP_KEY", "KEY", "the application key the store platform issued",
@@ -288,6 +303,10 @@ bool parseAppSettings(int argc, const char* const argv[], const AppEnvironment& 
         *error = "--server local and a server address exclude each other";
         return false;
     }
+    if (settings->serverDelay.count() > 0 && !settings->localServer) {
+        *error = "--server-delay needs --server local";
+        return false;
+    }
     return true;
 }
 
@@ -339,6 +358,7 @@ bool applyGameSettings(const AppSettings& settings, std::unique_ptr<FakeGameServ
     }
     // A game session of days polls every 10 s: only the latest requests are kept.
     server->setLogLimit(kLocalServerLogLimit);
+    server->setReplyDelay(settings.serverDelay);
     server->loadDemoReplies(gx::GxResourceRoot::getPath() + kDemoRepliesFolder);
     setServerAddress(server->address());
     *localServer = std::move(server);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@ struct AppSettings {
     std::optional<std::string> serverAddress;
     // --server local: the game's own stand-in for its server, started in the process.
     bool localServer = false;
+    // How much longer the local server holds each answer, to show what slow answers do.
+    std::chrono::milliseconds serverDelay{0};
     // The application's credentials at the store platform, which issues them to whoever publishes the
     // build: a number and 32 lowercase hexadecimal digits. The key is never printed.
     int storeAppId = 0;

@@ -332,6 +332,17 @@ def ui_flat(colour):
     return lambda canvas, x, y, w, h: canvas.rect(x, y, w, h, colour)
 
 
+def ui_emblem(ground, rule):
+    """A diamond filled with ground inside a rule, on a transparent square: one face of the busy
+    overlay's turning emblem."""
+    def draw(canvas, x, y, w, h):
+        canvas.rect(x, y, w, h, CLEAR)
+        radius = min(w, h) // 2 - 1
+        canvas.diamond(x + w // 2, y + h // 2, radius, radius + 1, ground)
+        canvas.diamond(x + w // 2, y + h // 2, radius, 8, rule)
+    return draw
+
+
 def background_sheet(first, second):
     """Two battle backgrounds, one above the other."""
     def draw(canvas):
@@ -428,6 +439,10 @@ SHEETS = {
     "Common/PVR_Common_1": ui_sheet([("common_badge.png", 0, 0, 64, 64, ui_diamond),
                                      ("common_red_dot.png", 64, 0, 24, 24, ui_flat(LACQUER)),
                                      ("sk_unit_placeholder.png", 96, 0, 48, 96, figure)]),
+    # The busy overlay: the emblem's front and back and the dot after its text.
+    "Common/PVR_Common_2": ui_sheet([("du_qu_zhong_00001.png", 0, 0, 120, 120, ui_emblem(GOLD, LACQUER)),
+                                     ("du_qu_zhong_00018.png", 120, 0, 120, 120, ui_emblem(JADE, GOLD)),
+                                     ("dian.png", 240, 0, 12, 12, ui_flat(IVORY))]),
     "Loading/PVR_Loading_0": ui_sheet([("loading_bar.png", 0, 0, 256, 24, ui_flat(GOLD)),
                                        ("loading_bar_frame.png", 0, 32, 256, 32, ui_button)]),
     "Main_UI/PVR_Main_UI_0": ui_sheet([("main_banner.png", 0, 0, 192, 64, ui_button),

@@ -163,6 +163,7 @@ struct FakeGameServer::State {
     std::deque<FakeGameRequest> log;
     size_t logLimit = 0;
     size_t received = 0;
+    std::chrono::milliseconds replyDelay{0};
     // Last, so it goes first: its threads stop before anything they use.
     GxLocalHttpServer http;
 
@@ -170,8 +171,10 @@ struct FakeGameServer::State {
         FakeGameRequest request = understand(record);
         Route route;
         std::optional<FakeGameReply> reply;
+        std::chrono::milliseconds extraDelay{0};
         {
             std::lock_guard<std::mutex> lock(mutex);
+            extraDelay = replyDelay;
             auto known =
                 request.idempotencyKey.empty() ? remembered.end() : remembered.find(request.idempotencyKey);
             if (known != remembered.end()) {
@@ -191,7 +194,9 @@ struct FakeGameServer::State {
         if (!request.replayed) {
             remember(request.idempotencyKey, *reply);
         }
-        return toHttp(request.replayed ? FakeGameReply::raw(reply->body) : *reply);
+        GxLocalHttpReply http = toHttp(request.replayed ? FakeGameReply::raw(reply->body) : *reply);
+        http.delay += extraDelay;
+        return http;
     }
 
     // Under the lock: the script's next reply; else the route, handed out to run outside the lock; else
@@ -211,9 +216,15 @@ struct FakeGameServer::State {
             *route = routed->second;
             return std::nullopt;
         }
+        return demoReplyOf(request);
+    }
+
+    // Under the lock: the request's player's own demo reply, else the shared one.
+    std::optional<FakeGameReply> demoReplyOf(const FakeGameRequest& request) const {
         if (const std::string* own = playerReply(request)) {
             return FakeGameReply::raw(withServerTime(*own));
         }
+        const std::string& action = request.action;
         auto demo = demoReplies.find(action);
         if (demo != demoReplies.end()) {
             return FakeGameReply::raw(withServerTime(demo->second));
@@ -325,6 +336,11 @@ size_t FakeGameServer::loadDemoReplies(const std::string& folder) {
     return count;
 }
 
+std::optional<FakeGameReply> FakeGameServer::demoReply(const FakeGameRequest& request) const {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->demoReplyOf(request);
+}
+
 std::vector<FakeGameRequest> FakeGameServer::requests() const {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     return std::vector<FakeGameRequest>(m_state->log.begin(), m_state->log.end());
@@ -369,6 +385,11 @@ void FakeGameServer::setLogLimit(size_t count) {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     m_state->logLimit = count;
     m_state->trimLog();
+}
+
+void FakeGameServer::setReplyDelay(std::chrono::milliseconds delay) {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->replyDelay = delay;
 }
 
 bool FakeGameServer::waitForRequests(size_t count, std::chrono::milliseconds timeout) const {

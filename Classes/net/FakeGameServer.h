@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,9 @@ public:
     // reply for when its "userid" is the account that player's "User/CreatUser" reply creates (the field
     // after the status). The player's other actions get the shared replies.
     size_t loadDemoReplies(const std::string& folder);
+    // The demo reply the request would get now (its player's own, else the shared one); empty when there
+    // is none. For routes that only add a condition to the demo.
+    std::optional<FakeGameReply> demoReply(const FakeGameRequest& request) const;
 
     // The requests kept, oldest first: all, or those of one action.
     std::vector<FakeGameRequest> requests() const;
@@ -100,6 +104,8 @@ public:
     size_t requestCount() const;
     // Keeps only the latest count requests (0: all), for a server that runs as long as the game.
     void setLogLimit(size_t count);
+    // Every answer is held this much longer than its own delay (replayed ones too), as a slow server's.
+    void setReplyDelay(std::chrono::milliseconds delay);
     // Waits until count requests have arrived; false when timeout passes first.
     bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
 

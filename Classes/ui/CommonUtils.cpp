@@ -1,22 +1,94 @@
 #include "Classes/ui/CommonUtils.h"
 
+#include <cstdint>
+#include <utility>
+
+#include "Classes/ui/ButtonNode.h"
 #include "engine/GxDirector.h"
+#include "engine/base/GxUtf.h"
 #include "engine/input/GxTouchDispatcher.h"
 #include "engine/labels/GxLabelTTF.h"
+#include "engine/sprites/GxSprite.h"
+#include "engine/sprites/GxSpriteFrame.h"
+#include "engine/sprites/GxSpriteFrameCache.h"
 
 namespace {
 
 int s_touchLocks = 0;
 
-void setTouchDispatch(bool on) {
-    gx::GxDirector::sharedDirector()->getTouchDispatcher()->setDispatchEvents(on);
+// What getButton adds to its normal picture's size when it is given none.
+constexpr float kButtonTouchMargin = 5.0f;
+// The code point gxUtf8ToCodePoints gives a malformed character (so U+FFFF, a noncharacter, is refused
+// too).
+constexpr std::uint32_t kMalformedCharacter = 0xFFFF;
+
+gx::GxTouchDispatcher* touchDispatcher() {
+    return gx::GxDirector::sharedDirector()->getTouchDispatcher();
+}
+
+void showPressed(gx::GxNode* normal, gx::GxNode* pressed, bool down) {
+    normal->setVisible(!down);
+    pressed->setVisible(down);
+}
+
+// How many bytes the code point takes in UTF-8.
+size_t utf8Bytes(std::uint32_t codePoint) {
+    return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
 }
 
 }  // namespace
 
+CommonUtils::ButtonNode* CommonUtils::getButton(gx::GxNode* normal, gx::GxNode* pressed,
+                                                std::function<void()> onClick, const gx::GxSize& touchSize) {
+    if (!normal || !pressed) {
+        return nullptr;
+    }
+    gx::GxSize size = touchSize;
+    if (size.width < 1.0f || size.height < 1.0f) {
+        size = normal->getContentSize();
+        size.width += kButtonTouchMargin;
+        size.height += kButtonTouchMargin;
+    }
+    ButtonNode* button = ButtonNode::create(size);
+    if (!button) {
+        return nullptr;
+    }
+    pressed->setVisible(false);
+    button->addChild(normal);
+    button->addChild(pressed);
+    // The pictures are the button's children: they live as long as its callbacks can run.
+    button->setBeganCallback([normal, pressed](bool) { showPressed(normal, pressed, true); });
+    button->setMovedCallback([normal, pressed](bool inside) { showPressed(normal, pressed, inside); });
+    button->setEndedCallback([normal, pressed, onClick = std::move(onClick)](bool inside) {
+        showPressed(normal, pressed, false);
+        if (inside && onClick) {
+            onClick();
+        }
+    });
+    // A touch taken away (a touch lock) would otherwise leave the button pressed.
+    button->setCancelledCallback([normal, pressed](bool) { showPressed(normal, pressed, false); });
+    return button;
+}
+
+CommonUtils::ButtonNode* CommonUtils::getImageButton(const char* normalImage, const char* pressedImage,
+                                                     std::function<void()> onClick) {
+    return getButton(gx::GxSprite::create(normalImage), gx::GxSprite::create(pressedImage),
+                     std::move(onClick), gx::GxSize());
+}
+
+gx::GxSpriteFrame* CommonUtils::getSpriteFrame(const char* name) {
+    if (gx::GxSpriteFrame* frame = gx::GxSpriteFrameCache::spriteFrameOrTextureByName(name)) {
+        return frame;
+    }
+    return gx::GxSpriteFrame::createWithTexture(gx::gxWhiteTexture(), gx::GxRect(0.0f, 0.0f, 2.0f, 2.0f));
+}
+
 void CommonUtils::lockTouches() {
     ++s_touchLocks;
-    setTouchDispatch(false);
+    touchDispatcher()->setDispatchEvents(false);
+    if (s_touchLocks == 1) {
+        touchDispatcher()->cancelClaimedTouches();
+    }
 }
 
 void CommonUtils::unlockTouches() {
@@ -25,7 +97,7 @@ void CommonUtils::unlockTouches() {
         return;
     }
     s_touchLocks = 0;
-    setTouchDispatch(true);
+    touchDispatcher()->setDispatchEvents(true);
 }
 
 int CommonUtils::getTouchLockCount() {
@@ -45,4 +117,22 @@ void CommonUtils::splitMessageAndTitle(const std::string& text, std::string& mes
     message = text.substr(0, hash);
     title =
         hash == std::string::npos ? "测试使用" : text.substr(hash + 1, text.find('#', hash + 1) - hash - 1);
+}
+
+void str_to_char_utf8(const char* text, std::vector<std::string>& out, int mode) {
+    if (!text) {
+        return;
+    }
+    const std::vector<std::uint32_t> codePoints = gx::gxUtf8ToCodePoints(text, -1);
+    for (std::uint32_t codePoint : codePoints) {
+        if (codePoint == kMalformedCharacter) {
+            return;
+        }
+    }
+    size_t start = 0;
+    for (std::uint32_t codePoint : codePoints) {
+        const size_t end = start + utf8Bytes(codePoint);
+        out.push_back(mode == 1 ? std::string(text, end) : std::string(text + start, end - start));
+        start = end;
+    }
 }

@@ -1,21 +1,46 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/GxArray.h"
+#include "engine/base/GxGeometry.h"
 #include "engine/base/GxTypes.h"
 
 namespace gx {
 class GxLabelTTF;
-}
+class GxNode;
+class GxSpriteFrame;
+}  // namespace gx
 
 // Helpers the screens share. Main thread only.
 class CommonUtils {
 public:
     // An invisible touchable node (ButtonNode.h).
     class ButtonNode;
+    // A node that hands each frame's time to a function (UpdateNode.h).
+    class UpdateNode;
+    // A sprite whose edges fade out to transparent (MaskSprite.h).
+    class MaskSprite;
 
-    // One touch lock more: while any is held the director's touch dispatcher delivers no touch.
+    // A push button of two pictures: pressed shows while a touch that began on the button is on it,
+    // normal otherwise; onClick runs when such a touch is lifted on it (an empty one is skipped). The
+    // touch size is touchSize, or, when it is under one point either way, normal's content size plus
+    // five points each way; it is centred on the button's position, so callers place both pictures at
+    // the button's origin. Non-swallowing, priority 1. Null when either picture is.
+    static ButtonNode* getButton(gx::GxNode* normal, gx::GxNode* pressed, std::function<void()> onClick,
+                                 const gx::GxSize& touchSize);
+    // getButton over two pictures named as sprite frames or image files (the white square when neither),
+    // with the default touch size.
+    static ButtonNode* getImageButton(const char* normalImage, const char* pressedImage,
+                                      std::function<void()> onClick);
+    // The sprite frame of that name, else a frame over the image file of that name, else one over the
+    // engine's 2x2 white texture: never null.
+    static gx::GxSpriteFrame* getSpriteFrame(const char* name);
+
+    // One touch lock more: while any is held the director's touch dispatcher delivers no touch. The
+    // first also cancels every touch a delegate has claimed, whose end would otherwise never come.
     static void lockTouches();
     // One touch lock less; touches flow again when the last one goes. An extra unlock changes nothing.
     static void unlockTouches();
@@ -38,3 +63,9 @@ public:
     // A further "#" ends the title.
     static void splitMessageAndTitle(const std::string& text, std::string& message, std::string& title);
 };
+
+// Appends the UTF-8 text's characters (code points, so a character beyond U+FFFF stays whole) to out:
+// with mode 1 every prefix, shortest first ("a", "ab", "abc"), with any other mode one string per
+// character. Appends after what out holds; null text or text that is not UTF-8 appends nothing. Whoever
+// counts UTF-16 units sums the pieces' own (gxUtf8Utf16Length).
+void str_to_char_utf8(const char* text, std::vector<std::string>& out, int mode);

@@ -78,6 +78,7 @@ bool GxTouchDispatcher::init() {
     m_toAdd = false;
     m_toRemove = false;
     m_toQuit = false;
+    m_toCancel = false;
     return true;
 }
 
@@ -128,6 +129,14 @@ void GxTouchDispatcher::removeDelegate(GxTouchDelegate* delegate) {
         m_delegatesToRemove.push_back(delegate);
         m_toRemove = true;
     }
+}
+
+void GxTouchDispatcher::cancelClaimedTouches() {
+    if (isLocked()) {
+        m_toCancel = true;
+        return;
+    }
+    forceCancelClaimedTouches();
 }
 
 void GxTouchDispatcher::removeAllDelegates() {
@@ -232,8 +241,7 @@ void GxTouchDispatcher::touches(GxSet* touches, GxEvent* event, Phase phase) {
     if (!touches) {
         return;
     }
-    ++m_lockDepth;
-    {
+    asDispatch([&] {
         // The caller's set is walked from a copy of its members: a delegate may end the touches or
         // hand the set on while the walk is under way.
         const GxRetainRef keepTouches(touches);
@@ -252,11 +260,7 @@ void GxTouchDispatcher::touches(GxSet* touches, GxEvent* event, Phase phase) {
         if (hasStandard && unswallowed->count() > 0) {
             dispatchStandard(unswallowed, event, phase);
         }
-    }
-    --m_lockDepth;
-    if (!isLocked()) {
-        applyPendingChanges();
-    }
+    });
 }
 
 void GxTouchDispatcher::dispatchTargeted(GxSet* touches, GxSet* unswallowed, bool unswallowedIsCopy,
@@ -330,6 +334,11 @@ void GxTouchDispatcher::applyPendingChanges() {
             forceRemoveDelegate(delegate);
         }
     }
+    // After the removals: a delegate that left during the dispatch has already gone from the scene.
+    if (m_toCancel) {
+        m_toCancel = false;
+        forceCancelClaimedTouches();
+    }
     if (m_toAdd) {
         m_toAdd = false;
         const std::vector<GxRetainRef> arriving = snapshot(m_handlersToAdd);
@@ -344,6 +353,21 @@ void GxTouchDispatcher::applyPendingChanges() {
         m_toQuit = false;
         forceRemoveAllDelegates();
     }
+}
+
+void GxTouchDispatcher::forceCancelClaimedTouches() {
+    // Counts as a dispatch: what the cancelled delegates register or unregister waits for its end.
+    asDispatch([this] {
+        for (const GxRetainRef& handlerRef : snapshot(m_targetedHandlers)) {
+            auto* handler = static_cast<GxTargetedTouchHandler*>(handlerRef.get());
+            GxSet* claimed = handler->getClaimedTouches();
+            const std::vector<GxRetainRef> touches(claimed->begin(), claimed->end());
+            for (const GxRetainRef& touch : touches) {
+                handler->getDelegate()->touchCancelled(static_cast<GxTouch*>(touch.get()), nullptr);
+                claimed->removeObject(touch.get());
+            }
+        }
+    });
 }
 
 }  // namespace gx

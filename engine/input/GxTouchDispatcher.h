@@ -36,6 +36,11 @@ public:
     // Off drops every phase of every touch (claims made earlier are kept).
     void setDispatchEvents(bool dispatchEvents) { m_dispatchEvents = dispatchEvents; }
     bool isDispatchEvents() const { return m_dispatchEvents; }
+    // Every touch a targeted delegate has claimed gets touchCancelled (with a null event) and leaves the
+    // claim, so its later phases reach nobody: for whoever switches dispatch off while fingers are down,
+    // which would otherwise leave the claimers waiting for ends that never come. Whatever dispatch is set
+    // to. Asked during a dispatch, it waits for the outermost one to end, like registration changes.
+    void cancelClaimedTouches();
 
     void touchesBegan(GxSet* touches, GxEvent* event) override;
     void touchesMoved(GxSet* touches, GxEvent* event) override;
@@ -48,11 +53,22 @@ private:
     enum Phase { kPhaseBegan = 0, kPhaseMoved = 1, kPhaseEnded = 2, kPhaseCancelled = 3 };
 
     bool isLocked() const { return m_lockDepth > 0; }
+    // Runs work as one dispatch: registration changes made meanwhile wait until the outermost ends.
+    template <class Work>
+    void asDispatch(Work&& work) {
+        ++m_lockDepth;
+        work();
+        --m_lockDepth;
+        if (!isLocked()) {
+            applyPendingChanges();
+        }
+    }
     void touches(GxSet* touches, GxEvent* event, Phase phase);
     void dispatchTargeted(GxSet* touches, GxSet* unswallowed, bool unswallowedIsCopy, GxEvent* event,
                           Phase phase);
     void dispatchStandard(GxSet* touches, GxEvent* event, Phase phase);
     void applyPendingChanges();
+    void forceCancelClaimedTouches();
 
     void addHandler(GxTouchHandler* handler, GxArray* list);
     void forceAddHandler(GxTouchHandler* handler, GxArray* list);
@@ -73,6 +89,7 @@ private:
     bool m_toAdd = false;
     bool m_toRemove = false;
     bool m_toQuit = false;
+    bool m_toCancel = false;
     bool m_dispatchEvents = false;
 };
 

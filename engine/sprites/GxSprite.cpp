@@ -265,9 +265,24 @@ void GxSprite::sortAllChildren() {
 }
 
 void GxSprite::draw() {
+    if (beginDraw()) {
+        drawQuad(m_quad);
+    }
+}
+
+void GxSprite::drawQuad(const gxV3F_C4B_T2F_Quad& quad) {
+    // Client-side arrays: nothing on the sprite's path leaves a vertex buffer bound.
+    glVertexAttribPointer(kGxVertexAttribPosition, 3, GL_FLOAT, GL_FALSE, kVertexStride, &quad.tl.vertices);
+    glVertexAttribPointer(kGxVertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, kVertexStride, &quad.tl.texCoords);
+    glVertexAttribPointer(kGxVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride, &quad.tl.colors);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++g_uNumberOfDraws;
+}
+
+bool GxSprite::beginDraw() {
     GxGLProgram* program = getShaderProgram();
     if (m_batchNode || !program || !m_texture) {
-        return;
+        return false;
     }
     gxGLEnable(getGLServerState());
     program->use();
@@ -283,14 +298,7 @@ void GxSprite::draw() {
     }
     gxGLBindTexture2D(m_texture->getName());
     gxGLEnableVertexAttribs(kGxVertexAttribFlagPosColorTex);
-    // Client-side arrays: nothing on the sprite's path leaves a vertex buffer bound.
-    glVertexAttribPointer(kGxVertexAttribPosition, 3, GL_FLOAT, GL_FALSE, kVertexStride, &m_quad.tl.vertices);
-    glVertexAttribPointer(kGxVertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, kVertexStride,
-                          &m_quad.tl.texCoords);
-    glVertexAttribPointer(kGxVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
-                          &m_quad.tl.colors);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++g_uNumberOfDraws;
+    return true;
 }
 
 void GxSprite::updateTransform() {

@@ -125,7 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "(got 'http://game.example.com/')"},
         BadCase{{"--server", "remote"}, "--server: expected local (got 'remote')"},
         BadCase{{"--server", "local", "--server-address", "10.0.0.7"},
-                "--server local and a server address exclude each other"}));
+                "--server local and a server address exclude each other"},
+        BadCase{{"--server", "local", "--server-delay", "-1"},
+                "--server-delay: expected a number of seconds from 0 to 600 (got '-1')"},
+        BadCase{{"--server", "local", "--server-delay", "601"},
+                "--server-delay: expected a number of seconds from 0 to 600 (got '601')"},
+        BadCase{{"--server", "local", "--server-delay", "3s"},
+                "--server-delay: expected a number of seconds from 0 to 600 (got '3s')"},
+        BadCase{{"--server-delay", "3"}, "--server-delay needs --server local"}));
 
 // The key is a secret: a malformed one is refused without being repeated anywhere.
 TEST_F(AppSettingsTest, AMalformedKeyIsRefusedWithoutRepeatingIt) {
@@ -194,6 +201,16 @@ TEST_F(AppSettingsTest, TheLocalServerStartsOnTheLoopbackAndBecomesTheServerAddr
     ASSERT_TRUE(applyGameSettings(m_settings, &none, &m_error)) << m_error;
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(SERVER_API_URL(), "http://10.0.0.7/tavrel/index.php?r=");
+}
+
+TEST_F(AppSettingsTest, TheLocalServerHoldsItsAnswersForTheDelayGiven) {
+    ASSERT_TRUE(parse({})) << m_error;
+    EXPECT_EQ(m_settings.serverDelay.count(), 0);
+    m_environment = {{"TAVREL_SERVER", "local"}, {"TAVREL_SERVER_DELAY", "0.25"}};
+    ASSERT_TRUE(parse({})) << m_error;
+    EXPECT_EQ(m_settings.serverDelay.count(), 250);
+    ASSERT_TRUE(parse({"--server-delay=3"})) << m_error;
+    EXPECT_EQ(m_settings.serverDelay.count(), 3000);
 }
 
 TEST_F(AppSettingsTest, AMalformedVariableNamesTheVariable) {

@@ -1,6 +1,10 @@
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,13 +18,16 @@
 #include "Classes/shell/MainPage.h"
 #include "Classes/shell/UpdateLayer.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/ui/CLayerLoading.h"
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
 #include "app/AppSettings.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxArray.h"
+#include "engine/labels/GxLabelTTF.h"
 #include "engine/menus/GxMenu.h"
 #include "engine/nodes/GxScene.h"
+#include "engine/platform/GxEGLViewProtocol.h"
 #include "engine/platform/linux/GxRunLoop.h"
 #include "engine/platform/linux/GxStorePlatform.h"
 #include "tests/support/GameFixture.h"
@@ -65,6 +72,10 @@ constexpr gxColor4B kDialoguePaper{226, 214, 180, 255};
 // The same hills and street in full light, with no tutorial over the town.
 constexpr gxColor4B kLitTownHills{40, 112, 88, 255};
 constexpr gxColor4B kLitTownStreet{112, 84, 52, 255};
+// The busy overlay's emblem, front and back, and its dots.
+constexpr gxColor4B kEmblemFront{206, 164, 64, 255};
+constexpr gxColor4B kEmblemBack{40, 112, 88, 255};
+constexpr gxColor4B kDot{226, 214, 180, 255};
 
 // The whole game on the test window, as a player starts it: the store's stand-in logs in with a demo
 // player's token and the local server answers from the sample pack's demo replies, as scripts/run.sh has
@@ -112,6 +123,29 @@ protected:
     std::unique_ptr<AppController> m_controller;
 };
 
+// The dots after the busy overlay's text, while it shows them.
+int busyDots() {
+    const GxNode* text = CLayerLoading::getInstance()->getTextLabel();
+    return text ? static_cast<int>(text->getChildrenCount()) : 0;
+}
+
+GxNode* firstBusyDot() {
+    return static_cast<GxNode*>(
+        CLayerLoading::getInstance()->getTextLabel()->getChildren()->objectAtIndex(0));
+}
+
+// The pixel of the test window where the middle of node is drawn, through the GL's viewport (whole
+// pixels) over the design size.
+GxPoint windowPixelOf(GxNode* node) {
+    const GxSize size = node->getContentSize();
+    const GxPoint middle = node->convertToWorldSpace(GxPoint(size.width / 2.0f, size.height / 2.0f));
+    const GxSize design = GxDirector::sharedDirector()->getOpenGLView()->getDesignResolutionSize();
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return GxPoint(std::floor(viewport[0] + middle.x * viewport[2] / design.width),
+                   std::floor(viewport[1] + middle.y * viewport[3] / design.height));
+}
+
 bool inTown() {
     WindowManager* windows = WindowManager::getInstance();
     return windows->getCurrentPage() == GAME_SCENE_MAIN && !windows->isSwitching() &&
@@ -158,10 +192,36 @@ TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
     EXPECT_EQ(m_server->actions(), std::vector<std::string>{"user/CheckVer"})
         << "nothing sent before the start";
 
+    // The server holds the login data back until the busy overlay has drawn its emblem and dots; a second
+    // press of the start button meanwhile reaches nothing.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    m_server->route("User/GetInfo", [released, server = m_server.get()](const FakeGameRequest& request) {
+        released.wait_for(std::chrono::seconds(60));
+        return *server->demoReply(request);
+    });
+    GxInputScript toBusy;
+    toBusy.tap({480, 62}).waitFor("the busy overlay's second dot", [] { return busyDots() >= 2; });
+    const bool busy = play(toBusy);
+    if (!busy) {
+        release.set_value();
+    }
+    ASSERT_TRUE(busy) << toBusy.failure() << "; sent: " << ::testing::PrintToString(m_server->actions());
+    const CLayerLoading* overlay = CLayerLoading::getInstance();
+    EXPECT_TRUE(shownPixelNear(32, 32, overlay->getFrontEmblem()->isVisible() ? kEmblemFront : kEmblemBack))
+        << "the emblem";
+    const GxPoint dot = windowPixelOf(firstBusyDot());
+    EXPECT_TRUE(shownPixelNear(static_cast<int>(dot.x), static_cast<int>(dot.y), kDot)) << "the first dot";
+    GxInputScript pressAgain;
+    pressAgain.tap({480, 62}).wait(10);
+    play(pressAgain);
+    release.set_value();
+
     GxInputScript toTown;
-    startTheGame(toTown);
+    toTown.waitFor("the town", inTown).wait(30);
     ASSERT_TRUE(play(toTown)) << toTown.failure()
                               << "; sent: " << ::testing::PrintToString(m_server->actions());
+    EXPECT_EQ(m_server->requests("User/CreatUser").size(), 1u) << "the press during the wait was not taken";
     EXPECT_EQ(findInScene<UpdateLayer>(), nullptr) << "the start screen has gone";
     EXPECT_EQ(DB_User::getInstance()->getName(), "主公") << "the demo player's login data";
     EXPECT_NE(findInScene<GameGuideLayer>(), nullptr) << "a new player's first chapter";

@@ -151,6 +151,18 @@ TEST_F(FakeGameServerThreadTest, TheSamplePackAnswersTheDemoAccountsActions) {
     EXPECT_EQ(action("User/CreatUser", "token=local-demo-veteran").body, "1#10002#tavrel-veteran");
     EXPECT_EQ(action("User/GetInfo", "userid=10002").body.rfind("1#0%老将%20%", 0), 0u)
         << "the returning player";
+
+    // What a route that only adds a condition answers with.
+    FakeGameRequest veteran;
+    veteran.action = "User/GetInfo";
+    veteran.params["userid"] = "10002";
+    ASSERT_TRUE(m_server.demoReply(veteran));
+    EXPECT_EQ(m_server.demoReply(veteran)->body.rfind("1#0%老将%20%", 0), 0u);
+    veteran.params["userid"] = "10001";
+    ASSERT_TRUE(m_server.demoReply(veteran));
+    EXPECT_EQ(m_server.demoReply(veteran)->body.rfind("1#0%主公%", 0), 0u) << "the shared reply";
+    veteran.action = "User/NoSuchAction";
+    EXPECT_FALSE(m_server.demoReply(veteran));
 }
 
 TEST_F(FakeGameServerThreadTest, ADemoReplyTellsTheServersClockWhereItSaysNow) {
@@ -188,6 +200,15 @@ TEST_F(FakeGameServerThreadTest, AKeyAlreadyAnsweredGetsTheSameAnswerWithoutRunn
     m_server.script("User/GetInfo", {FakeGameReply::httpError(500), FakeGameReply::success("ok")});
     EXPECT_EQ(action("User/GetInfo", "", "n-3").httpCode, 500);
     EXPECT_EQ(action("User/GetInfo", "", "n-3").body, "1#ok") << "a failure is not remembered";
+}
+
+TEST_F(FakeGameServerThreadTest, AReplyDelayHoldsEveryAnswer) {
+    m_server.reply("User/Slow", FakeGameReply::success("late"));
+    m_server.setReplyDelay(std::chrono::milliseconds(300));
+    const auto start = std::chrono::steady_clock::now();
+    const Answer answer = action("User/Slow");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(answer.body, "1#late");
 }
 
 TEST_F(FakeGameServerThreadTest, KeepsOnlyTheLatestRequestsWhenLimited) {

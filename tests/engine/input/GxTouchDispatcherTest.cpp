@@ -612,5 +612,61 @@ TEST_F(GxTouchDispatcherTest, ClaimedTouchesAreReleasedWithTheirHandler) {
     EXPECT_EQ(touch(1)->retainCount(), before);
 }
 
+// Cancelling the claims of a lock
+
+TEST_F(GxTouchDispatcherTest, CancellingClaimsTellsEachClaimerOnceAndTheRestReachesNobody) {
+    Recorder* a = recorder("A", "1");
+    Recorder* b = recorder("B");
+    Recorder* s = recorder("S");
+    m_dispatcher->addTargetedDelegate(a, -10, false);
+    m_dispatcher->addTargetedDelegate(b, 0, false);
+    m_dispatcher->addStandardDelegate(s, 0);
+    play({{'b', {1, 2}}, {'d', {}}});
+    m_journal.clear();
+    m_dispatcher->cancelClaimedTouches();
+    EXPECT_EQ(m_journal, (Journal{"A cancelled 1", "B cancelled 1", "B cancelled 2"}))
+        << "claims are cancelled while dispatch is off";
+    EXPECT_EQ(
+        static_cast<GxTargetedTouchHandler*>(m_dispatcher->findHandler(b))->getClaimedTouches()->count(), 0u);
+    m_journal.clear();
+    m_dispatcher->cancelClaimedTouches();
+    play({{'D', {}}, {'m', {1, 2}}, {'e', {1, 2}}});
+    EXPECT_EQ(m_journal, (Journal{"S touchesMoved 1,2", "S touchesEnded 1,2"}))
+        << "nothing claimed is left to cancel, and the touches' ends reach no targeted delegate";
+}
+
+TEST_F(GxTouchDispatcherTest, CancellingClaimsDuringADispatchWaitsForItsEnd) {
+    Recorder* a = recorder("A");
+    Recorder* b = recorder("B");
+    m_dispatcher->addTargetedDelegate(a, 0, false);
+    m_dispatcher->addTargetedDelegate(b, 1, false);
+    a->hook = [&](const std::string& call, GxTouch* t) {
+        if (call == "began" && t == touch(2)) {
+            m_dispatcher->cancelClaimedTouches();
+        }
+    };
+    play({{'b', {1}}, {'b', {2}}});
+    EXPECT_EQ(m_journal, (Journal{"A began 1", "B began 1", "A began 2", "B began 2", "A cancelled 1",
+                                  "A cancelled 2", "B cancelled 1", "B cancelled 2"}))
+        << "the touch that began in that dispatch is claimed first, then cancelled with the others";
+}
+
+TEST_F(GxTouchDispatcherTest, ADelegateLeavingInItsCancellationStaysUntilTheCancellingEnds) {
+    Recorder* a = recorder("A");
+    m_dispatcher->addTargetedDelegate(a, 0, false);
+    bool registeredInside = false;
+    a->hook = [&](const std::string& call, GxTouch*) {
+        if (call == "cancelled") {
+            m_dispatcher->removeDelegate(a);
+            registeredInside = m_dispatcher->findHandler(a) != nullptr;
+        }
+    };
+    play({{'b', {1, 2}}});
+    m_dispatcher->cancelClaimedTouches();
+    EXPECT_TRUE(registeredInside);
+    EXPECT_EQ(m_journal, (Journal{"A began 1", "A began 2", "A cancelled 1", "A cancelled 2"}));
+    EXPECT_EQ(m_dispatcher->findHandler(a), nullptr);
+}
+
 }  // namespace
 }  // namespace gx::test
