@@ -139,13 +139,19 @@ def diamond_plate(size, ground, colour, margin, thickness):
 
 
 def intro_pieces():
-    """The intro skeleton's atlas page: a gold seal (0-127) and a lacquer banner (128-255), 128 x 128
-    each."""
-    page = Canvas(256, 128, NIGHT)
+    """The atlas page "SKAnimationAtlas": the intro skeleton's gold seal (0-127) and lacquer banner
+    (128-255), 128 x 128 each, and below them the 96 x 96 square of the equipment slots' refresh effect
+    (an ivory rim, clear inside)."""
+    page = Canvas(256, 256, NIGHT)
     page.rect(0, 0, 128, 128, GOLD)
     page.diamond(64, 64, 56, 10, LACQUER)
     page.rect(128, 0, 128, 128, LACQUER)
     page.rect(136, 56, 112, 16, GOLD)
+    page.rect(0, 128, 96, 96, CLEAR)
+    page.rect(0, 128, 96, 10, IVORY)
+    page.rect(0, 214, 96, 10, IVORY)
+    page.rect(0, 128, 10, 96, IVORY)
+    page.rect(86, 128, 10, 96, IVORY)
     return page
 
 
@@ -209,6 +215,72 @@ def card_pictures():
         rarity = number(row, "Rarity")
         add("%d_Battle.png" % troop, lambda g=ground, r=rarity, m=troop: card(96, 96, g, r, m))
     return pictures
+
+
+# Item frames by quality 0 to 6: the rarity colours, then red for the sixth star.
+QUALITY_COLOURS = RARITY_COLOURS + [(200, 40, 40)]
+# The selection mark of an equipment slot: a cyan found in no frame.
+SELECTION_CYAN = (60, 220, 230)
+
+
+def ring(size, colour, thickness, inner=GOLD):
+    """A square frame, clear inside: a band of the colour along the edges and a thin inner rule."""
+    frame = Canvas(size, size, CLEAR)
+    frame.outline(0, thickness, colour)
+    frame.outline(thickness, 2, inner)
+    return frame
+
+
+def fragment_silhouette():
+    """The shape a fragment's icon is cut to: a white diamond, clear around it."""
+    shape = Canvas(72, 72, CLEAR)
+    for row in range(72):
+        for col in range(72):
+            if abs(col - 36) + abs(row - 36) <= 34:
+                shape.pixels[row][col] = (255, 255, 255)
+    return shape
+
+
+def label_plate(colour):
+    """A small plate standing for a word: ivory with a rule of the colour along the top and bottom."""
+    plate = Canvas(64, 24, IVORY)
+    plate.rect(0, 0, 64, 4, colour)
+    plate.rect(0, 20, 64, 4, colour)
+    return plate
+
+
+def item_pictures():
+    """The item avatars' pictures, in Uncompressed/: the plates, the quality frames (plain items, general
+    fragments, counsellor cards), the fragment silhouette, the slot markers and selection mark, the reveal
+    effects, the received-item window's frame, flourishes and currency icons, and the dialogs' button."""
+    pictures = {
+        "tan_suo_fang_wu_bei_1.png": lambda: Canvas(92, 92, (40, 44, 60)),
+        "tan_suo_fang_wu_bei_2.png": lambda: Canvas(80, 80, EMBER),
+        "tan_suo_fang_sui_zi_bai.png": fragment_silhouette,
+        "wu_jiang_xin_wu_zhuang_bei_zi.png": lambda: label_plate(STONE),
+        "wu_jiang_xin_ke_zhuang_bei_zi.png": lambda: label_plate(JADE),
+        "wu_jiang_xin_ke_he_cheng_zi.png": lambda: label_plate(GOLD),
+        "ji_ce_pei_zhi_xuan_zhong_1.png": lambda: ring(100, SELECTION_CYAN, 5, SELECTION_CYAN),
+        "wu_jiang_chu_guang.png": lambda: diamond_plate(128, CLEAR, IVORY, 4, 24),
+        "wu_jiang_flash.png": lambda: diamond_plate(256, CLEAR, GOLD, 8, 16),
+        "xing_12.png": lambda: diamond_plate(40, CLEAR, GOLD, 2, 12),
+        "hao_you_lei_bei_fang.png": lambda: framed(60, 60, NIGHT, GOLD, 4, 4),
+        "wu_jiang_xin_xiao_hua_wen.png": lambda: diamond_plate(24, CLEAR, GOLD, 1, 5),
+        "wu_jiang_xin_xiao_hua_wen_1.png": lambda: diamond_plate(24, CLEAR, GOLD, 1, 5),
+        "zhu_jie_mian_tong_zi.png": lambda: diamond_plate(40, CLEAR, BRONZE, 2, 14),
+        "zhan_dou_shen_jin_yan.png": lambda: diamond_plate(40, CLEAR, JADE, 2, 14),
+        "zhu_jie_mian_bao_zi.png": lambda: diamond_plate(40, CLEAR, IVORY, 2, 14),
+        "zhu_jie_mian_yun_zuan_shi.png": lambda: diamond_plate(40, CLEAR, RIVER, 2, 14),
+        # The dialogs' standard button: normal, pressed and disabled.
+        "wu_jiang_xin_an_niu_up.png": lambda: framed(60, 60, LACQUER, GOLD),
+        "wu_jiang_xin_an_niu_down.png": lambda: framed(60, 60, EMBER, GOLD),
+        "wu_jiang_xin_an_niu_hui.png": lambda: framed(60, 60, STONE, IVORY),
+    }
+    for quality, colour in enumerate(QUALITY_COLOURS):
+        pictures["wu_pin_bian_kuang_%d.png" % quality] = lambda c=colour: ring(92, c, 6)
+        pictures["tan_suo_fang_sui_%d.png" % quality] = lambda c=colour: ring(96, c, 4, EMBER)
+        pictures["tan_suo_fang_jun_%d.png" % quality] = lambda c=colour: ring(92, c, 6, LACQUER)
+    return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 
 
 def icon():
@@ -509,6 +581,7 @@ PICTURES = {
     "Uncompressed/loading_2.png": lambda: loading(EMBER, NIGHT),
     **card_pictures(),
     **tutorial_pictures(),
+    **item_pictures(),
 }
 
 
@@ -548,6 +621,25 @@ def write_town_skeleton():
         f.write(json.dumps(skeleton, indent=1, sort_keys=True) + "\n")
 
 
+def write_refresh_skeleton():
+    """The equipment slots' refresh effect "wu_jiang_fang_kuai_1" over the atlas "SKAnimationAtlas": the
+    square of the page grows from the slot and fades within half a second (animation_0)."""
+    skeleton = {
+        "skeleton": {"spine": "2.1.27", "width": 96, "height": 96},
+        "bones": [{"name": "root"}, {"name": "square", "parent": "root"}],
+        "slots": [{"name": "square", "bone": "square", "attachment": "square"}],
+        "skins": {"default": {"square": {"square": {"path": "refresh/square", "width": 96, "height": 96}}}},
+        "animations": {
+            "animation_0": {
+                "bones": {"square": {"scale": [{"time": 0, "x": 0.8, "y": 0.8}, {"time": 0.5, "x": 1.3, "y": 1.3}]}},
+                "slots": {"square": {"color": [{"time": 0, "color": "ffffffff"}, {"time": 0.5, "color": "ffffff00"}]}},
+            },
+        },
+    }
+    with open(os.path.join(RES, "Animation", "Skeleton", "wu_jiang_fang_kuai_1.json"), "w") as f:
+        f.write(json.dumps(skeleton, indent=1, sort_keys=True) + "\n")
+
+
 def main():
     for name, draw in PICTURES.items():
         path = os.path.join(RES, name)
@@ -557,6 +649,7 @@ def main():
     for name, (width, height, frames, draw) in SHEETS.items():
         write_sheet(name, width, height, frames, draw)
     write_town_skeleton()
+    write_refresh_skeleton()
 
 
 if __name__ == "__main__":

@@ -12,9 +12,20 @@ struct GeneralTroopInfo {
     int hitPoints = 0;
 };
 
+// One equipment slot of a general's current grade.
+struct GeneralEquipInfo {
+    int itemId = 0;
+    // How many of the item the bag holds.
+    int ownedCount = 0;
+    // The slot is filled.
+    bool equipped = false;
+    // An exchange recipe makes the item.
+    bool exchangeable = false;
+};
+
 // What the card screens know of one owned general. A stand-in until the general information is built:
-// only the rarity (stars), the fragments of a rarity rise, the troops he leads (filled by whoever holds the
-// record) and the last equipment put on are here yet.
+// only the rarity (stars), the fragments of a rarity rise, the troops he leads and the equipment slots of
+// his grade (both filled by whoever holds the record) and the last equipment put on are here yet.
 struct GeneralInfo {
     // The equipment put on most recently and what it adds.
     struct LastEquip {
@@ -32,4 +43,6 @@ struct GeneralInfo {
     // One per troop of the general's troop list, in its order.
     std::vector<GeneralTroopInfo> troops;
     LastEquip lastEquip;
+    // One per slot of the current grade, in slot order.
+    std::vector<GeneralEquipInfo> equips;
 };

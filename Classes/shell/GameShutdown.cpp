@@ -13,6 +13,7 @@
 #include "Classes/shell/TimeManager.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CLayerLoading.h"
+#include "Classes/ui/HoverFrame.h"
 
 void releaseGameObjects() {
     GameManage::destroyInstance();
@@ -20,6 +21,7 @@ void releaseGameObjects() {
     PushManager::destroyInstance();
     TimeManager::destroyInstance();
     CLayerLoading::destroyInstance();
+    HoverFrame::destroyInstance();
     WindowManager::destroyInstance();
     GameScene::destroyInstance();
     NewBattleLayer::destroyInstance();

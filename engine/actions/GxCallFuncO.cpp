@@ -25,6 +25,10 @@ void GxCallFuncO::execute() {
     }
 }
 
+void GxCallFuncO::setObject(GxObject* object) {
+    gxAssignRetained(m_object, object);
+}
+
 uint32_t GxCallFuncO::getClassTypeInfo() {
     return gxCallFuncTypeInfo();
 }

@@ -24,6 +24,9 @@ public:
     virtual bool initWithTarget(GxObject* callbackTarget, GxCallFuncOSelector callback, GxObject* object);
 
     GxObject* getObject() const { return m_object; }
+    // Retains the new object, then releases the old one; the target and callback stay: how a carried
+    // action is given the argument of each call.
+    void setObject(GxObject* object);
 
 private:
     GxObject* m_object = nullptr;  // retained

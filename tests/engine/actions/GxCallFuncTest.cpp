@@ -133,6 +133,29 @@ TEST_F(GxCallFuncTest, TheObjectFormPassesItsObjectOrNull) {
     receiver->release();
 }
 
+TEST_F(GxCallFuncTest, SettingTheObjectKeepsTheCallbackAndReleasesTheObjectItReplaces) {
+    auto* receiver = new Receiver();
+    bool firstDestroyed = false;
+    auto* first = new Receiver(&firstDestroyed);
+    auto* action = new GxCallFuncO();
+    action->initWithTarget(receiver, gxSelector(&Receiver::calledWithObject), first);
+    first->release();
+    bool secondDestroyed = false;
+    auto* second = new Receiver(&secondDestroyed);
+    action->setObject(second);
+    second->release();
+    EXPECT_TRUE(firstDestroyed);
+    action->execute();
+    EXPECT_EQ(receiver->objects, (std::vector<GxObject*>{second}));
+    action->setObject(second);
+    EXPECT_FALSE(secondDestroyed) << "setting the object it holds keeps it";
+    action->setObject(nullptr);
+    EXPECT_TRUE(secondDestroyed);
+    receiver->objects.clear();
+    action->release();
+    receiver->release();
+}
+
 TEST_F(GxCallFuncTest, ReversesAndCopiesCallTheSameCallback) {
     auto* receiver = new Receiver();
     GxCallFunc* action = GxCallFunc::create(receiver, gxSelector(&Receiver::called));
