@@ -137,7 +137,7 @@ void CItemAvatar::onEnter() {
 
 void CItemAvatar::onExit() {
     // A tooltip of ours leaves with us.
-    endPress();
+    m_press.end();
     gx::gxReleaseNull(m_clickAction);
     gx::gxReleaseNull(m_touchTarget);
     if (m_registered) {
@@ -147,28 +147,21 @@ void CItemAvatar::onExit() {
     GxLayer::onExit();
 }
 
-bool CItemAvatar::isOnFrame(gx::GxTouch* touch) {
-    return m_frame->boundingBox().containsPoint(convertTouchToNodeSpace(touch));
-}
-
 bool CItemAvatar::touchBegan(gx::GxTouch* touch, gx::GxEvent*) {
-    if (!isOnFrame(touch)) {
+    if (!HoverFrame::Press::isOnFrame(this, m_frame, touch)) {
         return false;
     }
     tellTouchTarget(false);
-    const gx::GxPoint where = getParent() ? getParent()->convertToWorldSpace(getPosition()) : getPosition();
-    const float halfHeight = m_frame->getContentSize().height * getScale() * m_frame->getScaleY() * 0.5f;
-    HoverFrame::getInstance()->show(m_itemId, 1, where, halfHeight, m_tooltipContext, nullptr);
-    m_pressed = true;
+    m_press.begin(this, m_frame, 0.0f, m_itemId, m_tooltipContext);
     return true;
 }
 
 void CItemAvatar::touchMoved(gx::GxTouch*, gx::GxEvent*) {}
 
 void CItemAvatar::touchEnded(gx::GxTouch* touch, gx::GxEvent*) {
-    endPress();
+    m_press.end();
     tellTouchTarget(true);
-    if (m_clickAction && isOnFrame(touch)) {
+    if (m_clickAction && HoverFrame::Press::isOnFrame(this, m_frame, touch)) {
         // Held: the click may take the avatar down.
         gx::GxRetainRef action(m_clickAction);
         m_clickAction->execute();
@@ -176,7 +169,7 @@ void CItemAvatar::touchEnded(gx::GxTouch* touch, gx::GxEvent*) {
 }
 
 void CItemAvatar::touchCancelled(gx::GxTouch*, gx::GxEvent*) {
-    endPress();
+    m_press.end();
     tellTouchTarget(true);
 }
 
@@ -207,13 +200,6 @@ void CItemAvatar::tellTouchTarget(bool released) {
     gx::GxRetainRef target(m_touchTarget);
     m_touchTarget->setObject(gx::GxBool::create(released));
     m_touchTarget->execute();
-}
-
-void CItemAvatar::endPress() {
-    if (m_pressed) {
-        m_pressed = false;
-        HoverFrame::getInstance()->hide();
-    }
 }
 
 void CItemAvatar::playAppearLight() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Classes/ui/HoverFrame.h"
 #include "engine/nodes/GxLayer.h"
 #include "engine/nodes/GxRGBAProtocol.h"
 
@@ -80,9 +81,7 @@ public:
     gx::GxLabelTTF* getCountLabel() const { return m_countLabel; }
 
 private:
-    bool isOnFrame(gx::GxTouch* touch);
     void tellTouchTarget(bool released);
-    void endPress();
 
     gx::GxSprite* m_frame = nullptr;
     gx::GxLabelTTF* m_countLabel = nullptr;
@@ -95,6 +94,5 @@ private:
     int m_itemId = 0;
     int m_count = 0;
     bool m_registered = false;
-    // A press of ours shows the tooltip.
-    bool m_pressed = false;
+    HoverFrame::Press m_press;
 };

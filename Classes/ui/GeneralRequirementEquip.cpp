@@ -157,7 +157,7 @@ void GeneralRequirementEquip::onEnterTransitionDidFinish() {
 }
 
 void GeneralRequirementEquip::onExit() {
-    endPress();
+    m_press.end();
     if (m_registered) {
         gx::GxDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
         m_registered = false;
@@ -166,27 +166,19 @@ void GeneralRequirementEquip::onExit() {
     GxLayer::onExit();
 }
 
-bool GeneralRequirementEquip::isOnFrame(gx::GxTouch* touch) {
-    return m_frame->boundingBox().containsPoint(convertTouchToNodeSpace(touch));
-}
-
 bool GeneralRequirementEquip::touchBegan(gx::GxTouch* touch, gx::GxEvent*) {
-    if (!isOnFrame(touch)) {
+    if (!HoverFrame::Press::isOnFrame(this, m_frame, touch)) {
         return false;
     }
-    const gx::GxPoint where = getParent() ? getParent()->convertToWorldSpace(getPosition()) : getPosition();
-    const float halfHeight =
-        m_frame->getContentSize().height * getScale() * m_frame->getScaleY() * 0.5f + 5.0f;
-    HoverFrame::getInstance()->show(m_equipId, 1, where, halfHeight, m_generalId, nullptr);
-    m_pressed = true;
+    m_press.begin(this, m_frame, 5.0f, m_equipId, m_generalId);
     return true;
 }
 
 void GeneralRequirementEquip::touchMoved(gx::GxTouch*, gx::GxEvent*) {}
 
 void GeneralRequirementEquip::touchEnded(gx::GxTouch* touch, gx::GxEvent*) {
-    endPress();
-    if (!m_selectCallback || !isOnFrame(touch)) {
+    m_press.end();
+    if (!m_selectCallback || !HoverFrame::Press::isOnFrame(this, m_frame, touch)) {
         return;
     }
     // Held: the screen told of the selection may take the slot down.
@@ -199,7 +191,7 @@ void GeneralRequirementEquip::touchEnded(gx::GxTouch* touch, gx::GxEvent*) {
 }
 
 void GeneralRequirementEquip::touchCancelled(gx::GxTouch*, gx::GxEvent*) {
-    endPress();
+    m_press.end();
 }
 
 void GeneralRequirementEquip::setTouchPriority(int priority) {
@@ -209,13 +201,6 @@ void GeneralRequirementEquip::setTouchPriority(int priority) {
 void GeneralRequirementEquip::onUnselected(gx::GxObject*) {
     m_selectionMark->setVisible(false);
     m_selected = false;
-}
-
-void GeneralRequirementEquip::endPress() {
-    if (m_pressed) {
-        m_pressed = false;
-        HoverFrame::getInstance()->hide();
-    }
 }
 
 void GeneralRequirementEquip::playRefreshAnimate() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "Classes/ui/HoverFrame.h"
 #include "engine/nodes/GxLayer.h"
 
 namespace gx {
@@ -63,9 +64,7 @@ public:
     gx::GxSprite* getSelectionMark() const { return m_selectionMark; }
 
 private:
-    bool isOnFrame(gx::GxTouch* touch);
     void setGreyCopies(const char* iconName, const char* frameName);
-    void endPress();
     void showSelectionAfterRefresh();
 
     int m_generalId = 0;
@@ -82,6 +81,5 @@ private:
     bool m_selected = false;
     SelectCallback m_selectCallback;
     bool m_registered = false;
-    // A press of ours shows the tooltip.
-    bool m_pressed = false;
+    HoverFrame::Press m_press;
 };

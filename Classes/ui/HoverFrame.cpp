@@ -19,6 +19,7 @@
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxDelayTime.h"
 #include "engine/actions/GxSequence.h"
+#include "engine/input/GxTouch.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/nodes/GxScene.h"
 #include "engine/sprites/GxSprite.h"
@@ -97,6 +98,26 @@ std::string fragmentsNeeded(int star) {
 }
 
 }  // namespace
+
+bool HoverFrame::Press::isOnFrame(gx::GxNode* icon, gx::GxSprite* frame, gx::GxTouch* touch) {
+    return frame->boundingBox().containsPoint(icon->convertTouchToNodeSpace(touch));
+}
+
+void HoverFrame::Press::begin(gx::GxNode* icon, gx::GxSprite* frame, float lift, int itemId, int context) {
+    gx::GxNode* parent = icon->getParent();
+    const gx::GxPoint where = parent ? parent->convertToWorldSpace(icon->getPosition()) : icon->getPosition();
+    const float halfHeight =
+        frame->getContentSize().height * icon->getScale() * frame->getScaleY() * 0.5f + lift;
+    getInstance()->show(itemId, 1, where, halfHeight, context, nullptr);
+    m_showing = true;
+}
+
+void HoverFrame::Press::end() {
+    if (m_showing) {
+        m_showing = false;
+        getInstance()->hide();
+    }
+}
 
 HoverFrame* HoverFrame::getInstance() {
     if (!s_instance) {

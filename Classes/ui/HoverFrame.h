@@ -9,6 +9,8 @@ class CItem;
 
 namespace gx {
 class GxLabelTTF;
+class GxSprite;
+class GxTouch;
 namespace extension {
 class GxScale9Sprite;
 }
@@ -31,6 +33,20 @@ public:
     static constexpr int kContextOwnedStar = 1;
     static constexpr float kRevealDelay = 0.2f;
     static constexpr const char* kFont = "Arial";
+
+    // The press of an icon that shows the tooltip while a finger rests on its frame: one per icon.
+    class Press {
+    public:
+        // Whether the touch lies on the frame (a child of icon), in the icon's space.
+        static bool isOnFrame(gx::GxNode* icon, gx::GxSprite* frame, gx::GxTouch* touch);
+        // Shows the item's tooltip above the icon's frame, raised by lift points.
+        void begin(gx::GxNode* icon, gx::GxSprite* frame, float lift, int itemId, int context);
+        // Takes the tooltip down when this press shows it.
+        void end();
+
+    private:
+        bool m_showing = false;
+    };
 
     // Made on the first call and kept.
     static HoverFrame* getInstance();

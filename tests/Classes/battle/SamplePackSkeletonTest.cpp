@@ -25,13 +25,19 @@ std::unique_ptr<spine::spAtlas> loadAtlas(const std::string& name) {
     return atlas;
 }
 
+std::unique_ptr<spine::spSkeletonData> readSkeleton(spine::spAtlas& atlas, const std::string& name) {
+    spine::spSkeletonJson json(atlas);
+    std::unique_ptr<spine::spSkeletonData> data =
+        json.readSkeletonDataFile(animationFolder() + "Skeleton/" + name + ".json");
+    EXPECT_NE(data, nullptr) << name << ": " << json.getError();
+    return data;
+}
+
 TEST(SamplePackSkeletonTest, TheTownsHallsPlayOneAnimationEach) {
     std::unique_ptr<spine::spAtlas> atlas = loadAtlas("main_page");
     ASSERT_NE(atlas, nullptr);
-    spine::spSkeletonJson json(*atlas);
-    std::unique_ptr<spine::spSkeletonData> data =
-        json.readSkeletonDataFile(animationFolder() + "Skeleton/zhu_ye_jian_zhu.json");
-    ASSERT_NE(data, nullptr) << json.getError();
+    std::unique_ptr<spine::spSkeletonData> data = readSkeleton(*atlas, "zhu_ye_jian_zhu");
+    ASSERT_NE(data, nullptr);
     for (const char* hall : {"chu_zheng", "jiu_guan", "jie_liang_dao", "chuan_song", "ming_jiang_shi_lian"}) {
         EXPECT_NE(data->findAnimation(hall), nullptr) << hall;
         EXPECT_NE(atlas->findRegion(hall), nullptr) << hall;
@@ -42,14 +48,11 @@ TEST(SamplePackSkeletonTest, TheTownsHallsPlayOneAnimationEach) {
 TEST(SamplePackSkeletonTest, TheIntroAndTheSlotRefreshReadOverTheirSharedAtlas) {
     std::unique_ptr<spine::spAtlas> atlas = loadAtlas("SKAnimationAtlas");
     ASSERT_NE(atlas, nullptr);
-    spine::spSkeletonJson json(*atlas);
-    std::unique_ptr<spine::spSkeletonData> intro =
-        json.readSkeletonDataFile(animationFolder() + "Skeleton/pu_sha_tav_rel.json");
-    ASSERT_NE(intro, nullptr) << json.getError();
+    std::unique_ptr<spine::spSkeletonData> intro = readSkeleton(*atlas, "pu_sha_tav_rel");
+    ASSERT_NE(intro, nullptr);
     EXPECT_NE(intro->findAnimation("animation_1"), nullptr);
-    std::unique_ptr<spine::spSkeletonData> refresh =
-        json.readSkeletonDataFile(animationFolder() + "Skeleton/wu_jiang_fang_kuai_1.json");
-    ASSERT_NE(refresh, nullptr) << json.getError();
+    std::unique_ptr<spine::spSkeletonData> refresh = readSkeleton(*atlas, "wu_jiang_fang_kuai_1");
+    ASSERT_NE(refresh, nullptr);
     EXPECT_NE(refresh->findAnimation("animation_0"), nullptr);
 }
 
