@@ -11,13 +11,13 @@
 #include "Classes/data/ExchangeTable.h"
 #include "Classes/data/ItemTable.h"
 #include "Classes/ui/BaseItemAvatar.h"
+#include "Classes/ui/CommonUtils.h"
 #include "Classes/ui/HoverFrame.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/input/GxTouchDispatcher.h"
 #include "engine/services/GxNotificationCenter.h"
 #include "engine/sprites/GxSprite.h"
-#include "engine/sprites/GxSpriteFrameCache.h"
 
 namespace {
 
@@ -58,10 +58,6 @@ gx::GxSprite* greyCopy(const std::string& name) {
     sprite->setSaturationShift(-99.9f);
     sprite->setColorShiftEnabled(true);
     return sprite;
-}
-
-gx::GxSpriteFrame* frameNamed(const std::string& name) {
-    return gx::GxSpriteFrameCache::spriteFrameOrTextureByName(name.c_str());
 }
 
 }  // namespace
@@ -128,7 +124,7 @@ void GeneralRequirementEquip::refreshState() {
     if (m_state == kStateFitted) {
         m_stateMarker->setVisible(false);
     } else {
-        m_stateMarker->setDisplayFrame(frameNamed(kStateMarkers[m_state]));
+        m_stateMarker->setDisplayFrame(CommonUtils::getSpriteFrame(kStateMarkers[m_state]));
         m_stateMarker->setVisible(true);
     }
     m_greyIcon->setVisible(m_state != kStateFitted);
@@ -142,9 +138,9 @@ void GeneralRequirementEquip::setEquip(const int& equipmentId) {
     const std::string frame = BaseItemAvatar::frameName(item, BaseItemAvatar::qualityOf(item));
     m_icon->setVisible(item != nullptr);
     if (item) {
-        m_icon->setDisplayFrame(frameNamed(icon));
+        m_icon->setDisplayFrame(CommonUtils::getSpriteFrame(icon.c_str()));
     }
-    m_frame->setDisplayFrame(frameNamed(frame));
+    m_frame->setDisplayFrame(CommonUtils::getSpriteFrame(frame.c_str()));
     setGreyCopies(icon.c_str(), frame.c_str());
 }
 

@@ -173,6 +173,12 @@ TEST_F(CItemAvatarTest, NoTooltipOutlivesItsPress) {
     EXPECT_EQ(m_listener->clicks, 0);
 
     m_fingers.down(kMiddle);
+    CommonUtils::lockTouches();
+    EXPECT_FALSE(HoverFrame::getInstance()->isShowing()) << "a request locked touches";
+    CommonUtils::unlockTouches();
+    m_fingers.clear();
+
+    m_fingers.down(kMiddle);
     EXPECT_TRUE(HoverFrame::getInstance()->isShowing());
     avatar->removeFromParentAndCleanup(true);
     EXPECT_FALSE(HoverFrame::getInstance()->isShowing()) << "the avatar left";
