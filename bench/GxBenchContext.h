@@ -1,5 +1,7 @@
 #pragma once
 
+#include <time.h>
+
 #include <cstdlib>
 
 #include "engine/gl/GxGLStateCache.h"
@@ -37,6 +39,14 @@ inline bool makeBenchContextCurrent(int side, bool pixelProjection) {
         gxMarkProjectionMatrixDirty();
     }
     return true;
+}
+
+// The CPU time the calling thread has used, in seconds: what a piece of work costs the main thread while
+// other threads work beside it.
+inline double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 }  // namespace gx::bench

@@ -8,7 +8,6 @@
 //   (what the threaded load leaves on the main thread: the uploads and the frames' registration).
 // The headless GL is Mesa's llvmpipe, so an upload is a copy in memory on the calling thread.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <chrono>
 #include <cstdint>
@@ -80,12 +79,6 @@ struct Bundle {
     }
 };
 
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 struct LoadTimes {
     double wallMs = 0.0;
     double mainMs = 0.0;
@@ -100,7 +93,7 @@ LoadTimes loadMainPage(bool synchronous) {
 
     bool loaded = false;
     const auto start = std::chrono::steady_clock::now();
-    const double mainStart = threadSeconds();
+    const double mainStart = gx::bench::threadCpuSeconds();
     resources->setSynchronous(synchronous);
     resources->preload(GAME_SCENE_MAIN, [&loaded](GAME_SCENE_NAME) { loaded = true; }, {});
     gx::GxScheduler* scheduler = gx::GxDirector::sharedDirector()->getScheduler();
@@ -111,7 +104,7 @@ LoadTimes loadMainPage(bool synchronous) {
         }
     }
     LoadTimes times;
-    times.mainMs = (threadSeconds() - mainStart) * 1e3;
+    times.mainMs = (gx::bench::threadCpuSeconds() - mainStart) * 1e3;
     times.wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return times;

@@ -35,8 +35,9 @@ DUSK = (36, 44, 84)
 EMBER = (70, 40, 30)
 BRONZE = (150, 96, 44)
 IVORY = (226, 214, 180)
-# Fully transparent: the only colour with alpha, which makes its picture RGBA.
+# Colours with a fourth value (alpha) make their picture RGBA: fully transparent, and the units' shadow.
 CLEAR = (0, 0, 0, 0)
+SHADOW = (12, 12, 16, 160)
 
 # Frame colours by rarity (star level) 0 to 5: grey, white, green, blue, purple, orange.
 RARITY_COLOURS = [(96, 96, 96), (220, 220, 220), (72, 168, 72), (64, 112, 208), (150, 72, 190),
@@ -471,13 +472,10 @@ def sign(colour):
     return draw
 
 
-def figure(canvas, x, y, w, h):
-    """A standing figure for units whose skeletons are not drawn yet: head, body and legs."""
-    canvas.rect(x, y, w, h, NIGHT)
-    canvas.rect(x + w // 3, y, w // 3, h // 5, IVORY)
-    canvas.rect(x + w // 6, y + h // 5, w * 2 // 3, h * 2 // 5, JADE)
-    canvas.rect(x + w // 4, y + h * 3 // 5, w // 5, h * 2 // 5, EARTH)
-    canvas.rect(x + w * 11 // 20, y + h * 3 // 5, w // 5, h * 2 // 5, EARTH)
+def shadow(canvas, x, y, w, h):
+    """The shadow under a battle unit: a dark flat band on a transparent ground."""
+    canvas.rect(x, y, w, h, CLEAR)
+    canvas.rect(x + w // 8, y + h // 4, w * 3 // 4, h // 2, SHADOW)
 
 
 # The town's red dot: a red found nowhere else in the town, so a test can tell it from what lies behind.
@@ -492,7 +490,6 @@ def town_sheet():
     frames = [("zhu_xin_jie_ming_bei_7.png", 0, 0, 1910, 263, ridge(MIST, JADE, 200, 60, 382)),
               ("zhu_xin_jie_ming_bei_10.png", 0, 264, 1410, 258, ridge(DUSK, MIST, 150, 50, 470)),
               ("zhu_xin_jie_ming_bei_1.png", 0, 523, 400, 338, street),
-              ("zhu_ye_jian_zhu.png", 410, 523, 200, 180, building(GOLD)),
               ("zhu_xin_jie_ming_dai_jian.png", 620, 523, 120, 100, building(STONE)),
               ("zhu_jie_mian_hong_dian.png", 750, 523, 24, 24, ui_flat(RED_DOT))]
     names = ["chu_zheng", "jiu_guan", "jun_xie_ku", "zhui_ji_zhan", "ming_jiang_shi_lian"]
@@ -510,7 +507,7 @@ SHEETS = {
                                      ("common_button.png", 96, 0, 160, 60, ui_button)]),
     "Common/PVR_Common_1": ui_sheet([("common_badge.png", 0, 0, 64, 64, ui_diamond),
                                      ("common_red_dot.png", 64, 0, 24, 24, ui_flat(LACQUER)),
-                                     ("sk_unit_placeholder.png", 96, 0, 48, 96, figure)]),
+                                     ("di_ying_1.png", 96, 0, 64, 20, shadow)]),
     # The busy overlay: the emblem's front and back and the dot after its text.
     "Common/PVR_Common_2": ui_sheet([("du_qu_zhong_00001.png", 0, 0, 120, 120, ui_emblem(GOLD, LACQUER)),
                                      ("du_qu_zhong_00018.png", 120, 0, 120, 120, ui_emblem(JADE, GOLD)),
@@ -572,8 +569,6 @@ PICTURES = {
     "Uncompressed/deng_lu_jie_mian_que_ren_an_down.png": lambda: framed(180, 58, EMBER, GOLD),
     # The atlas page of the start screen's intro skeleton ("Animation/Skeleton/pu_sha_tav_rel.json").
     "Animation/SkeletonAtlas/SKAnimationAtlas/skeleton.png": intro_pieces,
-    # What stands for that skeleton until skeleton sprites are drawn.
-    "Uncompressed/pu_sha_tav_rel.png": lambda: diamond_plate(128, GOLD, LACQUER, 8, 10),
     # Where the preloader finds the bundle.
     "Icon.png": icon,
     # The loading page's pictures, named in "imageForLoading" of Data/globalConfig.xml.
@@ -585,18 +580,38 @@ PICTURES = {
 }
 
 
+def write_skeleton(name, atlas_folder, page, atlas_lines, skeleton):
+    """Writes "Animation/Skeleton/<name>.json" and its atlas "Animation/SkeletonAtlas/<folder>/" (the
+    text and its one page, "skeleton.png")."""
+    folder = os.path.join(RES, "Animation", "SkeletonAtlas", atlas_folder)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "skeleton.png"), "wb") as f:
+        f.write(page.png())
+    atlas = ["", "skeleton.png", "size: %d,%d" % (page.width, page.height), "format: RGBA8888",
+             "filter: Linear,Linear", "repeat: none"] + atlas_lines
+    with open(os.path.join(folder, "skeleton.atlas"), "w") as f:
+        f.write("\n".join(atlas) + "\n")
+    os.makedirs(os.path.join(RES, "Animation", "Skeleton"), exist_ok=True)
+    with open(os.path.join(RES, "Animation", "Skeleton", name + ".json"), "w") as f:
+        f.write(json.dumps(skeleton, indent=1, sort_keys=True) + "\n")
+
+
+def region(name, x, y, w, h):
+    return [name, "  xy: %d, %d" % (x, y), "  size: %d, %d" % (w, h)]
+
+
 def write_town_skeleton():
     """The town's halls as the skeleton "zhu_ye_jian_zhu" over the atlas "main_page": one slot whose
     picture each of the five animations chooses (one per hall, named as the hall's animation), with the
     hall swelling slightly and back over two seconds."""
     width, height, step = 200, 180, 204
     page = Canvas(1024, 256, NIGHT)
-    atlas = ["", "skeleton.png", "size: 1024,256", "format: RGBA8888", "filter: Linear,Linear", "repeat: none"]
+    atlas = []
     attachments = {}
     animations = {}
     for i, (name, roof) in enumerate(TOWN_HALLS):
         building(roof)(page, i * step, 0, width, height)
-        atlas += [name, "  xy: %d, 0" % (i * step), "  size: %d, %d" % (width, height)]
+        atlas += region(name, i * step, 0, width, height)
         attachments[name] = {"x": 0, "y": height // 2, "width": width, "height": height}
         animations[name] = {
             "slots": {"hall": {"attachment": [{"time": 0, "name": name}]}},
@@ -610,15 +625,101 @@ def write_town_skeleton():
         "skins": {"default": {"hall": attachments}},
         "animations": animations,
     }
-    folder = os.path.join(RES, "Animation", "SkeletonAtlas", "main_page")
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "skeleton.png"), "wb") as f:
-        f.write(page.png())
-    with open(os.path.join(folder, "skeleton.atlas"), "w") as f:
-        f.write("\n".join(atlas) + "\n")
-    os.makedirs(os.path.join(RES, "Animation", "Skeleton"), exist_ok=True)
-    with open(os.path.join(RES, "Animation", "Skeleton", "zhu_ye_jian_zhu.json"), "w") as f:
-        f.write(json.dumps(skeleton, indent=1, sort_keys=True) + "\n")
+    write_skeleton("zhu_ye_jian_zhu", "main_page", page, atlas, skeleton)
+
+
+# The torso colours of the unit skeletons, in the order their names first appear in Data/animation.xml: the
+# walk finds the town's generals by them.
+UNIT_COLOURS = [LACQUER, RIVER, JADE, GOLD, (150, 72, 190), BRONZE, (200, 90, 60), MIST, (60, 150, 150),
+                (170, 170, 60), (110, 60, 140), (220, 120, 160)]
+# The four pictures of a unit on its 128 x 64 page: name, place, size and colour (None: the unit's own).
+UNIT_PIECES = [("legs", 0, 0, 28, 28, EARTH), ("torso", 32, 0, 44, 44, None), ("head", 80, 0, 24, 24, IVORY),
+               ("weapon", 0, 48, 48, 8, STONE)]
+
+
+def key(time, **values):
+    return dict(time=time, **values)
+
+
+def unit_animations():
+    """The animations every unit skeleton has: "none", idle, move, hit (keying "shouji"),
+    death and vanish, and three attacks (keying "gongji" as the weapon strikes)."""
+    fade = {"color": [key(0, color="ffffffff"), key(0.5, color="ffffff00")]}
+    animations = {
+        "none": {"bones": {"body": {"translate": [key(0, x=0, y=0)]}}},
+        "daiji": {"bones": {"body": {"translate": [key(0, x=0, y=0), key(0.5, x=0, y=2), key(1, x=0, y=0)]}}},
+        "yidong": {"bones": {"body": {"translate": [key(0, x=0, y=0), key(0.3, x=0, y=5), key(0.6, x=0, y=0)]},
+                             "arm": {"rotate": [key(0, angle=0), key(0.3, angle=-20), key(0.6, angle=0)]}}},
+        "shouji_1": {"bones": {"body": {"rotate": [key(0, angle=0), key(0.1, angle=12), key(0.4, angle=0)]}},
+                     "events": [key(0.1, name="shouji")]},
+        "siwang": {"bones": {"body": {"rotate": [key(0, angle=0), key(0.8, angle=80)]}}},
+        "xiaoshi": {"slots": {piece[0]: fade for piece in UNIT_PIECES}},
+    }
+    for n in range(1, 4):
+        animations["gongji_%d" % n] = {
+            "bones": {"arm": {"rotate": [key(0, angle=0), key(0.2, angle=30 + 10 * n), key(0.3, angle=-30),
+                                         key(0.6, angle=0)]}},
+            "events": [key(0.3, name="gongji", int=n)],
+        }
+    return animations
+
+
+def write_unit_skeletons():
+    """A skeleton per skeleton name of Data/animation.xml ("Skeleton/<AvatarName>.json" over the atlas
+    "<AvatarName>"), coloured in the order the names first appear: a figure standing on its origin, with
+    the bones "action" (the weapon's tip, where its attacks start) and "shouji" (the middle of the body,
+    where hits land)."""
+    names = []
+    for row in rows_of("animation.xml"):
+        if row.get("AvatarName", "") not in names:
+            names.append(row.get("AvatarName", ""))
+    for index, name in enumerate(names):
+        colour = UNIT_COLOURS[index % len(UNIT_COLOURS)]
+        page = Canvas(128, 64, CLEAR)
+        atlas = []
+        for piece, x, y, w, h, fill in UNIT_PIECES:
+            page.rect(x, y, w, h, fill or colour)
+            atlas += region("%s/%s" % (name, piece), x, y, w, h)
+        skeleton = {
+            "skeleton": {"spine": "2.1.27", "width": 60, "height": 92},
+            "bones": [{"name": "root"}, {"name": "body", "parent": "root"},
+                      {"name": "head", "parent": "body", "y": 80},
+                      {"name": "arm", "parent": "body", "x": 8, "y": 50},
+                      {"name": "action", "parent": "arm", "x": 44},
+                      {"name": "shouji", "parent": "body", "y": 46}],
+            "slots": [{"name": "legs", "bone": "body", "attachment": "legs"},
+                      {"name": "torso", "bone": "body", "attachment": "torso"},
+                      {"name": "head", "bone": "head", "attachment": "head"},
+                      {"name": "weapon", "bone": "arm", "attachment": "weapon"}],
+            "skins": {"default": {
+                "legs": {"legs": {"path": name + "/legs", "y": 14, "width": 28, "height": 28}},
+                "torso": {"torso": {"path": name + "/torso", "y": 50, "width": 44, "height": 44}},
+                "head": {"head": {"path": name + "/head", "width": 24, "height": 24}},
+                "weapon": {"weapon": {"path": name + "/weapon", "x": 22, "width": 48, "height": 8}},
+            }},
+            "events": {"gongji": {}, "shouji": {}},
+            "animations": unit_animations(),
+        }
+        write_skeleton(name, name, page, atlas, skeleton)
+
+
+def write_common_skeleton():
+    """The common skeleton ("Skeleton/common.json" over the atlas "common"), which holds the battle's
+    effects whose names carry no skeleton of their own: a spark that flashes and fades."""
+    page = Canvas(64, 64, CLEAR)
+    page.diamond(32, 32, 30, 10, GOLD)
+    page.rect(26, 26, 12, 12, IVORY)
+    skeleton = {
+        "skeleton": {"spine": "2.1.27", "width": 64, "height": 64},
+        "bones": [{"name": "root"}, {"name": "spark", "parent": "root"}],
+        "slots": [{"name": "spark", "bone": "spark", "attachment": "spark"}],
+        "skins": {"default": {"spark": {"spark": {"path": "common/spark", "width": 64, "height": 64}}}},
+        "animations": {
+            "spark": {"bones": {"spark": {"scale": [key(0, x=0.4, y=0.4), key(0.3, x=1.2, y=1.2)]}},
+                      "slots": {"spark": {"color": [key(0, color="ffffffff"), key(0.3, color="ffffff00")]}}},
+        },
+    }
+    write_skeleton("common", "common", page, region("common/spark", 0, 0, 64, 64), skeleton)
 
 
 def write_refresh_skeleton():
@@ -650,6 +751,8 @@ def main():
         write_sheet(name, width, height, frames, draw)
     write_town_skeleton()
     write_refresh_skeleton()
+    write_unit_skeletons()
+    write_common_skeleton()
 
 
 if __name__ == "__main__":

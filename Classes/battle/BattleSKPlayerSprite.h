@@ -1,28 +1,38 @@
 #pragma once
 
-#include "engine/nodes/GxNode.h"
+#include "Classes/battle/NewSKPlayerSprite.h"
 
-namespace gx {
-class GxSprite;
-}
-
-// A battle unit's skeleton figure standing idle. A stand-in until the skeleton sprites are built: a plain
-// sprite of the frame "sk_unit_placeholder.png" (the common sheet) that turns with the facing, and the
-// unit's numbers kept. Main thread only.
-class BattleSKPlayerSprite : public gx::GxNode {
+// The skeleton figure of a battle unit (a general, a troop or an enemy) at a battlefield position, or of
+// a general outside battle (position 9999). It stands idle on its shadow and looks right on the player's
+// side (positions -3 to -1), left anywhere else. So far only what the screens outside battle use: the
+// battle's commands (moving, attacking, being hit, dying), its effects and its buffs come with the battle
+// screen. Main thread only.
+class BattleSKPlayerSprite : public NewSKPlayerSprite {
 public:
-    static BattleSKPlayerSprite* create(int unitId, int side, int flag);
-    bool initWithUnit(int unitId, int side, int flag);
+    // Null when the unit has no skeleton (an unknown id, no row in "animation.xml", unreadable files).
+    // withBodyEffects: the effects the skeleton attaches to the body are cleared whenever an animation
+    // starts.
+    static BattleSKPlayerSprite* create(int unitId, int battlePosition, bool withBodyEffects);
+    // The "animation.xml" id of the unit: an enemy's (from 1000001), a troop's (120001 to 1000000) or a
+    // general's (110001 to 120000); 0 for anything else or a unit without record.
+    static int skeletonIdOf(int unitId);
 
-    // 1 mirrored, 2 as drawn.
-    void setFacing(int facing);
-    int getFacing() const { return m_facing; }
-    int getUnitId() const { return m_unitId; }
-    int getSide() const { return m_side; }
+    bool init() override;
+
+    virtual int getUnitId() const { return m_unitId; }
+    virtual int getBattlePosition() const { return m_battlePosition; }
+    // Holds the effects attached to the body.
+    gx::GxNode* getBodyEffectLayer() const { return m_bodyEffectLayer; }
 
 private:
-    gx::GxSprite* m_picture = nullptr;
-    int m_unitId = 0;
-    int m_side = 0;
-    int m_facing = 0;
+    BattleSKPlayerSprite(int unitId, int battlePosition, bool withBodyEffects)
+        : NewSKPlayerSprite(skeletonIdOf(unitId)),
+          m_unitId(unitId),
+          m_battlePosition(battlePosition),
+          m_withBodyEffects(withBodyEffects) {}
+
+    int m_unitId;
+    int m_battlePosition;
+    bool m_withBodyEffects;
+    gx::GxNode* m_bodyEffectLayer = nullptr;  // a child
 };

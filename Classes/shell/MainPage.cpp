@@ -190,20 +190,25 @@ void MainPage::addBuildings(gx::GxNode* layer) {
          GxPoint(1506.0f, 183.5f), 110025, GxPoint(1599.0f, 101.0f)},
     };
     for (const Place& place : kPlaces) {
-        SKAnimationSprite* skeleton = SKAnimationSprite::create("zhu_ye_jian_zhu", "main_page");
-        skeleton->playAnimation(place.animation, true);
-        skeleton->setPosition(place.animationAt);
-        layer->addChild(skeleton);
-
-        BattleSKPlayerSprite* unit = BattleSKPlayerSprite::create(place.unitId, kTownSide, 1);
-        unit->setFacing(1);
-        unit->setPosition(place.unitAt);
+        // A skeleton the pack cannot draw leaves its place empty; the hall's button still works.
+        if (SKAnimationSprite* skeleton = SKAnimationSprite::create("zhu_ye_jian_zhu", "main_page")) {
+            skeleton->playAnimation(place.animation, true);
+            skeleton->setPosition(place.animationAt);
+            layer->addChild(skeleton);
+        }
+        BattleSKPlayerSprite* unit = BattleSKPlayerSprite::create(place.unitId, kTownSide, true);
+        if (unit) {
+            unit->setFacing(1);
+            unit->setPosition(place.unitAt);
+        }
         // The first building's button goes in before its unit, the others' after.
         if (place.building == Building::March) {
             addButton(layer, place.building, place.buttonSize, place.buttonAt);
+        }
+        if (unit) {
             layer->addChild(unit);
-        } else {
-            layer->addChild(unit);
+        }
+        if (place.building != Building::March) {
             addButton(layer, place.building, place.buttonSize, place.buttonAt);
         }
     }

@@ -286,11 +286,15 @@ void ResourceManager::stopLoader() {
     if (!m_loader.joinable()) {
         return;
     }
-    // The sheet workers wait for the main thread, which waits here: they are let go first.
+    // The sheet workers and the skeleton thread wait for the main thread, which waits here: they are let
+    // go first.
     m_stopping = true;
     gx::GxSpriteFrameCache* frames = gx::GxSpriteFrameCache::sharedSpriteFrameCache();
+    SkeletonRefCache* skeletons = SkeletonRefCache::getInstance();
     frames->cancelAsyncLoads();
+    skeletons->cancelAsyncLoads();
     m_loader.join();
     frames->resumeAsyncLoads();
+    skeletons->resumeAsyncLoads();
     m_stopping = false;
 }

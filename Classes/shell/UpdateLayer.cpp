@@ -129,7 +129,7 @@ void UpdateLayer::onEnter() {
     std::weak_ptr<UpdateLayer*> self = m_self;
     intro->addAnimationEventCallback(
         SKAnimationSprite::kEventEnd,
-        [self](SKAnimationSprite*) {
+        [self](NewSKBaseSprite*) {
             if (const std::shared_ptr<UpdateLayer*> layer = self.lock(); layer && *layer) {
                 (*layer)->callLogin();
             }

@@ -214,7 +214,7 @@ void GeneralRequirementEquip::playRefreshAnimate() {
     gx::GxRetainRef slot(this);
     effect->addAnimationEventCallback(
         SKAnimationSprite::kEventEnd,
-        [slot](SKAnimationSprite* ended) {
+        [slot](NewSKBaseSprite* ended) {
             auto* self = static_cast<GeneralRequirementEquip*>(slot.get());
             if (self->isRunning()) {
                 self->showSelectionAfterRefresh();

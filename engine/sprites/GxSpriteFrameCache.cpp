@@ -239,6 +239,8 @@ struct GxSpriteFrameCache::Handover {
             changed.notify_all();
         }
     }
+    // The wait ends as failed (the loads are cancelled).
+    void end() { finish(State::kFailed); }
 };
 
 // Travels with the main-thread side of a load: in the queued texture request, then in the texture
@@ -276,47 +278,6 @@ struct GxSpriteFrameCache::Ticket {
     }
 
     std::shared_ptr<Handover> m_handover;
-};
-
-// The asynchronous loads between their texture request and the end of their wait, and whether loads are
-// cancelled. Its mutex is taken before no other lock.
-struct GxSpriteFrameCache::WaitingLoads {
-    std::mutex mutex;
-    std::vector<std::shared_ptr<Handover>> loads;
-    bool cancelled = false;
-
-    // False, adding nothing, while loads are cancelled.
-    bool add(const std::shared_ptr<Handover>& handover) {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!cancelled) {
-            loads.push_back(handover);
-        }
-        return !cancelled;
-    }
-
-    void remove(const std::shared_ptr<Handover>& handover) {
-        std::lock_guard<std::mutex> lock(mutex);
-        loads.erase(std::find(loads.begin(), loads.end(), handover));
-    }
-
-    void cancel() {
-        std::vector<std::shared_ptr<Handover>> ended;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            cancelled = true;
-            ended = loads;
-        }
-        // Outside the mutex: a load completing on the main thread holds its handover's lock while it
-        // registers.
-        for (const std::shared_ptr<Handover>& handover : ended) {
-            handover->finish(Handover::State::kFailed);
-        }
-    }
-
-    void resume() {
-        std::lock_guard<std::mutex> lock(mutex);
-        cancelled = false;
-    }
 };
 
 GxTexture2D* gxWhiteTexture() {
@@ -363,7 +324,7 @@ std::chrono::milliseconds GxSpriteFrameCache::getAsyncLoadTimeout() {
     return std::chrono::milliseconds(s_asyncLoadTimeoutMs.load());
 }
 
-GxSpriteFrameCache::GxSpriteFrameCache() : m_waiting(std::make_shared<WaitingLoads>()) {}
+GxSpriteFrameCache::GxSpriteFrameCache() : m_waiting(std::make_shared<GxWaitList<Handover>>()) {}
 
 GxSpriteFrameCache::~GxSpriteFrameCache() {
     gxReleaseNull(m_spriteFrames);
@@ -405,7 +366,7 @@ void GxSpriteFrameCache::addSpriteFramesWithFileAsync(const char* plist) {
         return;
     }
     handover->plist = plist;
-    const std::shared_ptr<WaitingLoads> waiting = m_waiting;
+    const std::shared_ptr<GxWaitList<Handover>> waiting = m_waiting;
     if (!waiting->add(handover)) {
         return;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/GxObject.h"
+#include "engine/base/GxWaitList.h"
 
 namespace gx {
 
@@ -81,8 +82,6 @@ private:
     struct Handover;
     struct Ticket;
 
-    struct WaitingLoads;
-
     bool isSheetLoaded(const std::string& plist);
     void recordSheet(const std::string& plist);
     void registerFrames(const GxParsedSheet& sheet, GxTexture2D* texture);
@@ -92,7 +91,7 @@ private:
     std::set<std::string> m_loadedFileNames;
     std::mutex m_mutex;
     // Shared with the workers, which may still leave their wait after the cache has gone.
-    std::shared_ptr<WaitingLoads> m_waiting;
+    std::shared_ptr<GxWaitList<Handover>> m_waiting;
 };
 
 }  // namespace gx

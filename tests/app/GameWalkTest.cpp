@@ -11,6 +11,8 @@
 
 #include "Classes/battle/CFormationConfig.h"
 #include "Classes/battle/PVEManager.h"
+#include "Classes/battle/SKAnimationSprite.h"
+#include "Classes/battle/SkeletonRefAnimation.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/shell/CLayerNoticeBoard.h"
@@ -59,19 +61,25 @@ T* findInScene(GxNode* node = nullptr) {
 }
 
 // What the sample pack draws, read back where the 960 x 640 picture falls on the 64 x 64 test window:
-// the lacquer of the notice board's title bar and the dark wood of its text panel; the night sky and the
-// moon of the start screen; the hills and the street of the town under the shade of the tutorial, and the
-// paper of its dialogue, which a new player's first chapter lays over the town.
+// the lacquer of the notice board's title bar and the dark wood of its text panel; the night sky of the
+// start screen and the gold seal and lacquer banner of its intro; the hills, the street, the gold roof of
+// the march hall and the torso of the granary's general (110031, whose skeleton wears the seventh unit
+// colour) under the shade of the tutorial, and the paper of its dialogue, which a new player's first
+// chapter lays over the town.
 constexpr gxColor4B kLacquer{120, 28, 24, 255};
 constexpr gxColor4B kBoardPanel{52, 30, 22, 255};
 constexpr gxColor4B kNight{28, 36, 72, 255};
-constexpr gxColor4B kMoon{206, 164, 64, 255};
+constexpr gxColor4B kIntroSeal{206, 164, 64, 255};
 constexpr gxColor4B kTownHills{24, 67, 53, 255};
 constexpr gxColor4B kTownStreet{67, 50, 31, 255};
 constexpr gxColor4B kDialoguePaper{226, 214, 180, 255};
-// The same hills and street in full light, with no tutorial over the town.
+constexpr gxColor4B kMarchHallRoof{124, 98, 38, 255};
+constexpr gxColor4B kGranaryUnit{120, 54, 36, 255};
+// The same hills, street, roof and general in full light, with no tutorial over the town.
 constexpr gxColor4B kLitTownHills{40, 112, 88, 255};
 constexpr gxColor4B kLitTownStreet{112, 84, 52, 255};
+constexpr gxColor4B kLitMarchHallRoof{206, 164, 64, 255};
+constexpr gxColor4B kLitGranaryUnit{200, 90, 60, 255};
 // The busy overlay's emblem, front and back, and its dots.
 constexpr gxColor4B kEmblemFront{206, 164, 64, 255};
 constexpr gxColor4B kEmblemBack{40, 112, 88, 255};
@@ -178,6 +186,18 @@ GxInputScript& startTheGame(GxInputScript& script) {
 // requests of the login and of the game's data in between.
 TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
     ASSERT_NO_FATAL_FAILURE(launch("local-demo-player"));
+    // The intro's skeleton plays before the login: its seal, and its banner faded in by its end.
+    GxInputScript intro;
+    intro.waitFor("the intro's end", [] {
+        const SKAnimationSprite* seal = findInScene<SKAnimationSprite>();
+        return findInScene<UpdateLayer>() && seal && seal->isVisible() &&
+               !seal->getSkeleton()->getCurrent(NewSKBaseSprite::kTrack);
+    });
+    ASSERT_TRUE(play(intro)) << intro.failure();
+    EXPECT_TRUE(m_server->actions().empty()) << "nothing sent before the login";
+    EXPECT_TRUE(shownPixelNear(32, 32, kIntroSeal)) << "the intro's seal";
+    EXPECT_TRUE(shownPixelNear(32, 23, kLacquer)) << "the intro's banner";
+
     GxInputScript toBoard;
     waitForTheBoard(toBoard);
     ASSERT_TRUE(play(toBoard)) << toBoard.failure();
@@ -188,7 +208,7 @@ TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
     confirmTheBoard(toStart);
     ASSERT_TRUE(play(toStart)) << toStart.failure();
     EXPECT_TRUE(shownPixelNear(10, 40, kNight)) << "the start screen's sky";
-    EXPECT_TRUE(shownPixelNear(32, 32, kMoon)) << "the start screen's moon";
+    EXPECT_TRUE(shownPixelNear(32, 32, kIntroSeal)) << "the intro's seal stays";
     EXPECT_EQ(m_server->actions(), std::vector<std::string>{"user/CheckVer"})
         << "nothing sent before the start";
 
@@ -226,8 +246,10 @@ TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
     EXPECT_EQ(DB_User::getInstance()->getName(), "主公") << "the demo player's login data";
     EXPECT_NE(findInScene<GameGuideLayer>(), nullptr) << "a new player's first chapter";
     EXPECT_TRUE(shownPixelNear(32, 36, kTownHills)) << "the town's hills";
-    EXPECT_TRUE(shownPixelNear(32, 28, kTownStreet)) << "the town's street";
+    EXPECT_TRUE(shownPixelNear(20, 28, kTownStreet)) << "the town's street";
     EXPECT_TRUE(shownPixelNear(40, 16, kDialoguePaper)) << "the tutorial's dialogue";
+    EXPECT_TRUE(shownPixelNear(9, 34, kMarchHallRoof)) << "the march hall's skeleton";
+    EXPECT_TRUE(shownPixelNear(61, 19, kGranaryUnit)) << "the skeleton of the granary's general";
 
     // The login, then the game's data in the order the flow asks for it; other screens' requests may
     // come between.
@@ -259,7 +281,9 @@ TEST_F(GameWalkTest, AReturningPlayerReachesTheTownWithoutTheTutorial) {
     EXPECT_EQ(user->getPowerBuyCount(), 0);
     EXPECT_EQ(findInScene<GameGuideLayer>(), nullptr) << "every chapter of the tutorial is done";
     EXPECT_TRUE(shownPixelNear(32, 36, kLitTownHills)) << "the town's hills, not dimmed by the tutorial";
-    EXPECT_TRUE(shownPixelNear(32, 28, kLitTownStreet)) << "the town's street";
+    EXPECT_TRUE(shownPixelNear(20, 28, kLitTownStreet)) << "the town's street";
+    EXPECT_TRUE(shownPixelNear(9, 34, kLitMarchHallRoof)) << "the march hall's skeleton";
+    EXPECT_TRUE(shownPixelNear(61, 19, kLitGranaryUnit)) << "the skeleton of the granary's general";
     EXPECT_FALSE(shownPixelNear(40, 16, kDialoguePaper)) << "no dialogue over the town";
 
     CFormationConfig* legions = CFormationConfig::getInstance();

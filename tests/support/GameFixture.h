@@ -61,6 +61,14 @@ protected:
 
     std::string writable() const { return GxWritableFolder::getPath(); }
 
+    // The pixel of the 64 x 64 test frame that shows a design point (960 x 640 shown whole, on a
+    // whole-pixel viewport).
+    static int pixelX(float x) { return static_cast<int>(x * kGxGLTestWidth / 960.0f); }
+    static int pixelY(float y) {
+        return static_cast<int>((kGxGLTestHeight - 640.0f * kGxGLTestWidth / 960.0f) / 2.0f +
+                                y * kGxGLTestWidth / 960.0f);
+    }
+
     // The children of parent of class T, in order.
     template <class T>
     static std::vector<T*> childrenOf(GxNode* parent) {

@@ -120,11 +120,8 @@ protected:
     // The grey (not the alpha, which nothing reads) at a design point, within 3.
     ::testing::AssertionResult greyAt(float x, float y, int grey) const {
         const auto g = static_cast<GLubyte>(grey);
-        return shownPixelNear(px(x), py(y), gxColor4B{g, g, g, 255}, 3);
+        return shownPixelNear(pixelX(x), pixelY(y), gxColor4B{g, g, g, 255}, 3);
     }
-    // The window pixel of a design point (960 x 640 shown whole in the 64 x 64 test frame).
-    static int px(float x) { return static_cast<int>(x / 15.0f); }
-    static int py(float y) { return static_cast<int>((64.0f - 640.0f / 15.0f) / 2.0f + y / 15.0f); }
 
     GxScene* m_scene = nullptr;
     GuideStep m_step;

@@ -31,6 +31,10 @@
 #include "engine/sprites/GxSprite.h"
 #include "engine/textures/GxTextureCache.h"
 #include "extensions/scrollview/GxScrollView.h"
+#include "extensions/spine/SkeletonRenderer.h"
+#include "extensions/spine/spRegionAttachment.h"
+#include "extensions/spine/spSkeleton.h"
+#include "extensions/spine/spSlot.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GxFingers.h"
 
@@ -45,7 +49,7 @@ class MainPageTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        GxFileUtils::sharedFileUtils()->setSearchPaths({tables(), "Data/", "Uncompressed/"});
+        GxFileUtils::sharedFileUtils()->setSearchPaths({tables(), "Data/", "Animation/", "Uncompressed/"});
         // A player past the tutorial: a new player's first chapter would lay its overlay over the town.
         GameGuideManager::setEnabled(false);
         director()->runWithScene(GameScene::getInstance());
@@ -138,11 +142,21 @@ TEST_F(MainPageTest, TheStreetIsTiledAndStartsAtItsLeftEnd) {
     EXPECT_TRUE(last->getAnchorPoint().equals(GxPointZero));
 }
 
-// Counts the sprites under node and those of them that show the white stand-in for a missing picture.
+// Counts the pictures under node (sprites, and the pictures skeletons show) and those of them that show
+// the white stand-in for a missing picture or no texture.
 void countSprites(GxNode* node, GxTexture2D* white, int& sprites, int& missing) {
     if (auto* sprite = dynamic_cast<GxSprite*>(node)) {
         ++sprites;
         missing += white && sprite->getTexture() == white ? 1 : 0;
+    }
+    if (auto* skeleton = dynamic_cast<spine::SkeletonRenderer*>(node)) {
+        for (const spine::spSlot& slot : skeleton->getSkeleton()->getSlots()) {
+            const auto* region = dynamic_cast<const spine::spRegionAttachment*>(slot.getAttachment());
+            if (region) {
+                ++sprites;
+                missing += skeleton->getTexture(*region) ? 0 : 1;
+            }
+        }
     }
     GxArray* children = node->getChildren();
     for (unsigned int i = 0; children && i < children->count(); ++i) {
@@ -155,7 +169,7 @@ TEST_F(MainPageTest, EveryPictureOfTheTownIsInTheSamplePack) {
     int missing = 0;
     countSprites(m_page, GxTextureCache::sharedTextureCache()->textureForKey("gx_2x2_white_image"), sprites,
                  missing);
-    // Strips, street tiles, halls, units, signs, the dot, bubbles, buttons and labels.
+    // Strips, street tiles, halls, units with their shadows, signs, the dot, bubbles, buttons and labels.
     EXPECT_GT(sprites, 40);
     EXPECT_EQ(missing, 0);
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Classes/battle/SkeletonRefCache.h"
 #include "Classes/shell/ResourceManager.h"
 #include "engine/GxDirector.h"
 #include "engine/files/GxFileUtils.h"
@@ -50,6 +52,21 @@ protected:
             gxWriteSheet((updated ? update() : bundle()) + sheet,
                          {{frameName(updated, sheet), 0, 0, side, side}, {"shared", 0, 0, side, side}}, side,
                          side, pixels));
+    }
+
+    // The sample pack's common skeleton, in the bundle.
+    void putCommonSkeleton() {
+        const std::string animation = std::string(GX_RES_DIR) + "/Animation/";
+        for (const char* file : {SkeletonRefCache::kCommonSkeleton, SkeletonRefCache::kCommonAtlas,
+                                 "SkeletonAtlas/common/skeleton.png"}) {
+            m_temp.write("bundle/" + std::string(file), gxReadFile(animation + file));
+        }
+    }
+
+    // The common skeleton's entry, as the battle page's preload leaves it.
+    static std::optional<SkeletonRefCache::EntryState> commonSkeleton() {
+        return SkeletonRefCache::getInstance()->getSkeletonEntry(SkeletonRefCache::kCommonSkeleton,
+                                                                 SkeletonRefCache::kCommonAtlas);
     }
 
     // Sheets 0 to count - 1 of the group.

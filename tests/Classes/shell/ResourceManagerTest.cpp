@@ -16,18 +16,22 @@ namespace {
 class ResourceManagerTest : public ResourceManagerFixture {};
 
 TEST_F(ResourceManagerTest, TheFirstLoadMustBeTheFirstPage) {
+    // A skeleton nobody uses, which a purge would free.
+    putCommonSkeleton();
+    SkeletonRefCache::getInstance()->preloadCommon(false);
+    ASSERT_TRUE(commonSkeleton());
     for (int page : {3, 2, 4, 0, -1, 5}) {
         EXPECT_FALSE(preload(static_cast<GAME_SCENE_NAME>(page))) << page;
     }
     EXPECT_TRUE(m_loaded.empty()) << "a refused load never completes";
-    EXPECT_EQ(SkeletonRefCache::getInstance()->getPurgeCount(), 0) << "nor purges anything";
+    EXPECT_TRUE(commonSkeleton()) << "nor purges anything";
     resources()->setSynchronous(true);
     EXPECT_TRUE(preload(GAME_SCENE_FIRST_LOAD));
     EXPECT_EQ(m_loaded, std::vector<GAME_SCENE_NAME>{GAME_SCENE_FIRST_LOAD})
         << "called before preload returned";
     EXPECT_EQ(resources()->getCurrentPage(), GAME_SCENE_FIRST_LOAD);
     EXPECT_FALSE(resources()->isBusy());
-    EXPECT_EQ(SkeletonRefCache::getInstance()->getPurgeCount(), 1);
+    EXPECT_FALSE(commonSkeleton()) << "every load purges the skeletons";
     EXPECT_FALSE(preload(GAME_SCENE_FIRST_LOAD)) << "the current page";
     for (int page : {0, -1, 5}) {
         EXPECT_FALSE(preload(static_cast<GAME_SCENE_NAME>(page))) << page;

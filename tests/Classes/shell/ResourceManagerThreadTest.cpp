@@ -7,7 +7,10 @@
 #include "Classes/battle/SkeletonRefCache.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
+#include "engine/files/GxFileUtils.h"
 #include "engine/nodes/GxScene.h"
+#include "engine/textures/GxTexture2D.h"
+#include "engine/textures/GxTextureCache.h"
 #include "tests/Classes/shell/ResourceManagerFixture.h"
 
 namespace gx::test {
@@ -104,6 +107,7 @@ TEST_P(ResourceManagerBattleThreadTest, TheBattlePageLoadsItsBackgroundsSheetAnd
     putGroup(false, ResourceManager::kBattleSheets, 2);
     putSheet(false, "Battle_Background/bg_1.plist");
     putSheet(false, "Battle_Background/bg_2.plist");
+    putCommonSkeleton();
     loadCommon();
     for (const BattleCase& c : cases) {
         SCOPED_TRACE(c.background ? c.background : "no background");
@@ -116,16 +120,16 @@ TEST_P(ResourceManagerBattleThreadTest, TheBattlePageLoadsItsBackgroundsSheetAnd
         EXPECT_TRUE(hasFrame(frameName(false, sheetName(ResourceManager::kBattleSheets, 1))));
         EXPECT_EQ(hasFrame(frameName(false, "Battle_Background/bg_1.plist")), c.bg1);
         EXPECT_EQ(hasFrame(frameName(false, "Battle_Background/bg_2.plist")), c.bg2);
-        const std::vector<SkeletonRefCache::CommonPreload> preloads =
-            SkeletonRefCache::getInstance()->getCommonPreloads();
-        ASSERT_FALSE(preloads.empty());
-        EXPECT_EQ(preloads.back().threaded, !synchronous());
-        EXPECT_EQ(preloads.back().thread == director()->getMainThreadId(), synchronous());
+        ASSERT_TRUE(commonSkeleton()) << "the common skeleton is read with the page";
+        EXPECT_EQ(commonSkeleton()->count, 0);
+        // Its page texture was made through the texture cache, on the main thread.
+        GxTexture2D* texture = GxTextureCache::sharedTextureCache()->textureForKey(
+            GxFileUtils::sharedFileUtils()->fullPathForFilename("SkeletonAtlas/common/skeleton.png").c_str());
+        ASSERT_NE(texture, nullptr);
+        EXPECT_GE(texture->retainCount(), 2u) << "held by the cache and by the page";
         load(GAME_SCENE_MAIN);
+        EXPECT_FALSE(commonSkeleton()) << "the next load purges it";
     }
-    EXPECT_EQ(SkeletonRefCache::getInstance()->getCommonPreloads().size(), 4u)
-        << "only the battle page's loads";
-    EXPECT_EQ(SkeletonRefCache::getInstance()->getPurgeCount(), 9) << "every load purges the skeletons";
 }
 
 TEST_P(ResourceManagerThreadTest, TheCommonSheetsSurviveEveryPageSwitch) {
@@ -203,6 +207,22 @@ TEST_F(ResourceManagerLoaderThreadTest, TheGameEndingDuringALoadStopsIt) {
     purgeDirector();
     EXPECT_FALSE(resources()->isBusy());
     EXPECT_TRUE(m_loaded.empty());
+}
+
+// The skeleton thread waits for the main thread to make the page texture; stopping lets it go.
+TEST_F(ResourceManagerLoaderThreadTest, StoppingLetsTheSkeletonThreadGo) {
+    director()->runWithScene(GxScene::create());
+    putCommonSkeleton();
+    loadFirstPage();
+    ASSERT_TRUE(preload(GAME_SCENE_BATTLE));
+    ResourceManager::stopLoading();
+    EXPECT_FALSE(resources()->isBusy());
+    refresh(5);
+    EXPECT_TRUE(m_loaded.empty());
+
+    ASSERT_TRUE(preload(GAME_SCENE_BATTLE));
+    ASSERT_TRUE(refreshUntil([this] { return !m_loaded.empty(); }));
+    EXPECT_TRUE(commonSkeleton());
 }
 
 }  // namespace

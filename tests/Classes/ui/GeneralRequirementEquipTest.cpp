@@ -170,7 +170,7 @@ TEST_F(GeneralRequirementEquipTest, TheRefreshEffectHidesTheMarkUntilItEnds) {
     EXPECT_FALSE(slot->getSelectionMark()->isVisible());
     const std::vector<SKAnimationSprite*> effects = childrenOf<SKAnimationSprite>(m_host);
     ASSERT_EQ(effects.size(), 1u);
-    EXPECT_EQ(effects[0]->getSkeletonName(), "wu_jiang_fang_kuai_1");
+    EXPECT_EQ(effects[0]->getSkeletonFile(), "Skeleton/wu_jiang_fang_kuai_1.json");
     EXPECT_EQ(effects[0]->getZOrder(), 100);
     EXPECT_TRUE(effects[0]->getPosition().equals(slot->getPosition()));
     step(1.2f);

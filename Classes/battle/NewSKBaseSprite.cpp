@@ -1,0 +1,172 @@
+#include "Classes/battle/NewSKBaseSprite.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "Classes/base/TextUtils.h"
+#include "Classes/battle/SkeletonRefAnimation.h"
+#include "Classes/battle/SkeletonRefCache.h"
+#include "engine/base/GxArray.h"
+#include "engine/base/GxRetainRef.h"
+#include "engine/nodes/GxCamera.h"
+#include "extensions/spine/spEventData.h"
+
+namespace {
+
+const gx::gxColor3B kWhite{255, 255, 255};
+
+// The opacity to every child that carries one; below the others, recursively.
+void pushOpacity(gx::GxNode* node, std::uint8_t opacity) {
+    gx::GxArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        auto* child = static_cast<gx::GxNode*>(children->objectAtIndex(i));
+        if (auto* colored = dynamic_cast<gx::GxRGBAProtocol*>(child)) {
+            colored->setOpacity(opacity);
+        } else {
+            pushOpacity(child, opacity);
+        }
+    }
+}
+
+}  // namespace
+
+const char* const NewSKBaseSprite::kEventNames[kEventCount] = {
+    "none", "gongji", "start", "end", "complete", "shouji", "xuqi", "xiaoshi", "jiatexiao"};
+
+NewSKBaseSprite::~NewSKBaseSprite() {
+    // Whoever else holds the skeleton must not reach this sprite through its listeners.
+    if (m_skeleton) {
+        m_skeleton->setStartListener(nullptr);
+        m_skeleton->setEndListener(nullptr);
+        m_skeleton->setCompleteListener(nullptr);
+        m_skeleton->setEventListener(nullptr);
+    }
+}
+
+bool NewSKBaseSprite::init() {
+    if (!GxNode::init() || !prepareSkeletonFiles()) {
+        return false;
+    }
+    m_skeleton = SkeletonRefCache::getInstance()->createAnimation(m_skeletonFile, m_atlasFile);
+    if (!m_skeleton) {
+        return false;
+    }
+    addChild(m_skeleton, 0);
+    listenToSkeleton();
+    return true;
+}
+
+void NewSKBaseSprite::listenToSkeleton() {
+    m_skeleton->setStartListener([this](int) {
+        m_eventText.reset();
+        dispatchAnimationEvent(kEventStart);
+    });
+    m_skeleton->setEndListener([this](int) {
+        m_eventText.reset();
+        dispatchAnimationEvent(kEventEnd);
+    });
+    m_skeleton->setCompleteListener([this](int, int) {
+        m_eventText.reset();
+        dispatchAnimationEvent(kEventComplete);
+    });
+    m_skeleton->setEventListener([this](int, const spine::spEvent* event) {
+        onKeyedEvent(event && event->data ? event->data->name.c_str() : "",
+                     event ? event->getString() : nullptr);
+    });
+}
+
+void NewSKBaseSprite::onKeyedEvent(const char* name, const char* text) {
+    if (text) {
+        m_eventText = text;
+    } else {
+        m_eventText.reset();
+    }
+    for (int id = 0; id < kEventCount; ++id) {
+        if (std::strcmp(name, kEventNames[id]) == 0) {
+            dispatchAnimationEvent(id);
+            return;
+        }
+    }
+}
+
+const char* NewSKBaseSprite::getEventString() const {
+    return m_eventText ? m_eventText->c_str() : nullptr;
+}
+
+int NewSKBaseSprite::addAnimationEventCallback(int eventId, std::function<void(NewSKBaseSprite*)> callback,
+                                               bool repeat) {
+    const int id = m_nextCallbackId++;
+    m_callbacks[eventId].push_back(AnimationEventCallback{std::move(callback), repeat, id});
+    return id;
+}
+
+void NewSKBaseSprite::dispatchAnimationEvent(int eventId) {
+    const auto found = m_callbacks.find(eventId);
+    if (found == m_callbacks.end()) {
+        return;
+    }
+    const gx::GxRetainRef self(this);
+    const std::vector<AnimationEventCallback> snapshot = found->second;
+    std::vector<int> spent;
+    for (const AnimationEventCallback& callback : snapshot) {
+        if (callback.function) {
+            callback.function(this);
+        }
+        if (!callback.repeat) {
+            spent.push_back(callback.id);
+        }
+    }
+    if (spent.empty()) {
+        return;
+    }
+    const auto list = m_callbacks.find(eventId);
+    if (list == m_callbacks.end()) {
+        return;
+    }
+    std::vector<AnimationEventCallback>& callbacks = list->second;
+    callbacks.erase(std::remove_if(callbacks.begin(), callbacks.end(),
+                                   [&spent](const AnimationEventCallback& callback) {
+                                       return std::find(spent.begin(), spent.end(), callback.id) !=
+                                              spent.end();
+                                   }),
+                    callbacks.end());
+}
+
+void NewSKBaseSprite::setFacing(int facing) {
+    if (facing == m_facing) {
+        return;
+    }
+    m_facing = facing;
+    const float eye = gx::GxCamera::getZEye();
+    getCamera()->setEye(0.0f, 0.0f, facing == 2 ? eye : -eye);
+}
+
+bool NewSKBaseSprite::playAnimation(const std::string& name, bool loop) {
+    return m_skeleton && m_skeleton->setAnimation(kTrack, name.c_str(), loop) != nullptr;
+}
+
+bool NewSKBaseSprite::playAnimationNumber(int n, bool loop) {
+    return playAnimation("animation_" + intToString(n), loop);
+}
+
+std::uint8_t NewSKBaseSprite::getOpacity() const {
+    gx::GxArray* children = const_cast<NewSKBaseSprite*>(this)->getChildren();
+    if (!children || children->count() < 2) {
+        return 255;
+    }
+    const auto* colored = dynamic_cast<gx::GxRGBAProtocol*>(children->objectAtIndex(1));
+    return colored ? colored->getOpacity() : 255;
+}
+
+void NewSKBaseSprite::setOpacity(std::uint8_t opacity) {
+    pushOpacity(this, opacity);
+}
+
+const gx::gxColor3B& NewSKBaseSprite::getColor() const {
+    return kWhite;
+}
+
+const gx::gxColor3B& NewSKBaseSprite::getDisplayedColor() const {
+    return kWhite;
+}
