@@ -1,6 +1,7 @@
 #include "Classes/data/DB_User.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Classes/base/TextUtils.h"
 #include "Classes/cards/GeneralInfoManager.h"
@@ -63,6 +64,11 @@ void DB_User::addWeekBattleCount(int count) {
 
 int64_t DB_User::getServerTime() const {
     return getServerSeconds();
+}
+
+int64_t DB_User::secondsSince(int64_t serverTime) const {
+    const int64_t now = getServerTime();
+    return serverTime > now ? INT64_MAX : now - serverTime;
 }
 
 int DB_User::getWeekday() const {

@@ -90,6 +90,9 @@ public:
     // time zone enters it; TimeManager turns it into the server's wall-clock fields (UTC+8). The device's
     // time of day is the director's clock, which tests replace with one they step by hand.
     int64_t getServerTime() const;
+    // The seconds of the server's clock since a time the game stamped with it. A stamp ahead of the clock
+    // (the device's clock was set back since) counts as long past, so no throttle waits for ever.
+    int64_t secondsSince(int64_t serverTime) const;
     // The weekday of the server's wall clock, 1 Monday to 7 Sunday, whatever the device's time zone.
     int getWeekday() const;
     // Device seconds minus server seconds, taken at login.

@@ -88,8 +88,9 @@ public:
     // "User/SendMail" with "text", "name" and "to": kWebEventMailSent (body).
     void SendMail(std::string text, std::string name, int to);
     // "User/GetPlayerInfo" with the caller's parameters ("id"): kWebEventPlayerProfiles or, refused,
-    // kWebEventNoPlayerProfiles (body).
-    void GetPlayerInfo(const NewWeb::Params& params);
+    // kWebEventNoPlayerProfiles (body). answered, when given, runs last for every answer: after the event,
+    // or before the error popup of a failure (which may never be retried).
+    void GetPlayerInfo(const NewWeb::Params& params, WebOutcome::Step answered = nullptr);
     // "User/RefashFirend", no parameters: kWebEventStrangers (payload).
     void RefashFirend();
     // "User/SendFriend" with "id": kWebEventFriendInvited (body).

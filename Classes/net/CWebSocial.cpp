@@ -1,4 +1,6 @@
 // The friends and mail actions of CWeb.
+#include <utility>
+
 #include "Classes/base/TextUtils.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/WebEvent.h"
@@ -9,10 +11,17 @@ void CWeb::SendMail(std::string text, std::string name, int to) {
          WebOutcome::handler(WebOutcome::event(kWebEventMailSent, WebOutcome::kBody)));
 }
 
-void CWeb::GetPlayerInfo(const NewWeb::Params& params) {
+void CWeb::GetPlayerInfo(const NewWeb::Params& params, WebOutcome::Step answered) {
+    WebOutcome::Step found = WebOutcome::event(kWebEventPlayerProfiles, WebOutcome::kBody);
+    WebOutcome::Step none = WebOutcome::event(kWebEventNoPlayerProfiles, WebOutcome::kBody);
+    WebOutcome::Step failed = WebOutcome::errorPopup();
+    if (answered) {
+        found = WebOutcome::steps({std::move(found), answered});
+        none = WebOutcome::steps({std::move(none), answered});
+        failed = WebOutcome::steps({answered, std::move(failed)});
+    }
     send("User/GetPlayerInfo", params,
-         WebOutcome::handler(WebOutcome::event(kWebEventPlayerProfiles, WebOutcome::kBody),
-                             WebOutcome::event(kWebEventNoPlayerProfiles, WebOutcome::kBody)));
+         WebOutcome::handler(std::move(found), std::move(none), std::move(failed)));
 }
 
 void CWeb::RefashFirend() {

@@ -1,0 +1,182 @@
+#include "Classes/net/SocialPeer.h"
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Classes/base/TextUtils.h"
+#include "Classes/net/FakeGameServer.h"
+
+namespace {
+
+struct DemoPlayer {
+    int id;
+    const char* name;
+    int attack;
+    int defence;
+    int hitPoints;
+    int level;
+    int officeGrade;
+    int avatarId;
+    // When the player last logged in, before the server's clock.
+    int secondsAgo;
+};
+
+constexpr int kHour = 3600;
+constexpr int kDay = 86400;
+
+const DemoPlayer kPlayers[] = {
+    {10002, "白马义从", 820, 640, 5200, 18, 3, 110001, 2 * kHour},
+    {10003, "江东小霸王", 760, 700, 4800, 16, 2, 110003, 3 * kDay},
+    {10004, "青州刺史", 430, 380, 2600, 9, 1, 110002, 20 * 60},
+    {10005, "虎痴将军", 510, 420, 3100, 11, 1, 110001, 5 * kHour},
+    {10006, "凤雏先生", 390, 450, 2400, 8, 0, 110003, 26 * kHour},
+    {10007, "西凉铁骑", 600, 380, 3600, 13, 2, 110002, 9 * kDay},
+    {10008, "荆州牧", 350, 330, 2200, 7, 0, 110001, 40 * kDay},
+    {10009, "锦帆游侠", 470, 360, 2800, 10, 1, 110003, 150 * kDay},
+    {10010, "南阳隐士", 880, 720, 6000, 21, 4, 110002, 30 * 60},
+};
+
+const std::vector<int> kFirstFriends = {10002, 10003};
+const std::vector<int> kRecommended = {10004, 10005, 10006, 10007, 10008, 10009};
+
+// Invitation mails by id, with their senders.
+const std::map<int, int> kInvitations = {{4, 10010}};
+
+FakeGameReply refused() {
+    return FakeGameReply::status('0', "0");
+}
+
+// What the routes share: who the account's friends are.
+class SocialWorld {
+public:
+    FakeGameReply playerInfo(const FakeGameRequest& request) const {
+        std::string profiles;
+        for (const int id : idsOf(request)) {
+            if (const DemoPlayer* player = find(id)) {
+                profiles += (profiles.empty() ? "" : "^") + profile(*player);
+            }
+        }
+        return profiles.empty() ? refused() : FakeGameReply::success(profiles);
+    }
+
+    FakeGameReply friendList() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return FakeGameReply::success(joinInts(m_friends));
+    }
+
+    FakeGameReply addFriend(const FakeGameRequest& request) {
+        auto invitation = kInvitations.find(number(request, "id"));
+        if (invitation == kInvitations.end()) {
+            return refused();
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (isFriend(invitation->second)) {
+            return FakeGameReply::status('0', "1");
+        }
+        m_friends.push_back(invitation->second);
+        return FakeGameReply::success(intToString(invitation->second));
+    }
+
+    FakeGameReply deleteFriend(const FakeGameRequest& request) {
+        const int id = number(request, "id");
+        if (!find(id)) {
+            return refused();
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_friends.erase(std::remove(m_friends.begin(), m_friends.end(), id), m_friends.end());
+        return FakeGameReply::success(intToString(id));
+    }
+
+    FakeGameReply sendInvitation(const FakeGameRequest& request) {
+        const int id = number(request, "id");
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!find(id) || isFriend(id)) {
+            return refused();
+        }
+        return FakeGameReply::success(intToString(id));
+    }
+
+    FakeGameReply search(const FakeGameRequest& request) const {
+        auto text = request.params.find("str");
+        if (text == request.params.end() || text->second.empty()) {
+            return refused();
+        }
+        std::vector<int> found;
+        for (const DemoPlayer& player : kPlayers) {
+            if (std::string(player.name).find(text->second) != std::string::npos) {
+                found.push_back(player.id);
+            }
+        }
+        return FakeGameReply::success(joinInts(found));
+    }
+
+    FakeGameReply strangers() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<int> offered;
+        for (const int id : kRecommended) {
+            if (!isFriend(id)) {
+                offered.push_back(id);
+            }
+        }
+        return FakeGameReply::success(joinInts(offered));
+    }
+
+private:
+    static const DemoPlayer* find(int id) {
+        for (const DemoPlayer& player : kPlayers) {
+            if (player.id == id) {
+                return &player;
+            }
+        }
+        return nullptr;
+    }
+
+    static std::string profile(const DemoPlayer& player) {
+        const long long lastOnline = static_cast<long long>(std::time(nullptr)) - player.secondsAgo;
+        return intToString(player.id) + "%" + player.name + "%" + intToString(player.attack) + "%" +
+               intToString(player.defence) + "%" + intToString(player.hitPoints) + "%" +
+               intToString(player.level) + "%" + intToString(player.officeGrade) + "%" +
+               intToString(player.avatarId) + "%" + std::to_string(lastOnline);
+    }
+
+    static int number(const FakeGameRequest& request, const char* key) {
+        auto value = request.params.find(key);
+        return value == request.params.end() ? 0 : stringToInt(value->second);
+    }
+
+    static std::vector<int> idsOf(const FakeGameRequest& request) {
+        auto ids = request.params.find("id");
+        return ids == request.params.end() ? std::vector<int>() : splitToInts(ids->second, ",");
+    }
+
+    // Under the lock.
+    bool isFriend(int id) const {
+        return std::find(m_friends.begin(), m_friends.end(), id) != m_friends.end();
+    }
+
+    std::mutex m_mutex;
+    std::vector<int> m_friends = kFirstFriends;
+};
+
+}  // namespace
+
+void SocialPeer::install(FakeGameServer& server) {
+    auto world = std::make_shared<SocialWorld>();
+    server.route("User/GetPlayerInfo",
+                 [world](const FakeGameRequest& request) { return world->playerInfo(request); });
+    server.route("User/getfirned", [world](const FakeGameRequest&) { return world->friendList(); });
+    server.route("User/addFriend",
+                 [world](const FakeGameRequest& request) { return world->addFriend(request); });
+    server.route("User/DelFriend",
+                 [world](const FakeGameRequest& request) { return world->deleteFriend(request); });
+    server.route("User/SendFriend",
+                 [world](const FakeGameRequest& request) { return world->sendInvitation(request); });
+    server.route("User/SearchFriend",
+                 [world](const FakeGameRequest& request) { return world->search(request); });
+    server.route("User/RefashFirend", [world](const FakeGameRequest&) { return world->strangers(); });
+}

@@ -1,0 +1,119 @@
+#include "Classes/net/SocialPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "Classes/base/TextUtils.h"
+#include "Classes/net/CWeb.h"
+#include "Classes/net/WebEvent.h"
+#include "tests/support/GameLog.h"
+#include "tests/support/GameServerFixture.h"
+
+namespace gx::test {
+namespace {
+
+using Log = std::vector<std::string>;
+
+constexpr int kEvents[] = {kWebEventFriendInvited,    kWebEventFriendRemoved,  kWebEventPlayersFound,
+                           kWebEventNoPlayerFound,    kWebEventFriendAccepted, kWebEventFriendAcceptFailed,
+                           kWebEventNoPlayerProfiles, kWebEventStrangers,      kWebEventFriendList};
+constexpr const char* kNoNotifications[] = {"none"};
+
+CWeb* web() {
+    return CWeb::getInstance();
+}
+
+// The social world of the demo server, through the game's own client.
+class SocialPeerTest : public GameServerFixture {
+protected:
+    void SetUp() override {
+        GameServerFixture::SetUp();
+        SocialPeer::install(m_server);
+        ASSERT_NO_FATAL_FAILURE(showLoadingPage());
+        m_log = std::make_unique<GameLog>(kEvents, kNoNotifications, m_events);
+    }
+    void TearDown() override {
+        m_log.reset();
+        GameServerFixture::TearDown();
+    }
+
+    // The events the request brought, forgotten afterwards.
+    Log answer() {
+        EXPECT_TRUE(waitForAnswers());
+        Log events;
+        events.swap(m_events);
+        return events;
+    }
+
+    Log m_events;
+    std::unique_ptr<GameLog> m_log;
+};
+
+TEST_F(SocialPeerTest, ProfilesComeInTheOrderAskedJoinedByCarets) {
+    std::string body;
+    struct Profiles : GameListener {
+        explicit Profiles(std::string& body) : body(body) { addListener(kWebEventPlayerProfiles, this); }
+        void onEvent(int, std::string payload) override { body = payload; }
+        std::string& body;
+    } profiles(body);
+    web()->GetPlayerInfo({{"id", "10004,99999,10002"}});
+    EXPECT_EQ(answer(), Log{});
+    ASSERT_EQ(body.substr(0, 2), "1#");
+    const std::vector<std::string> pieces = splitString(body.substr(2), "^");
+    ASSERT_EQ(pieces.size(), 2u);
+    const std::vector<std::string> second = splitString(pieces[1], "%");
+    ASSERT_EQ(second.size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(second.begin(), second.end() - 1),
+              (std::vector<std::string>{"10002", "白马义从", "820", "640", "5200", "18", "3", "110001"}));
+    const long long twoHoursAgo = static_cast<long long>(std::time(nullptr)) - 7200;
+    EXPECT_NEAR(static_cast<double>(stringToInt64(second[8])), static_cast<double>(twoHoursAgo), 60.0);
+    EXPECT_EQ(splitString(pieces[0], "%")[1], "青州刺史");
+
+    web()->GetPlayerInfo({{"id", "99999"}});
+    EXPECT_EQ(answer(), Log{"event 71: 0#0"});
+}
+
+TEST_F(SocialPeerTest, FriendsAreKeptForTheRun) {
+    web()->updateFriend();
+    EXPECT_EQ(answer(), Log{"event 73: 10002,10003"});
+    web()->addFriend(4);
+    EXPECT_EQ(answer(), Log{"event 39: 1#10010"}) << "the invitation mail's sender";
+    web()->addFriend(4);
+    EXPECT_EQ(answer(), Log{"event 40: 1"}) << "friends already";
+    web()->addFriend(1);
+    EXPECT_EQ(answer(), Log{"event 40: 0"}) << "no invitation";
+    web()->deleteFriend("10002");
+    EXPECT_EQ(answer(), Log{"event 33: 1#10002"});
+    web()->updateFriend();
+    EXPECT_EQ(answer(), Log{"event 73: 10003,10010"});
+}
+
+TEST_F(SocialPeerTest, InvitationsGoToKnownPlayersWhoAreNoFriends) {
+    web()->SendFriend("10004");
+    EXPECT_EQ(answer(), Log{"event 31: 1#10004"});
+    for (const char* id : {"10002", "99999"}) {
+        web()->SendFriend(id);
+        EXPECT_EQ(answer(), Log{}) << id;
+    }
+    EXPECT_EQ(popups().size(), 2u) << "refused";
+}
+
+TEST_F(SocialPeerTest, SearchesMatchAPartOfTheName) {
+    web()->searchFriend("州");
+    EXPECT_EQ(answer(), Log{"event 35: 10004,10008"});
+    web()->searchFriend("诸葛");
+    EXPECT_EQ(answer(), Log{"event 35: "});
+    web()->searchFriend("");
+    EXPECT_EQ(answer(), Log{"event 36: 0"});
+}
+
+TEST_F(SocialPeerTest, StrangersAreTheRecommendedPlayers) {
+    web()->RefashFirend();
+    EXPECT_EQ(answer(), Log{"event 72: 10004,10005,10006,10007,10008,10009"});
+}
+
+}  // namespace
+}  // namespace gx::test
