@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "Classes/net/FakeGameServer.h"
+#include "Classes/net/SocialPeer.h"
 #include "Classes/shell/GameConstants.h"
 #include "engine/files/ZipUtils.h"
 #include "engine/platform/linux/GxDevice.h"
@@ -360,6 +361,7 @@ bool applyGameSettings(const AppSettings& settings, std::unique_ptr<FakeGameServ
     server->setLogLimit(kLocalServerLogLimit);
     server->setReplyDelay(settings.serverDelay);
     server->loadDemoReplies(gx::GxResourceRoot::getPath() + kDemoRepliesFolder);
+    SocialPeer::install(*server);
     setServerAddress(server->address());
     *localServer = std::move(server);
     return true;

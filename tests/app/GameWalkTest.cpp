@@ -20,6 +20,8 @@
 #include "Classes/shell/MainPage.h"
 #include "Classes/shell/UpdateLayer.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/social/COtherPlayer.h"
+#include "Classes/ui/CLayerRetry.h"
 #include "Classes/ui/CLayerLoading.h"
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
@@ -263,6 +265,10 @@ TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
         ASSERT_NE(next, sent.end()) << action << " missing or out of order";
         ++next;
     }
+    // The login asked for the friends' profiles, and the demo server answered: no error popup.
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "User/GetPlayerInfo"), sent.end());
+    EXPECT_NE(COtherPlayer::getInstance()->findPlayer(10002), nullptr);
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
 // The returning player logs in the same way, into a town without the tutorial, with the legions and the

@@ -9,8 +9,11 @@
 
 #include "Classes/data/DB_User.h"
 #include "Classes/net/PushManager.h"
+#include "Classes/net/SocialPeer.h"
 #include "Classes/quests/EveryDay.h"
 #include "Classes/shell/TimeManager.h"
+#include "Classes/social/COtherPlayer.h"
+#include "Classes/social/FriendsManage.h"
 #include "Classes/ui/CLayerRetry.h"
 #include "tests/Classes/data/AccountRecordFixture.h"
 #include "tests/support/GameServerFixture.h"
@@ -32,6 +35,7 @@ protected:
         m_clock.set(gxTimevalFromSeconds(kDeviceNow));
         // The demo account answers the daily sign-in's requests.
         m_server.loadDemoReplies(std::string(GX_RES_DIR) + "/Server/");
+        SocialPeer::install(m_server);
     }
 
     // Polls the push once with the answer "1#2#" + payload and delivers it. An observer of the key
@@ -101,10 +105,10 @@ TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrd
     EXPECT_TRUE(TimeManager::getInstance()->isStarted());
     EXPECT_EQ(CStrategyConfig::getInstance()->getCounselorId(), 700001) << "the setups, then the counsellor";
     EXPECT_EQ(CStrategyConfig::getInstance()->getStrategySlots()[0], 600001);
+    EXPECT_EQ(FriendsManage::getInstance()->getFriendList(), (std::vector<int>{10002, 10003}));
 
     const std::vector<std::string> field = splitString(sampleLogin(), "%");
     const Calls handedOn = {
-        "FriendsManage::setFriendList(10002,10003)",
         "GeneralInfoManager::loadFromUserInfo(" + field[17] + ")",
         "TaskManager::init(1001,1002;1001,0#1002,1)",
         "GameEventsManager::init()",
@@ -119,6 +123,9 @@ TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrd
     chain.insert(chain.end(), {"EveryDay::updateReceiveInfo()", "GameTips::init()"});
     EXPECT_EQ(StandInCalls::get(), chain);
     EXPECT_TRUE(popups().empty());
+    EXPECT_EQ(m_server.lastRequest("User/GetPlayerInfo").params["id"], "10002,10003")
+        << "the friends' profiles";
+    EXPECT_NE(COtherPlayer::getInstance()->findPlayer(10003), nullptr);
 }
 
 TEST_F(DB_UserLoginTest, TheSignInChainGoesOnOnlyAfterASuccess) {
@@ -190,7 +197,7 @@ TEST_F(DB_UserLoginTest, FieldConversions) {
         {"an empty field 18 is no purchase", {{18, ""}}, [] { EXPECT_EQ(user()->getPowerBuyCount(), 0); }},
         {"an empty field 16 leaves the friends alone",
          {{16, ""}},
-         [] { EXPECT_EQ(FriendsManage::getInstance()->getFriendList(), "1"); }},
+         [] { EXPECT_EQ(FriendsManage::getInstance()->getFriendList(), std::vector<int>{1}); }},
         {"an empty field 25 empties the finished groups",
          {{25, ""}},
          [] { EXPECT_FALSE(user()->isGuideStepFinished(9)); }},
