@@ -30,7 +30,8 @@ constexpr int kHour = 3600;
 constexpr int kDay = 86400;
 
 const DemoPlayer kPlayers[] = {
-    {10002, "白马义从", 820, 640, 5200, 18, 3, 110001, 2 * kHour},
+    {10001, "主公", 180, 120, 1200, 1, 0, 110001, 0},
+    {10002, "老将", 820, 640, 5200, 20, 3, 110002, 30 * 60},
     {10003, "江东小霸王", 760, 700, 4800, 16, 2, 110003, 3 * kDay},
     {10004, "青州刺史", 430, 380, 2600, 9, 1, 110002, 20 * 60},
     {10005, "虎痴将军", 510, 420, 3100, 11, 1, 110001, 5 * kHour},
@@ -38,10 +39,13 @@ const DemoPlayer kPlayers[] = {
     {10007, "西凉铁骑", 600, 380, 3600, 13, 2, 110002, 9 * kDay},
     {10008, "荆州牧", 350, 330, 2200, 7, 0, 110001, 40 * kDay},
     {10009, "锦帆游侠", 470, 360, 2800, 10, 1, 110003, 150 * kDay},
-    {10010, "南阳隐士", 880, 720, 6000, 21, 4, 110002, 30 * 60},
+    {10010, "南阳隐士", 880, 720, 6000, 21, 4, 110002, 2 * kHour},
 };
 
-const std::vector<int> kFirstFriends = {10002, 10003};
+// The demo players' friends at the start, as their login data names them; any other account is taken for
+// the new player.
+constexpr int kNewPlayer = 10001;
+const std::map<int, std::vector<int>> kFirstFriends = {{10001, {10002, 10003}}, {10002, {10001, 10003}}};
 const std::vector<int> kRecommended = {10004, 10005, 10006, 10007, 10008, 10009};
 
 // Invitation mails by id, with their senders.
@@ -51,7 +55,7 @@ FakeGameReply refused() {
     return FakeGameReply::status('0', "0");
 }
 
-// What the routes share: who the account's friends are.
+// What the routes share: whom each demo account has for friends.
 class SocialWorld {
 public:
     FakeGameReply playerInfo(const FakeGameRequest& request) const {
@@ -64,9 +68,9 @@ public:
         return profiles.empty() ? refused() : FakeGameReply::success(profiles);
     }
 
-    FakeGameReply friendList() {
+    FakeGameReply friendList(const FakeGameRequest& request) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return FakeGameReply::success(joinInts(m_friends));
+        return FakeGameReply::success(joinInts(friendsOf(request)));
     }
 
     FakeGameReply addFriend(const FakeGameRequest& request) {
@@ -75,10 +79,11 @@ public:
             return refused();
         }
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (isFriend(invitation->second)) {
+        std::vector<int>& friends = friendsOf(request);
+        if (contains(friends, invitation->second)) {
             return FakeGameReply::status('0', "1");
         }
-        m_friends.push_back(invitation->second);
+        friends.push_back(invitation->second);
         return FakeGameReply::success(intToString(invitation->second));
     }
 
@@ -88,14 +93,15 @@ public:
             return refused();
         }
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_friends.erase(std::remove(m_friends.begin(), m_friends.end(), id), m_friends.end());
+        std::vector<int>& friends = friendsOf(request);
+        friends.erase(std::remove(friends.begin(), friends.end(), id), friends.end());
         return FakeGameReply::success(intToString(id));
     }
 
     FakeGameReply sendInvitation(const FakeGameRequest& request) {
         const int id = number(request, "id");
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!find(id) || isFriend(id)) {
+        if (!find(id) || id == accountOf(request) || contains(friendsOf(request), id)) {
             return refused();
         }
         return FakeGameReply::success(intToString(id));
@@ -108,18 +114,20 @@ public:
         }
         std::vector<int> found;
         for (const DemoPlayer& player : kPlayers) {
-            if (std::string(player.name).find(text->second) != std::string::npos) {
+            if (player.id != accountOf(request) &&
+                std::string(player.name).find(text->second) != std::string::npos) {
                 found.push_back(player.id);
             }
         }
         return FakeGameReply::success(joinInts(found));
     }
 
-    FakeGameReply strangers() {
+    FakeGameReply strangers(const FakeGameRequest& request) {
         std::lock_guard<std::mutex> lock(m_mutex);
+        const std::vector<int>& friends = friendsOf(request);
         std::vector<int> offered;
         for (const int id : kRecommended) {
-            if (!isFriend(id)) {
+            if (!contains(friends, id)) {
                 offered.push_back(id);
             }
         }
@@ -154,13 +162,27 @@ private:
         return ids == request.params.end() ? std::vector<int>() : splitToInts(ids->second, ",");
     }
 
-    // Under the lock.
-    bool isFriend(int id) const {
-        return std::find(m_friends.begin(), m_friends.end(), id) != m_friends.end();
+    static int accountOf(const FakeGameRequest& request) {
+        const int account = number(request, "userid");
+        return kFirstFriends.count(account) ? account : kNewPlayer;
+    }
+
+    static bool contains(const std::vector<int>& ids, int id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+
+    // Under the lock: the account's friends, as they stand in this run.
+    std::vector<int>& friendsOf(const FakeGameRequest& request) {
+        const int account = accountOf(request);
+        auto kept = m_friends.find(account);
+        if (kept == m_friends.end()) {
+            kept = m_friends.emplace(account, kFirstFriends.at(account)).first;
+        }
+        return kept->second;
     }
 
     std::mutex m_mutex;
-    std::vector<int> m_friends = kFirstFriends;
+    std::map<int, std::vector<int>> m_friends;
 };
 
 }  // namespace
@@ -169,7 +191,8 @@ void SocialPeer::install(FakeGameServer& server) {
     auto world = std::make_shared<SocialWorld>();
     server.route("User/GetPlayerInfo",
                  [world](const FakeGameRequest& request) { return world->playerInfo(request); });
-    server.route("User/getfirned", [world](const FakeGameRequest&) { return world->friendList(); });
+    server.route("User/getfirned",
+                 [world](const FakeGameRequest& request) { return world->friendList(request); });
     server.route("User/addFriend",
                  [world](const FakeGameRequest& request) { return world->addFriend(request); });
     server.route("User/DelFriend",
@@ -178,5 +201,6 @@ void SocialPeer::install(FakeGameServer& server) {
                  [world](const FakeGameRequest& request) { return world->sendInvitation(request); });
     server.route("User/SearchFriend",
                  [world](const FakeGameRequest& request) { return world->search(request); });
-    server.route("User/RefashFirend", [world](const FakeGameRequest&) { return world->strangers(); });
+    server.route("User/RefashFirend",
+                 [world](const FakeGameRequest& request) { return world->strangers(request); });
 }

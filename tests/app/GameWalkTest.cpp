@@ -21,6 +21,7 @@
 #include "Classes/shell/UpdateLayer.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/COtherPlayer.h"
+#include "Classes/social/OtherPlayerInfo.h"
 #include "Classes/ui/CLayerRetry.h"
 #include "Classes/ui/CLayerLoading.h"
 #include "app/AppController.h"
@@ -306,6 +307,11 @@ TEST_F(GameWalkTest, AReturningPlayerReachesTheTownWithoutTheTutorial) {
     ASSERT_NE(progress->findStageState(10201), nullptr);
     EXPECT_TRUE(progress->findStageState(10201)->open);
     EXPECT_EQ(progress->firstUncompletedCampaign(), 2);
+
+    // The friends of this account, the new player among them, as the demo world knows them.
+    ASSERT_NE(COtherPlayer::getInstance()->findPlayer(10001), nullptr);
+    EXPECT_EQ(COtherPlayer::getInstance()->findPlayer(10001)->getName(), "主公");
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
 }  // namespace

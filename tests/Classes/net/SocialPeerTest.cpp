@@ -9,6 +9,7 @@
 #include "Classes/base/TextUtils.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/WebEvent.h"
+#include "engine/platform/linux/GxCredentialStore.h"
 #include "tests/support/GameLog.h"
 #include "tests/support/GameServerFixture.h"
 
@@ -67,9 +68,9 @@ TEST_F(SocialPeerTest, ProfilesComeInTheOrderAskedJoinedByCarets) {
     const std::vector<std::string> second = splitString(pieces[1], "%");
     ASSERT_EQ(second.size(), 9u);
     EXPECT_EQ(std::vector<std::string>(second.begin(), second.end() - 1),
-              (std::vector<std::string>{"10002", "白马义从", "820", "640", "5200", "18", "3", "110001"}));
-    const long long twoHoursAgo = static_cast<long long>(std::time(nullptr)) - 7200;
-    EXPECT_NEAR(static_cast<double>(stringToInt64(second[8])), static_cast<double>(twoHoursAgo), 60.0);
+              (std::vector<std::string>{"10002", "老将", "820", "640", "5200", "20", "3", "110002"}));
+    const long long halfAnHourAgo = static_cast<long long>(std::time(nullptr)) - 1800;
+    EXPECT_NEAR(static_cast<double>(stringToInt64(second[8])), static_cast<double>(halfAnHourAgo), 60.0);
     EXPECT_EQ(splitString(pieces[0], "%")[1], "青州刺史");
 
     web()->GetPlayerInfo({{"id", "99999"}});
@@ -89,6 +90,21 @@ TEST_F(SocialPeerTest, FriendsAreKeptForTheRun) {
     EXPECT_EQ(answer(), Log{"event 33: 1#10002"});
     web()->updateFriend();
     EXPECT_EQ(answer(), Log{"event 73: 10003,10010"});
+}
+
+TEST_F(SocialPeerTest, EachDemoAccountHasItsOwnFriends) {
+    web()->addFriend(4);
+    EXPECT_EQ(answer(), Log{"event 39: 1#10010"});
+    ASSERT_TRUE(GxCredentialStore::setStrings({{"userID", "10002"}, {"userPassWord", "tavrel-veteran"}}));
+    web()->updateFriend();
+    EXPECT_EQ(answer(), Log{"event 73: 10001,10003"}) << "the returning player's";
+    web()->addFriend(4);
+    EXPECT_EQ(answer(), Log{"event 39: 1#10010"}) << "invited too";
+    web()->searchFriend("老");
+    EXPECT_EQ(answer(), Log{"event 35: "}) << "not the asking player himself";
+    web()->SendFriend("10002");
+    EXPECT_EQ(answer(), Log{});
+    EXPECT_EQ(popups().size(), 1u) << "no invitation to himself";
 }
 
 TEST_F(SocialPeerTest, InvitationsGoToKnownPlayersWhoAreNoFriends) {

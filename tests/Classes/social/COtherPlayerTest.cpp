@@ -198,7 +198,7 @@ TEST_F(COtherPlayerTest, AnAnswerIsStoredThenAnnouncedOnce) {
     EXPECT_EQ(m_events, Log{"event 10025: "});
     ASSERT_TRUE(cache()->requestPlayers({10002, 10010}, out, 0));
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0]->getName(), "白马义从");
+    EXPECT_EQ(out[0]->getName(), "老将");
     EXPECT_EQ(out[1]->getName(), "南阳隐士");
     EXPECT_EQ(cache()->findPlayer(1), nullptr) << "the reply's status is no profile";
 }
@@ -225,7 +225,7 @@ TEST_F(COtherPlayerTest, AForcedRefetchRefreshesTheRecordInPlace) {
     EXPECT_EQ(cache()->getPlayerInfo(10002, 1), nullptr);
     EXPECT_EQ(sentIds(), Ids{"10002"});
     EXPECT_EQ(cache()->findPlayer(10002), kept) << "a window's pointer stays good";
-    EXPECT_EQ(kept->getName(), "白马义从");
+    EXPECT_EQ(kept->getName(), "老将");
     EXPECT_EQ(kept->getUnsentMail(), "") << "the record is the new one";
 }
 
