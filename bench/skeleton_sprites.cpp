@@ -7,7 +7,8 @@
 // - BM_CommonSkeletonPreload: the common skeleton read synchronously on the main thread, and on a worker
 //   thread whose page texture the main thread makes, running frames as the game's does (a scheduler
 //   step, then 1 ms for the rest of the frame); sync_main_ms and threaded_main_ms are the main thread's
-//   CPU time, ratio the second over the first.
+//   CPU time, ratio the second over the first. What the threaded preload leaves on the main thread is
+//   mostly the page's upload, which GL wants there.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -118,6 +119,8 @@ struct Bundle {
 // A fresh cache and texture cache, so every load reads and decodes everything again.
 void forgetSkeletons() {
     SkeletonRefCache::destroyInstance();
+    // Textures handed out autoreleased stay cached until the pool lets go of them.
+    gx::GxPoolManager::sharedPoolManager()->pop();
     gx::GxTextureCache::sharedTextureCache()->removeUnusedTextures();
 }
 
