@@ -305,6 +305,10 @@ def main():
         '<a animationID="2" AvatarName="x\\y" move="x" positionFix="10,20,30" scaleFix=",,"/>',
         '<a animationID="2" positionFix="-1.5e1,2" scaleFix="1e40,-0"/>',
         '<b buff_id="20002" bufftype="30008" turn="x" buffvalue="12 sparks"/><b buff_id="20002"/>'))
+    write("effect_tables", "edge-cells.xml", table(
+        '<e id="1" effectName="hit(../../etc)" param=",,," rotation="1e999" scaleX="" hue="-7x"/>',
+        '<e id="1" effectName="twice"/><e effectName="no id"/><e id="2" effectName="x)y(z" param="5"/>',
+        '<b buff_type="3" start_effect="-1" tip_sprite="0" loop_effect="12abc"/><b buff_type="3"/>'))
 
 
 if __name__ == "__main__":

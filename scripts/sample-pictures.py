@@ -703,23 +703,86 @@ def write_unit_skeletons():
         write_skeleton(name, name, page, atlas, skeleton)
 
 
-def write_common_skeleton():
-    """The common skeleton ("Skeleton/common.json" over the atlas "common"), which holds the battle's
-    effects whose names carry no skeleton of their own: a spark that flashes and fades."""
-    page = Canvas(64, 64, CLEAR)
-    page.diamond(32, 32, 30, 10, GOLD)
-    page.rect(26, 26, 12, 12, IVORY)
+def effect_animation(seconds, scale=None, fade=None, spin=None, shows=("spark",), hide=("ring",)):
+    """One effect animation over the effect skeletons' bone "effect": the pictures it shows (the others
+    hidden), its scale from a to b, its alpha from a to b (hex pairs) and its turn from a to b degrees over
+    the seconds."""
+    bones, slots = {}, {}
+    if scale:
+        bones["scale"] = [key(0, x=scale[0], y=scale[0]), key(seconds, x=scale[1], y=scale[1])]
+    if spin:
+        bones["rotate"] = [key(0, angle=spin[0]), key(seconds / 2, angle=(spin[0] + spin[1]) / 2),
+                           key(seconds, angle=spin[1])]
+    if not bones:
+        bones["translate"] = [key(0, x=0, y=0), key(seconds, x=0, y=0)]
+    for slot in shows:
+        slots[slot] = {"attachment": [key(0, name=slot)]}
+        if fade:
+            slots[slot]["color"] = [key(0, color="ffffff" + fade[0]), key(seconds, color="ffffff" + fade[1])]
+    for slot in hide:
+        slots[slot] = {"attachment": [key(0, name=None)]}
+    return {"bones": {"effect": bones}, "slots": slots}
+
+
+def effect_skeleton(name, atlas_folder, pieces, animations):
+    """An effect skeleton: the bone "effect" with one slot per picture of the page (a square of 64 points
+    each, named by its atlas region "<folder>/<picture>"), none shown until an animation shows it."""
+    page = Canvas(64 * len(pieces), 64, CLEAR)
+    atlas = []
+    for i, (piece, draw) in enumerate(pieces):
+        draw(page, i * 64)
+        atlas += region("%s/%s" % (atlas_folder, piece), i * 64, 0, 64, 64)
     skeleton = {
         "skeleton": {"spine": "2.1.27", "width": 64, "height": 64},
-        "bones": [{"name": "root"}, {"name": "spark", "parent": "root"}],
-        "slots": [{"name": "spark", "bone": "spark", "attachment": "spark"}],
-        "skins": {"default": {"spark": {"spark": {"path": "common/spark", "width": 64, "height": 64}}}},
-        "animations": {
-            "spark": {"bones": {"spark": {"scale": [key(0, x=0.4, y=0.4), key(0.3, x=1.2, y=1.2)]}},
-                      "slots": {"spark": {"color": [key(0, color="ffffffff"), key(0.3, color="ffffff00")]}}},
-        },
+        "bones": [{"name": "root"}, {"name": "effect", "parent": "root"}],
+        "slots": [{"name": piece, "bone": "effect"} for piece, _ in pieces],
+        "skins": {"default": {piece: {piece: {"path": "%s/%s" % (atlas_folder, piece), "width": 64, "height": 64}}
+                              for piece, _ in pieces}},
+        "animations": animations,
     }
-    write_skeleton("common", "common", page, region("common/spark", 0, 0, 64, 64), skeleton)
+    write_skeleton(name, atlas_folder, page, atlas, skeleton)
+
+
+def spark_picture(page, x):
+    page.diamond(x + 32, 32, 30, 10, GOLD)
+    page.rect(x + 26, 26, 12, 12, IVORY)
+
+
+def ring_picture(page, x):
+    page.diamond(x + 32, 32, 30, 6, IVORY)
+    page.diamond(x + 32, 32, 20, 4, JADE)
+
+
+def burst_picture(page, x):
+    page.diamond(x + 32, 32, 30, 30, (200, 90, 60))
+    page.diamond(x + 32, 32, 14, 14, GOLD)
+
+
+def write_common_skeleton():
+    """The common skeleton ("Skeleton/common.json" over the atlas "common"), which holds the battle's
+    effects whose names carry no skeleton of their own (Data/effect_item.xml): a spark and a ring that
+    flash, fade, turn and pulse."""
+    once, loop = 0.4, 1.0
+    effect_skeleton("common", "common", [("spark", spark_picture), ("ring", ring_picture)], {
+        "spark": effect_animation(0.3, scale=(0.4, 1.2), fade=("ff", "00")),
+        "luodi": effect_animation(once, scale=(0.3, 1.5), fade=("ff", "00"), shows=("ring",), hide=("spark",)),
+        "xiaoshi": effect_animation(0.5, scale=(1, 0.5), fade=("ff", "00")),
+        "buff_qi": effect_animation(once, scale=(0.5, 1.2), fade=("ff", "40"), shows=("ring",), hide=("spark",)),
+        "buff_huan": effect_animation(loop, spin=(0, 360), fade=("a0", "a0")),
+        "buff_san": effect_animation(once, scale=(1, 0), fade=("ff", "00")),
+        "buff_fan": effect_animation(0.3, scale=(1, 2), fade=("ff", "00"), shows=("ring",), hide=("spark",)),
+        "ka_guang": effect_animation(loop, scale=(1, 1.1), fade=("ff", "80"), shows=("ring",), hide=("spark",)),
+        "ka_zhuangtai": effect_animation(loop, spin=(0, 90), fade=("c0", "c0")),
+        "ka_feng": effect_animation(loop, fade=("ff", "ff"), shows=("spark", "ring"), hide=()),
+    })
+
+
+def write_effect_skeletons():
+    """The effects whose names carry their skeleton: "zhongji(20002)", the impact of a strong hand, in
+    "Skeleton/20002_effect.json" over the atlas "20002"."""
+    effect_skeleton("20002_effect", "20002", [("burst", burst_picture)], {
+        "zhongji(20002)": effect_animation(0.5, scale=(0.5, 1.5), fade=("ff", "00"), shows=("burst",), hide=()),
+    })
 
 
 def write_refresh_skeleton():
@@ -753,6 +816,7 @@ def main():
     write_refresh_skeleton()
     write_unit_skeletons()
     write_common_skeleton()
+    write_effect_skeletons()
 
 
 if __name__ == "__main__":

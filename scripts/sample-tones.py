@@ -69,6 +69,8 @@ EFFECTS = {
     "landing_2": ([(130, 150)], True),
     "count_dow": ([(880, 120)], False),
     "get_s": ([(784, 80), (1175, 160)], False),
+    "effect_hit": ([(147, 80), (110, 160)], True),
+    "buff_on": ([(659, 60), (880, 90)], False),
 }
 
 # Pentatonic phrases of eight quarter-second notes.

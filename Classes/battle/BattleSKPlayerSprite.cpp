@@ -1,5 +1,9 @@
 #include "Classes/battle/BattleSKPlayerSprite.h"
 
+#include "Classes/base/TextUtils.h"
+#include "Classes/battle/BattleBuffSprite.h"
+#include "Classes/battle/NewBattleLayer.h"
+#include "Classes/data/BuffConfigTable.h"
 #include "Classes/data/CGeneral.h"
 #include "Classes/data/CTroop.h"
 #include "Classes/data/EnemyTable.h"
@@ -13,6 +17,13 @@ namespace {
 constexpr int kFirstGeneral = 110001;
 constexpr int kFirstTroop = 120001;
 constexpr int kFirstEnemy = 1000001;
+// Buff visuals are drawn over what lies below them, and effects removed this long after they asked.
+constexpr int kNormalBlend = 771;
+constexpr float kEffectRemovalDelay = 0.02f;
+// The buff type whose visual sits on the unit's state bar.
+constexpr int kStateBarBuffType = 10011;
+// The card mark's second visual is the one of its value plus this.
+constexpr int kCardMarkVisual = 100000;
 // The shadow lies under everything else of the figure.
 constexpr int kShadowZ = -100;
 constexpr const char* kShadow = "di_ying_1.png";
@@ -62,4 +73,88 @@ bool BattleSKPlayerSprite::init() {
             true);
     }
     return true;
+}
+
+void BattleSKPlayerSprite::doRemoveEffect(NewSKBaseSprite* effect) {
+    if (!effect) {
+        return;
+    }
+    effect->setVisible(false);
+    gx::GxRetainRef held(effect);
+    NewBattleLayer::getInstance()->performAfterDelay(
+        kEffectRemovalDelay, [held] { static_cast<gx::GxNode*>(held.get())->removeFromParent(); }, false);
+}
+
+void BattleSKPlayerSprite::addBuff(int buffId) {
+    const BuffConfigRecord* buff = BuffConfigTable::getInstance()->find(buffId);
+    // A state-bar buff shows on the unit's state bar, which comes with the battle screen: without it, it
+    // shows nowhere.
+    if (!buff || buff->getBuffType() == 0 || buff->getBuffType() == kStateBarBuffType || !isVisible() ||
+        getAction() == kActionDeath) {
+        return;
+    }
+    BattleBuffSprite* visual = BattleBuffSprite::create(buff->getBuffType(), kNormalBlend);
+    if (!visual) {
+        return;
+    }
+    m_buffVisuals.try_emplace(buffId, visual);
+    addChild(visual);
+    if (buff->getBuffType() == BuffConfigRecord::kEffectBuffType) {
+        const int mark = stringToInt(buff->getBuffValue()) + kCardMarkVisual;
+        if (BattleBuffSprite* markVisual = BattleBuffSprite::create(mark, kNormalBlend)) {
+            addChild(markVisual, 0, mark);
+        }
+    }
+}
+
+BattleBuffSprite* BattleSKPlayerSprite::getBuffVisual(int buffId) const {
+    const auto listed = m_buffVisuals.find(buffId);
+    return listed == m_buffVisuals.end() ? nullptr : dynamic_cast<BattleBuffSprite*>(listed->second.get());
+}
+
+void BattleSKPlayerSprite::removeBuff(int buffId) {
+    BattleBuffSprite* visual = getBuffVisual(buffId);
+    if (!visual) {
+        return;
+    }
+    const BuffConfigRecord* buff = BuffConfigTable::getInstance()->find(buffId);
+    if (buff && buff->getBuffType() == BuffConfigRecord::kEffectBuffType) {
+        removeChildByTag(stringToInt(buff->getBuffValue()) + kCardMarkVisual);
+    }
+    const gx::GxRetainRef held(visual);
+    m_buffVisuals.erase(buffId);
+    visual->endBuff(true);
+}
+
+void BattleSKPlayerSprite::reactBuffs(int reactType) {
+    for (const auto& [id, node] : std::map<int, gx::GxRetainRef>(m_buffVisuals)) {
+        auto* visual = dynamic_cast<BattleBuffSprite*>(node.get());
+        if (visual && visual->getRecord().reactType == reactType) {
+            visual->reactBuff();
+        }
+    }
+}
+
+void BattleSKPlayerSprite::showBuffLoops() {
+    for (const auto& [id, node] : std::map<int, gx::GxRetainRef>(m_buffVisuals)) {
+        if (auto* visual = dynamic_cast<BattleBuffSprite*>(node.get())) {
+            visual->showLoopEffect();
+        }
+    }
+}
+
+void BattleSKPlayerSprite::endAllBuffs(bool all) {
+    for (const auto& [id, node] : std::map<int, gx::GxRetainRef>(m_buffVisuals)) {
+        if (auto* visual = dynamic_cast<BattleBuffSprite*>(node.get())) {
+            visual->endBuff(all);
+        }
+    }
+}
+
+void BattleSKPlayerSprite::removeAllBuffVisuals() {
+    const std::map<int, gx::GxRetainRef> listed = std::move(m_buffVisuals);
+    m_buffVisuals.clear();
+    for (const auto& [id, node] : listed) {
+        static_cast<gx::GxNode*>(node.get())->removeFromParent();
+    }
 }

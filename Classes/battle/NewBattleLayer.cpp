@@ -1,10 +1,17 @@
 #include "Classes/battle/NewBattleLayer.h"
 
+#include <utility>
+
 #include "Classes/battle/CPokerManager.h"
+#include "engine/base/GxArray.h"
+#include "engine/base/GxRetainRef.h"
 
 namespace {
 
 NewBattleLayer* s_instance = nullptr;
+
+// Delays below this run at once.
+constexpr float kImmediate = 0.01f;
 
 }  // namespace
 
@@ -29,9 +36,70 @@ NewBattleLayer::~NewBattleLayer() {
     }
 }
 
+bool NewBattleLayer::init() {
+    if (!GxLayer::init()) {
+        return false;
+    }
+    for (int tag = 0; tag < kContainerCount; ++tag) {
+        addChild(gx::GxNode::create(), 0, tag);
+    }
+    return true;
+}
+
+void NewBattleLayer::onEnter() {
+    GxLayer::onEnter();
+    scheduleUpdate();
+}
+
+void NewBattleLayer::onExit() {
+    unscheduleUpdate();
+    m_timers.clear();
+    // What a battle put on the screen leaves with it; the containers stay.
+    for (int tag = 0; tag < kContainerCount; ++tag) {
+        if (gx::GxNode* container = getChildByTag(tag)) {
+            container->removeAllChildrenWithCleanup(true);
+        }
+    }
+    GxLayer::onExit();
+}
+
 CPokerManager* NewBattleLayer::getPokerManager() {
     if (!m_pokerManager) {
         m_pokerManager = new CPokerManager();
     }
     return m_pokerManager;
+}
+
+int NewBattleLayer::performAfterDelay(float delay, std::function<void()> fn, bool repeat) {
+    if (delay < kImmediate) {
+        fn();
+        return 0;
+    }
+    m_timers[++m_lastTimerId] = DelayedCall{m_clock, delay, std::move(fn), repeat};
+    return m_lastTimerId;
+}
+
+void NewBattleLayer::update(float dt) {
+    if (m_timers.empty()) {
+        return;
+    }
+    m_clock += dt;
+    // A call may add calls, which wait for the next frame, or leave the screen, which drops them all.
+    const std::map<int, DelayedCall> due = m_timers;
+    const gx::GxRetainRef self(this);
+    for (const auto& [id, call] : due) {
+        if (m_clock <= call.start + call.delay || m_timers.count(id) == 0) {
+            continue;
+        }
+        call.fn();
+        const auto live = m_timers.find(id);
+        if (live == m_timers.end()) {
+            continue;
+        }
+        if (call.repeat) {
+            live->second.start = m_clock;
+        } else {
+            m_timers.erase(live);
+        }
+    }
 }

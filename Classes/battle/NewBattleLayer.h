@@ -1,12 +1,25 @@
 #pragma once
 
+#include <functional>
+#include <map>
+
 #include "engine/nodes/GxLayer.h"
 
 class CPokerManager;
 
-// The battle screen, which the battle page shows on every entry. It is empty yet.
+// The battle screen, which the battle page shows on every entry. A stand-in until the screen is built: it
+// holds the hand's manager, its eight containers and a timer of delayed calls on its own clock.
+//
+// The containers are plain nodes tagged 0 to 7, drawn in that order: 1 the background, 2 the ground hits
+// of thrown cards, 3 the units, 4 what goes above them (buff reactions, state bars, banners), 5 the battle
+// interface, 6 overlays, 7 the retreat dialog. Leaving the stage empties them and drops the pending calls.
 class NewBattleLayer : public gx::GxLayer {
 public:
+    static constexpr int kContainerCount = 8;
+    static constexpr int kGroundHitContainer = 2;
+    static constexpr int kReactionContainer = 4;
+    static constexpr int kInterfaceContainer = 5;
+
     // Made on first use.
     static NewBattleLayer* getInstance();
     // Tests start each case from a fresh screen; the game keeps its one for the whole run.
@@ -14,9 +27,30 @@ public:
 
     ~NewBattleLayer() override;
 
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    // Runs the delayed calls that are due.
+    void update(float dt) override;
+
     // The hand of cards, made on first use and kept with the screen; never null.
     CPokerManager* getPokerManager();
 
+    // Runs fn once more than delay seconds of the screen's own clock have passed (again every delay when
+    // repeat is set), or at once, answering 0, for a delay below 0.01 s. The clock moves only while calls
+    // wait and the screen is on the stage. Answers the call's id.
+    int performAfterDelay(float delay, std::function<void()> fn, bool repeat);
+
 private:
+    struct DelayedCall {
+        float start = 0.0f;
+        float delay = 0.0f;
+        std::function<void()> fn;
+        bool repeat = false;
+    };
+
     CPokerManager* m_pokerManager = nullptr;
+    float m_clock = 0.0f;
+    int m_lastTimerId = 0;
+    std::map<int, DelayedCall> m_timers;
 };

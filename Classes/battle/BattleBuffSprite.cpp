@@ -1,0 +1,182 @@
+#include "Classes/battle/BattleBuffSprite.h"
+
+#include "Classes/battle/BattleSKPlayerSprite.h"
+#include "Classes/battle/BuffEffectTable.h"
+#include "Classes/battle/EffectItemTable.h"
+#include "Classes/battle/NewBattleLayer.h"
+#include "Classes/battle/NewSKEffectSprite.h"
+#include "Classes/battle/SkeletonRefAnimation.h"
+#include "engine/base/GxObject.h"
+#include "engine/base/GxRetainRef.h"
+#include "extensions/spine/spTrackEntry.h"
+
+namespace {
+
+// The buff node an effect belongs to, or null once the effect has left it.
+BattleBuffSprite* ownerOf(NewSKBaseSprite* effect) {
+    return dynamic_cast<BattleBuffSprite*>(effect->getParent());
+}
+
+constexpr float kRemovalDelay = 0.1f;
+
+}  // namespace
+
+BattleBuffSprite* BattleBuffSprite::create(int buffType, int blendDestination) {
+    const BuffEffectRecord& record = BuffEffectTable::getInstance()->get(buffType);
+    if (record.startEffect == -1) {
+        return nullptr;
+    }
+    auto* buff = new BattleBuffSprite(buffType, blendDestination, record);
+    return gx::gxAutoreleaseIfInit(buff, buff->init());
+}
+
+BattleBuffSprite::BattleBuffSprite(int buffType, int blendDestination, const BuffEffectRecord& record)
+    : m_blendDestination(blendDestination), m_buffType(buffType), m_record(&record) {}
+
+BattleBuffSprite::~BattleBuffSprite() = default;
+
+bool BattleBuffSprite::init() {
+    if (!GxNode::init()) {
+        return false;
+    }
+    NewSKEffectSprite* start = makeEffect(m_record->startEffect, false);
+    if (!start) {
+        startLoopEffect();
+        return true;
+    }
+    start->addAnimationEventCallback(
+        NewSKBaseSprite::kEventEnd,
+        [](NewSKBaseSprite* ended) {
+            if (BattleBuffSprite* buff = ownerOf(ended)) {
+                buff->startLoopEffect();
+            }
+            BattleSKPlayerSprite::doRemoveEffect(ended);
+        },
+        false);
+    addChild(start);
+    return true;
+}
+
+NewSKEffectSprite* BattleBuffSprite::makeEffect(int effectId, bool loop) const {
+    if (effectId == 0) {
+        return nullptr;
+    }
+    NewSKEffectSprite* effect = EffectItemTable::getInstance()->createEffect(effectId);
+    if (!effect) {
+        return nullptr;
+    }
+    spine::SkeletonRefAnimation* skeleton = effect->getSkeleton();
+    if (spine::spTrackEntry* playing = skeleton->getCurrent(NewSKBaseSprite::kTrack)) {
+        playing->loop = loop;
+    }
+    skeleton->setBlendFunc(
+        gx::gxBlendFunc{skeleton->getBlendFunc().src, static_cast<unsigned int>(m_blendDestination)});
+    return effect;
+}
+
+void BattleBuffSprite::startLoopEffect() {
+    if (m_ending) {
+        return;
+    }
+    removeChildByTag(kLoopTag);
+    NewSKEffectSprite* loop = makeEffect(m_record->loopEffect, true);
+    if (!loop) {
+        return;
+    }
+    loop->setTag(kLoopTag);
+    addChild(loop);
+}
+
+void BattleBuffSprite::showLoopEffect() {
+    if (m_ending) {
+        return;
+    }
+    if (gx::GxNode* loop = getChildByTag(kLoopTag)) {
+        loop->setVisible(true);
+    } else {
+        startLoopEffect();
+    }
+}
+
+void BattleBuffSprite::endBuff(bool animated) {
+    if (m_ending) {
+        return;
+    }
+    auto* loop = dynamic_cast<NewSKBaseSprite*>(getChildByTag(kLoopTag));
+    if (!animated) {
+        if (loop) {
+            loop->setVisible(false);
+        }
+        return;
+    }
+    m_ending = true;
+    if (!loop) {
+        playEnd(false);
+        return;
+    }
+    // The loop finishes its cycle first.
+    loop->addAnimationEventCallback(
+        NewSKBaseSprite::kEventComplete,
+        [](NewSKBaseSprite* completed) {
+            if (BattleBuffSprite* buff = ownerOf(completed)) {
+                buff->playEnd(true);
+            }
+            BattleSKPlayerSprite::doRemoveEffect(completed);
+        },
+        false);
+}
+
+void BattleBuffSprite::playEnd(bool hide) {
+    NewSKEffectSprite* end = makeEffect(m_record->endEffect, false);
+    if (!end) {
+        if (hide) {
+            setVisible(false);
+        }
+        removeLater();
+        return;
+    }
+    end->addAnimationEventCallback(
+        NewSKBaseSprite::kEventEnd,
+        [](NewSKBaseSprite* ended) {
+            ended->setVisible(false);
+            if (BattleBuffSprite* buff = ownerOf(ended)) {
+                buff->setVisible(false);
+                buff->removeLater();
+            }
+        },
+        false);
+    addChild(end);
+}
+
+void BattleBuffSprite::removeLater() {
+    // The call holds the node, so a unit that goes first leaves it nothing to reach freed.
+    gx::GxRetainRef held(this);
+    NewBattleLayer::getInstance()->performAfterDelay(
+        kRemovalDelay, [held] { static_cast<gx::GxNode*>(held.get())->removeFromParent(); }, false);
+}
+
+void BattleBuffSprite::reactBuff() {
+    if (m_record->reactEffect == 0 || m_record->reactType == 0) {
+        return;
+    }
+    auto* unit = dynamic_cast<BattleSKPlayerSprite*>(getParent());
+    gx::GxNode* reactions = NewBattleLayer::getInstance()->getChildByTag(NewBattleLayer::kReactionContainer);
+    if (!unit || !reactions) {
+        return;
+    }
+    NewSKEffectSprite* reaction = makeEffect(m_record->reactEffect, false);
+    if (!reaction) {
+        return;
+    }
+    reaction->addAnimationEventCallback(
+        NewSKBaseSprite::kEventEnd,
+        [](NewSKBaseSprite* ended) { BattleSKPlayerSprite::doRemoveEffect(ended); }, false);
+    const gx::GxPoint& own = reaction->getPosition();
+    const gx::GxPoint& at = getPosition();
+    const gx::GxPoint& unitAt = unit->getPosition();
+    reaction->setPosition(gx::GxPoint(own.x + at.x + unitAt.x, own.y + at.y + unitAt.y));
+    reaction->setFacing(unit->getFacing());
+    reaction->setScaleX(reaction->getScaleX() * getScaleX() * unit->getScaleX());
+    reaction->setScaleY(reaction->getScaleY() * getScaleY() * unit->getScaleY());
+    reactions->addChild(reaction);
+}

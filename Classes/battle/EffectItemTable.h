@@ -1,0 +1,33 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "Classes/base/ConfigSingleton.h"
+#include "Classes/battle/EffectItemRecord.h"
+
+class NewSKEffectSprite;
+
+// The battle effects of "effect_item.xml" by "id" and by effect name, read with RxmlDoc on the first
+// getInstance (inside a battle frame). A row without "id" is skipped; the first row of an id and the first
+// id of a name win. Without the file every lookup answers the default record, whose empty name makes no
+// effect. Main thread only.
+class EffectItemTable : public ConfigSingleton<EffectItemTable> {
+public:
+    EffectItemTable();
+
+    // The row of the id, else the default record.
+    const EffectItemRecord& getById(int id) const;
+    // The row of the first id with that effect name, else the default record.
+    const EffectItemRecord& getByName(const std::string& name) const;
+
+    // The effect of the id, autoreleased and on no parent, or null when the id has no row or its sprite
+    // cannot be made: turned by the row's rotation (a random whole angle from 0 to 360 for a rotation
+    // outside that range, drawn through GameRandom), scaled and tinted, at the place its param gives.
+    NewSKEffectSprite* createEffect(int id) const;
+
+private:
+    EffectItemRecord m_default;
+    std::map<int, EffectItemRecord> m_rows;
+    std::map<std::string, int> m_names;
+};
