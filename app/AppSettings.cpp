@@ -5,7 +5,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
 
+#include "Classes/net/CardPeer.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/SocialPeer.h"
 #include "Classes/shell/GameConstants.h"
@@ -22,6 +26,8 @@ constexpr double kMaxServerDelaySeconds = 600.0;
 constexpr size_t kLocalServerLogLimit = 256;
 // Below the resource root.
 constexpr const char* kDemoRepliesFolder = "Server/";
+constexpr const char* kTablesFolder = "Data/";
+constexpr const char* kLoginAction = "User/GetInfo";
 
 // Each reader answers an empty text on success, else what was expected.
 using Reader = std::string (*)(const std::string& text, AppSettings& settings);
@@ -360,8 +366,19 @@ bool applyGameSettings(const AppSettings& settings, std::unique_ptr<FakeGameServ
     // A game session of days polls every 10 s: only the latest requests are kept.
     server->setLogLimit(kLocalServerLogLimit);
     server->setReplyDelay(settings.serverDelay);
-    server->loadDemoReplies(gx::GxResourceRoot::getPath() + kDemoRepliesFolder);
+    const std::string root = gx::GxResourceRoot::getPath();
+    server->loadDemoReplies(root + kDemoRepliesFolder);
     SocialPeer::install(*server);
+    // Each demo player's card actions start from its login; the server outlives its routes.
+    FakeGameServer* demo = server.get();
+    CardPeer::install(*server,
+                      std::make_shared<CardPeer>(root + kTablesFolder, [demo](const std::string& account) {
+                          FakeGameRequest login;
+                          login.action = kLoginAction;
+                          login.params["userid"] = account;
+                          const std::optional<FakeGameReply> reply = demo->demoReply(login);
+                          return reply ? reply->body : std::string();
+                      }));
     setServerAddress(server->address());
     *localServer = std::move(server);
     return true;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "Classes/base/ConfigSingleton.h"
 #include "Classes/base/TableRow.h"
@@ -38,14 +39,21 @@ protected:
     // static create(const TableRow&) where it has one (it may answer a subclass), else by its constructor
     // from the row.
     void loadRows(const char* fileName) {
-        TableRow::forEach(fileName, [this](const TableRow& row) {
-            std::unique_ptr<Record> record = makeRecord<Record>(row, 0);
-            const int id = record->getId();
-            store(id, std::move(record));
-        });
+        TableRow::forEach(fileName, [this](const TableRow& row) { storeRow(row); });
+    }
+    // The same from the file at that path (TableRow::forEachInFile): a private copy of the table that a
+    // thread other than the main one may make and read.
+    void loadRowsFromFile(const std::string& path) {
+        TableRow::forEachInFile(path, [this](const TableRow& row) { storeRow(row); });
     }
 
 private:
+    void storeRow(const TableRow& row) {
+        std::unique_ptr<Record> record = makeRecord<Record>(row, 0);
+        const int id = record->getId();
+        store(id, std::move(record));
+    }
+
     template <class Made>
     static auto makeRecord(const TableRow& row, int) -> decltype(Made::create(row)) {
         return Made::create(row);

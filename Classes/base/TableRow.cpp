@@ -3,11 +3,30 @@
 #include <tinyxml2.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "Classes/base/TextUtils.h"
 #include "engine/base/GxLog.h"
 #include "engine/files/GxFileUtils.h"
+
+namespace {
+
+bool visitRows(const char* bytes, size_t size, const std::function<void(const TableRow&)>& onRow) {
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (document.Parse(bytes, size) != tinyxml2::XML_SUCCESS) {
+        return false;
+    }
+    const tinyxml2::XMLElement* root = document.FirstChildElement();
+    for (const tinyxml2::XMLElement* row = root ? root->FirstChildElement() : nullptr; row;
+         row = row->NextSiblingElement()) {
+        onRow(TableRow(*row));
+    }
+    return true;
+}
+
+}  // namespace
 
 bool TableRow::forEach(const char* fileName, const std::function<void(const TableRow&)>& onRow) {
     gx::GxFileUtils* files = gx::GxFileUtils::sharedFileUtils();
@@ -17,16 +36,16 @@ bool TableRow::forEach(const char* fileName, const std::function<void(const Tabl
     if (!bytes) {
         return false;
     }
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (document.Parse(reinterpret_cast<const char*>(bytes.get()), size) != tinyxml2::XML_SUCCESS) {
+    return visitRows(reinterpret_cast<const char*>(bytes.get()), size, onRow);
+}
+
+bool TableRow::forEachInFile(const std::string& path, const std::function<void(const TableRow&)>& onRow) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
         return false;
     }
-    const tinyxml2::XMLElement* root = document.FirstChildElement();
-    for (const tinyxml2::XMLElement* row = root ? root->FirstChildElement() : nullptr; row;
-         row = row->NextSiblingElement()) {
-        onRow(TableRow(*row));
-    }
-    return true;
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return visitRows(text.data(), text.size(), onRow);
 }
 
 TableRow::TableRow(const tinyxml2::XMLElement& element) : m_element(element) {

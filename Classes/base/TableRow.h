@@ -23,6 +23,9 @@ public:
     // document order. False, with no call at all, when the file is missing or not well-formed XML: the
     // table then stays empty. Nothing is logged.
     static bool forEach(const char* fileName, const std::function<void(const TableRow&)>& onRow);
+    // The same for the file at that path, read directly: no search path, no engine service, so any thread
+    // may call it.
+    static bool forEachInFile(const std::string& path, const std::function<void(const TableRow&)>& onRow);
 
     explicit TableRow(const tinyxml2::XMLElement& element);
 

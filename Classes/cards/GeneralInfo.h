@@ -3,31 +3,35 @@
 #include <string>
 #include <vector>
 
-// One troop a general may lead, with its values when he leads it.
+#include "Classes/data/CGeneral.h"
+
+// One troop the general may lead, with its values when he leads it.
 struct GeneralTroopInfo {
     int troopId = 0;
+    // A text the battle's views carry with an entry; nothing derives one, so it stays empty.
     std::string text;
     int attack = 0;
     int defence = 0;
     int hitPoints = 0;
 };
 
-// One equipment slot of a general's current grade.
+// One equipment slot of the general's current office grade.
 struct GeneralEquipInfo {
     int itemId = 0;
     // How many of the item the bag holds.
     int ownedCount = 0;
     // The slot is filled.
     bool equipped = false;
-    // An exchange recipe makes the item.
+    // An exchange recipe makes the item (its exchangeID is not 0).
     bool exchangeable = false;
 };
 
-// What the card screens know of one owned general. A stand-in until the general information is built:
-// only the rarity (stars), the fragments of a rarity rise, the troops he leads and the equipment slots of
-// his grade (both filled by whoever holds the record) and the last equipment put on are here yet.
+// What the card screens show and the card rules test of one owned general, derived by GeneralInfoManager
+// from the tables, the per-general state store and the bag. A new record holds zeros and empty texts and
+// lists.
 struct GeneralInfo {
-    // The equipment put on most recently and what it adds.
+    // The equipment put on most recently and what it adds. The manager only zeroes it; the account record
+    // fills it after a successful equip reply, so the training page can show the gains.
     struct LastEquip {
         int generalId = 0;
         int slot = 0;
@@ -36,13 +40,45 @@ struct GeneralInfo {
         int hitPoints = 0;
     };
 
+    // The general card item's name, and the introduction's title (the general's skill).
+    std::string name;
+    std::string title;
+    int level = 0;
+    // The current values: level, office grade, rarity and equipment applied.
+    int attack = 0;
+    int defence = 0;
+    int hitPoints = 0;
+    // What the equipment put on so far adds.
+    int equipAttack = 0;
+    int equipDefence = 0;
+    int equipHitPoints = 0;
+    // One per troop id of the general's TroopList, in that order.
+    std::vector<GeneralTroopInfo> troops;
+    // Stars.
     int rarity = 0;
-    // The general's fragment item, and how many of them the next rarity takes.
+    // The general's fragment item, how many of them the bag holds (0 when the item table lacks it), and
+    // how many the next rarity takes (-1 when there is no next rarity).
+    int fragmentCount = 0;
     int fragmentId = 0;
     int fragmentsToBreak = 0;
-    // One per troop of the general's troop list, in its order.
-    std::vector<GeneralTroopInfo> troops;
-    LastEquip lastEquip;
-    // One per slot of the current grade, in slot order.
+    // The values one rarity up; the current ones above rarity 5.
+    int nextRarityAttack = 0;
+    int nextRarityDefence = 0;
+    int nextRarityHitPoints = 0;
+    std::string gradeName;
+    // The office grade, 0 to 9.
+    int grade = 0;
+    // What each office grade gives, one line per grade.
+    std::vector<GeneralIntroLine> introLines;
+    // The current grade's equipment, in slot order: at most five.
     std::vector<GeneralEquipInfo> equips;
+    // The copper the next level costs (0 at the highest player level), and the highest level the general
+    // may reach now (the smaller of the account level and the highest player level).
+    int trainCost = 0;
+    int levelCap = 0;
+    // The values at the next level and the current grade.
+    int nextLevelAttack = 0;
+    int nextLevelDefence = 0;
+    int nextLevelHitPoints = 0;
+    LastEquip lastEquip;
 };

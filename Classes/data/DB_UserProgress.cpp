@@ -310,7 +310,8 @@ void DB_User::onRarityUp(const std::string& body) {
         gx::GxLog("DB_User: the rarity rise of general %d, who has no information, was skipped", generalId);
         return;
     }
-    if (info->rarity < rarity) {
+    // No count (-1) at the top rarity: taking it would add a fragment.
+    if (info->rarity < rarity && info->fragmentsToBreak > 0) {
         BagManager::getInstance()->removeItem(info->fragmentId, info->fragmentsToBreak);
     }
     GeneralStateStore::getInstance()->setRarity(generalId, rarity);

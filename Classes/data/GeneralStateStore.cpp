@@ -31,6 +31,14 @@ std::string getGradeName(int grade) {
     return grade >= 1 && grade <= 9 ? kGradeNames[grade] : kGradeNames[0];
 }
 
+int trainCostAtLevel(int level, int maxPlayerLevel) {
+    if (level == maxPlayerLevel) {
+        return 0;
+    }
+    const double l = level;
+    return saturatingInt((l + 1) * (l * 5 * std::floor(l / 10 + 1)) + 40);
+}
+
 void GeneralStateStore::initFromItems(const std::string& items) {
     for (const std::string& entry : splitString(items, "#")) {
         // The entry's leading number, read up to its first ",", is the item id.
@@ -87,12 +95,7 @@ int GeneralStateStore::getLevelCap(int) const {
 
 int GeneralStateStore::getTrainCost(int generalId) const {
     const State* state = find(generalId);
-    const int level = state ? state->level : 0;
-    if (level == DB_User::getInstance()->getMaxLevel()) {
-        return 0;
-    }
-    const double l = level;
-    return saturatingInt((l + 1) * (l * 5 * std::floor(l / 10 + 1)) + 40);
+    return trainCostAtLevel(state ? state->level : 0, DB_User::getInstance()->getMaxLevel());
 }
 
 int GeneralStateStore::getGrade(int generalId) const {

@@ -9,6 +9,9 @@
 
 // The display name of an office grade: 1 "九品" up to 9 "一品"; 0 and every other value "无".
 std::string getGradeName(int grade);
+// The copper that trains a general from the level to the next: 0 at the highest player level, otherwise
+// (L + 1) x (L x 5 x floor(L / 10 + 1)) + 40 at level L. No state: any thread may call it.
+int trainCostAtLevel(int level, int maxPlayerLevel);
 
 // What the player has made of each general he owns: level, office grade, rarity (stars), which of the
 // current grade's five equipment slots are filled, and what the equipment has added to attack, defence
@@ -39,8 +42,8 @@ public:
     void setLevel(int generalId, int level);
     // The account level, at most the account's level cap: the same for every general.
     int getLevelCap(int generalId) const;
-    // The cost of training one level: 0 at the level cap, otherwise (L + 1) x (L x 5 x floor(L / 10 + 1))
-    // + 40 at level L. A general that is not owned counts as level 0 (40) and stays not owned.
+    // trainCostAtLevel of the general's level and the account's highest player level. A general that is not
+    // owned counts as level 0 (40) and stays not owned.
     int getTrainCost(int generalId) const;
 
     // When not owned, the general's startlevel (0 when the table lacks it).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "Classes/base/ConfigTable.h"
 #include "Classes/data/CGeneral.h"
 
@@ -7,4 +9,7 @@
 class GeneralTable : public ConfigTable<GeneralTable, CGeneral> {
 public:
     GeneralTable() { loadRows("t_general.xml"); }
+    // A copy of the table from the file at that path, for a thread other than the main one. Its records'
+    // current values still read the main thread's state store: only their table values are for it.
+    explicit GeneralTable(const std::string& path) { loadRowsFromFile(path); }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "Classes/base/ConfigTable.h"
 #include "Classes/data/CItem.h"
 
@@ -9,4 +11,6 @@
 class ItemTable : public ConfigTable<ItemTable, CItem> {
 public:
     ItemTable() { loadRows("t_iteminfo.xml"); }
+    // A copy of the table from the file at that path, for a thread other than the main one.
+    explicit ItemTable(const std::string& path) { loadRowsFromFile(path); }
 };

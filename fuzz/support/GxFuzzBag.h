@@ -19,7 +19,7 @@ inline void forgetBagAndOwners() {
     NewBadgeFlags::destroyInstance();
     DB_User::destroyInstance();
     AnalyticsAgent::getInstance()->forgetRewards();
-    // The general information's stand-in writes down every notice a grant of a card sends it.
+    // Whatever stand-in a grant reaches writes its calls down; the log must not grow run after run.
     StandInCalls::clear();
 }
 

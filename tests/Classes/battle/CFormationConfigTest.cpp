@@ -113,7 +113,8 @@ TEST_F(CFormationConfigTest, AutoFillFillsTheCurrentLegion) {
 
 TEST_F(CFormationConfigTest, ArmiesAreReadFromTheStoredStringsOfLegionsZeroToTwo) {
     own({101, 102, 103});
-    GeneralInfoManager::getInstance()->refresh(101, 1)->troops = {{201, "", 10, 20, 40}};
+    GeneralInfoManager::getInstance()->refresh(101, GeneralInfoManager::kReasonGeneralObtained)->troops = {
+        {201, "", 10, 20, 40}};
     legions()->setFormations(kFirst + "##" + kSecond + "#104,0,0,0");
     legions()->selectFormation(0);
     legions()->getCurrentFormation()->setGeneral(2, 103);

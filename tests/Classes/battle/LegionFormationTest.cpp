@@ -185,9 +185,11 @@ TEST_F(LegionFormationTest, AutoFillAfterClearingTakesTheFiveHighestRatedOwnedGe
 
 TEST_F(LegionFormationTest, PowerSumsEachGeneralWithHisOwnTroops) {
     own({101, 102, 103});
-    GeneralInfo* info = GeneralInfoManager::getInstance()->refresh(101, 1);
+    GeneralInfo* info =
+        GeneralInfoManager::getInstance()->refresh(101, GeneralInfoManager::kReasonGeneralObtained);
     info->troops = {{201, "", 10, 20, 30}, {202, "", 1, 2, 3}, {203, "", 0, 0, 0}};
-    GeneralInfoManager::getInstance()->refresh(102, 1)->troops = {{201, "", 100, 0, 4}};
+    GeneralInfoManager::getInstance()->refresh(102, GeneralInfoManager::kReasonGeneralObtained)->troops = {
+        {201, "", 100, 0, 4}};
 
     struct Case {
         const char* legion;
@@ -221,8 +223,10 @@ TEST_F(LegionFormationTest, PowerRoundsAQuarterOfTheHitPointsDownAndSaturates) {
     EXPECT_EQ((LegionPower{INT_MIN, 0, 0}).getPower(), INT_MIN);
 
     own({101, 102});
-    GeneralInfoManager::getInstance()->refresh(101, 1)->troops = {{201, "", INT_MAX, INT_MAX, INT_MAX}};
-    GeneralInfoManager::getInstance()->refresh(102, 1)->troops = {{201, "", INT_MAX, 0, 0}};
+    GeneralInfoManager::getInstance()->refresh(101, GeneralInfoManager::kReasonGeneralObtained)->troops = {
+        {201, "", INT_MAX, INT_MAX, INT_MAX}};
+    GeneralInfoManager::getInstance()->refresh(102, GeneralInfoManager::kReasonGeneralObtained)->troops = {
+        {201, "", INT_MAX, 0, 0}};
     const LegionFormation legion = parsed("101,0,0,0$102,0,0,0");
     EXPECT_EQ(legion.getAtkSum(), INT_MAX);
     EXPECT_EQ(legion.getHpSum(), INT_MAX);

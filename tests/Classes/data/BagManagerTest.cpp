@@ -11,6 +11,7 @@
 
 #include "Classes/social/CMail.h"
 #include "tests/Classes/data/CardTablesTest.h"
+#include "tests/support/GeneralChangeRecorder.h"
 
 namespace {
 
@@ -58,15 +59,21 @@ protected:
                    "<g general_id=\"110001\" type1=\"1\" atk=\"1000\" def=\"100\" hp=\"1000\" Rarity=\"3\"/>"
                    "<g general_id=\"110002\" type1=\"2\" atk=\"10\" def=\"10\" hp=\"10\" Rarity=\"1\"/>"
                    "<g general_id=\"110004\" type1=\"1\" atk=\"500\" def=\"50\" hp=\"500\" Rarity=\"2\"/>");
+        m_generalChanges = std::make_unique<gx::test::GeneralChangeRecorder>();
     }
 
     static std::string item(int id, int type) {
         return "<i itemID=\"" + std::to_string(id) + "\" itemType=\"" + std::to_string(type) + "\"/>";
     }
 
+    void TearDown() override {
+        m_generalChanges.reset();
+        CardTablesTest::TearDown();
+    }
+
     static BagManager* bag() { return BagManager::getInstance(); }
     // What the general information was told.
-    static const Calls& generalCalls() { return StandInCalls::get(); }
+    Calls generalCalls() const { return m_generalChanges->texts({110001, 110002, 110003, 110004}); }
     static const std::vector<AnalyticsAgent::RewardReport>& rewards() {
         return AnalyticsAgent::getInstance()->getRecordedRewards();
     }
@@ -122,6 +129,8 @@ protected:
         std::stable_sort(ids.begin(), ids.end(), less);
         return ids;
     }
+
+    std::unique_ptr<gx::test::GeneralChangeRecorder> m_generalChanges;
 };
 
 TEST_F(BagManagerTest, CurrenciesChangeTheAccountAndStayInTheBag) {
@@ -173,15 +182,10 @@ TEST_F(BagManagerTest, EveryItemTypeNewAndAgain) {
                          const OwnedTroopSet::Entry* troop = OwnedTroopSet::getInstance()->find(kTroopCard);
                          return troop && troop->owned == 1 && troop->count == 0;
                      }});
-    cases.push_back(
-        {kGeneralCard,
-         {"general"},
-         {"GeneralInfoManager::refresh(110001, 7)", "GeneralInfoManager::onGeneralInfoChanged(7, info)"},
-         {},
-         [] {
-             // Owned at level 1 with the table's rarity.
-             return GeneralStateStore::getInstance()->getRarity(kGeneralCard) == 3;
-         }});
+    cases.push_back({kGeneralCard, {"general"}, {"7 110001"}, {}, [] {
+                         // Owned at level 1 with the table's rarity.
+                         return GeneralStateStore::getInstance()->getRarity(kGeneralCard) == 3;
+                     }});
     cases.push_back({kFormationCard, {"formation"}, {}, {}, nullptr});
     cases.push_back({kOrdinary, {"item"}, {}, {}, nullptr});
     cases.push_back({kStrategyCard, {}, {}, {}, nullptr});
@@ -194,7 +198,7 @@ TEST_F(BagManagerTest, EveryItemTypeNewAndAgain) {
         BagManager::destroyInstance();
         NewBadgeFlags::destroyInstance();
         DB_User::destroyInstance();
-        StandInCalls::clear();
+        m_generalChanges->clear();
 
         _ItemInfo first = reward(2, 7);
         first.extra4 = 4;
@@ -218,7 +222,7 @@ TEST_F(BagManagerTest, EveryItemTypeNewAndAgain) {
         // Again: no new hand-over, and a badge cleared meanwhile stays down.
         NewBadgeFlags::destroyInstance();
         DB_User::destroyInstance();
-        StandInCalls::clear();
+        m_generalChanges->clear();
         EXPECT_FALSE(bag()->grantReward(c.id, reward(3, 9), ""));
         EXPECT_FALSE(entry->firstTime);
         EXPECT_EQ(entry->count, 5);
@@ -323,11 +327,10 @@ TEST_F(BagManagerTest, RemoveItem) {
     EXPECT_TRUE(bag()->hasItem(kOrdinary));
     EXPECT_TRUE(generalCalls().empty());
 
-    // The fragment's general is in the bag, so it is told.
+    // The fragment's general is in the bag, so it is told (he has no record here: no login made one).
     EXPECT_EQ(bag()->removeItem(kFragment, 10), 1);
     EXPECT_EQ(bag()->getItemCount(kFragment), 0);
-    EXPECT_EQ(generalCalls(), (Calls{"GeneralInfoManager::refresh(110001, 8)",
-                                     "GeneralInfoManager::onGeneralInfoChanged(8, info)"}));
+    EXPECT_EQ(generalCalls(), (Calls{"8 null"}));
 }
 
 TEST_F(BagManagerTest, CountsHoldAtTheLimitsOfInt) {

@@ -98,6 +98,14 @@ TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrd
     EXPECT_EQ(BagManager::getInstance()->getItemCount(5001), 12);
     EXPECT_EQ(BagManager::getInstance()->getItemCount(310002), 6);
     EXPECT_EQ(GeneralStateStore::getInstance()->getLevel(110001), 12) << "details after the items";
+    EXPECT_EQ(GeneralStateStore::getInstance()->getGrade(110001), 2);
+    // The general information read the same details after the store and the bag were filled.
+    const GeneralInfo* general = GeneralInfoManager::getInstance()->getInfo(110001);
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(general->level, 12);
+    EXPECT_EQ(general->levelCap, 1);
+    EXPECT_EQ(general->fragmentCount, 80);
+    EXPECT_EQ(general->attack, GeneralTable::getInstance()->find(110001)->getAtk());
     EXPECT_NE(OwnedTroopSet::getInstance()->find(120001), nullptr);
     EXPECT_FALSE(CFormationConfig::getInstance()->getCurrentFormation()->hasNoGeneral(110001))
         << "legion 0 chosen after the strings were stored";
@@ -109,7 +117,6 @@ TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrd
 
     const std::vector<std::string> field = splitString(sampleLogin(), "%");
     const Calls handedOn = {
-        "GeneralInfoManager::loadFromUserInfo(" + field[17] + ")",
         "TaskManager::init(1001,1002;1001,0#1002,1)",
         "GameEventsManager::init()",
         "EveryDay::updateItemList()",

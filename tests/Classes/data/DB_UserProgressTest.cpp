@@ -23,6 +23,7 @@
 #include "engine/services/GxNotificationCenter.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GameLog.h"
+#include "tests/support/GeneralChangeRecorder.h"
 #include "tests/support/GxTempDir.h"
 
 namespace gx::test {
@@ -75,10 +76,12 @@ protected:
         user()->setMaxPower(20);
         user()->setLastPowerRecoveryTime(user()->getServerSeconds());
         m_accountLog = std::make_unique<GameLog>(kAccountEvents, kAccountNotices, m_log);
+        m_generalChanges = std::make_unique<GeneralChangeRecorder>();
     }
 
     void TearDown() override {
         m_accountLog.reset();
+        m_generalChanges.reset();
         AnalyticsAgent::getInstance()->forgetRewards();
         GxResourceRoot::setPath("");
         GameFixture::TearDown();
@@ -98,8 +101,9 @@ protected:
     }
 
     static DB_User* user() { return DB_User::getInstance(); }
-    static const std::vector<GeneralInfoManager::Change>& generalChanges() {
-        return GeneralInfoManager::getInstance()->getRecordedChanges();
+    // What the general information fanned out since the recorder was made (SetUp, or a test's restart).
+    const std::vector<GeneralChangeRecorder::Change>& generalChanges() const {
+        return m_generalChanges->changes();
     }
 
     int64_t now() const { return user()->getServerSeconds(); }
@@ -107,6 +111,7 @@ protected:
     GxTempDir m_root;
     Log m_log;
     std::unique_ptr<GameLog> m_accountLog;
+    std::unique_ptr<GeneralChangeRecorder> m_generalChanges;
 };
 
 struct StaminaCase {
@@ -242,16 +247,16 @@ TEST_F(DB_UserProgressTest, ALevelUpRaisesTheMaximumAndAddsItsBonus) {
         user()->setPower(40);
         user()->setLastPowerRecoveryTime(now());
         m_log.clear();
+        m_generalChanges.reset();
         GeneralInfoManager::destroyInstance();
+        m_generalChanges = std::make_unique<GeneralChangeRecorder>();
 
         user()->addExp(100);
         EXPECT_EQ(user()->getLevel(), c.toLevel);
         EXPECT_EQ(user()->getMaxPower(), c.maxPower);
         EXPECT_EQ(user()->getPower(), 40 + c.bonus);
         EXPECT_EQ(m_log, (Log{"event 10005: ", "note SYSTEM_USERINFO_CHANGE: "}));
-        ASSERT_EQ(generalChanges().size(), 1u);
-        EXPECT_EQ(generalChanges()[0].reason, 6);
-        EXPECT_EQ(generalChanges()[0].info, nullptr);
+        EXPECT_EQ(generalChanges(), (std::vector<GeneralChangeRecorder::Change>{{6, nullptr}}));
     }
 }
 
@@ -315,50 +320,66 @@ TEST_F(DB_UserProgressTest, AStaminaPurchaseSetsPowerGemsAndCountAndReportsTheGe
 }
 
 TEST_F(DB_UserProgressTest, GeneralRepliesChangeTheStoreAndTellTheGeneralInformation) {
+    writeConfig({{"fragsNeededToBreak", "10,20,40,80,160,320"}, {"maxPlayerLevel", "80"}});
+    writeRows("t_iteminfo.xml",
+              "<i itemID=\"110001\" itemType=\"11\"/>"
+              "<i itemID=\"200003\" itemType=\"3\" atk=\"30\" def=\"20\" hp=\"100\"/>"
+              "<i itemID=\"310001\" itemType=\"18\" ItemValue=\"110001\"/>");
+    writeRows(
+        "t_general.xml",
+        "<g general_id=\"110001\" Rarity=\"1\" frag=\"310001\" Equip=\"200003,200003,200003#200003\"/>");
     GeneralStateStore* store = GeneralStateStore::getInstance();
     store->addGeneral(kGeneral);
     BagManager::getInstance()->init("200003,2,0#310001,50,0");
-    GeneralInfo* info = GeneralInfoManager::getInstance()->refresh(kGeneral, 0);
-    info->rarity = 1;
-    info->fragmentId = kFragment;
-    info->fragmentsToBreak = 20;
+    GeneralInfo* info =
+        GeneralInfoManager::getInstance()->refresh(kGeneral, GeneralInfoManager::kReasonGeneralObtained);
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->fragmentsToBreak, 20);
 
     GameListener::postEvent(kWebEventGeneralTrained, "1#900#110001#7");
     EXPECT_EQ(store->getLevel(kGeneral), 7);
     EXPECT_EQ(user()->getMoney(), 900);
+    EXPECT_EQ(info->level, 7);
 
     GameListener::postEvent(kWebEventEquipmentPutOn, "1#110001#200003#2");
     EXPECT_EQ(BagManager::getInstance()->getItemCount(kEquip), 1);
     EXPECT_EQ(store->getEquipSlotFlags(kGeneral), (std::vector<int>{0, 0, 1, 0, 0}));
     EXPECT_EQ(store->getEquipAtk(kGeneral) + store->getEquipDef(kGeneral) + store->getEquipHp(kGeneral), 150);
+    EXPECT_TRUE(info->equips[2].equipped);
+    EXPECT_EQ(info->equips[0].ownedCount, 1);
     EXPECT_EQ(info->lastEquip.generalId, kGeneral);
     EXPECT_EQ(info->lastEquip.slot, 2);
     EXPECT_EQ(info->lastEquip.attack, 30);
     EXPECT_EQ(info->lastEquip.defence, 20);
     EXPECT_EQ(info->lastEquip.hitPoints, 100);
 
-    GameListener::postEvent(kWebEventGeneralPromoted, "1#110001#4");
-    EXPECT_EQ(store->getGrade(kGeneral), 4);
+    GameListener::postEvent(kWebEventGeneralPromoted, "1#110001#1");
+    EXPECT_EQ(store->getGrade(kGeneral), 1);
     EXPECT_EQ(store->getEquipSlotFlags(kGeneral), (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(info->grade, 1);
+    EXPECT_EQ(info->equips.size(), 1u) << "grade 1 asks for one piece";
 
     GameListener::postEvent(kWebEventRarityRaised, "1#110001#2");
     EXPECT_EQ(BagManager::getInstance()->getItemCount(kFragment), 30);
     EXPECT_EQ(store->getRarity(kGeneral), 2);
-    // The stand-in information does not follow the store: its rarity is still 1, so a rarity not above it
-    // takes nothing and is still stored.
-    info->rarity = 2;
+    EXPECT_EQ(info->rarity, 2);
+    EXPECT_EQ(info->fragmentCount, 30);
+    // A rarity not above the record's takes nothing and is still stored.
     GameListener::postEvent(kWebEventRarityRaised, "1#110001#2");
     EXPECT_EQ(BagManager::getInstance()->getItemCount(kFragment), 30);
     EXPECT_EQ(store->getRarity(kGeneral), 2);
+    // At the top rarity no count is known (-1): a higher one from the server adds no fragment.
+    store->setRarity(kGeneral, 6);
+    GeneralInfoManager::getInstance()->refresh(kGeneral, GeneralInfoManager::kReasonRarityRaised);
+    ASSERT_EQ(info->fragmentsToBreak, -1);
+    GameListener::postEvent(kWebEventRarityRaised, "1#110001#7");
+    EXPECT_EQ(BagManager::getInstance()->getItemCount(kFragment), 30);
 
     GameListener::postEvent(CExchangeManager::kEventItemsObtained, "");
 
-    std::vector<std::pair<int, GeneralInfo*>> changes;
-    for (const GeneralInfoManager::Change& change : generalChanges()) {
-        changes.emplace_back(change.reason, change.info);
-    }
-    EXPECT_EQ(changes, (std::vector<std::pair<int, GeneralInfo*>>{
-                           {1, info}, {4, info}, {3, info}, {2, info}, {2, info}, {5, nullptr}}));
+    EXPECT_EQ(generalChanges(),
+              (std::vector<GeneralChangeRecorder::Change>{
+                  {1, info}, {4, info}, {3, info}, {2, info}, {2, info}, {2, info}, {5, nullptr}}));
 }
 
 TEST_F(DB_UserProgressTest, CounsellorAndStrategyRepliesGoToTheStrategyConfiguration) {

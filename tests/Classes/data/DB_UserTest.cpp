@@ -12,6 +12,7 @@
 #include "Classes/shell/TimeManager.h"
 #include "tests/Classes/data/AccountRecordFixture.h"
 #include "tests/support/GameServerFixture.h"
+#include "tests/support/GeneralChangeRecorder.h"
 #include "tests/support/GxTimeZone.h"
 #include "tests/support/NotificationRecorder.h"
 
@@ -175,22 +176,17 @@ TEST_F(DB_UserTest, GeneralChangesReachTheGeneralInformation) {
     };
     BagManager::getInstance()->init("110001,1#310001,3");
     const Case cases[] = {
-        {"a general's card",
-         [] { user()->notifyGeneralItemChange(110001); },
-         {"GeneralInfoManager::refresh(110001, 7)", "GeneralInfoManager::onGeneralInfoChanged(7, info)"}},
-        {"a fragment of an owned general",
-         [] { user()->notifyFragmentChange(310001); },
-         {"GeneralInfoManager::refresh(110001, 8)", "GeneralInfoManager::onGeneralInfoChanged(8, info)"}},
+        {"a general's card", [] { user()->notifyGeneralItemChange(110001); }, {"7 110001"}},
+        {"a fragment of an owned general", [] { user()->notifyFragmentChange(310001); }, {"8 110001"}},
         {"a fragment of a general not owned", [] { user()->notifyFragmentChange(310002); }, {}},
         {"an item the table lacks", [] { user()->notifyFragmentChange(999); }, {}},
-        {"every general",
-         [] { user()->notifyGeneralsRefresh(); },
-         {"GeneralInfoManager::refresh(0, 9)", "GeneralInfoManager::onGeneralInfoChanged(9, null)"}},
+        {"every general", [] { user()->notifyGeneralsRefresh(); }, {"9 null"}},
     };
+    GeneralChangeRecorder changes;
     for (const Case& c : cases) {
-        StandInCalls::clear();
+        changes.clear();
         c.notify();
-        EXPECT_EQ(StandInCalls::get(), c.calls) << c.name;
+        EXPECT_EQ(changes.texts({110001}), c.calls) << c.name;
     }
 }
 

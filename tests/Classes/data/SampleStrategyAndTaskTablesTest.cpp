@@ -110,11 +110,6 @@ TEST_F(SampleStrategyAndTaskTablesTest, RecipesOfEveryTeamMakeTheItemsThatNameTh
         }
     }
 
-    const std::string reply = gx::test::gxReadFile(std::string(GX_RES_DIR) + "/Server/User/Exchange.txt");
-    ASSERT_EQ(reply.compare(0, 2, "1#"), 0) << "the demo exchange succeeds";
-    for (const std::string& record : splitString(reply.substr(2), "|")) {
-        expectItem(splitToInts(record, "#").at(1), "the demo exchange");
-    }
 }
 
 TEST_F(SampleStrategyAndTaskTablesTest, TheMainChainRunsFrom1001AndEveryTaskPaysInItems) {

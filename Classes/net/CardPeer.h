@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "Classes/net/FakeGameServer.h"
+
+class CGeneral;
+class ExchangeTable;
+class GeneralTable;
+class ItemTable;
+
+// The card actions of the local game server: training ("User/lvup"), promotion ("User/general_lvup"),
+// rarity ("user/GeneralRarityUp"), equipment ("user/equip_general") and exchanges ("User/Exchange"),
+// decided by rules of ours over the sample tables and answered in the replies' forms. Each account (by the
+// request's "userid") starts from the login reply the source gives and keeps its generals, copper and bag
+// for the run; a refused action answers "0" and changes nothing.
+//
+// The rules: a general trains while his level is below the account's level and the highest player level
+// and the copper pays trainCostAtLevel; he is promoted below grade 9 with every slot of his grade filled;
+// his rarity rises up to 6 for the fragments "fragsNeededToBreak" asks; a piece goes on an empty slot of
+// his grade that asks for it, out of the bag; an exchange takes its recipe's materials count times (copper,
+// item 10, from the account's copper) and gives as many of its item (a general card makes the general
+// owned, as a grant does).
+//
+// It reads the tables of the data folder itself, at the first request, on the server's thread; every
+// request is answered under its own lock.
+class CardPeer {
+public:
+    // The whole login reply of the account ("userid"): "1#" and the "%"-separated login data.
+    using LoginSource = std::function<std::string(const std::string& account)>;
+
+    // dataFolder: where "t_iteminfo.xml", "t_general.xml", "t_exchange.xml" and "globalConfig.xml" lie,
+    // with its trailing "/".
+    CardPeer(std::string dataFolder, LoginSource login);
+    ~CardPeer();
+    CardPeer(const CardPeer&) = delete;
+    CardPeer& operator=(const CardPeer&) = delete;
+
+    // Routes the card actions of the server to the peer, which the routes keep.
+    static void install(FakeGameServer& server, const std::shared_ptr<CardPeer>& peer);
+
+    FakeGameReply answer(const FakeGameRequest& request);
+
+private:
+    static constexpr int kSlots = 5;
+
+    struct General {
+        int level = 1;
+        int grade = 0;
+        int rarity = 0;
+        std::array<bool, kSlots> slots{};
+    };
+    struct Account {
+        int level = 0;
+        int copper = 0;
+        std::map<int, int> bag;
+        std::map<int, General> generals;
+    };
+    using Params = std::map<std::string, std::string>;
+
+    void loadTables();
+    Account readAccount(const std::string& account) const;
+    Account& accountOf(const FakeGameRequest& request);
+
+    FakeGameReply train(Account& account, const Params& params) const;
+    FakeGameReply promote(Account& account, const Params& params) const;
+    FakeGameReply raiseRarity(Account& account, const Params& params) const;
+    FakeGameReply equip(Account& account, const Params& params) const;
+    FakeGameReply exchange(Account& account, const Params& params) const;
+
+    // The general the "id" parameter names; state and record only when the account owns him and the
+    // general table has him.
+    struct Owned {
+        int id = 0;
+        General* state = nullptr;
+        const CGeneral* record = nullptr;
+    };
+    Owned ownedGeneral(Account& account, const Params& params) const;
+    // The account's count of the item; copper (item 10) is the account's copper.
+    static int countOf(const Account& account, int itemId);
+    static void addCount(Account& account, int itemId, int count);
+    void ownGeneral(Account& account, int generalId) const;
+
+    std::mutex m_mutex;
+    const std::string m_dataFolder;
+    const LoginSource m_login;
+    bool m_loaded = false;
+    std::unique_ptr<ItemTable> m_items;
+    std::unique_ptr<GeneralTable> m_generals;
+    std::unique_ptr<ExchangeTable> m_recipes;
+    int m_maxPlayerLevel = 0;
+    std::string m_fragmentsToBreak;
+    std::map<std::string, Account> m_accounts;
+};
