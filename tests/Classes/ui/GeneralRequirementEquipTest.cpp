@@ -46,7 +46,9 @@ protected:
 
 TEST_F(GeneralRequirementEquipTest, TheStateFollowsTheSlotTheBagAndTheRecipe) {
     // A piece of equipment made by recipe 1 (ten of 5001, two of 5002).
-    useItems(R"(<item itemID="9001" itemType="3" image="item_200004" Rarity="2" exchangeID="1"/>)");
+    // Guan Yu's card stays, so that he keeps his record.
+    useItems(R"(<item itemID="9001" itemType="3" image="item_200004" Rarity="2" exchangeID="1"/>)"
+             R"(<item itemID="110001" itemType="11" image="general_110001"/>)");
     const struct {
         GeneralEquipInfo entry;
         const char* bag;
