@@ -128,6 +128,8 @@ TEST_F(CardPeerTest, EachCardActionOfTheDemoLoginSucceedsOnceThroughTheAccountRe
     GeneralInfoManager* manager = GeneralInfoManager::getInstance();
     GeneralInfo* info = manager->getInfo(kGeneral);
     ASSERT_NE(info, nullptr);
+    // The login's other requests are no concern here (this server has no social peer).
+    const size_t popupsAtLogin = popups().size();
     GeneralChangeRecorder changes;
     // What the training page would read when told of the equipment.
     struct LastEquipReader final : GeneralInfoDelegate {
@@ -181,7 +183,7 @@ TEST_F(CardPeerTest, EachCardActionOfTheDemoLoginSucceedsOnceThroughTheAccountRe
     EXPECT_EQ(info->rarity, 4);
     EXPECT_EQ(store->getRarity(kGeneral), 4);
     EXPECT_EQ(toasts().size(), toastsBefore + 1);
-    EXPECT_TRUE(popups().empty());
+    EXPECT_EQ(popups().size(), popupsAtLogin) << "a refusal is no failure";
 
     EXPECT_EQ(changes.texts({kGeneral}),
               (Texts{"1 110001", "4 110001", "5 null", "4 110001", "8 110001", "2 110001"}));
