@@ -4,12 +4,10 @@
 #include <utility>
 
 #include "Classes/base/TextUtils.h"
+#include "Classes/battle/CFormationConfig.h"
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/BuffConfigTable.h"
 #include "Classes/data/EnemyTable.h"
-#include "Classes/net/NewWeb.h"
-#include "Classes/net/WebResponseInfo.h"
-#include "Classes/shell/WindowManager.h"
 #include "engine/base/GxLog.h"
 #include "engine/services/GxNotificationCenter.h"
 
@@ -52,6 +50,10 @@ void NewBattleData::destroyInstance() {
 }
 
 NewBattleData::NewBattleData() = default;
+
+NewBattleData::~NewBattleData() {
+    gx::GxNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+}
 
 void NewBattleData::reset(int) {
     if (m_resetDone) {
@@ -204,39 +206,11 @@ void NewBattleData::placeArmy(int hp, int maxHp, std::vector<BattleUnitBuff> buf
     army.kind = BattleUnitInfo::kArmy;
     army.hp = hp;
     army.maxHp = maxHp;
+    army.unitId = CFormationConfig::getInstance()->getLeadGeneral();
     army.buffs = std::move(buffs);
     m_units[kArmyPosition] = std::move(army);
 }
 
 void NewBattleData::setStrategyGauge(int points) {
     m_strategyPoints = std::clamp(points, 0, kMaxStrategyPoints);
-}
-
-void NewBattleData::handleResponse(int replyType, const WebResponseInfo& info) {
-    if (replyType != kReplyBattleCreated) {
-        return;
-    }
-    if (info.status == kWebSuccess) {
-        gx::GxNotificationCenter::sharedNotificationCenter()->postNotification(
-            "WEBDATA_CREAT_BATTLE_PVE_SUCCESS");
-    } else {
-        NewWeb::getInstance()->showError(info, nullptr);
-    }
-}
-
-bool NewBattleData::parseBattleInfo(const std::string& text) {
-    if (countFields(text, "#") < kBattleStateFields) {
-        return false;
-    }
-    m_parsedBattleStates.push_back(text);
-    return true;
-}
-
-void NewBattleData::requestBattleStart(int stageId) {
-    m_requestedStages.push_back(stageId);
-    clear();
-    m_waveIndex = 0;
-    m_nextWave = 0;
-    setStage(stageId);
-    WindowManager::getInstance()->switchTo(GAME_SCENE_BATTLE, nullptr);
 }

@@ -18,9 +18,8 @@ class BattleStageRecord;
 // battle screen to play them. It decides nothing: every number comes from a server reply, the scripted
 // first battle or the tables. One instance for the run. Main thread only.
 //
-// Of the exchange with the server, only the creation's notification is built yet: `requestBattleStart`
-// binds the stage, writes the request down and switches to the battle page, as the creation's reply will,
-// and a running battle's state at login is only kept.
+// It is also the battle's side of the exchange with the server: its requests, their replies, and the
+// running battle the login finds.
 class NewBattleData : public gx::GxObject {
 public:
     // Positions: the player's army, and the key of the record answered for a place without a unit.
@@ -35,8 +34,16 @@ public:
     static constexpr int kPhaseDefeat = 2;
     static constexpr int kPhaseWaveOver = 3;
     static constexpr int kPhaseEnemyFled = 4;
-    // The reply type of a battle creation, also of a challenge battle's.
+    // The types of the battle's replies: a battle created (also a challenge battle) or resumed, a turn
+    // played, the battle left, its scores, its end.
     static constexpr int kReplyBattleCreated = 17;
+    static constexpr int kReplyTurn = 18;
+    static constexpr int kReplyBattleLeft = 19;
+    static constexpr int kReplyScores = 23;
+    static constexpr int kReplyBattleEnded = 24;
+    // The stage of the scripted first battle.
+    static constexpr int kScriptedStage = 10000;
+    static constexpr size_t kBattleCreatedFields = 11;
     static constexpr size_t kBattleStateFields = 28;
 
     // Made on the first call, then reset.
@@ -124,19 +131,30 @@ public:
     // The number the last attack was given; it keeps counting across battles.
     int getActionSerial() const { return m_actionSerial; }
 
-    // The common handler of the battle actions' replies. A battle created (status 0) posts
-    // "WEBDATA_CREAT_BATTLE_PVE_SUCCESS" without an object; any other status gets the error popup, whose
-    // retry brings the answer back here. Other reply types are not handled yet.
-    void handleResponse(int replyType, const WebResponseInfo& info);
-    // A battle still running on the server at login ("#"-separated). Kept (true) when it has at least
-    // kBattleStateFields fields; a shorter one changes nothing.
-    bool parseBattleInfo(const std::string& text);
-    const std::vector<std::string>& getParsedBattleStates() const { return m_parsedBattleStates; }
-    // Asks for a battle of the stage: binds the stage on an emptied model, writes the request down and
-    // switches to the battle page.
+    // The battle's requests: a battle of the stage created, a turn played with the screen's parameters
+    // ("stage", "poke", "enemy"), the battle left, its scores asked for, a won battle ended. Each shows the
+    // loading overlay and brings its reply to handleResponse. The scripted first battle (stage 10000) sends
+    // none of them: its creation, turns and end come from the script's replies instead.
     void requestBattleStart(int stageId);
-    // The stages asked for, in order.
-    const std::vector<int>& getRequestedStages() const { return m_requestedStages; }
+    void requestAttack(const std::map<std::string, std::string>& params);
+    void requestExit();
+    void requestBattleScore();
+    void requestBattleEnd();
+
+    // The replies of the battle's requests, and of a challenge battle's creation (type 17). A failed
+    // request gets the error popup and reaches nothing else; a failed turn's popup also offers to give the
+    // turn up. A reply is read into the model, then the screen hears of it (SIGNAL_REPLY with the type),
+    // except a creation or a turn the model refuses.
+    void handleResponse(int replyType, const WebResponseInfo& info);
+    // A battle still running on the server at login (the whole reply, "#"-separated, status character
+    // first): taken onto an emptied model, and the screen told as of a creation. False, nothing changed,
+    // for a record of fewer than kBattleStateFields fields or a stage the table lacks.
+    bool parseBattleInfo(const std::string& text);
+    // A friend's attack (the whole reply: status, "#", the cost, then "|" and the turn's records), played
+    // as the turn's attacks; false for a second one in the battle or a turn the model refuses.
+    bool parseFriendAttack(std::string text);
+    // Gives up a turn whose request failed: back to the player's turn with nothing to play.
+    void onAttackRequestFailed();
 
 private:
     class TurnReader;
@@ -144,6 +162,7 @@ private:
     friend struct NewBattleDataProbe;
 
     NewBattleData();
+    ~NewBattleData() override;
 
     // The unit at the position, to be changed; null for a place without a unit (the empty record
     // included).
@@ -152,6 +171,20 @@ private:
     BattleUnitInfo makeEnemyUnit(int position, int enemyId, int countdown) const;
     // The player's army as one unit, led by the current legion's general.
     void placeArmy(int hp, int maxHp, std::vector<BattleUnitBuff> buffs);
+    // Empties the model and binds the stage, unless the table lacks it (then nothing changes).
+    bool startOver(int stageId);
+    bool parseBattleCreated(const std::string& text);
+    bool parseScores(const std::string& text);
+    void endBattle(const std::string& reward);
+    void sendRequest(const char* action, int replyType, const std::map<std::string, std::string>& params);
+    // The script's next reply as a reply of the type, at once or after a moment on the screen's clock.
+    void serveScript(int replyType, bool later);
+    // A turn the model refused is not played: the battle is left and taken up again from the server's
+    // record, which may hold the turn.
+    void resumeFromServer();
+    void onBattleState(gx::GxObject* text);
+    // The error popup's way out of a failed turn.
+    void giveUpTurn();
     // The player's attacks run on without a wait only as far as the first that holds the next one: the
     // attack before it is the last of the run, so it lets the next one start after the usual pause.
     void fixUpPlayerChain();
@@ -185,7 +218,4 @@ private:
     bool m_scoreBattle = false;
     bool m_enemyFled = false;
     std::map<int, int> m_extraValues;
-
-    std::vector<std::string> m_parsedBattleStates;
-    std::vector<int> m_requestedStages;
 };

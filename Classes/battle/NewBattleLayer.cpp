@@ -1,9 +1,15 @@
 #include "Classes/battle/NewBattleLayer.h"
 
+#include <string>
 #include <utility>
 
+#include "Classes/base/StandInCalls.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/battle/CPokerManager.h"
+#include "Classes/battle/NewBattleData.h"
+#include "Classes/shell/WindowManager.h"
 #include "engine/base/GxArray.h"
+#include "engine/base/GxInteger.h"
 #include "engine/base/GxRetainRef.h"
 
 namespace {
@@ -47,6 +53,7 @@ bool NewBattleLayer::init() {
 }
 
 void NewBattleLayer::onEnter() {
+    StandInCalls::record("NewBattleLayer::onEnter()");
     GxLayer::onEnter();
     scheduleUpdate();
 }
@@ -102,4 +109,33 @@ void NewBattleLayer::update(float dt) {
             m_timers.erase(live);
         }
     }
+}
+
+void NewBattleLayer::handleSignal(BattleSignal signal, std::vector<gx::GxObject*> payload) {
+    auto* type = payload.empty() ? nullptr : dynamic_cast<gx::GxInteger*>(payload.front());
+    StandInCalls::record("NewBattleLayer::handleSignal(" + intToString(signal) +
+                         (type ? "," + intToString(type->getValue()) : "") + ")");
+    if (signal == SIGNAL_REPLY && type && type->getValue() == NewBattleData::kReplyBattleCreated &&
+        NewBattleData::getInstance()->isBattleLoaded()) {
+        WindowManager::getInstance()->switchTo(GAME_SCENE_BATTLE, nullptr);
+    }
+}
+
+void NewBattleLayer::setState(int state) {
+    StandInCalls::record("NewBattleLayer::setState(" + intToString(state) + ")");
+}
+
+void NewBattleLayer::startPlayback(bool friendAttack) {
+    StandInCalls::record(std::string("NewBattleLayer::startPlayback(") + (friendAttack ? "true" : "false") +
+                         ")");
+}
+
+void NewBattleLayer::releaseBusy() {
+    StandInCalls::record("NewBattleLayer::releaseBusy()");
+}
+
+void NewBattleLayer::exitBattle() {
+    StandInCalls::record("NewBattleLayer::exitBattle()");
+    NewBattleData::getInstance()->clear();
+    WindowManager::getInstance()->switchTo(GAME_SCENE_MAIN, nullptr);
 }

@@ -2,13 +2,17 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
+#include "Classes/battle/BattleSignal.h"
 #include "engine/nodes/GxLayer.h"
 
 class CPokerManager;
 
 // The battle screen, which the battle page shows on every entry. A stand-in until the screen is built: it
-// holds the hand's manager, its eight containers and a timer of delayed calls on its own clock.
+// holds the hand's manager, its eight containers and a timer of delayed calls on its own clock; of its
+// state machine it only writes down what it is told (StandInCalls) and switches to the battle page when a
+// battle has been created or resumed.
 //
 // The containers are plain nodes tagged 0 to 7, drawn in that order: 1 the background, 2 the ground hits
 // of thrown cards, 3 the units, 4 what goes above them (buff reactions, state bars, banners), 5 the battle
@@ -19,6 +23,7 @@ public:
     static constexpr int kGroundHitContainer = 2;
     static constexpr int kReactionContainer = 4;
     static constexpr int kInterfaceContainer = 5;
+    static constexpr int kOverlayContainer = 6;
 
     // Made on first use.
     static NewBattleLayer* getInstance();
@@ -40,6 +45,16 @@ public:
     // repeat is set), or at once, answering 0, for a delay below 0.01 s. The clock moves only while calls
     // wait and the screen is on the stage. Answers the call's id.
     int performAfterDelay(float delay, std::function<void()> fn, bool repeat);
+
+    // Stand-ins of the state machine, written down: a reply of a created or resumed battle (type 17) while a
+    // battle is loaded switches to the battle page.
+    void handleSignal(BattleSignal signal, std::vector<gx::GxObject*> payload);
+    void setState(int state);
+    void startPlayback(bool friendAttack);
+    // Lets go of one reason to hold the player's touches.
+    void releaseBusy();
+    // Leaves the battle: the model is emptied and the main page comes (also written down).
+    void exitBattle();
 
 private:
     struct DelayedCall {

@@ -11,11 +11,13 @@
 #include "Classes/shell/GameScene.h"
 #include "Classes/ui/CLayerLoading.h"
 #include "Classes/ui/CLayerRetry.h"
+#include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "engine/actions/GxCallFuncO.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
+#include "engine/base/GxRetainRef.h"
 #include "engine/base/GxSelectors.h"
 #include "engine/base/GxString.h"
 #include "extensions/network/GxHttpClient.h"
@@ -30,6 +32,8 @@ using gx::extension::GxHttpResponse;
 
 constexpr const char* kClientTooOldText = "客户端版本太旧，请下载新版客户端使用！#版本更新";
 constexpr const char* kClientTooOldButton = "关闭";
+// The way out of a failed request whose caller gives one.
+constexpr const char* kGiveUpTitle = "放弃";
 
 NewWeb* s_instance = nullptr;
 
@@ -281,6 +285,12 @@ void NewWeb::showError(const WebResponseInfo& info, gx::GxCallFunc* followUp) {
     if (!popup) {
         return;
     }
+    if (followUp) {
+        gx::GxArray* giveUp = gx::GxArray::create();
+        giveUp->addObject(gx::GxInteger::create(info.requestId));
+        giveUp->addObject(followUp);
+        popup->addWayOut(gx::GxCallFuncO::create(this, gxSelector(&NewWeb::onGiveUp), giveUp), kGiveUpTitle);
+    }
     popup->setTag(info.requestId);
     const int id = info.requestId;
     addToRunningScene(popup, [id] {
@@ -299,6 +309,24 @@ void NewWeb::onRetry(gx::GxObject* boxedId) {
         scene->removeChildByTag(id->getValue(), true);
     }
     resend(id->getValue());
+}
+
+void NewWeb::onGiveUp(gx::GxObject* giveUp) {
+    auto* args = dynamic_cast<gx::GxArray*>(giveUp);
+    auto* id = args ? CommonUtils::argumentAt<gx::GxInteger>(args, 0) : nullptr;
+    auto* followUp = args ? CommonUtils::argumentAt<gx::GxCallFunc>(args, 1) : nullptr;
+    if (!id) {
+        return;
+    }
+    // Taking the popup down lets its actions go, this one's arguments with them.
+    gx::GxRetainRef held(args);
+    if (gx::GxScene* scene = gx::GxDirector::sharedDirector()->getRunningScene()) {
+        scene->removeChildByTag(id->getValue(), true);
+    }
+    dropKeptRequest(id->getValue());
+    if (followUp) {
+        followUp->execute();
+    }
 }
 
 void NewWeb::dropKeptRequest(int requestId) {

@@ -56,7 +56,8 @@ public:
     // Sends a kept request again under its id and with its parameters; its callback answers again.
     void resend(int requestId);
     // The standard failure handling of a callback: for a failure, the retry popup of the request (kept
-    // until its button sends it again); for success, followUp runs at once.
+    // until its button sends it again), with followUp, when given, as the popup's way out ("放弃": the
+    // request is forgotten, then followUp runs); for success, followUp runs at once.
     void showError(const WebResponseInfo& info, gx::GxCallFunc* followUp);
 
     // The head of every body: the credentials, then "&clientver=" and the client version.
@@ -74,6 +75,9 @@ public:
     void onHttpResponse(gx::extension::GxHttpClient* client, gx::extension::GxHttpResponse* response);
     // The retry button: the popup goes and the request is sent again. boxedId is a GxInteger.
     void onRetry(gx::GxObject* boxedId);
+    // The way out: the popup goes, the request is forgotten and the caller's follow-up runs. giveUp is a
+    // GxArray of the request's id (GxInteger) and the follow-up (GxCallFunc).
+    void onGiveUp(gx::GxObject* giveUp);
 
 private:
     struct PendingRequest {

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr const char* kDefaultButtonTitle = "重试";
+// How far each of two buttons stands from the middle.
+constexpr float kButtonSpread = 125.0f;
 
 }  // namespace
 
@@ -29,6 +31,9 @@ CLayerRetry* CLayerRetry::create(gx::GxArray* args, int touchPriority) {
 CLayerRetry::~CLayerRetry() {
     if (m_action) {
         m_action->release();
+    }
+    if (m_wayOutAction) {
+        m_wayOutAction->release();
     }
 }
 
@@ -70,14 +75,33 @@ void CLayerRetry::buildLayout() {
     message->setPosition(gx::GxPoint(485.5f, visible.height - 282.5f));
     addChild(message);
 
+    m_button = makeButton(m_buttonTitle, centreX);
+}
+
+gx::GxNode* CLayerRetry::makeButton(const std::string& title, float centreX) {
+    const gx::GxSize visible = gx::GxDirector::sharedDirector()->getVisibleSize();
     gx::GxLayerColor* button = gx::GxLayerColor::create(gx::gxColor4B{150, 40, 30, 255}, 144.0f, 54.0f);
     button->setPosition(gx::GxPoint(centreX - 72.0f, visible.height - 386.0f - 27.0f));
-    gx::GxLabelTTF* caption =
-        CommonUtils::centredLabel(m_buttonTitle, 25.0f, 144.0f, gx::gxColor3B{255, 255, 255});
+    gx::GxLabelTTF* caption = CommonUtils::centredLabel(title, 25.0f, 144.0f, gx::gxColor3B{255, 255, 255});
     caption->setPosition(gx::GxPoint(72.0f, 27.0f));
     button->addChild(caption);
     addChild(button);
-    m_button = button;
+    return button;
+}
+
+void CLayerRetry::addWayOut(gx::GxCallFunc* action, const std::string& title) {
+    if (m_wayOut) {
+        return;
+    }
+    m_wayOutAction = action;
+    if (m_wayOutAction) {
+        m_wayOutAction->retain();
+    }
+    m_wayOutTitle = title;
+    // The two buttons stand apart as a confirmation's do: the way out left, the retry right.
+    const float centreX = gx::GxDirector::sharedDirector()->getVisibleSize().width / 2.0f;
+    m_button->setPositionX(m_button->getPositionX() + kButtonSpread);
+    m_wayOut = makeButton(title, centreX - kButtonSpread);
 }
 
 void CLayerRetry::onEnter() {
@@ -91,12 +115,19 @@ void CLayerRetry::onExit() {
         m_action->release();
         m_action = nullptr;
     }
+    if (m_wayOutAction) {
+        m_wayOutAction->release();
+        m_wayOutAction = nullptr;
+    }
     GxLayer::onExit();
 }
 
 void CLayerRetry::touchEnded(gx::GxTouch* touch, gx::GxEvent*) {
-    if (getButtonBox().containsPoint(convertTouchToNodeSpace(touch))) {
+    const gx::GxPoint point = convertTouchToNodeSpace(touch);
+    if (getButtonBox().containsPoint(point)) {
         onRetry();
+    } else if (m_wayOut && getWayOutBox().containsPoint(point)) {
+        onWayOut();
     }
 }
 
@@ -104,12 +135,24 @@ gx::GxRect CLayerRetry::getButtonBox() const {
     return m_button->boundingBox();
 }
 
+gx::GxRect CLayerRetry::getWayOutBox() const {
+    return m_wayOut ? m_wayOut->boundingBox() : gx::GxRect();
+}
+
 void CLayerRetry::onRetry() {
+    press(m_action);
+}
+
+void CLayerRetry::onWayOut() {
+    press(m_wayOutAction);
+}
+
+void CLayerRetry::press(gx::GxCallFunc* action) {
     // The action may take the popup down, which lets the action go.
     gx::GxRetainRef self(this);
-    gx::GxRetainRef action(m_action);
-    if (m_action) {
-        m_action->execute();
+    gx::GxRetainRef held(action);
+    if (action) {
+        action->execute();
     }
     removeFromParentAndCleanup(true);
 }

@@ -9,9 +9,10 @@ class GxArray;
 class GxCallFunc;
 }  // namespace gx
 
-// The one-button popup of the errors that stop the game: a failed request with its retry, the outdated
-// client. Its creators add it to the running scene above everything else. It takes every touch, also
-// under a touch lock; its button runs the action and removes the popup. Main thread only.
+// The popup of the errors that stop the game: a failed request with its retry (and, when its creator
+// gives one, a way out), the outdated client. Its creators add it to the running scene above everything else.
+// It takes every touch, also under a touch lock; its button runs the action and removes the popup. Main
+// thread only.
 class CLayerRetry : public gx::GxLayer {
 public:
     // Where the popup takes touches, whatever priority it was made with.
@@ -29,6 +30,10 @@ public:
     void touchEnded(gx::GxTouch* touch, gx::GxEvent* event) override;
     // The button: runs the action, then removes the popup (when the action has not already).
     virtual void onRetry();
+    // A second button, left of the first, that runs action (retained) and removes the popup: a way out
+    // of what the first button would try again. Once per popup.
+    void addWayOut(gx::GxCallFunc* action, const std::string& title);
+    void onWayOut();
 
     const std::string& getMessage() const { return m_message; }
     const std::string& getTitle() const { return m_title; }
@@ -36,11 +41,17 @@ public:
     gx::GxCallFunc* getAction() const { return m_action; }
     // The button's box in the popup's space.
     gx::GxRect getButtonBox() const;
+    // The way out's box; empty without one.
+    gx::GxRect getWayOutBox() const;
+    const std::string& getWayOutTitle() const { return m_wayOutTitle; }
 
 private:
     CLayerRetry() = default;
     bool initWithArgs(gx::GxArray* args, int touchPriority);
     void buildLayout();
+    gx::GxNode* makeButton(const std::string& title, float centreX);
+    // Runs action, held through it, then removes the popup.
+    void press(gx::GxCallFunc* action);
 
     int m_touchPriority = 0;
     std::string m_message;
@@ -48,4 +59,7 @@ private:
     std::string m_buttonTitle;
     gx::GxNode* m_button = nullptr;
     gx::GxCallFunc* m_action = nullptr;  // retained until the popup leaves the scene
+    std::string m_wayOutTitle;
+    gx::GxNode* m_wayOut = nullptr;
+    gx::GxCallFunc* m_wayOutAction = nullptr;  // the same
 };

@@ -130,7 +130,7 @@ TEST_F(GameManageTest, LoginAsksForTheEventAndTheExploreDataThenTheBattleAndShow
                           "event rank list 孙权,1200|曹操,980|刘备,870"}));
     EXPECT_EQ(page(), GAME_SCENE_MAIN);
     EXPECT_EQ(manager()->getRecoveryPeriod(), 300.0f);
-    EXPECT_TRUE(NewBattleData::getInstance()->getParsedBattleStates().empty());
+    EXPECT_FALSE(NewBattleData::getInstance()->isBattleLoaded());
 }
 
 TEST_F(GameManageTest, ASecondLoginRunsTheWholeSequenceAgain) {
@@ -162,25 +162,26 @@ TEST_P(GameManageBattleTest, TheBattleStateChoosesThePage) {
     postLogin(kLoginData);
     waitForAllAnswers();
     EXPECT_EQ(page(), c.page);
-    EXPECT_EQ(NewBattleData::getInstance()->getParsedBattleStates(), c.parsed ? Log{c.state} : Log{});
+    EXPECT_EQ(NewBattleData::getInstance()->isBattleLoaded(), c.parsed);
 }
 
-std::string runningBattle() {
-    std::string state = "1";
-    for (int i = 1; i < 28; ++i) {
+// A battle of the stage in its first wave; every other field holds its own number.
+std::string runningBattle(int stage) {
+    std::string state = "1#" + std::to_string(stage) + "#0";
+    for (int i = 3; i < 28; ++i) {
         state += "#" + std::to_string(i);
     }
     return state;
 }
 
-INSTANTIATE_TEST_SUITE_P(States, GameManageBattleTest,
-                         ::testing::Values(BattleCase{"none", "0#0", GAME_SCENE_MAIN, false},
-                                           BattleCase{"running", runningBattle(), GAME_SCENE_BATTLE, true},
-                                           // The battle data cannot take it: no empty battle page.
-                                           BattleCase{"unreadable", "0#1", GAME_SCENE_MAIN, false}),
-                         [](const ::testing::TestParamInfo<BattleCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    States, GameManageBattleTest,
+    ::testing::Values(BattleCase{"none", "0#0", GAME_SCENE_MAIN, false},
+                      BattleCase{"running", runningBattle(10101), GAME_SCENE_BATTLE, true},
+                      // The battle data cannot take it: no empty battle page.
+                      BattleCase{"unreadable", "0#1", GAME_SCENE_MAIN, false},
+                      BattleCase{"unknownStage", runningBattle(4242), GAME_SCENE_MAIN, false}),
+    [](const ::testing::TestParamInfo<BattleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameManageTest, StoredRechargesGoOutBeforeTheMainPageOnlyWhenFlagged) {
     struct Case {

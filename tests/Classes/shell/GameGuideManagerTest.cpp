@@ -191,9 +191,10 @@ TEST_F(GameGuideManagerTest, EndIdsOneAndHundredAreMarkedSentAndStartTheFirstBat
 
     EXPECT_EQ(CommonUtils::getTouchLockCount(), locksBefore + 1) << "locked until the battle starts";
     advance(0.15f);
-    EXPECT_TRUE(NewBattleData::getInstance()->getRequestedStages().empty());
+    EXPECT_FALSE(NewBattleData::getInstance()->isBattleLoaded());
     advance(0.1f);
-    EXPECT_EQ(NewBattleData::getInstance()->getRequestedStages(), std::vector<int>{10000});
+    EXPECT_EQ(NewBattleData::getInstance()->getStageId(), 10000) << "the script's first battle";
+    EXPECT_TRUE(NewBattleData::getInstance()->isBattleLoaded());
     ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
     EXPECT_EQ(CommonUtils::getTouchLockCount(), locksBefore) << "the tutorial's lock is given back";
 }
@@ -204,7 +205,7 @@ TEST_F(GameGuideManagerTest, ThePendingFirstBattleSurvivesThePageLeaving) {
     guide->completeStep(12);
     GameScene::getInstance()->clearContent();
     advance(0.25f);
-    EXPECT_EQ(NewBattleData::getInstance()->getRequestedStages(), std::vector<int>{10000});
+    EXPECT_EQ(NewBattleData::getInstance()->getStageId(), 10000);
     ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
 }
@@ -236,7 +237,7 @@ TEST_F(GameGuideManagerTest, DisabledOrWithoutAScriptTheTutorialIsInert) {
         EXPECT_EQ(guide->getPendingNames(2), pending) << "neither added nor taken";
         EXPECT_FALSE(guide->startGuide()) << "every chapter reads as finished";
         EXPECT_FALSE(guide->onNewWave());
-        EXPECT_TRUE(NewBattleData::getInstance()->getRequestedStages().empty());
+        EXPECT_FALSE(NewBattleData::getInstance()->isBattleLoaded());
     }
 }
 
@@ -349,7 +350,7 @@ TEST_F(GameGuideManagerTest, ANewPlayerEnteringTheTownMeetsGroupOne) {
     ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
     EXPECT_EQ(GameGuideManager::getInstance()->getGuideGroup(), 1);
     EXPECT_EQ(shownStep(), 11) << "the sample script's first step";
-    EXPECT_TRUE(NewBattleData::getInstance()->getRequestedStages().empty());
+    EXPECT_FALSE(NewBattleData::getInstance()->isBattleLoaded());
 }
 
 }  // namespace

@@ -1,0 +1,331 @@
+// The battle's exchange with the server: its five requests, the one handler of their replies, the
+// parsers of a created and a resumed battle and of the scores, the battle's end and a friend's attack.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Classes/base/TextUtils.h"
+#include "Classes/battle/BattleScriptStore.h"
+#include "Classes/battle/NewBattleData.h"
+#include "Classes/battle/NewBattleLayer.h"
+#include "Classes/battle/PVEManager.h"
+#include "Classes/campaign/CLayerBattleEndRewardShow.h"
+#include "Classes/data/AnalyticsAgent.h"
+#include "Classes/data/BattleStageTable.h"
+#include "Classes/data/DB_User.h"
+#include "Classes/data/EnemyTable.h"
+#include "Classes/net/CWeb.h"
+#include "Classes/net/NewWeb.h"
+#include "Classes/net/WebResponseInfo.h"
+#include "Classes/shell/WindowManager.h"
+#include "engine/actions/GxCallFunc.h"
+#include "engine/base/GxInteger.h"
+#include "engine/base/GxLog.h"
+#include "engine/base/GxString.h"
+#include "engine/services/GxNotificationCenter.h"
+
+namespace {
+
+constexpr const char* kCreateAction = "user/creatbattle_pve1";
+constexpr const char* kTurnAction = "user/battle_pve1";
+constexpr const char* kLeaveAction = "user/cancelbattle1";
+constexpr const char* kScoresAction = "user/getscores";
+constexpr const char* kEndAction = "user/endbattle";
+// What CWeb::GetBattle posts with the running battle's record.
+constexpr const char* kBattleStateNotification = "GetBattle";
+// The wait of the scripted first battle's turn and end replies, as a server's would take.
+constexpr float kScriptDelay = 0.02f;
+constexpr const char* kRequestFailed = "网络请求失败";
+// A friend's attack is played this long after its reply has been read.
+constexpr float kFriendAttackDelay = 0.02f;
+constexpr int kPlayerTurnState = 2;
+constexpr int kPlaybackState = 4;
+
+gx::GxNotificationCenter* notifications() {
+    return gx::GxNotificationCenter::sharedNotificationCenter();
+}
+
+// A unit's buffs as the server lists them: entries at "^", values at "$" (empty ones dropped); the buff id
+// is the first value, the turns left the third.
+std::vector<BattleUnitBuff> readBuffs(std::string_view text) {
+    std::vector<BattleUnitBuff> buffs;
+    for (const std::string& entry : splitTrimmed(text, "^")) {
+        std::vector<int> values;
+        for (const std::string& value : splitTrimmed(entry, "$")) {
+            values.push_back(stringToInt(value));
+        }
+        buffs.push_back({values.empty() ? 0 : values[0], values.size() >= 3 ? values[2] : 0});
+    }
+    return buffs;
+}
+
+std::vector<int> readIds(std::string_view text) {
+    std::vector<int> ids;
+    for (const std::string& id : splitTrimmed(text, ",")) {
+        ids.push_back(stringToInt(id));
+    }
+    return ids;
+}
+
+void signalReply(int replyType) {
+    NewBattleLayer::getInstance()->handleSignal(SIGNAL_REPLY, {gx::GxInteger::create(replyType)});
+}
+
+}  // namespace
+
+void NewBattleData::requestBattleStart(int stageId) {
+    if (stageId == kScriptedStage) {
+        serveScript(kReplyBattleCreated, false);
+        return;
+    }
+    sendRequest(kCreateAction, kReplyBattleCreated, {{"id", intToString(stageId)}});
+}
+
+void NewBattleData::requestAttack(const std::map<std::string, std::string>& params) {
+    if (m_stageId == kScriptedStage) {
+        serveScript(kReplyTurn, true);
+        return;
+    }
+    sendRequest(kTurnAction, kReplyTurn, params);
+}
+
+void NewBattleData::requestExit() {
+    sendRequest(kLeaveAction, kReplyBattleLeft, {});
+}
+
+void NewBattleData::requestBattleScore() {
+    sendRequest(kScoresAction, kReplyScores, {});
+}
+
+void NewBattleData::requestBattleEnd() {
+    if (m_stageId == kScriptedStage) {
+        serveScript(kReplyBattleEnded, true);
+        return;
+    }
+    sendRequest(kEndAction, kReplyBattleEnded, {});
+}
+
+void NewBattleData::sendRequest(const char* action, int replyType,
+                                const std::map<std::string, std::string>& params) {
+    NewWeb::getInstance()->request(
+        action, [replyType](const WebResponseInfo& info) { getInstance()->handleResponse(replyType, info); },
+        params, true, "");
+}
+
+void NewBattleData::serveScript(int replyType, bool later) {
+    const auto serve = [replyType] {
+        WebResponseInfo info;
+        info.message = BattleScriptStore::getInstance()->nextReply();
+        getInstance()->handleResponse(replyType, info);
+    };
+    if (later) {
+        NewBattleLayer::getInstance()->performAfterDelay(kScriptDelay, serve, false);
+    } else {
+        serve();
+    }
+}
+
+void NewBattleData::handleResponse(int replyType, const WebResponseInfo& info) {
+    if (info.status != kWebSuccess) {
+        // Only a turn can be given up: the server may have played it, so the battle is taken up again.
+        gx::GxCallFunc* wayOut = replyType == kReplyTurn
+                                     ? gx::GxCallFunc::create(this, gxSelector(&NewBattleData::giveUpTurn))
+                                     : nullptr;
+        NewWeb::getInstance()->showError(info, wayOut);
+        return;
+    }
+    switch (replyType) {
+        case kReplyBattleCreated:
+            if (!parseBattleCreated(info.message)) {
+                // The loading overlay's lock guarded the choice screen meanwhile: it stays open, and a new
+                // press starts again.
+                gx::GxLog("battle: the created battle cannot be read");
+                WindowManager::getInstance()->showToast(kRequestFailed);
+                return;
+            }
+            notifications()->postNotification("WEBDATA_CREAT_BATTLE_PVE_SUCCESS");
+            break;
+        case kReplyTurn:
+            if (!parseTurnReply(info.message)) {
+                resumeFromServer();
+                return;
+            }
+            break;
+        case kReplyBattleLeft:
+            NewBattleLayer::getInstance()->exitBattle();
+            break;
+        case kReplyScores:
+            parseScores(info.message);
+            break;
+        case kReplyBattleEnded:
+            endBattle(info.message);
+            break;
+        default:
+            return;
+    }
+    signalReply(replyType);
+}
+
+bool NewBattleData::startOver(int stageId) {
+    if (!BattleStageTable::getInstance()->find(stageId)) {
+        gx::GxLog("battle: stage %d is not in the stage table", stageId);
+        return false;
+    }
+    clear();
+    return setStage(stageId);
+}
+
+bool NewBattleData::parseBattleCreated(const std::string& text) {
+    const std::vector<std::string> fields = splitString(text, "#");
+    if (fields.size() < kBattleCreatedFields || !startOver(stringToInt(fields[0]))) {
+        return false;
+    }
+    m_waveIndex = 0;
+    m_nextWave = 0;
+    m_openingHand = fields[1];
+    for (int position = 0; position <= 2; ++position) {
+        const int enemyId = stringToInt(fields[3 + position]);
+        if (enemyId != 0) {
+            m_units.emplace(position, makeEnemyUnit(position, enemyId, stringToInt(fields[6 + position])));
+        }
+    }
+    m_friendAttackUsed = false;
+    const std::vector<int> assists = readIds(fields[9]);
+    m_assistPlayerIds.insert(m_assistPlayerIds.end(), assists.begin(), assists.end());
+    const int armyHp = stringToInt(fields[2]);
+    placeArmy(armyHp, armyHp, {});
+    m_strategyPoints = 0;
+    m_killScore = 0;
+    m_bonusScore = 0;
+    m_bonusPool = stringToInt(fields[10]);
+    m_nextWaveBonusPool = m_bonusPool;
+    m_enemyFled = false;
+    AnalyticsAgent::getInstance()->onMissionBegin(m_stage->getName());
+    return true;
+}
+
+bool NewBattleData::parseBattleInfo(const std::string& text) {
+    const std::vector<std::string> fields = splitString(text, "#");
+    if (fields.size() < kBattleStateFields || !startOver(stringToInt(fields[1]))) {
+        return false;
+    }
+    m_waveIndex = stringToInt(fields[2]);
+    const bool lastWave = isLastWave();
+    bool allEnemiesDown = true;
+    for (int position = 0; position <= 2; ++position) {
+        const size_t group = 3 + 5 * position;
+        const int enemyId = stringToInt(fields[group + 4]);
+        if (enemyId == 0) {
+            continue;
+        }
+        BattleUnitInfo unit;
+        unit.position = position;
+        unit.kind = lastWave && position == 1 ? BattleUnitInfo::kBoss : BattleUnitInfo::kEnemy;
+        unit.hp = stringToInt(fields[group]);
+        const EnemyRecord* enemy = EnemyTable::getInstance()->find(enemyId);
+        unit.maxHp = enemy ? enemy->getMaxHp() : 0;
+        unit.countdown = stringToInt(fields[group + 1]);
+        unit.actionMark = stringToInt(fields[group + 3]);
+        unit.unitId = enemyId;
+        unit.buffs = readBuffs(fields[group + 2]);
+        allEnemiesDown = allEnemiesDown && unit.hp < 1;
+        m_units[position] = std::move(unit);
+    }
+    m_openingHand = fields[18];
+    m_friendAttackUsed = stringToInt(fields[19]) == 1;
+    placeArmy(stringToInt(fields[20]), stringToInt(fields[21]), readBuffs(fields[22]));
+    m_killScore = stringToInt(fields[23]);
+    m_bonusPool = stringToInt(fields[24]);
+    m_nextWaveBonusPool = m_bonusPool;
+    m_bonusScore = stringToInt(fields[25]);
+    m_nextWave = lastWave && allEnemiesDown ? kBattleWon : 0;
+    m_enemyFled = false;
+    const int points = stringToInt(fields[26]);
+    if (points >= 0 && points <= kMaxStrategyPoints) {
+        m_strategyPoints = points;
+    }
+    const std::vector<int> assists = readIds(fields[27]);
+    m_assistPlayerIds.insert(m_assistPlayerIds.end(), assists.begin(), assists.end());
+    signalReply(kReplyBattleCreated);
+    return true;
+}
+
+bool NewBattleData::parseScores(const std::string& text) {
+    const std::vector<std::string> values = splitTrimmed(text, "#");
+    if (values.size() < 2 || !m_stage) {
+        return false;
+    }
+    // Scores times cards may pass the range of int.
+    const int64_t score = stringToInt(values[0]);
+    const int64_t cards = stringToInt(values[1]);
+    const int64_t base = m_stage->getBaseCredit();
+    const int64_t bonus = cards > m_stage->getMinCardCount() ? score * cards / 100 : 0;
+    DB_User::getInstance()->setLastBattleScore(
+        int64ToString(std::max<int64_t>(score - bonus, 0)) + "#" + int64ToString(base) + "#" +
+        int64ToString(std::max<int64_t>(score - base - bonus, 0)) + "#" + int64ToString(cards));
+    return true;
+}
+
+void NewBattleData::endBattle(const std::string& reward) {
+    PVEManager::getInstance()->markCompleted(m_stageId);
+    NewBattleLayer* screen = NewBattleLayer::getInstance();
+    CLayerBattleEndRewardShow* window =
+        CLayerBattleEndRewardShow::create(reward, screen, gxSelector(&NewBattleLayer::releaseBusy), "", true);
+    if (window) {
+        screen->getChildByTag(NewBattleLayer::kOverlayContainer)->addChild(window);
+    }
+}
+
+bool NewBattleData::parseFriendAttack(std::string text) {
+    if (m_friendAttackUsed) {
+        return false;
+    }
+    // The first record is the reply's own (status and cost): a cost of 10 read as a record would win the
+    // battle.
+    const size_t turn = text.find('|');
+    if (turn == std::string::npos) {
+        gx::GxLog("battle: a friend's attack without a turn is not played");
+        return false;
+    }
+    if (!parseTurnReply(text.substr(turn + 1))) {
+        return false;
+    }
+    m_playingFriendAttack = true;
+    m_friendAttackUsed = true;
+    m_strategyPointChange = 0;
+    NewBattleLayer* screen = NewBattleLayer::getInstance();
+    screen->setState(kPlaybackState);
+    screen->performAfterDelay(
+        kFriendAttackDelay, [] { NewBattleLayer::getInstance()->startPlayback(true); }, false);
+    return true;
+}
+
+void NewBattleData::onAttackRequestFailed() {
+    // The turn's request took no touch lock of its own (the loading overlay gives its own back): none is
+    // released here.
+    clearAttackLists();
+    NewBattleLayer::getInstance()->setState(kPlayerTurnState);
+}
+
+void NewBattleData::giveUpTurn() {
+    onAttackRequestFailed();
+    resumeFromServer();
+}
+
+void NewBattleData::resumeFromServer() {
+    NewBattleLayer::getInstance()->exitBattle();
+    notifications()->removeObserver(this, kBattleStateNotification);
+    notifications()->addObserver(this, gxSelector(&NewBattleData::onBattleState), kBattleStateNotification,
+                                 nullptr);
+    CWeb::getInstance()->GetBattle("");
+}
+
+void NewBattleData::onBattleState(gx::GxObject* text) {
+    notifications()->removeObserver(this, kBattleStateNotification);
+    auto* state = dynamic_cast<gx::GxString*>(text);
+    // Without a running battle ("0#0") the main page stays.
+    if (state) {
+        parseBattleInfo(state->getString());
+    }
+}

@@ -1,0 +1,419 @@
+// The battle's exchange with a fake server: requests, replies read into the model and announced to the
+// screen, the scripted first battle, failures and their ways out, a resumed battle, a friend's attack.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Classes/base/StandInCalls.h"
+#include "Classes/battle/BattleScriptStore.h"
+#include "Classes/battle/CFormationConfig.h"
+#include "Classes/battle/NewBattleData.h"
+#include "Classes/battle/NewBattleLayer.h"
+#include "Classes/battle/PVEManager.h"
+#include "Classes/campaign/CLayerBattleEndRewardShow.h"
+#include "Classes/data/DB_User.h"
+#include "Classes/net/CWeb.h"
+#include "Classes/ui/CLayerRetry.h"
+#include "engine/GxDirector.h"
+#include "engine/GxScheduler.h"
+#include "engine/files/GxFileUtils.h"
+#include "tests/support/GameServerFixture.h"
+#include "tests/support/NotificationRecorder.h"
+
+namespace gx::test {
+namespace {
+
+using Log = std::vector<std::string>;
+
+constexpr const char* kCreated = "WEBDATA_CREAT_BATTLE_PVE_SUCCESS";
+
+// Stage 10101 with 1000001 at place 0 and 1000002 at place 1, the army at 3000, a hand of two cards,
+// assist players 7 and 8 and a bonus pool of 40.
+constexpr const char* kBattle10101 =
+    "10101#120001,110001,3,0$120002,110002,5,0#3000#1000001#1000002#0#2#3#0#7,,8#40";
+
+class NewBattleDataExchangeTest : public GameServerFixture {
+protected:
+    void SetUp() override {
+        GameServerFixture::SetUp();
+        GxFileUtils::sharedFileUtils()->setSearchPaths({m_temp.path() + "tables/", "Data/", "Uncompressed/"});
+        showLoadingPage();
+        StandInCalls::clear();
+    }
+
+    // A page switch a reply started is let finish: one cut short holds the director's world.
+    void TearDown() override {
+        EXPECT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+        GameServerFixture::TearDown();
+    }
+
+    static NewBattleData* battle() { return NewBattleData::getInstance(); }
+    static GxNode* overlays() {
+        return NewBattleLayer::getInstance()->getChildByTag(NewBattleLayer::kOverlayContainer);
+    }
+
+    // The battle page shown, with the battle screen on it.
+    void enterBattlePage() {
+        WindowManager::getInstance()->switchTo(GAME_SCENE_BATTLE, nullptr);
+        ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+        ASSERT_TRUE(NewBattleLayer::getInstance()->isRunning());
+    }
+
+    // A battle of stage 10101 created through the server, on the battle page.
+    void createBattle(const std::string& reply = kBattle10101) {
+        m_server.reply("user/creatbattle_pve1", FakeGameReply::success(reply));
+        battle()->requestBattleStart(10101);
+        ASSERT_TRUE(waitForAnswers());
+        ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+        StandInCalls::clear();
+    }
+
+    // What the battle screen was told, in order.
+    static Log screenCalls() {
+        Log calls;
+        for (const std::string& call : StandInCalls::get()) {
+            if (call.rfind("NewBattleLayer::", 0) == 0) {
+                calls.push_back(call.substr(16));
+            }
+        }
+        return calls;
+    }
+
+    // The parameters a request carried, without the session's.
+    std::map<std::string, std::string> sentParams(const std::string& action) const {
+        std::map<std::string, std::string> params = m_server.lastRequest(action).params;
+        for (const char* session : {"userid", "pwd", "clientver"}) {
+            params.erase(session);
+        }
+        return params;
+    }
+
+    // Steps the battle screen's clock (and the director's) by frames of 1/60 s.
+    void step(float seconds) {
+        for (float passed = 0.0f; passed < seconds; passed += 1.0f / 60.0f) {
+            refresh();
+        }
+    }
+};
+
+TEST_F(NewBattleDataExchangeTest, EachRequestHasItsRouteParametersOverlayAndReplyType) {
+    createBattle();
+    struct Case {
+        const char* action;
+        std::function<void()> send;
+        std::map<std::string, std::string> params;
+        std::string reply;
+        int type;
+    };
+    const std::map<std::string, std::string> turn = {{"stage", "0"}, {"poke", "0,1"}, {"enemy", "1"}};
+    const std::vector<Case> cases = {
+        {"user/creatbattle_pve1",
+         [] { battle()->requestBattleStart(10101); },
+         {{"id", "10101"}},
+         kBattle10101,
+         17},
+        {"user/battle_pve1", [&turn] { battle()->requestAttack(turn); }, turn, "9#100#800#0#3000", 18},
+        {"user/getscores", [] { battle()->requestBattleScore(); }, {}, "500#10", 23},
+        {"user/endbattle", [] { battle()->requestBattleEnd(); }, {}, "0", 24},
+        {"user/cancelbattle1", [] { battle()->requestExit(); }, {}, "0", 19},
+    };
+    for (const Case& c : cases) {
+        StandInCalls::clear();
+        m_server.reply(c.action, FakeGameReply::success(c.reply));
+        c.send();
+        EXPECT_EQ(CLayerLoading::getInstance()->getPendingCount(), 1) << c.action << ": the overlay shows";
+        ASSERT_TRUE(waitForAnswers()) << c.action;
+        EXPECT_EQ(sentParams(c.action), c.params) << c.action;
+        const Log calls = screenCalls();
+        ASSERT_FALSE(calls.empty()) << c.action;
+        EXPECT_EQ(calls.back(), "handleSignal(20," + std::to_string(c.type) + ")") << c.action;
+    }
+    EXPECT_FALSE(battle()->isBattleLoaded()) << "the battle was left";
+}
+
+TEST_F(NewBattleDataExchangeTest, ACreatedBattleFillsTheModelAndIsAnnounced) {
+    CFormationConfig::getInstance()->setFormations("0,0,0,0$110002,120002,0,0");
+    CFormationConfig::getInstance()->selectFormation(0);
+    Log log;
+    NotificationRecorder created(kCreated, log);
+    battle()->setStrategyGauge(70);
+    // An earlier battle's scores and its friend's attack are not this one's.
+    ASSERT_TRUE(battle()->setStage(30101));
+    ASSERT_TRUE(battle()->parseTurnReply("28#1#40"));
+    battle()->setFriendAttackUsed(true);
+
+    createBattle("10101#120001,110001,3,0#3000#0#1000002#0#9#4#9#7,,8#40");
+    EXPECT_EQ(log, Log{"note " + std::string(kCreated) + ": "});
+    EXPECT_EQ(battle()->getStageId(), 10101);
+    EXPECT_EQ(battle()->getWaveIndex(), 0);
+    EXPECT_EQ(battle()->getOpeningHand(), "120001,110001,3,0");
+    EXPECT_EQ(battle()->getUnits().size(), 3u) << "the army, one enemy and the empty unit";
+    EXPECT_EQ(battle()->getUnit(1).unitId, 1000002);
+    EXPECT_EQ(battle()->getUnit(1).countdown, 4);
+    EXPECT_EQ(battle()->getUnit(0).position, NewBattleData::kNoUnit);
+    const BattleUnitInfo army = battle()->getUnit(NewBattleData::kArmyPosition);
+    EXPECT_EQ(army.hp, 3000);
+    EXPECT_EQ(army.maxHp, 3000);
+    EXPECT_EQ(army.kind, BattleUnitInfo::kArmy);
+    EXPECT_EQ(army.unitId, 110002) << "the legion's lead general";
+    EXPECT_EQ(battle()->getAssistPlayerIds(), (std::vector<int>{7, 8}));
+    EXPECT_EQ(battle()->getStrategyGauge(), 0);
+    EXPECT_EQ(battle()->getBonusPool(), 40);
+    EXPECT_EQ(battle()->getNextWaveBonusPool(), 40);
+    EXPECT_FALSE(battle()->isFriendAttackUsed());
+    EXPECT_TRUE(battle()->getExtraValues().empty());
+    EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_BATTLE);
+}
+
+TEST_F(NewBattleDataExchangeTest, ACreationTheModelRefusesIsNeitherAnnouncedNorPlayed) {
+    Log log;
+    NotificationRecorder created(kCreated, log);
+    for (const char* reply : {"10101#h#3000#0#1000002#0#9#4#9#7", "4242#h#3000#0#1000002#0#9#4#9#7#0", ""}) {
+        StandInCalls::clear();
+        m_server.reply("user/creatbattle_pve1", FakeGameReply::success(reply));
+        battle()->requestBattleStart(10101);
+        ASSERT_TRUE(waitForAnswers());
+        EXPECT_FALSE(battle()->isBattleLoaded()) << reply;
+        EXPECT_TRUE(screenCalls().empty()) << reply;
+        EXPECT_EQ(toasts().back(), "网络请求失败") << reply;
+    }
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), static_cast<int>(toasts().size())) << "only the toasts'";
+}
+
+TEST_F(NewBattleDataExchangeTest, AFailedReplyGetsThePopupAndReachesNothingElse) {
+    createBattle();
+    const int serial = battle()->getActionSerial();
+    m_server.reply("user/getscores", FakeGameReply::status('0', "500#10"));
+    battle()->requestBattleScore();
+    ASSERT_TRUE(waitForAnswers());
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0]->getWayOutTitle(), "") << "only a turn can be given up";
+    EXPECT_TRUE(screenCalls().empty());
+    EXPECT_EQ(DB_User::getInstance()->getLastBattleScore(), "");
+    EXPECT_EQ(battle()->getActionSerial(), serial);
+}
+
+TEST_F(NewBattleDataExchangeTest, AFailedTurnCanBeGivenUpAndTheBattleIsTakenUpFromTheServer) {
+    createBattle();
+    enterBattlePage();
+    m_server.reply("user/battle_pve1", FakeGameReply::httpError(500));
+    // The server played the turn: the middle enemy is down to 300 in the second wave.
+    m_server.reply(
+        "User/GetBattle",
+        FakeGameReply::success("10101#1#0#0##0#0#300#1#20001$0$2#2#1000002#0#0##0#0#h2#1#2500#3000##"
+                               "10#20#30#55#9"));
+    battle()->requestAttack({{"stage", "0"}, {"poke", "0"}, {"enemy", "1"}});
+    ASSERT_TRUE(waitForAnswers());
+    ASSERT_EQ(popups().size(), 1u);
+    CLayerRetry* popup = popups()[0];
+    EXPECT_EQ(popup->getWayOutTitle(), "放弃");
+    popup->onWayOut();
+    EXPECT_TRUE(popups().empty());
+    EXPECT_EQ(screenCalls(), (Log{"setState(2)", "exitBattle()"}));
+    ASSERT_TRUE(waitForAnswers());
+    ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+    EXPECT_EQ(m_server.requests("user/battle_pve1").size(), 1u) << "not sent again";
+    EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_BATTLE);
+    EXPECT_EQ(battle()->getStageId(), 10101);
+    EXPECT_EQ(battle()->getWaveIndex(), 1);
+    EXPECT_EQ(battle()->getUnit(1).hp, 300);
+    EXPECT_EQ(battle()->getStrategyGauge(), 55);
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 0) << "every lock given back";
+}
+
+TEST_F(NewBattleDataExchangeTest, ATurnTheModelRefusesIsNotPlayedButTakenUpAgain) {
+    createBattle();
+    m_server.reply("user/battle_pve1", FakeGameReply::success("22#120001#1#3#0|17"));
+    m_server.reply("User/GetBattle", FakeGameReply::raw("0#0"));
+    battle()->requestAttack({{"stage", "0"}, {"poke", "0"}, {"enemy", "1"}});
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(screenCalls(), Log{"exitBattle()"}) << "no SIGNAL_REPLY for the refused turn";
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(m_server.requests("User/GetBattle").size(), 1u);
+    ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+    EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_MAIN)
+        << "no battle left on the server";
+    EXPECT_FALSE(battle()->isBattleLoaded());
+}
+
+TEST_F(NewBattleDataExchangeTest, TheScriptedFirstBattleSendsNothing) {
+    m_temp.write("tables/t_battleinfo.xml",
+                 "<t><s battleID=\"10000\" EnemyList=\"1000001,1000002,1000003#1\"/></t>");
+    BattleScriptStore::getInstance()->setReply(1, "9#0#350#120#6624");
+    BattleScriptStore::getInstance()->setReply(2, "0");
+    Log log;
+    NotificationRecorder created(kCreated, log);
+    battle()->requestBattleStart(10000);
+    EXPECT_EQ(battle()->getStageId(), 10000) << "answered at once";
+    EXPECT_EQ(battle()->getUnit(2).unitId, 1000003);
+    EXPECT_EQ(battle()->getUnit(NewBattleData::kArmyPosition).hp, 6624);
+    EXPECT_EQ(battle()->getOpeningHand().substr(0, 18), "120010,110015,2,0$");
+    EXPECT_EQ(log.size(), 1u);
+    ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+    EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_BATTLE);
+    StandInCalls::clear();
+
+    battle()->requestAttack({{"stage", "0"}, {"poke", "0,1"}, {"enemy", "0"}});
+    EXPECT_EQ(battle()->getUnit(1).hp, 800) << "not before the screen's clock has passed 0.02 s";
+    step(0.1f);
+    EXPECT_EQ(battle()->getUnit(1).hp, 350);
+    EXPECT_EQ(screenCalls(), Log{"handleSignal(20,18)"});
+
+    battle()->requestBattleEnd();
+    step(0.1f);
+    std::vector<CLayerBattleEndRewardShow*> windows = childrenOf<CLayerBattleEndRewardShow>(overlays());
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]->getReward(), "0");
+    EXPECT_FALSE(PVEManager::getInstance()->isCompleted(10000));
+    EXPECT_EQ(screenCalls(), (Log{"handleSignal(20,18)", "releaseBusy()", "handleSignal(20,24)"}));
+    EXPECT_EQ(m_server.requestCount(), 0u);
+    EXPECT_EQ(BattleScriptStore::getInstance()->nextReply(), "") << "past the script";
+}
+
+TEST_F(NewBattleDataExchangeTest, AWonBattleIsCompletedAndItsRewardShownUntilATap) {
+    createBattle();
+    enterBattlePage();
+    m_server.reply("user/endbattle", FakeGameReply::success("0|20#500"));
+    battle()->requestBattleEnd();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_TRUE(PVEManager::getInstance()->isCompleted(10101));
+    std::vector<CLayerBattleEndRewardShow*> windows = childrenOf<CLayerBattleEndRewardShow>(overlays());
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]->getReward(), "0|20#500");
+    EXPECT_EQ(screenCalls(), (Log{"releaseBusy()", "handleSignal(20,24)"}));
+    windows[0]->touchEnded(nullptr, nullptr);
+    windows[0]->touchEnded(nullptr, nullptr);
+    EXPECT_EQ(screenCalls(), (Log{"releaseBusy()", "handleSignal(20,24)", "exitBattle()"}));
+    ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+    EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_MAIN);
+    EXPECT_FALSE(battle()->isBattleLoaded());
+}
+
+TEST_F(NewBattleDataExchangeTest, TheScoresKeepTheirBonusAboveTheMinimumCardsInSixtyFourBits) {
+    // Stage 7 credits 100 and counts a bonus above 5 cards.
+    m_temp.write("tables/t_battleinfo.xml",
+                 "<t><s battleID=\"7\" BattleType=\"2\" Base_Credit=\"100\" MinCardCount=\"5\" "
+                 "EnemyList=\"1000001\"/></t>");
+    createBattle("7#h#3000#1000001#0#0#1#0#0#0#0");
+    struct Case {
+        std::string reply;
+        std::string stored;
+    };
+    for (const Case& c :
+         {Case{"500#10", "450#100#350#10"}, Case{"500#5", "500#100#400#5"}, Case{"40#6", "38#100#0#6"},
+          Case{"2147483647#99", "21474837#100#21474737#99"}, Case{"##500##10#", "450#100#350#10"}}) {
+        m_server.reply("user/getscores", FakeGameReply::success(c.reply));
+        battle()->requestBattleScore();
+        ASSERT_TRUE(waitForAnswers());
+        EXPECT_EQ(DB_User::getInstance()->getLastBattleScore(), c.stored) << c.reply;
+    }
+    DB_User::getInstance()->setLastBattleScore("kept");
+    m_server.reply("user/getscores", FakeGameReply::success("500"));
+    battle()->requestBattleScore();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(DB_User::getInstance()->getLastBattleScore(), "kept") << "fewer than two values";
+}
+
+TEST_F(NewBattleDataExchangeTest, ARunningBattleIsTakenWithItsUnitsBuffsAndScores) {
+    // Stage 10101's second wave is its last; 1000002 holds 800 hit points at most.
+    const std::string state =
+        "1#10101#1#0#2#20001$0$2^^30$4#1#1000001#"
+        "0#3#20002$9$1$8#2#1000002#"
+        "0#0##0#0#"
+        "hand#1#2500#3000#20003$1$3#10#20#30#101#5,,6";
+    battle()->setStrategyGauge(12);
+    ASSERT_TRUE(battle()->parseBattleInfo(state));
+    EXPECT_EQ(battle()->getStageId(), 10101);
+    EXPECT_EQ(battle()->getWaveIndex(), 1);
+    const BattleUnitInfo left = battle()->getUnit(0);
+    EXPECT_EQ(left.kind, BattleUnitInfo::kEnemy);
+    EXPECT_EQ(left.hp, 0);
+    EXPECT_EQ(left.maxHp, 1200);
+    EXPECT_EQ(left.countdown, 2);
+    EXPECT_EQ(left.actionMark, 1);
+    EXPECT_EQ(left.buffs, (std::vector<BattleUnitBuff>{{20001, 2}, {30, 0}}));
+    const BattleUnitInfo middle = battle()->getUnit(1);
+    EXPECT_EQ(middle.kind, BattleUnitInfo::kBoss);
+    EXPECT_EQ(middle.buffs, (std::vector<BattleUnitBuff>{{20002, 1}}));
+    EXPECT_EQ(battle()->getUnit(2).position, NewBattleData::kNoUnit);
+    const BattleUnitInfo army = battle()->getUnit(NewBattleData::kArmyPosition);
+    EXPECT_EQ(army.hp, 2500);
+    EXPECT_EQ(army.maxHp, 3000);
+    EXPECT_EQ(army.buffs, (std::vector<BattleUnitBuff>{{20003, 3}}));
+    EXPECT_EQ(battle()->getOpeningHand(), "hand");
+    EXPECT_TRUE(battle()->isFriendAttackUsed());
+    EXPECT_EQ(battle()->getKillScore(), 10);
+    EXPECT_EQ(battle()->getBonusPool(), 20);
+    EXPECT_EQ(battle()->getNextWaveBonusPool(), 20);
+    EXPECT_EQ(battle()->getBonusScore(), 30);
+    EXPECT_EQ(battle()->getStrategyGauge(), 12) << "points of 101 are not taken";
+    EXPECT_EQ(battle()->getAssistPlayerIds(), (std::vector<int>{5, 6}));
+    EXPECT_EQ(battle()->getNextWave(), 100) << "the last wave with every enemy down";
+    EXPECT_EQ(screenCalls(), Log{"handleSignal(20,17)"});
+
+    std::string shorter = state.substr(0, state.rfind('#'));
+    EXPECT_FALSE(battle()->parseBattleInfo(shorter)) << "27 fields";
+    EXPECT_EQ(battle()->getAssistPlayerIds(), (std::vector<int>{5, 6})) << "unchanged";
+    EXPECT_FALSE(battle()->parseBattleInfo("1#4242" + state.substr(7))) << "a stage the table lacks";
+    EXPECT_EQ(battle()->getStageId(), 10101);
+
+    ASSERT_TRUE(
+        battle()->parseBattleInfo("1#10101#0#5#1##0#1000001#0#0##0#0#0#0##0#0#h#0#900#900##0#0#0#40#"));
+    EXPECT_EQ(battle()->getNextWave(), 0) << "not the last wave";
+    EXPECT_EQ(battle()->getStrategyGauge(), 40);
+    EXPECT_TRUE(battle()->getAssistPlayerIds().empty()) << "from an emptied model";
+    EXPECT_FALSE(battle()->isFriendAttackUsed());
+}
+
+TEST_F(NewBattleDataExchangeTest, AFriendsAttackIsPlayedOncePerBattleWithoutItsHeader) {
+    createBattle();
+    enterBattlePage();
+    // A cost of 10 is no record 10: the battle goes on.
+    const std::string reply = "1#10|22#110001#2#11#0|1#110001,11#0,1,1,300#500|5#60";
+    EXPECT_FALSE(battle()->parseFriendAttack("1#10"));
+    ASSERT_TRUE(battle()->parseFriendAttack(reply));
+    EXPECT_EQ(battle()->getNextWave(), 0);
+    EXPECT_TRUE(battle()->isPlayingFriendAttack());
+    EXPECT_TRUE(battle()->isFriendAttackUsed());
+    EXPECT_EQ(battle()->getStrategyPointChange(), 0);
+    EXPECT_EQ(screenCalls(), Log{"setState(4)"});
+    step(0.1f);
+    EXPECT_EQ(screenCalls(), (Log{"setState(4)", "startPlayback(true)"}));
+    EXPECT_EQ(battle()->popPlayerAttack().actorId, 110001);
+
+    EXPECT_FALSE(battle()->parseFriendAttack(reply)) << "a second friend's attack";
+    EXPECT_TRUE(battle()->isPlayerAttackListEmpty());
+}
+
+TEST_F(NewBattleDataExchangeTest, AFriendsAttackTheModelRefusesIsNotPlayed) {
+    createBattle();
+    EXPECT_FALSE(battle()->parseFriendAttack("1#10|17"));
+    EXPECT_FALSE(battle()->isFriendAttackUsed());
+    EXPECT_TRUE(screenCalls().empty());
+}
+
+TEST_F(NewBattleDataExchangeTest, AGivenUpTurnTakesNoLockBack) {
+    createBattle();
+    ASSERT_TRUE(battle()->parseTurnReply("22#120001#1#3#0"));
+    const int locks = CommonUtils::getTouchLockCount();
+    battle()->onAttackRequestFailed();
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), locks);
+    EXPECT_TRUE(battle()->isPlayerAttackListEmpty());
+    EXPECT_EQ(screenCalls(), Log{"setState(2)"});
+}
+
+TEST_F(NewBattleDataExchangeTest, AChallengeBattleIsCreatedThroughTheSameHandler) {
+    m_server.reply("User/CreateChallengeBattle_Pve", FakeGameReply::success(kBattle10101));
+    CWeb::getInstance()->createChallengeBattle_Pve(10101);
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(sentParams("User/CreateChallengeBattle_Pve"),
+              (std::map<std::string, std::string>{{"id", "10101"}}));
+    EXPECT_EQ(battle()->getStageId(), 10101);
+    EXPECT_EQ(screenCalls(), Log{"handleSignal(20,17)"});
+}
+
+}  // namespace
+}  // namespace gx::test
