@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "Classes/net/BattlePeer.h"
 #include "Classes/net/CardPeer.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/SocialPeer.h"
@@ -379,6 +380,8 @@ bool applyGameSettings(const AppSettings& settings, std::unique_ptr<FakeGameServ
                           const std::optional<FakeGameReply> reply = demo->demoReply(login);
                           return reply ? reply->body : std::string();
                       }));
+    // The demo accounts' battles are decided by rules of ours.
+    BattlePeer::install(*server, std::make_shared<BattlePeer>(root + kTablesFolder));
     setServerAddress(server->address());
     *localServer = std::move(server);
     return true;

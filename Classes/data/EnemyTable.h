@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "Classes/base/ConfigTable.h"
 #include "Classes/data/EnemyRecord.h"
 
@@ -7,6 +9,8 @@
 class EnemyTable : public ConfigTable<EnemyTable, EnemyRecord> {
 public:
     EnemyTable() { load(); }
+    // A copy of the table from the file at that path, for a thread other than the main one.
+    explicit EnemyTable(const std::string& path) { loadRowsFromFile(path); }
 
 private:
     void load() { loadRows("t_enemy.xml"); }

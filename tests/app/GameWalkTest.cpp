@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/StandInCalls.h"
 #include "Classes/battle/CFormationConfig.h"
+#include "Classes/battle/NewBattleData.h"
+#include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/PVEManager.h"
 #include "Classes/battle/SKAnimationSprite.h"
 #include "Classes/battle/SkeletonRefAnimation.h"
@@ -35,6 +38,9 @@
 #include "engine/platform/GxEGLViewProtocol.h"
 #include "engine/platform/linux/GxRunLoop.h"
 #include "engine/platform/linux/GxStorePlatform.h"
+#include "extensions/network/GxHttpClient.h"
+#include "extensions/network/GxHttpRequest.h"
+#include "extensions/network/GxHttpResponse.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GxInputScript.h"
 
@@ -129,6 +135,29 @@ protected:
         return script.play([this](int frames) { refresh(frames); });
     }
 
+    // A battle of the stage begun for the account on another of the player's devices: the local server
+    // has created it when this returns.
+    void startBattleElsewhere(const std::string& account, int stage) {
+        struct Answer : GxObject {
+            void onResponse(extension::GxHttpClient*, extension::GxHttpResponse* response) {
+                body.assign(response->getBody().begin(), response->getBody().end());
+            }
+            std::string body;
+        };
+        auto* answer = new Answer();
+        auto* request = new extension::GxHttpRequest();
+        request->setType(extension::GxHttpRequest::RequestType::Post);
+        request->setUrl(m_server->address() + FakeGameServer::kPath + "?r=user/creatbattle_pve1");
+        const std::string body = "userid=" + account + "&id=" + std::to_string(stage);
+        request->setBody(body.data(), body.size());
+        request->setCallback(answer, gxSelector(&Answer::onResponse));
+        extension::GxHttpClient::getInstance()->send(request);
+        request->release();
+        EXPECT_TRUE(refreshUntil([answer] { return !answer->body.empty(); }));
+        EXPECT_EQ(answer->body.substr(0, 2), "1#") << answer->body;
+        answer->release();
+    }
+
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<FakeGameServer> m_server;
     std::unique_ptr<AppController> m_controller;
@@ -179,6 +208,12 @@ GxInputScript& confirmTheBoard(GxInputScript& script) {
                             start->getActionButton()->getOpacity() == 255;
                  })
         .wait(2);
+}
+
+bool onTheBattlePage() {
+    WindowManager* windows = WindowManager::getInstance();
+    return windows->getCurrentPage() == GAME_SCENE_BATTLE && !windows->isSwitching() &&
+           findInScene<NewBattleLayer>() != nullptr;
 }
 
 GxInputScript& startTheGame(GxInputScript& script) {
@@ -312,6 +347,59 @@ TEST_F(GameWalkTest, AReturningPlayerReachesTheTownWithoutTheTutorial) {
     ASSERT_NE(COtherPlayer::getInstance()->findPlayer(10001), nullptr);
     EXPECT_EQ(COtherPlayer::getInstance()->findPlayer(10001)->getName(), "主公");
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// A battle the returning player began on another device is still running on the server: the login leads
+// into it, once, without the town.
+TEST_F(GameWalkTest, AReturningPlayerWithABattleRunningLogsInToTheBattle) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
+    ASSERT_NO_FATAL_FAILURE(startBattleElsewhere("10002", 10101));
+    StandInCalls::clear();
+    GxInputScript toBattle;
+    confirmTheBoard(waitForTheBoard(toBattle))
+        .tap({480, 62})
+        .waitFor("the battle page", onTheBattlePage)
+        .wait(30);
+    ASSERT_TRUE(play(toBattle)) << toBattle.failure()
+                                << "; sent: " << ::testing::PrintToString(m_server->actions());
+
+    EXPECT_EQ(m_server->actions().back(), "User/GetBattle");
+    const std::vector<std::string>& calls = StandInCalls::get();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "NewBattleLayer::onEnter()"), 1) << "entered once";
+    EXPECT_EQ(findInScene<MainPage>(), nullptr) << "no town on the way";
+    const NewBattleData* battle = NewBattleData::getInstance();
+    EXPECT_EQ(battle->getStageId(), 10101);
+    EXPECT_EQ(battle->getWaveIndex(), 0);
+    EXPECT_EQ(battle->getUnit(0).unitId, 1000001);
+    EXPECT_EQ(battle->getUnit(1).unitId, 1000002);
+    EXPECT_EQ(battle->getUnit(NewBattleData::kArmyPosition).hp, 5000);
+    EXPECT_EQ(battle->getUnit(NewBattleData::kArmyPosition).unitId,
+              CFormationConfig::getInstance()->getLeadGeneral())
+        << "the legion's lead general";
+}
+
+// A new player's first battle is the tutorial's script: the town's first chapter leads into it, and
+// nothing about it is sent to the server.
+TEST_F(GameWalkTest, ANewPlayersFirstBattleComesFromTheScript) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-player"));
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
+    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    // The chapter's lines, then its step over the march hall, whose end starts the first battle; the
+    // taps land where the step's hole is.
+    GxInputScript toBattle;
+    for (int tap = 0; tap < 8; ++tap) {
+        toBattle.tap({480, 320}).wait(20);
+    }
+    toBattle.waitFor("the first battle's page", onTheBattlePage).wait(10);
+    ASSERT_TRUE(play(toBattle)) << toBattle.failure();
+
+    const NewBattleData* battle = NewBattleData::getInstance();
+    EXPECT_EQ(battle->getStageId(), 10000);
+    EXPECT_EQ(battle->getUnit(2).unitId, 1000003) << "the script's first wave";
+    EXPECT_EQ(battle->getUnit(NewBattleData::kArmyPosition).hp, 6624);
+    EXPECT_EQ(battle->getOpeningHand().substr(0, 18), "120010,110015,2,0$") << "the script's opening hand";
+    EXPECT_TRUE(m_server->requests("user/creatbattle_pve1").empty()) << "nothing sent";
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // screen, the scripted first battle, failures and their ways out, a resumed battle, a friend's attack.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Classes/base/StandInCalls.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleScriptStore.h"
 #include "Classes/battle/CFormationConfig.h"
 #include "Classes/battle/NewBattleData.h"
@@ -14,6 +17,7 @@
 #include "Classes/battle/PVEManager.h"
 #include "Classes/campaign/CLayerBattleEndRewardShow.h"
 #include "Classes/data/DB_User.h"
+#include "Classes/net/BattlePeer.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/ui/CLayerRetry.h"
 #include "engine/GxDirector.h"
@@ -413,6 +417,37 @@ TEST_F(NewBattleDataExchangeTest, AChallengeBattleIsCreatedThroughTheSameHandler
               (std::map<std::string, std::string>{{"id", "10101"}}));
     EXPECT_EQ(battle()->getStageId(), 10101);
     EXPECT_EQ(screenCalls(), Log{"handleSignal(20,17)"});
+}
+
+TEST_F(NewBattleDataExchangeTest, ATurnRetriedAfterItsTimeOutCountsOnceOnTheLocalServer) {
+    auto peer = std::make_shared<BattlePeer>(std::string(GX_RES_DIR) + "/Data/");
+    BattlePeer::install(m_server, peer);
+    battle()->requestBattleStart(10101);
+    ASSERT_TRUE(waitForAnswers());
+    StandInCalls::clear();
+
+    // The server plays the turn, but its answer comes after the client's 20 s.
+    const size_t before = m_server.requestCount();
+    battle()->requestAttack({{"stage", "0"}, {"poke", "2,5"}, {"enemy", "1"}});
+    ASSERT_TRUE(m_server.waitForRequests(before + 1, std::chrono::seconds(20)));
+    GxDirector::sharedDirector()->getScheduler()->update(21.0f);
+    ASSERT_EQ(popups().size(), 1u);
+    popups()[0]->onRetry();
+    ASSERT_TRUE(waitForAnswers());
+    // Whichever of the two answers comes first is the turn's; the other finds it answered.
+    ASSERT_TRUE(m_server.waitForRequests(before + 2, std::chrono::seconds(20)));
+    ASSERT_TRUE(waitForAnswers());
+
+    const std::vector<FakeGameRequest> turns = m_server.requests("user/battle_pve1");
+    ASSERT_EQ(turns.size(), 2u);
+    EXPECT_EQ(turns[1].idempotencyKey, turns[0].idempotencyKey);
+    EXPECT_TRUE(turns[1].replayed) << "the stored answer, the turn not played again";
+    EXPECT_EQ(screenCalls(), Log{"handleSignal(20,18)"});
+    EXPECT_EQ(battle()->getUnit(1).hp, 80) << "the archer took the 11 and the king once";
+    FakeGameRequest state;
+    state.action = "User/GetBattle";
+    state.params = turns[0].params;
+    EXPECT_EQ(splitString(peer->answer(state).body, "#")[8], "80");
 }
 
 }  // namespace

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "Classes/base/GameListener.h"
 #include "Classes/base/GlobalConfig.h"
+#include "Classes/base/StandInCalls.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/data/PendingRecharges.h"
+#include "Classes/net/BattlePeer.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/shell/GameGuideManager.h"
@@ -40,6 +44,8 @@ protected:
     void SetUp() override {
         GameServerFixture::SetUp();
         ASSERT_GT(m_server.loadDemoReplies(resourceRoot() + "Server"), 0u);
+        // As the local server answers the demo account's battles.
+        BattlePeer::install(m_server, m_peer);
         GxFileUtils::sharedFileUtils()->addSearchPath("Data");
         ResourceManager::getInstance()->setSynchronous(true);
         ASSERT_TRUE(ResourceManager::getInstance()->preload(GAME_SCENE_FIRST_LOAD, nullptr, {}));
@@ -117,6 +123,7 @@ protected:
 
     Log m_log;
     bool m_acceptLogin = true;
+    std::shared_ptr<BattlePeer> m_peer = std::make_shared<BattlePeer>(resourceRoot() + "Data/");
 };
 
 TEST_F(GameManageTest, LoginAsksForTheEventAndTheExploreDataThenTheBattleAndShowsTheMainPage) {
@@ -141,6 +148,33 @@ TEST_F(GameManageTest, ASecondLoginRunsTheWholeSequenceAgain) {
     EXPECT_EQ(actions().size(), 10u);
     EXPECT_EQ(actions().back(), "User/GetBattle");
     EXPECT_EQ(page(), GAME_SCENE_MAIN);
+}
+
+TEST_F(GameManageTest, ALoginWithABattleRunningOnTheServerEntersTheBattlePageOnce) {
+    postLogin(kLoginData);
+    waitForAllAnswers();
+    ASSERT_EQ(page(), GAME_SCENE_MAIN) << "no battle running yet";
+    // The battle began on another device of the account's.
+    FakeGameRequest create;
+    create.action = "user/creatbattle_pve1";
+    create.params = m_server.lastRequest("User/GetBattle").params;
+    create.params["id"] = "10101";
+    ASSERT_EQ(m_peer->answer(create).body.substr(0, 8), "1#10101#");
+    StandInCalls::clear();
+
+    postLogin(kLoginData);
+    waitForAllAnswers();
+    ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+    EXPECT_EQ(page(), GAME_SCENE_BATTLE);
+    const Log& calls = StandInCalls::get();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "NewBattleLayer::onEnter()"), 1);
+    NewBattleData* battle = NewBattleData::getInstance();
+    EXPECT_EQ(battle->getStageId(), 10101);
+    EXPECT_EQ(battle->getUnit(0).unitId, 1000001);
+    EXPECT_EQ(battle->getUnit(0).hp, 1200);
+    EXPECT_EQ(battle->getUnit(1).countdown, 2);
+    EXPECT_EQ(battle->getUnit(NewBattleData::kArmyPosition).hp, BattlePeer::kArmyHp);
+    EXPECT_EQ(battle->getOpeningHand().substr(0, 18), "110001,110001,1,0$");
 }
 
 struct BattleCase {

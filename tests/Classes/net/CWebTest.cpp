@@ -11,6 +11,7 @@
 
 #include "Classes/base/TextUtils.h"
 #include "Classes/net/AccountCredentials.h"
+#include "Classes/net/BattlePeer.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/PublishManager.h"
 #include "Classes/net/WebEvent.h"
@@ -950,6 +951,7 @@ TEST_F(CWebTest, AFailedExchangeGivesTheScreensLockBackOnceThenOffersTheRetry) {
 
 TEST_F(CWebTest, TheDemoAccountAnswersANewPlayersFirstRequests) {
     m_server.loadDemoReplies(std::string(GX_RES_DIR) + "/Server/");
+    BattlePeer::install(m_server, std::make_shared<BattlePeer>(std::string(GX_RES_DIR) + "/Data/"));
     web()->CreatUser("");
     ASSERT_TRUE(waitForAnswers());
     ASSERT_EQ(m_log.size(), 1u);

@@ -1,0 +1,278 @@
+#include "Classes/net/BattlePeer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Classes/base/TextUtils.h"
+#include "Classes/data/BattleStageTable.h"
+#include "Classes/data/EnemyTable.h"
+
+namespace {
+
+constexpr const char* kStateAction = "User/GetBattle";
+constexpr const char* kCreateAction = "user/creatbattle_pve1";
+constexpr const char* kChallengeAction = "User/CreateChallengeBattle_Pve";
+constexpr const char* kTurnAction = "user/battle_pve1";
+constexpr const char* kScoresAction = "user/getscores";
+constexpr const char* kEndAction = "user/endbattle";
+constexpr const char* kLeaveAction = "user/cancelbattle1";
+
+constexpr int kScoreBattleType = 2;
+constexpr int kDamagePerNumber = 30;
+constexpr int kPointsPerCard = 10;
+constexpr int kMaxPoints = 100;
+// The deck: the demo legion's lead general, then his two troops, their numbers going round.
+constexpr int kDeckGeneral = 110001;
+constexpr int kDeckCards[] = {110001, 120001, 120003};
+constexpr int kDeckStride = 5;
+
+FakeGameReply refused() {
+    return FakeGameReply::status('0', "0");
+}
+
+std::string param(const std::map<std::string, std::string>& params, const std::string& key) {
+    const auto found = params.find(key);
+    return found == params.end() ? "" : found->second;
+}
+
+std::string joined(const std::vector<std::string>& items, const char* separator) {
+    std::string text;
+    for (const std::string& item : items) {
+        text += (text.empty() ? "" : separator) + item;
+    }
+    return text;
+}
+
+}  // namespace
+
+BattlePeer::BattlePeer(std::string dataFolder) : m_dataFolder(std::move(dataFolder)) {}
+
+BattlePeer::~BattlePeer() = default;
+
+void BattlePeer::install(FakeGameServer& server, const std::shared_ptr<BattlePeer>& peer) {
+    for (const char* action : {kStateAction, kCreateAction, kChallengeAction, kTurnAction, kScoresAction,
+                               kEndAction, kLeaveAction}) {
+        server.route(action, [peer](const FakeGameRequest& request) { return peer->answer(request); });
+    }
+}
+
+void BattlePeer::loadTables() {
+    if (m_loaded) {
+        return;
+    }
+    m_stages = std::make_unique<BattleStageTable>(m_dataFolder + "t_battleinfo.xml");
+    m_enemies = std::make_unique<EnemyTable>(m_dataFolder + "t_enemy.xml");
+    m_loaded = true;
+}
+
+FakeGameReply BattlePeer::answer(const FakeGameRequest& request) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    loadTables();
+    const std::string account = param(request.params, "userid");
+    const std::string& action = request.action;
+    if (action == kStateAction) {
+        return runningBattle(account);
+    }
+    if (action == kCreateAction || action == kChallengeAction) {
+        return create(account, request.params);
+    }
+    if (action == kLeaveAction) {
+        m_battles.erase(account);
+        return FakeGameReply::success("0");
+    }
+    const auto found = m_battles.find(account);
+    if (found == m_battles.end()) {
+        return refused();
+    }
+    Battle& battle = found->second;
+    if (action == kTurnAction) {
+        return playTurn(battle, request.params);
+    }
+    if (action == kScoresAction) {
+        return FakeGameReply::success(intToString(battle.score) + "#" + intToString(battle.cardsPlayed));
+    }
+    if (action == kEndAction && battle.won) {
+        m_battles.erase(found);
+        return FakeGameReply::success("0");
+    }
+    return refused();
+}
+
+FakeGameReply BattlePeer::create(const std::string& account, const Params& params) {
+    const BattleStageRecord* stage = m_stages->find(stringToInt(param(params, "id")));
+    if (!stage) {
+        return refused();
+    }
+    Battle battle;
+    battle.stage = stage;
+    enterWave(battle, 0);
+    for (int i = 0; i < kHandSize; ++i) {
+        battle.hand.push_back(deal(battle));
+    }
+    std::vector<std::string> fields = {intToString(stage->getId()), handText(battle.hand),
+                                       intToString(kArmyHp)};
+    for (const Enemy& enemy : battle.enemies) {
+        fields.push_back(intToString(enemy.id));
+    }
+    for (const Enemy& enemy : battle.enemies) {
+        fields.push_back(intToString(enemy.countdown));
+    }
+    // No assist players; no bonus pool.
+    fields.insert(fields.end(), {"", "0"});
+    m_battles[account] = std::move(battle);
+    return FakeGameReply::success(joined(fields, "#"));
+}
+
+FakeGameReply BattlePeer::playTurn(Battle& battle, const Params& params) {
+    std::vector<int> played;
+    for (const std::string& index : splitTrimmed(param(params, "poke"), ",")) {
+        const int place = stringToInt(index);
+        if (place >= 0 && place < static_cast<int>(battle.hand.size()) &&
+            std::find(played.begin(), played.end(), place) == played.end()) {
+            played.push_back(place);
+        }
+    }
+    if (battle.won || battle.armyHp <= 0 || played.empty()) {
+        return refused();
+    }
+    std::vector<Card> cards;
+    for (const int place : played) {
+        cards.push_back(battle.hand[place]);
+    }
+    std::vector<std::string> records = {"6#0#" + handText(cards)};
+
+    const int chosen = stringToInt(param(params, "enemy"));
+    const bool scores = battle.stage->getBattleType() == kScoreBattleType;
+    for (const Card& card : cards) {
+        ++battle.cardsPlayed;
+        battle.points = std::min(battle.points + kPointsPerCard, kMaxPoints);
+        int target = chosen >= 0 && chosen <= 2 && battle.enemies[chosen].hp > 0 ? chosen : -1;
+        for (int place = 0; target < 0 && place <= 2; ++place) {
+            target = battle.enemies[place].hp > 0 ? place : -1;
+        }
+        if (target < 0) {
+            continue;
+        }
+        Enemy& enemy = battle.enemies[target];
+        const int damage = kDamagePerNumber * std::max(card.number, 1);
+        enemy.hp = std::max(enemy.hp - damage, 0);
+        records.push_back("22#" + intToString(card.id) + "#1#" + intToString(card.number) + "#0");
+        records.push_back("1#" + intToString(card.id) + "," + intToString(card.number) + "#0,1," +
+                          intToString(target) + "," + intToString(damage) + "#" + intToString(enemy.hp));
+        if (enemy.hp == 0 && scores) {
+            const EnemyRecord* record = m_enemies->find(enemy.id);
+            const int worth = record ? record->getMaxHp() / 10 : 0;
+            battle.score = saturatingSum(battle.score, worth);
+            records.push_back("28#" + intToString(target) + "#" + intToString(worth));
+        }
+    }
+
+    for (int place = 0; place <= 2 && battle.armyHp > 0; ++place) {
+        Enemy& enemy = battle.enemies[place];
+        if (enemy.hp <= 0) {
+            continue;
+        }
+        const EnemyRecord* record = m_enemies->find(enemy.id);
+        if (--enemy.countdown <= 0) {
+            const int damage = record ? std::max(record->getDamage(), 0) : 0;
+            battle.armyHp = std::max(battle.armyHp - damage, 0);
+            records.push_back("8#" + intToString(place) + "#" + intToString(enemy.id));
+            records.push_back("3#" + intToString(damage) + "#0#" + intToString(battle.armyHp));
+            enemy.countdown = enemyCountdown(enemy.id);
+        }
+        records.push_back("4#" + intToString(place) + "#" + intToString(enemy.countdown) + "#" +
+                          intToString(record ? record->getFirstActionRule() : 0));
+    }
+
+    std::sort(played.rbegin(), played.rend());
+    for (const int place : played) {
+        battle.hand.erase(battle.hand.begin() + place);
+    }
+    for (size_t i = 0; i < played.size(); ++i) {
+        battle.hand.push_back(deal(battle));
+        records.push_back("2#" + cardText(battle.hand.back(), false));
+    }
+    records.push_back("5#" + intToString(battle.points));
+    std::string hitPoints = "9";
+    for (const Enemy& enemy : battle.enemies) {
+        hitPoints += "#" + intToString(enemy.hp);
+    }
+    records.push_back(hitPoints + "#" + intToString(battle.armyHp));
+
+    const bool waveOver = std::all_of(battle.enemies.begin(), battle.enemies.end(),
+                                      [](const Enemy& enemy) { return enemy.hp <= 0; });
+    if (waveOver && battle.wave + 1 < battle.stage->getWaveCount()) {
+        enterWave(battle, battle.wave + 1);
+        std::string next = "7#" + intToString(battle.wave);
+        for (const Enemy& enemy : battle.enemies) {
+            next += "#" + intToString(enemy.id);
+        }
+        for (const Enemy& enemy : battle.enemies) {
+            next += "#" + intToString(enemy.countdown);
+        }
+        records.push_back(next + "#0");
+    } else if (waveOver) {
+        battle.won = true;
+        records.push_back("10#" + intToString(battle.stage->getId()));
+    }
+    return FakeGameReply::success(joined(records, "|"));
+}
+
+FakeGameReply BattlePeer::runningBattle(const std::string& account) const {
+    const auto found = m_battles.find(account);
+    if (found == m_battles.end()) {
+        return refused();
+    }
+    const Battle& battle = found->second;
+    std::vector<std::string> fields = {intToString(battle.stage->getId()), intToString(battle.wave)};
+    for (const Enemy& enemy : battle.enemies) {
+        const EnemyRecord* record = enemy.id != 0 ? m_enemies->find(enemy.id) : nullptr;
+        fields.insert(fields.end(),
+                      {intToString(enemy.hp), intToString(enemy.countdown), "",
+                       intToString(record ? record->getFirstActionRule() : 0), intToString(enemy.id)});
+    }
+    // The hand, no friend's attack yet, the army without buffs, the kill score, no bonus pool or bonus
+    // score, the points, no assist players.
+    fields.insert(fields.end(), {handText(battle.hand), "0", intToString(battle.armyHp), intToString(kArmyHp),
+                                 "", intToString(battle.score), "0", "0", intToString(battle.points), ""});
+    return FakeGameReply::success(joined(fields, "#"));
+}
+
+void BattlePeer::enterWave(Battle& battle, int wave) const {
+    battle.wave = wave;
+    battle.enemies = {};
+    const std::vector<std::string> waves = battle.stage->getEnemyWaves();
+    const std::vector<int> ids =
+        wave < static_cast<int>(waves.size()) ? splitToInts(waves[wave], ",") : std::vector<int>();
+    for (size_t place = 0; place < ids.size() && place < battle.enemies.size(); ++place) {
+        const EnemyRecord* record = m_enemies->find(ids[place]);
+        if (!record) {
+            continue;
+        }
+        battle.enemies[place] = {ids[place], record->getMaxHp(), enemyCountdown(ids[place])};
+    }
+}
+
+BattlePeer::Card BattlePeer::deal(Battle& battle) const {
+    const int drawn = battle.dealt++;
+    constexpr int kinds = static_cast<int>(sizeof kDeckCards / sizeof kDeckCards[0]);
+    return {kDeckCards[drawn % kinds], kDeckGeneral, drawn * kDeckStride % 13 + 1};
+}
+
+std::string BattlePeer::cardText(const Card& card, bool withKind) {
+    return intToString(card.id) + "," + intToString(card.general) + "," + intToString(card.number) +
+           (withKind ? ",0" : "");
+}
+
+std::string BattlePeer::handText(const std::vector<Card>& cards) {
+    std::vector<std::string> texts;
+    for (const Card& card : cards) {
+        texts.push_back(cardText(card, true));
+    }
+    return joined(texts, "$");
+}
+
+int BattlePeer::enemyCountdown(int enemyId) const {
+    const EnemyRecord* record = m_enemies->find(enemyId);
+    return (record ? std::max(record->getCooldown(), 0) : 0) + 1;
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Classes/net/FakeGameServer.h"
+
+class BattleStageRecord;
+class BattleStageTable;
+class EnemyTable;
+
+// The battle actions of the local game server: the running battle ("User/GetBattle"), creating a battle
+// ("user/creatbattle_pve1", "User/CreateChallengeBattle_Pve"), a turn ("user/battle_pve1"), the scores
+// ("user/getscores"), the end ("user/endbattle") and leaving ("user/cancelbattle1"), decided by rules of
+// ours over the sample tables and answered in the server's forms. Each account (by the request's "userid")
+// has at most one battle, kept for the run; a refused action answers "0#0" and changes nothing.
+//
+// The rules: a battle's waves are its stage's "EnemyList", each wave's enemies standing at places 0 to 2 in
+// list order with their table hit points, and counting down from enemy_cooldown + 1 turns to a strike of
+// enemy_damage on the army (5000 hit points), after which they count down again. The hand holds seven cards
+// dealt from a fixed deck (the demo legion's general and his two troops, numbers going round); "poke" names
+// the cards played by their places in it, each of which strikes the chosen enemy, or the first one
+// standing, for 30 times its number, and is replaced from the deck at the hand's end. A card played gains
+// 10 strategy points (100 at most). A wave whose enemies are all down leads to the next, the last one wins
+// the battle; in a week battle (BattleType 2) a fallen enemy is worth a tenth of its hit points, and the
+// scores are the sum and the cards played. Only a won battle ends.
+//
+// It reads the stage and enemy tables of the data folder itself, at the first request, on the server's
+// thread; every request is answered under its own lock.
+class BattlePeer {
+public:
+    static constexpr int kArmyHp = 5000;
+    static constexpr int kHandSize = 7;
+
+    // dataFolder: where "t_battleinfo.xml" and "t_enemy.xml" lie, with its trailing "/".
+    explicit BattlePeer(std::string dataFolder);
+    ~BattlePeer();
+    BattlePeer(const BattlePeer&) = delete;
+    BattlePeer& operator=(const BattlePeer&) = delete;
+
+    // Routes the battle actions of the server to the peer, which the routes keep.
+    static void install(FakeGameServer& server, const std::shared_ptr<BattlePeer>& peer);
+
+    FakeGameReply answer(const FakeGameRequest& request);
+
+private:
+    struct Card {
+        int id = 0;
+        int general = 0;
+        int number = 0;
+    };
+    struct Enemy {
+        int id = 0;
+        int hp = 0;
+        int countdown = 0;
+    };
+    struct Battle {
+        const BattleStageRecord* stage = nullptr;
+        int wave = 0;
+        std::array<Enemy, 3> enemies{};
+        int armyHp = kArmyHp;
+        std::vector<Card> hand;
+        int dealt = 0;
+        int points = 0;
+        int score = 0;
+        int cardsPlayed = 0;
+        bool won = false;
+    };
+    using Params = std::map<std::string, std::string>;
+
+    void loadTables();
+    FakeGameReply create(const std::string& account, const Params& params);
+    FakeGameReply playTurn(Battle& battle, const Params& params);
+    FakeGameReply runningBattle(const std::string& account) const;
+
+    void enterWave(Battle& battle, int wave) const;
+    Card deal(Battle& battle) const;
+    // "id,general,number" and the fourth value, 0.
+    static std::string cardText(const Card& card, bool withKind);
+    static std::string handText(const std::vector<Card>& cards);
+    int enemyCountdown(int enemyId) const;
+
+    std::mutex m_mutex;
+    const std::string m_dataFolder;
+    bool m_loaded = false;
+    std::unique_ptr<BattleStageTable> m_stages;
+    std::unique_ptr<EnemyTable> m_enemies;
+    std::map<std::string, Battle> m_battles;
+};

@@ -1,0 +1,113 @@
+#include "Classes/net/BattlePeer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Classes/base/TextUtils.h"
+
+namespace {
+
+// The local server's battle rules over the sample pack's tables, asked directly.
+class BattlePeerTest : public ::testing::Test {
+protected:
+    std::string ask(const std::string& action, std::map<std::string, std::string> params = {},
+                    const std::string& account = "10001") {
+        FakeGameRequest request;
+        request.action = action;
+        params["userid"] = account;
+        request.params = params;
+        return m_peer.answer(request).body;
+    }
+    std::string turn(const std::string& poke, const std::string& enemy,
+                     const std::string& account = "10001") {
+        return ask("user/battle_pve1", {{"stage", "0"}, {"poke", poke}, {"enemy", enemy}}, account);
+    }
+
+    BattlePeer m_peer{std::string(GX_RES_DIR) + "/Data/"};
+};
+
+// The deck deals the demo legion's general 110001 and his troops 120001 and 120003 in turn, numbers going
+// round by five.
+constexpr const char* kOpeningHand =
+    "110001,110001,1,0$120001,110001,6,0$120003,110001,11,0$110001,110001,3,0$120001,110001,8,0$"
+    "120003,110001,13,0$110001,110001,5,0";
+
+TEST_F(BattlePeerTest, ABattleIsCreatedFromItsStagesFirstWave) {
+    EXPECT_EQ(ask("User/GetBattle"), "0#0") << "no battle yet";
+    // Stage 10101's first wave: 1000001 (cooldown 0) and 1000002 (cooldown 1), the third place empty.
+    EXPECT_EQ(ask("user/creatbattle_pve1", {{"id", "10101"}}),
+              "1#10101#" + std::string(kOpeningHand) + "#5000#1000001#1000002#0#1#2#0##0");
+    EXPECT_EQ(ask("User/GetBattle"), "1#10101#0#1200#1##0#1000001#800#2##1#1000002#0#0##0#0#" +
+                                         std::string(kOpeningHand) + "#0#5000#5000##0#0#0#0#");
+    EXPECT_EQ(ask("User/GetBattle", {}, "10002"), "0#0") << "another account's";
+    EXPECT_EQ(ask("user/creatbattle_pve1", {{"id", "4242"}}), "0#0");
+    EXPECT_EQ(ask("User/CreateChallengeBattle_Pve", {{"id", "40101"}}).substr(0, 8), "1#40101#");
+}
+
+TEST_F(BattlePeerTest, ATurnStrikesWithTheCardsNumbersAndTheEnemiesCountDown) {
+    ask("user/creatbattle_pve1", {{"id", "10101"}});
+    // The 11 and the king at the archer (800): 330 and 390. The strongman strikes at once; the archer
+    // counts down.
+    EXPECT_EQ(turn("2,5,2,9", "1"),
+              "1#6#0#120003,110001,11,0$120003,110001,13,0|22#120003#1#11#0|1#120003,11#0,1,1,330#470|"
+              "22#120003#1#13#0|1#120003,13#0,1,1,390#80|8#0#1000001|3#100#0#4900|4#0#1#0|4#1#1#1|"
+              "2#120001,110001,10|2#120003,110001,2|5#20|9#1200#80#0#4900");
+    // The archer is down: the next card goes to the first enemy standing.
+    const std::string second = turn("1,3", "1");
+    EXPECT_EQ(second.rfind("1#6#0#120001,110001,6,0$120001,110001,8,0|22#120001#1#6#0|1#120001,6#0,1,1,180#0|"
+                           "22#120001#1#8#0|1#120001,8#0,1,0,240#960|8#0#1000001|",
+                           0),
+              0u)
+        << second;
+    EXPECT_EQ(turn("", "1"), "0#0") << "no card";
+    EXPECT_EQ(turn("7,-1,9", "1"), "0#0") << "no card of the hand";
+    EXPECT_EQ(turn("0", "1", "10002"), "0#0") << "no battle";
+}
+
+TEST_F(BattlePeerTest, TwoWavesAreWonAndOnlyAWonBattleEnds) {
+    ask("user/creatbattle_pve1", {{"id", "10101"}});
+    EXPECT_EQ(ask("user/endbattle"), "0#0") << "not won yet";
+    std::string reply;
+    int turns = 0;
+    while (reply.find("|7#") == std::string::npos && ++turns < 40) {
+        reply = turn("0,1,2,3,4", "0");
+    }
+    // The second wave: archer, strongman, archer with their countdowns.
+    EXPECT_NE(reply.find("|7#1#1000002#1000001#1000002#2#1#2#0"), std::string::npos) << reply;
+    const std::string state = ask("User/GetBattle");
+    EXPECT_EQ(splitString(state, "#")[2], "1") << "the second wave";
+    while (reply.find("|10#") == std::string::npos && ++turns < 80) {
+        reply = turn("0,1,2,3,4", "1");
+    }
+    EXPECT_EQ(reply.substr(reply.rfind('|')), "|10#10101") << "won in the last record";
+    EXPECT_EQ(turn("0", "0"), "0#0") << "no turn after the victory";
+    EXPECT_EQ(ask("user/getscores"), "1#0#" + std::to_string(5 * turns)) << "no scores outside week battles";
+    EXPECT_EQ(ask("user/endbattle"), "1#0");
+    EXPECT_EQ(ask("User/GetBattle"), "0#0") << "ended";
+}
+
+TEST_F(BattlePeerTest, AWeekBattleCountsAFallenEnemysWorth) {
+    // Stage 30101 is a week battle: the strongman (1200) is worth 120.
+    ask("user/creatbattle_pve1", {{"id", "30101"}});
+    std::string reply;
+    for (int turns = 0; reply.find("|28#0#") == std::string::npos && turns < 20; ++turns) {
+        reply = turn("0,1,2,3,4", "0");
+    }
+    EXPECT_NE(reply.find("|28#0#120"), std::string::npos) << reply;
+    const std::vector<std::string> scores = splitString(ask("user/getscores"), "#");
+    ASSERT_EQ(scores.size(), 3u);
+    EXPECT_GE(stringToInt(scores[1]), 120);
+    EXPECT_GE(stringToInt(scores[2]), 5) << "the cards played";
+}
+
+TEST_F(BattlePeerTest, LeavingForgetsTheBattle) {
+    ask("user/creatbattle_pve1", {{"id", "10101"}});
+    EXPECT_EQ(ask("user/cancelbattle1"), "1#0");
+    EXPECT_EQ(ask("User/GetBattle"), "0#0");
+    EXPECT_EQ(ask("user/getscores"), "0#0");
+}
+
+}  // namespace
