@@ -284,6 +284,63 @@ def item_pictures():
     return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 
 
+def arrow(width, height, colour):
+    """A solid arrow pointing right on a clear ground: a shaft in the left half, a head narrowing to the
+    right edge."""
+    picture = Canvas(width, height, CLEAR)
+    middle = height // 2
+    picture.rect(0, middle - height // 6, width // 2, 2 * (height // 6) + 1, colour)
+    for col in range(width // 2, width):
+        reach = (width - col) * middle // (width - width // 2)
+        picture.rect(col, middle - reach, 1, 2 * reach + 1, colour)
+    return picture
+
+
+def star(size, colour, ground=CLEAR):
+    """A star place: a filled diamond of the colour on a clear ground (the empty place is drawn in a dim
+    colour)."""
+    picture = Canvas(size, size, ground)
+    centre = size // 2
+    picture.diamond(centre, centre, centre - 1, centre, colour)
+    return picture
+
+
+def card_dialog_pictures():
+    """The training dialogs' pictures, in Uncompressed/: the yellow action button (normal and pressed),
+    the arrow between a value now and next, and the star places (lit and empty)."""
+    pictures = {
+        "wu_jiang_xin_an_huang_up.png": lambda: framed(170, 61, BRONZE, GOLD),
+        "wu_jiang_xin_an_huang_down.png": lambda: framed(170, 61, EMBER, GOLD),
+        "wu_jiang_xin_jian_tou.png": lambda: arrow(24, 20, (168, 232, 0)),
+        "wu_jiang_xin_xing_xing.png": lambda: star(26, GOLD),
+        "wu_jiang_xin_xing_xing_di.png": lambda: star(26, STONE),
+    }
+    return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
+
+
+def glow_frame(step):
+    """One frame of the action button's looping glow: a clear plate whose rim brightens over the first
+    half of the fourteen frames and dims over the second."""
+    level = 7 - abs(7 - step)
+    colour = (255, 200 + 6 * level, 60 + 20 * level, 60 + 25 * level)
+
+    def draw(canvas, x, y, w, h):
+        canvas.rect(x, y, w, h, CLEAR)
+        for inset in range(3):
+            canvas.rect(x + inset, y + inset, w - 2 * inset, 1, colour)
+            canvas.rect(x + inset, y + h - 1 - inset, w - 2 * inset, 1, colour)
+            canvas.rect(x + inset, y + inset, 1, h - 2 * inset, colour)
+            canvas.rect(x + w - 1 - inset, y + inset, 1, h - 2 * inset, colour)
+    return draw
+
+
+def glow_sheet():
+    """The sheet "anniu" (loaded by name, so in Uncompressed/): the glow's fourteen 120 x 57 frames
+    "anniu_0.png" to "anniu_13.png", four to a row."""
+    frames = [("anniu_%d.png" % n, (n % 4) * 120, (n // 4) * 57, 120, 57, glow_frame(n)) for n in range(14)]
+    return ui_sheet(frames, 512, 256)
+
+
 def icon():
     """The bundle's icon, which also tells the preloader where the bundle lies: a gold diamond on
     lacquer."""
@@ -519,6 +576,7 @@ SHEETS = {
     "Main_UI/PVR_Main_UI_1": town_sheet(),
     "Battle/PVR_Battle_0": ui_sheet([("battle_card_back.png", 0, 0, 90, 120, ui_diamond),
                                      ("battle_card_frame.png", 96, 0, 90, 120, ui_frame)]),
+    "Uncompressed/anniu": glow_sheet(),
     "Battle_Background/bg_1": background_sheet(("bg_boat.png", MIST, JADE, boat),
                                                ("bg_bridgehill.png", DUSK, EARTH, bridge_hill)),
     "Battle_Background/bg_2": background_sheet(("bg_village.png", MIST, EARTH, village),
@@ -577,6 +635,7 @@ PICTURES = {
     **card_pictures(),
     **tutorial_pictures(),
     **item_pictures(),
+    **card_dialog_pictures(),
 }
 
 

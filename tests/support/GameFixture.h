@@ -11,17 +11,20 @@
 #include "Classes/social/CLayerSearchPlayerAlert.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
+#include "engine/GxScheduler.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxSet.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/files/GxUserDefault.h"
 #include "engine/input/GxTouch.h"
 #include "engine/input/GxTouchDispatcher.h"
+#include "engine/labels/GxLabelTTF.h"
 #include "engine/nodes/GxLayer.h"
 #include "engine/platform/linux/GxDefaultsFile.h"
 #include "engine/platform/linux/GxEGLView.h"
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "engine/platform/linux/GxWritableFolder.h"
+#include "engine/sprites/GxSprite.h"
 #include "tests/support/GxDirectorFixture.h"
 #include "tests/support/GxPollUntil.h"
 #include "tests/support/GxTempDir.h"
@@ -90,6 +93,43 @@ protected:
             texts.push_back(toast->getMessage());
         }
         return texts;
+    }
+
+    // Scheduler time, in steps of at most a frame.
+    void step(float seconds) {
+        director()->getScheduler()->update(0.0f);
+        while (seconds > 1e-6f) {
+            const float dt = seconds < 1.0f / 30.0f ? seconds : 1.0f / 30.0f;
+            director()->getScheduler()->update(dt);
+            seconds -= dt;
+        }
+    }
+
+    // Every label under node, depth first.
+    static std::vector<GxLabelTTF*> labelsUnder(GxNode* node) {
+        std::vector<GxLabelTTF*> found;
+        for (auto* child : GxArrayOf<GxNode>(node->getChildren())) {
+            if (auto* label = dynamic_cast<GxLabelTTF*>(child)) {
+                found.push_back(label);
+            }
+            for (GxLabelTTF* deeper : labelsUnder(child)) {
+                found.push_back(deeper);
+            }
+        }
+        return found;
+    }
+    // The first label under node showing text, or null.
+    static GxLabelTTF* labelShowing(GxNode* node, const std::string& text) {
+        for (GxLabelTTF* label : labelsUnder(node)) {
+            if (text == label->getString()) {
+                return label;
+            }
+        }
+        return nullptr;
+    }
+    // Whether the sprite draws the picture of that name (a frame of a sheet or a whole image).
+    static bool shows(GxSprite* sprite, const std::string& picture) {
+        return sprite && sprite->getTexture() == GxSprite::create(picture.c_str())->getTexture();
     }
 
     // Refreshes until done holds, for work that the preloader's threads do in real time; false when a

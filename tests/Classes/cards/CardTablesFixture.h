@@ -1,13 +1,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Classes/base/ConfigSingleton.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
+#include "Classes/shell/WindowManager.h"
+#include "Classes/ui/CommonUtils.h"
 #include "engine/files/GxFileUtils.h"
+#include "extensions/controls/GxControlButton.h"
 #include "tests/support/GameServerFixture.h"
 #include "tests/support/GxTempDir.h"
 
@@ -19,7 +23,8 @@ namespace gx::test {
 //   introduction of two lines, grade 0 listing six pieces (210001 to 210006), grade 1 two (210006 and
 //   210007), grade 2 five (210008 first), grades 3 to 9 210001 to 210005; general 110002 "曹操" (fragment
 //   310002, 20 summon him; grade 0 lists 210001); 110009 a general card the general table lacks;
-// - equipment 210001 to 210008: 210006 made by recipe 1 (two 5001 and one 5002), 210007 by the empty
+// - equipment 210001 to 210008 (attack the id's last digit, but 0 for 210002; defence 20, life 100):
+//   210006 made by recipe 1 (two 5001 and one 5002), 210007 by the empty
 //   recipe 2, 210008 names recipe 3, which does not exist;
 // - "fragsNeededToBreak" 10, 20, 40, 80, 160, 320, the highest player level 80.
 // The account is at level 30 with 100000 copper.
@@ -55,13 +60,46 @@ protected:
 
     static GeneralInfoManager* manager() { return GeneralInfoManager::getInstance(); }
 
+    // Shows the dialog on the current page with its origin at the design's centre, as the side menu places
+    // it in its content; answers it.
+    template <class Dialog>
+    static Dialog* place(Dialog* dialog) {
+        if (dialog) {
+            dialog->setPosition(GxPoint(480.0f, 320.0f));
+            WindowManager::getInstance()->getCurrentSceneNode()->addChild(dialog);
+        }
+        return dialog;
+    }
+
+    // A release inside the button.
+    static void press(extension::GxControlButton* button) {
+        button->sendActionsForControlEvents(extension::GxControlEventTouchUpInside);
+    }
+
+    // A refusal's toast shows the text and holds the one touch lock for 0.5 s of scheduler time.
+    void expectRefusal(const std::string& text) {
+        EXPECT_EQ(toasts(), std::vector<std::string>{text});
+        EXPECT_EQ(CommonUtils::getTouchLockCount(), 1) << "the toast's own";
+        step(0.45f);
+        EXPECT_EQ(CommonUtils::getTouchLockCount(), 1);
+        step(0.1f);
+        EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+        EXPECT_TRUE(toasts().empty());
+    }
+
+    // The requests of the action the server got.
+    size_t requestsOf(const std::string& action) const { return m_server.requests(action).size(); }
+
     void writeTables() const {
         std::string equipment;
         for (int id = 210001; id <= 210008; ++id) {
             const int recipe = id >= 210006 ? id - 210005 : 0;
+            // 210002 adds no attack.
+            const int attack = id == 210002 ? 0 : id - 210000;
             equipment += "<i itemID=\"" + std::to_string(id) + "\" itemName=\"装备" + std::to_string(id) +
                          "\" itemType=\"" + std::to_string(id - 210001) + "\" atk=\"" +
-                         std::to_string(id - 210000) + "\" exchangeID=\"" + std::to_string(recipe) + "\"/>";
+                         std::to_string(attack) + "\" def=\"20\" hp=\"100\" exchangeID=\"" +
+                         std::to_string(recipe) + "\"/>";
         }
         writeRows("t_iteminfo.xml",
                   "<i itemID=\"110001\" itemName=\"关羽\" itemType=\"11\"/>"
