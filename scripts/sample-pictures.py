@@ -210,6 +210,10 @@ def card_pictures():
         ground = KINGDOM_COLOURS[min(max(number(row, "type1"), 0), 7)]
         rarity = number(row, "Rarity")
         add("%d_Icon_Assign.png" % general, lambda g=ground, r=rarity, m=general: card(96, 96, g, r, m))
+        # The conversation's portrait, the legion card's portrait and the large card's name.
+        add("%d_icon.png" % general, lambda g=ground, r=rarity, m=general: card(100, 110, g, r, m))
+        add("%d_choose.png" % general, lambda g=ground, r=rarity, m=general: card(120, 300, g, r, m))
+        add("general_name_%d.png" % general, lambda m=general: name_plate(m))
     for row in rows_of("t_troops.xml"):
         troop = number(row, "troop_id")
         ground = KINGDOM_COLOURS[min(max(number(row, "type1"), 0), 7)]
@@ -339,6 +343,59 @@ def glow_sheet():
     "anniu_0.png" to "anniu_13.png", four to a row."""
     frames = [("anniu_%d.png" % n, (n % 4) * 120, (n // 4) * 57, 120, 57, glow_frame(n)) for n in range(14)]
     return ui_sheet(frames, 512, 256)
+
+
+def name_plate(marks):
+    """A large card's name: an ivory plate with a lacquer rule above and below and one short rule per mark."""
+    plate = Canvas(120, 32, IVORY)
+    plate.rect(0, 0, 120, 3, LACQUER)
+    plate.rect(0, 29, 120, 3, LACQUER)
+    for i in range(marks % 10):
+        plate.rect(8 + i * 11, 12, 8, 8, NIGHT)
+    return plate
+
+
+# Troop types 11 to 14 (spearmen, infantry, cavalry, special troops) by colour.
+TROOP_TYPE_COLOURS = {11: RIVER, 12: EARTH, 13: JADE, 14: (150, 72, 190)}
+
+
+def general_pictures():
+    """The general cards' pictures, in Uncompressed/: the card borders by star value (77 x 197, stretched
+    with 25-point corners), the legion card's star, the troop type icons, the conversation's frame and the
+    other side's portraits."""
+    pictures = {
+        "jun_tan_bian_xing_xing.png": lambda: diamond_plate(20, CLEAR, GOLD, 1, 8),
+        "dui_hua_kuang_bei.png": lambda: framed(720, 110, NIGHT, GOLD),
+        "zhangjiao_icon.png": lambda: card(100, 110, EMBER, 4, 1),
+        "huangjin_icon.png": lambda: card(100, 110, EMBER, 1, 2),
+    }
+    for star, colour in enumerate(QUALITY_COLOURS):
+        pictures["general_card_border_%d.png" % star] = lambda c=colour: ring_border(77, 197, c)
+    for kind, colour in TROOP_TYPE_COLOURS.items():
+        pictures["troop_type_%d.png" % kind] = lambda c=colour: diamond_plate(32, IVORY, c, 2, 10)
+    return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
+
+
+def ring_border(width, height, colour):
+    """A card border: a band of the colour 8 pixels wide with a gold inner rule, clear inside."""
+    frame = Canvas(width, height, CLEAR)
+    frame.outline(0, 8, colour)
+    frame.outline(8, 2, GOLD)
+    return frame
+
+
+def effect_frames(count, colour):
+    """The frames of a training effect's sheet: a diamond of the colour growing frame by frame, 96 x 96
+    each, side by side."""
+    frames = []
+    for i in range(count):
+        radius = 12 + i * 34 // max(count - 1, 1)
+
+        def draw(canvas, x, y, w, h, r=radius):
+            canvas.rect(x, y, w, h, CLEAR)
+            canvas.diamond(x + w // 2, y + h // 2, r, 6, colour)
+        frames.append((i, draw))
+    return frames
 
 
 def icon():
@@ -636,6 +693,7 @@ PICTURES = {
     **tutorial_pictures(),
     **item_pictures(),
     **card_dialog_pictures(),
+    **general_pictures(),
 }
 
 
@@ -844,6 +902,14 @@ def write_effect_skeletons():
     })
 
 
+def write_effect_sheets():
+    """The general avatar's level-up ("shengji", 6 frames) and star-up ("shengxing", 8 frames) effects:
+    sheets of frames "<name>_<i>.png" in Uncompressed/, beside the pictures found by name."""
+    for name, count, colour in (("shengji", 6, JADE), ("shengxing", 8, GOLD)):
+        frames = [("%s_%d.png" % (name, i), i * 96, 0, 96, 96, draw) for i, draw in effect_frames(count, colour)]
+        write_sheet("Uncompressed/" + name, 1024, 96, frames, lambda canvas: canvas.rect(0, 0, 1024, 96, CLEAR))
+
+
 def write_refresh_skeleton():
     """The equipment slots' refresh effect "wu_jiang_fang_kuai_1" over the atlas "SKAnimationAtlas": the
     square of the page grows from the slot and fades within half a second (animation_0)."""
@@ -876,6 +942,7 @@ def main():
     write_unit_skeletons()
     write_common_skeleton()
     write_effect_skeletons()
+    write_effect_sheets()
 
 
 if __name__ == "__main__":

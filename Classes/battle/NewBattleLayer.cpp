@@ -8,6 +8,7 @@
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/ui/BattleDialogue.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxRetainRef.h"
@@ -56,6 +57,10 @@ void NewBattleLayer::onEnter() {
     StandInCalls::record("NewBattleLayer::onEnter()");
     GxLayer::onEnter();
     scheduleUpdate();
+    // The stage's conversation before its first wave, when it has one.
+    BattleDialogue* dialogue = BattleDialogue::getInstance();
+    dialogue->prepare(NewBattleData::getInstance()->getStageId());
+    dialogue->showForWave(0, nullptr);
 }
 
 void NewBattleLayer::onExit() {

@@ -33,6 +33,7 @@ public:
     ~NewBattleLayer() override;
 
     bool init() override;
+    // Entering also opens the stage's conversation before its first wave, when it has one.
     void onEnter() override;
     void onExit() override;
     // Runs the delayed calls that are due.

@@ -12,7 +12,7 @@
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxCallFuncO.h"
 #include "engine/base/GxBool.h"
-#include "tests/Classes/ui/ItemAvatarFixture.h"
+#include "tests/Classes/ui/InterfaceFixture.h"
 #include "tests/support/GxDesignSnapshot.h"
 #include "tests/support/GxFingers.h"
 
@@ -34,14 +34,14 @@ public:
     int clicks = 0;
 };
 
-class CItemAvatarTest : public ItemAvatarFixture {
+class CItemAvatarTest : public InterfaceFixture {
 protected:
     void SetUp() override {
-        ItemAvatarFixture::SetUp();
+        InterfaceFixture::SetUp();
         m_listener = new Listener();
     }
     void TearDown() override {
-        ItemAvatarFixture::TearDown();
+        InterfaceFixture::TearDown();
         m_listener->release();
     }
 

@@ -16,7 +16,7 @@
 #include "engine/base/GxString.h"
 #include "extensions/controls/GxControlButton.h"
 #include "extensions/nineslice/GxScale9Sprite.h"
-#include "tests/Classes/ui/ItemAvatarFixture.h"
+#include "tests/Classes/ui/InterfaceFixture.h"
 #include "tests/support/GxFingers.h"
 
 namespace gx::test {
@@ -32,17 +32,15 @@ public:
     size_t windowsAtCall = 0;
 };
 
-class CLayerReceiveItemWindowTest : public ItemAvatarFixture {
+class CLayerReceiveItemWindowTest : public InterfaceFixture {
 protected:
     void SetUp() override {
-        ItemAvatarFixture::SetUp();
-        ResourceManager::getInstance()->setSynchronous(true);
-        ASSERT_TRUE(ResourceManager::getInstance()->preload(GAME_SCENE_FIRST_LOAD, nullptr, {}));
-        WindowManager::getInstance()->switchTo(GAME_SCENE_LOADING, nullptr);
+        InterfaceFixture::SetUp();
+        showLoadingPage();
         m_answer = new Answer();
     }
     void TearDown() override {
-        ItemAvatarFixture::TearDown();
+        InterfaceFixture::TearDown();
         m_answer->release();
     }
 
@@ -56,7 +54,7 @@ protected:
         return dynamic_cast<CLayerReceiveItemWindow*>(
             WindowManager::getInstance()->pushWindow(&CLayerReceiveItemWindow::create, array));
     }
-    static size_t windows() { return WindowManager::getInstance()->getWindows(GAME_SCENE_LOADING).size(); }
+    static size_t windows() { return windowsOnLoadingPage(); }
 
     // The panel's parts by class, in the order they were added.
     template <class T>

@@ -8,7 +8,7 @@
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/ui/HoverFrame.h"
-#include "tests/Classes/ui/ItemAvatarFixture.h"
+#include "tests/Classes/ui/InterfaceFixture.h"
 #include "tests/support/GxFingers.h"
 
 namespace gx::test {
@@ -18,7 +18,7 @@ constexpr int kGuanYu = 110001;
 constexpr int kSword = 200001;   // quality 4
 constexpr int kArmour = 200002;  // quality 2
 
-class GeneralRequirementEquipTest : public ItemAvatarFixture {
+class GeneralRequirementEquipTest : public InterfaceFixture {
 protected:
     // Guan Yu's slots: each entry as given.
     static void useSlots(const std::vector<GeneralEquipInfo>& slots) {
@@ -34,7 +34,7 @@ protected:
     }
 
     void SetUp() override {
-        ItemAvatarFixture::SetUp();
+        InterfaceFixture::SetUp();
         m_host = GxNode::create();
         GameScene::getInstance()->addChild(m_host);
     }

@@ -10,7 +10,7 @@
 #include "Classes/data/TroopTable.h"
 #include "engine/nodes/GxLayer.h"
 #include "extensions/nineslice/GxScale9Sprite.h"
-#include "tests/Classes/ui/ItemAvatarFixture.h"
+#include "tests/Classes/ui/InterfaceFixture.h"
 #include "tests/support/GxDesignSnapshot.h"
 
 namespace gx::test {
@@ -23,7 +23,7 @@ constexpr int kGuanYu = 110001;
 constexpr int kGuanYuFragment = 310001;  // names general 110001, who needs 30 to be summoned
 constexpr int kProvisions = 5001;        // ordinary item
 
-class HoverFrameTest : public ItemAvatarFixture {
+class HoverFrameTest : public InterfaceFixture {
 protected:
     static HoverFrame* frame() { return HoverFrame::getInstance(); }
 
