@@ -20,11 +20,13 @@
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/shell/CLayerNoticeBoard.h"
 #include "Classes/shell/GameGuideLayer.h"
+#include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/MainPage.h"
 #include "Classes/shell/UpdateLayer.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/COtherPlayer.h"
 #include "Classes/social/OtherPlayerInfo.h"
+#include "Classes/ui/CDialogueFrame.h"
 #include "Classes/ui/CLayerLoading.h"
 #include "Classes/ui/CLayerRetry.h"
 #include "app/AppController.h"
@@ -93,6 +95,8 @@ constexpr gxColor4B kLitGranaryUnit{200, 90, 60, 255};
 constexpr gxColor4B kEmblemFront{206, 164, 64, 255};
 constexpr gxColor4B kEmblemBack{40, 112, 88, 255};
 constexpr gxColor4B kDot{226, 214, 180, 255};
+// The battle conversation's frame along the bottom of the screen.
+constexpr gxColor4B kConversationFrame{18, 22, 46, 255};
 
 // The whole game on the test window, as a player starts it: the store's stand-in logs in with a demo
 // player's token and the local server answers from the sample pack's demo replies, as scripts/run.sh has
@@ -305,6 +309,65 @@ TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
     EXPECT_NE(std::find(sent.begin(), sent.end(), "User/GetPlayerInfo"), sent.end());
     EXPECT_NE(COtherPlayer::getInstance()->findPlayer(10002), nullptr);
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// The conversation window on top of the battle page, or null.
+CDialogueFrame* conversation() {
+    const auto& windows = WindowManager::getInstance()->getWindows(GAME_SCENE_BATTLE);
+    return windows.empty() ? nullptr : dynamic_cast<CDialogueFrame*>(windows.back()->getLayer());
+}
+
+bool conversationAt(int line, bool complete) {
+    const CDialogueFrame* frame = conversation();
+    return frame && frame->getCurrentLine() == line && frame->isLineComplete() == complete;
+}
+
+// The new player taps through the tutorial's first chapter, whose end starts the first battle; there the
+// stage's conversation types out before the first wave, and taps complete its lines, advance and close it.
+TEST_F(GameWalkTest, ANewPlayersFirstBattleOpensWithItsConversation) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-player"));
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
+    ASSERT_TRUE(play(toTown)) << toTown.failure();
+
+    // The chapter's three lines, each tap past the overlay's third of a second of rest, then the expedition
+    // hall through the second step's hole.
+    const GxPoint middle{480, 320};
+    GxInputScript toBattle;
+    toBattle.tap(middle).wait(24).tap(middle).wait(24).tap(middle).wait(24);
+    toBattle.waitFor("the chapter's second step",
+                     [] { return GameGuideManager::getInstance()->currentStepId() == 11; });
+    toBattle.tap(middle).wait(24);
+    toBattle.waitFor("the battle page", [] {
+        WindowManager* windows = WindowManager::getInstance();
+        return windows->getCurrentPage() == GAME_SCENE_BATTLE && !windows->isSwitching();
+    });
+    toBattle.waitFor("the conversation", [] { return conversation() != nullptr; });
+    ASSERT_TRUE(play(toBattle)) << toBattle.failure() << "; guide step "
+                                << GameGuideManager::getInstance()->currentStepId();
+
+    CDialogueFrame* frame = conversation();
+    EXPECT_EQ(frame->getDialogueIds(), (std::vector<int>{11, 12, 13}));
+    std::vector<int> legion;
+    ASSERT_TRUE(CFormationConfig::getInstance()->getArmyGeneralIds(0, legion));
+    EXPECT_NE(frame->getPlayerSpeakerId(), 0);
+    EXPECT_NE(std::find(legion.begin(), legion.end(), frame->getPlayerSpeakerId()), legion.end())
+        << "a general of the legion speaks";
+    EXPECT_FALSE(frame->isLineComplete()) << "the first line is still typing";
+    EXPECT_LT(frame->getCharacterLabels().size(), 17u);
+    EXPECT_TRUE(shownPixelNear(9, 12, kConversationFrame)) << "the conversation's frame";
+
+    // A tap completes the line, the next shows the next one, and after the last the window closes.
+    GxInputScript talk;
+    talk.tap(middle).waitFor("the first line complete", [] { return conversationAt(0, true); });
+    talk.tap(middle).waitFor("the second line",
+                             [] { return conversationAt(1, false) || conversationAt(1, true); });
+    talk.waitFor("the second line complete", [] { return conversationAt(1, true); });
+    talk.tap(middle).waitFor("the third line complete", [] { return conversationAt(2, true); });
+    talk.tap(middle).waitFor("the conversation to close", [] { return conversation() == nullptr; });
+    ASSERT_TRUE(play(talk)) << talk.failure();
+    EXPECT_TRUE(WindowManager::getInstance()->getWindows(GAME_SCENE_BATTLE).empty());
+    EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_BATTLE);
 }
 
 // The returning player logs in the same way, into a town without the tutorial, with the legions and the
