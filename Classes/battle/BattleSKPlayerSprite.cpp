@@ -1,8 +1,13 @@
 #include "Classes/battle/BattleSKPlayerSprite.h"
 
+#include <string>
+#include <vector>
+
+#include "Classes/base/GameRandom.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleBuffSprite.h"
 #include "Classes/battle/NewBattleLayer.h"
+#include "Classes/battle/SkeletonRefAnimation.h"
 #include "Classes/data/BuffConfigTable.h"
 #include "Classes/data/CGeneral.h"
 #include "Classes/data/CTroop.h"
@@ -11,6 +16,8 @@
 #include "Classes/data/TroopTable.h"
 #include "engine/base/GxObject.h"
 #include "engine/sprites/GxSprite.h"
+#include "extensions/spine/spSkeleton.h"
+#include "extensions/spine/spSkeletonData.h"
 
 namespace {
 
@@ -27,6 +34,8 @@ constexpr int kCardMarkVisual = 100000;
 // The shadow lies under everything else of the figure.
 constexpr int kShadowZ = -100;
 constexpr const char* kShadow = "di_ying_1.png";
+// The attacks a figure may have: "gongji_1" to "gongji_6".
+constexpr int kAttackAnimations = 6;
 
 }  // namespace
 
@@ -157,4 +166,22 @@ void BattleSKPlayerSprite::removeAllBuffVisuals() {
     for (const auto& [id, node] : listed) {
         static_cast<gx::GxNode*>(node.get())->removeFromParent();
     }
+}
+
+void BattleSKPlayerSprite::playRandomAttack() {
+    spine::SkeletonRefAnimation* skeleton = getSkeleton();
+    if (!skeleton) {
+        return;
+    }
+    std::vector<int> attacks;
+    for (int n = 1; n <= kAttackAnimations; ++n) {
+        if (skeleton->getSkeleton()->getData().findAnimation("gongji_" + intToString(n))) {
+            attacks.push_back(n);
+        }
+    }
+    if (attacks.empty()) {
+        return;
+    }
+    const int drawn = attacks[static_cast<size_t>(GameRandom::draw(static_cast<int>(attacks.size())) - 1)];
+    playAction(kActionAttack + drawn, false);
 }

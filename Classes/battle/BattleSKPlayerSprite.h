@@ -46,6 +46,10 @@ public:
     // The visual listed under the buff id, or null.
     BattleBuffSprite* getBuffVisual(int buffId) const;
 
+    // Plays once one of the attacks "gongji_1" to "gongji_6" the skeleton has, drawn at random; nothing
+    // when it has none.
+    void playRandomAttack();
+
     virtual int getUnitId() const { return m_unitId; }
     virtual int getBattlePosition() const { return m_battlePosition; }
     // Holds the effects attached to the body.

@@ -1,6 +1,6 @@
 #include "Classes/shell/CDMainLayer.h"
 
-#include "Classes/cards/GeneralImageBig.h"
+#include "Classes/ui/GeneralImageBig.h"
 
 CDMainLayer* CDMainLayer::create(int generalId) {
     auto* layer = new CDMainLayer();

@@ -7,6 +7,7 @@
 #include "Classes/data/ItemTable.h"
 #include "Classes/ui/BaseItemAvatar.h"
 #include "Classes/ui/HoverFrame.h"
+#include "Classes/ui/OutlinedLabel.h"
 #include "engine/GxDirector.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxCallFuncO.h"
@@ -27,23 +28,6 @@
 namespace {
 
 const gx::gxColor3B kWhite{255, 255, 255};
-
-gx::GxLabelTTF* createCountLabel() {
-    gx::gxFontDefinition font;
-    font.m_fontName = "Arial-BoldMT";
-    font.m_fontSize = 25;
-    font.m_alignment = gx::kGxTextAlignmentCenter;
-    font.m_vertAlignment = gx::kGxVerticalTextAlignmentCenter;
-    font.m_fontFillColor = kWhite;
-    font.m_shadow.m_shadowEnabled = true;
-    font.m_shadow.m_shadowOffset = gx::GxSize(-1.0f, -1.0f);
-    font.m_shadow.m_shadowBlur = 1.0f;
-    font.m_shadow.m_shadowOpacity = 1.0f;
-    font.m_stroke.m_strokeEnabled = true;
-    font.m_stroke.m_strokeColor = gx::gxColor3B{0, 0, 0};
-    font.m_stroke.m_strokeSize = 1.0f;
-    return gx::GxLabelTTF::createWithFontDefinition("", font);
-}
 
 // Opacity reaches the pictures through the nodes that carry no colour of their own.
 void setOpacityOfPictures(gx::GxNode* node, std::uint8_t opacity) {
@@ -85,7 +69,7 @@ bool CItemAvatar::init(int itemId, int count, bool touchable, bool useOwnedStar,
     }
     m_frame = BaseItemAvatar::addPicture(this, item, quality);
 
-    m_countLabel = createCountLabel();
+    m_countLabel = OutlinedLabel::create("", kWhite);
     m_countLabel->setAnchorPoint(gx::GxPoint(1.0f, 0.5f));
     m_countLabel->setPosition(gx::GxPoint(40.0f, -28.0f));
     addChild(m_countLabel, 12);

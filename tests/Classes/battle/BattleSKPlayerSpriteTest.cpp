@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/GameRandom.h"
 #include "Classes/battle/SkeletonRefAnimation.h"
 #include "engine/base/GxArray.h"
 #include "engine/sprites/GxSprite.h"
@@ -128,6 +129,42 @@ TEST_F(BattleSKPlayerSpriteTest, AttackThreePlaysOnceAndActionsOutsideTheTablePl
     sprite->playAction(NewSKPlayerSprite::kActionAttack + 9, false);
     EXPECT_EQ(sprite->getAction(), 10009) << "recorded though the skeleton lacks it";
     EXPECT_EQ(playing(sprite), idle);
+}
+
+// The draw is among the attacks the skeleton has (the sample's three); a skeleton without any plays nothing.
+TEST_F(BattleSKPlayerSpriteTest, ARandomAttackIsDrawnAmongTheAttacksTheSkeletonHas) {
+    BattleSKPlayerSprite* sprite = unit();
+    std::vector<int> asked;
+    GameRandom::setSource([&asked](int n) {
+        asked.push_back(n);
+        return n;
+    });
+    sprite->playRandomAttack();
+    EXPECT_EQ(asked, std::vector<int>{3});
+    EXPECT_EQ(playingName(sprite), "gongji_3");
+    EXPECT_FALSE(playing(sprite)->loop);
+    GameRandom::setSource([](int) { return 1; });
+    sprite->playRandomAttack();
+    EXPECT_EQ(playingName(sprite), "gongji_1");
+
+    GameRandom::setSource(nullptr);
+}
+
+TEST_F(BattleSKPlayerSpriteTest, ASkeletonWithoutAttacksPlaysNoRandomAttack) {
+    // Guan Yu's skeleton without attacks, found before the sample's.
+    gxWriteSkeleton(skeletonRoot(), "guanyu",
+                    R"({"daiji": {"bones": {"box": {"translate": [{"time": 0}, {"time": 1}]}}}})");
+    ASSERT_TRUE(gxWriteSkeletonAtlas(skeletonRoot(), "guanyu", gxColor4B{0, 0, 220, 255}));
+    int draws = 0;
+    GameRandom::setSource([&draws](int n) {
+        ++draws;
+        return n;
+    });
+    BattleSKPlayerSprite* plain = unit();
+    plain->playRandomAttack();
+    EXPECT_EQ(draws, 0) << "no draw";
+    EXPECT_EQ(playingName(plain), "daiji");
+    GameRandom::setSource(nullptr);
 }
 
 TEST_F(BattleSKPlayerSpriteTest, AHitKeysItsMoment) {

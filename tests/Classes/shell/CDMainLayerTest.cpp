@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/cards/GeneralImageBig.h"
+#include "Classes/ui/GeneralImageBig.h"
 #include "Classes/data/ItemTable.h"
 #include "engine/base/GxArray.h"
 #include "tests/support/GameFixture.h"

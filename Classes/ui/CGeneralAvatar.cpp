@@ -1,0 +1,121 @@
+#include "Classes/ui/CGeneralAvatar.h"
+
+#include "Classes/base/TextUtils.h"
+#include "Classes/battle/BattleSKPlayerSprite.h"
+#include "Classes/ui/OutlinedLabel.h"
+#include "engine/actions/GxAnimate.h"
+#include "engine/actions/GxCallFunc.h"
+#include "engine/actions/GxDelayTime.h"
+#include "engine/actions/GxFadeIn.h"
+#include "engine/actions/GxFadeOut.h"
+#include "engine/actions/GxMoveBy.h"
+#include "engine/actions/GxRemoveSelf.h"
+#include "engine/actions/GxSequence.h"
+#include "engine/base/GxArray.h"
+#include "engine/base/GxRetainRef.h"
+#include "engine/labels/GxLabelTTF.h"
+#include "engine/sprites/GxAnimation.h"
+#include "engine/sprites/GxSprite.h"
+#include "engine/sprites/GxSpriteFrame.h"
+#include "engine/sprites/GxSpriteFrameCache.h"
+
+namespace {
+
+// Outside battle a general's figure stands at this position, facing as authored.
+constexpr int kOutsideBattle = 9999;
+constexpr int kFacingAuthored = 2;
+constexpr int kLastEffectFrame = 13;
+const gx::gxColor3B kGainColour{47, 216, 73};
+const gx::GxPoint kEffectPosition(-12.0f, -18.0f);
+
+}  // namespace
+
+CGeneralAvatar* CGeneralAvatar::create(int generalId) {
+    auto* avatar = new CGeneralAvatar();
+    return gx::gxAutoreleaseIfInit(avatar, avatar->initWithGeneral(generalId));
+}
+
+bool CGeneralAvatar::initWithGeneral(int generalId) {
+    if (!GxLayer::init()) {
+        return false;
+    }
+    m_figure = BattleSKPlayerSprite::create(generalId, kOutsideBattle, true);
+    if (m_figure) {
+        m_figure->setPosition(gx::GxPoint(0.0f, 0.0f));
+        addChild(m_figure);
+        m_figure->setFacing(kFacingAuthored);
+    }
+    return true;
+}
+
+bool CGeneralAvatar::touchBegan(gx::GxTouch*, gx::GxEvent*) {
+    return true;
+}
+
+void CGeneralAvatar::touchMoved(gx::GxTouch*, gx::GxEvent*) {}
+
+void CGeneralAvatar::touchEnded(gx::GxTouch*, gx::GxEvent*) {}
+
+void CGeneralAvatar::showAttributeGains(const std::vector<std::string>& texts) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const float start = static_cast<float>(i) * 0.2f;
+        gx::GxLabelTTF* label = OutlinedLabel::create(texts[i], kGainColour);
+        label->setPosition(gx::GxPoint(0.0f, 10.0f));
+        label->setOpacity(0);
+        addChild(label);
+        label->runAction(gx::makeSequence(gx::GxDelayTime::create(start), gx::GxFadeIn::create(0.0f),
+                                          gx::GxMoveBy::create(1.0f, gx::GxPoint(0.0f, 130.0f))));
+        label->runAction(
+            gx::makeSequence(gx::GxDelayTime::create(start + 0.75f), gx::GxFadeOut::create(0.25f)));
+    }
+}
+
+void CGeneralAvatar::playLevelUpEffect() {
+    addEffect(makeFrameAnimation("shengji", nullptr, "_", 0.08f));
+}
+
+void CGeneralAvatar::playStarUpEffect(gx::GxCallFunc* done) {
+    addEffect(makeFrameAnimation("shengxing", done, "_", 0.04f));
+}
+
+void CGeneralAvatar::playRandomAttack() {
+    if (m_figure) {
+        m_figure->playRandomAttack();
+    }
+}
+
+void CGeneralAvatar::addEffect(gx::GxSprite* effect) {
+    if (!effect) {
+        return;
+    }
+    effect->setAnchorPoint(gx::GxPoint(0.5f, 0.0f));
+    effect->setPosition(kEffectPosition);
+    addChild(effect);
+}
+
+gx::GxSprite* CGeneralAvatar::makeFrameAnimation(const std::string& name, gx::GxCallFunc* done,
+                                                 const std::string& separator, float delayPerFrame) {
+    // Held: run at once, done may take its owner down.
+    gx::GxRetainRef held(done);
+    gx::GxSpriteFrameCache* cache = gx::GxSpriteFrameCache::sharedSpriteFrameCache();
+    cache->addSpriteFramesWithFile((name + ".plist").c_str());
+    gx::GxArray* frames = gx::GxArray::create();
+    for (int i = 0; i <= kLastEffectFrame; ++i) {
+        if (gx::GxSpriteFrame* frame =
+                cache->spriteFrameByName((name + separator + intToString(i) + ".png").c_str())) {
+            frames->addObject(frame);
+        }
+    }
+    gx::GxSpriteFrame* first = cache->spriteFrameByName((name + separator + "0.png").c_str());
+    if (!first || frames->count() == 0) {
+        if (done) {
+            done->execute();
+        }
+        return nullptr;
+    }
+    gx::GxSprite* sprite = gx::GxSprite::createWithSpriteFrame(first);
+    gx::GxAnimation* animation = gx::GxAnimation::createWithSpriteFrames(frames, delayPerFrame);
+    sprite->runAction(
+        gx::makeSequence(gx::GxAnimate::create(animation), gx::GxRemoveSelf::create(true), done));
+    return sprite;
+}
