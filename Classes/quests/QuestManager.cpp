@@ -5,11 +5,6 @@
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/WebOutcome.h"
 
-QuestManager* QuestManager::getInstance() {
-    static QuestManager instance;
-    return &instance;
-}
-
 void QuestManager::requestQuestData(std::function<void()> done) {
     NewWeb::getInstance()->request(
         "User/GetExplore",

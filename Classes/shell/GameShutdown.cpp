@@ -13,12 +13,15 @@
 #include "Classes/shell/TimeManager.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CLayerLoading.h"
+#include "Classes/ui/GameTips.h"
 #include "Classes/ui/HoverFrame.h"
 
 void releaseGameObjects() {
     GameManage::destroyInstance();
     NewWeb::destroyInstance();
     PushManager::destroyInstance();
+    // Its checks are timers of the clock.
+    GameTips::destroyInstance();
     TimeManager::destroyInstance();
     CLayerLoading::destroyInstance();
     HoverFrame::destroyInstance();

@@ -44,6 +44,10 @@ TimeManager* TimeManager::getInstance() {
     return s_instance;
 }
 
+TimeManager* TimeManager::getExistingInstance() {
+    return s_instance;
+}
+
 void TimeManager::destroyInstance() {
     if (!s_instance) {
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -42,6 +43,8 @@ public:
 
     // Made on the first call; the game keeps it for the whole run.
     static TimeManager* getInstance();
+    // The manager if made, else null: for timers' owners letting go after the close has let it go.
+    static TimeManager* getExistingInstance();
     // For tests, which start each case from a fresh one.
     static void destroyInstance();
 
@@ -59,6 +62,8 @@ public:
                  bool repeat);
     // An id that is not there does nothing.
     void removeTimer(int id);
+    // The timers waiting to fire.
+    size_t getTimerCount() const { return m_timers.size(); }
 
     // The scheduler's per-frame call: a check on the first frame at which the gathered frame time exceeds
     // 1 s (the excess is kept; at most one check a frame). A check calls every timer due at its start, in

@@ -15,6 +15,7 @@
 #include "Classes/social/COtherPlayer.h"
 #include "Classes/social/FriendsManage.h"
 #include "Classes/ui/CLayerRetry.h"
+#include "Classes/ui/GameTips.h"
 #include "tests/Classes/data/AccountRecordFixture.h"
 #include "tests/support/GameServerFixture.h"
 #include "tests/support/GxPollUntil.h"
@@ -127,8 +128,9 @@ TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrd
     // The sign-in chain, one answered request after the other.
     ASSERT_TRUE(waitForAnswers());
     Calls chain = handedOn;
-    chain.insert(chain.end(), {"EveryDay::updateReceiveInfo()", "GameTips::init()"});
+    chain.insert(chain.end(), {"EveryDay::updateReceiveInfo()"});
     EXPECT_EQ(StandInCalls::get(), chain);
+    EXPECT_GT(GameTips::getInstance()->getEventLoopTimerId(), 0) << "the reminders started after it";
     EXPECT_TRUE(popups().empty());
     EXPECT_EQ(m_server.lastRequest("User/GetPlayerInfo").params["id"], "10002,10003")
         << "the friends' profiles";
@@ -141,11 +143,13 @@ TEST_F(DB_UserLoginTest, TheSignInChainGoesOnOnlyAfterASuccess) {
     StandInCalls::clear();
     ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(StandInCalls::get(), Calls{}) << "the list failed";
+    EXPECT_EQ(GameTips::getInstance()->getEventLoopTimerId(), -1) << "no reminders yet";
     ASSERT_EQ(popups().size(), 1u);
 
     popups()[0]->onRetry();
     ASSERT_TRUE(waitForAnswers());
-    EXPECT_EQ(StandInCalls::get(), (Calls{"EveryDay::updateReceiveInfo()", "GameTips::init()"}));
+    EXPECT_EQ(StandInCalls::get(), (Calls{"EveryDay::updateReceiveInfo()"}));
+    EXPECT_GT(GameTips::getInstance()->getEventLoopTimerId(), 0);
 }
 
 TEST_F(DB_UserLoginTest, ATextWithoutEveryFieldChangesNothing) {

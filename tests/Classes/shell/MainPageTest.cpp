@@ -15,9 +15,11 @@
 #include "Classes/data/SystemOpenTable.h"
 #include "Classes/quests/CLayerEventMainPageAndSelector.h"
 #include "Classes/quests/CLayerQuest.h"
+#include "Classes/quests/QuestManager.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
+#include "Classes/shell/TimeManager.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/CLayerSearchPlayerAlert.h"
 #include "Classes/social/CMailboxs.h"
@@ -349,16 +351,19 @@ TEST_F(MainPageTest, TheRedDotFollowsTheReminder) {
     m_page->setPosition(GxPoint(32.0f - 391.5f, 32.0f - 353.0f));
     const gxColor4B red{236, 24, 32, 255};
     const gxColor4B hills{40, 112, 88, 255};
+    // The reminders' once-a-second check, on the server clock, follows the free explore draw of type 2.
+    TimeManager::getInstance()->start();
+    GameTips::getInstance()->init();
     struct Case {
-        int state;
+        bool free;
         gxColor4B centre;
     };
-    for (const Case& c : {Case{1, red}, Case{0, hills}, Case{2, hills}, Case{1, red}}) {
-        GameTips::getInstance()->setTipState(GameTips::kMainPageRedDot, c.state);
-        refresh(2);
-        EXPECT_TRUE(pixelNear(32, 32, c.centre)) << "state " << c.state;
+    for (const Case& c : {Case{true, red}, Case{false, hills}, Case{true, red}}) {
+        QuestManager::getInstance()->setQuestFree(2, c.free);
+        refresh(150);
+        EXPECT_TRUE(pixelNear(32, 32, c.centre)) << "free " << c.free;
         // Beyond the 24-point dot: the hills.
-        EXPECT_TRUE(pixelNear(32 + 16, 32, hills)) << "state " << c.state;
+        EXPECT_TRUE(pixelNear(32 + 16, 32, hills)) << "free " << c.free;
     }
 }
 
@@ -418,7 +423,8 @@ TEST_F(MainPageTest, ToBattleAndBackBuildsANewTownAtTheLeftEnd) {
     EXPECT_EQ(CMailboxs::getInstance()->getRefreshRequests(), requests) << "no poll off stage";
     // Nobody is left to hear it (a page left behind would be reached after it died).
     notices->postNotification("MainPageContentOffset", GxInteger::create(-500));
-    GameTips::getInstance()->setTipState(GameTips::kMainPageRedDot, 1);
+    QuestManager::getInstance()->setQuestFree(2, true);
+    GameTips::getInstance()->init();
 
     switchTo(GAME_SCENE_MAIN);
     MainPage* town = townOnTop();
