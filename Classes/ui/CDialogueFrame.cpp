@@ -123,7 +123,12 @@ bool CDialogueFrame::showLineFrom(size_t index) {
     if (m_rightPortrait) {
         m_rightPortrait->removeFromParentAndCleanup(true);
     }
-    m_rightPortrait = pictureAt(line->getSpeakerPic() + "_icon.png", gx::GxPoint(904.0f, 58.0f));
+    // A line of the player's side often names no picture: the right end stays empty rather than asking
+    // for a file that cannot exist.
+    const std::string& picture = line->getSpeakerPic();
+    m_rightPortrait =
+        picture.empty() ? gx::GxSprite::create() : gx::GxSprite::create((picture + "_icon.png").c_str());
+    m_rightPortrait->setPosition(gx::GxPoint(904.0f, 58.0f));
     m_strip->addChild(m_rightPortrait);
     const bool ours = line->getSpeakerType() == kPlayerSide;
     // The side that listens is dimmed.

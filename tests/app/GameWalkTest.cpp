@@ -322,9 +322,10 @@ bool conversationAt(int line, bool complete) {
     return frame && frame->getCurrentLine() == line && frame->isLineComplete() == complete;
 }
 
-// The new player taps through the tutorial's first chapter, whose end starts the first battle; there the
-// stage's conversation types out before the first wave, and taps complete its lines, advance and close it.
-TEST_F(GameWalkTest, ANewPlayersFirstBattleOpensWithItsConversation) {
+// A new player's first battle is the tutorial's script: the town's first chapter leads into it, and
+// nothing about it is sent to the server. The stage's conversation types out before the first wave, and
+// taps complete its lines, advance and close it.
+TEST_F(GameWalkTest, ANewPlayersFirstBattleComesFromTheScriptAndOpensWithItsConversation) {
     ASSERT_NO_FATAL_FAILURE(launch("local-demo-player"));
     GxInputScript toTown;
     startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
@@ -338,13 +339,17 @@ TEST_F(GameWalkTest, ANewPlayersFirstBattleOpensWithItsConversation) {
     toBattle.waitFor("the chapter's second step",
                      [] { return GameGuideManager::getInstance()->currentStepId() == 11; });
     toBattle.tap(middle).wait(24);
-    toBattle.waitFor("the battle page", [] {
-        WindowManager* windows = WindowManager::getInstance();
-        return windows->getCurrentPage() == GAME_SCENE_BATTLE && !windows->isSwitching();
-    });
+    toBattle.waitFor("the first battle's page", onTheBattlePage);
     toBattle.waitFor("the conversation", [] { return conversation() != nullptr; });
     ASSERT_TRUE(play(toBattle)) << toBattle.failure() << "; guide step "
                                 << GameGuideManager::getInstance()->currentStepId();
+
+    const NewBattleData* battle = NewBattleData::getInstance();
+    EXPECT_EQ(battle->getStageId(), 10000);
+    EXPECT_EQ(battle->getUnit(2).unitId, 1000003) << "the script's first wave";
+    EXPECT_EQ(battle->getUnit(NewBattleData::kArmyPosition).hp, 6624);
+    EXPECT_EQ(battle->getOpeningHand().substr(0, 18), "120010,110015,2,0$") << "the script's opening hand";
+    EXPECT_TRUE(m_server->requests("user/creatbattle_pve1").empty()) << "nothing sent";
 
     CDialogueFrame* frame = conversation();
     EXPECT_EQ(frame->getDialogueIds(), (std::vector<int>{11, 12, 13}));
@@ -439,30 +444,6 @@ TEST_F(GameWalkTest, AReturningPlayerWithABattleRunningLogsInToTheBattle) {
     EXPECT_EQ(battle->getUnit(NewBattleData::kArmyPosition).unitId,
               CFormationConfig::getInstance()->getLeadGeneral())
         << "the legion's lead general";
-}
-
-// A new player's first battle is the tutorial's script: the town's first chapter leads into it, and
-// nothing about it is sent to the server.
-TEST_F(GameWalkTest, ANewPlayersFirstBattleComesFromTheScript) {
-    ASSERT_NO_FATAL_FAILURE(launch("local-demo-player"));
-    GxInputScript toTown;
-    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
-    ASSERT_TRUE(play(toTown)) << toTown.failure();
-    // The chapter's lines, then its step over the march hall, whose end starts the first battle; the
-    // taps land where the step's hole is.
-    GxInputScript toBattle;
-    for (int tap = 0; tap < 8; ++tap) {
-        toBattle.tap({480, 320}).wait(20);
-    }
-    toBattle.waitFor("the first battle's page", onTheBattlePage).wait(10);
-    ASSERT_TRUE(play(toBattle)) << toBattle.failure();
-
-    const NewBattleData* battle = NewBattleData::getInstance();
-    EXPECT_EQ(battle->getStageId(), 10000);
-    EXPECT_EQ(battle->getUnit(2).unitId, 1000003) << "the script's first wave";
-    EXPECT_EQ(battle->getUnit(NewBattleData::kArmyPosition).hp, 6624);
-    EXPECT_EQ(battle->getOpeningHand().substr(0, 18), "120010,110015,2,0$") << "the script's opening hand";
-    EXPECT_TRUE(m_server->requests("user/creatbattle_pve1").empty()) << "nothing sent";
 }
 
 }  // namespace
