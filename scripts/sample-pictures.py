@@ -311,13 +311,26 @@ def star(size, colour, ground=CLEAR):
 
 def card_dialog_pictures():
     """The training dialogs' pictures, in Uncompressed/: the yellow action button (normal and pressed),
-    the arrow between a value now and next, and the star places (lit and empty)."""
+    the arrow between a value now and next, the star places (lit and empty), the exchange dialog's
+    ground, name bar and material plates (of two, and of one or three), the exchange result's white and
+    yellow glows, and the result popups' ornament, close button (normal and pressed) and titles."""
     pictures = {
         "wu_jiang_xin_an_huang_up.png": lambda: framed(170, 61, BRONZE, GOLD),
         "wu_jiang_xin_an_huang_down.png": lambda: framed(170, 61, EMBER, GOLD),
         "wu_jiang_xin_jian_tou.png": lambda: arrow(24, 20, (168, 232, 0)),
         "wu_jiang_xin_xing_xing.png": lambda: star(26, GOLD),
         "wu_jiang_xin_xing_xing_di.png": lambda: star(26, STONE),
+        "wu_jiang_xin_xi_dao_ju_3.png": lambda: framed(320, 300, NIGHT, BRONZE),
+        "xuan_guan_bei_jing_3.png": lambda: framed(240, 40, LACQUER, GOLD),
+        "wu_jiang_xin_xi_dao_ju_2.png": lambda: framed(250, 110, LACQUER, BRONZE),
+        "wu_jiang_xin_xi_dao_ju_1.png": lambda: framed(290, 110, LACQUER, BRONZE),
+        "wu_jiang_xin_bai_guang.png": lambda: diamond_plate(128, CLEAR, IVORY, 4, 30),
+        "wu_jiang_xin_huang_guang.png": lambda: diamond_plate(160, CLEAR, GOLD, 4, 30),
+        "zhan_dou_shen_li_zhen.png": lambda: diamond_plate(64, CLEAR, BRONZE, 2, 10),
+        "xin_zhan_dou_guan_bi_an.png": lambda: framed(63, 62, LACQUER, GOLD),
+        "xin_zhan_dou_guan_bi_an_down.png": lambda: framed(63, 62, EMBER, GOLD),
+        "wu_jiang_xin_xing_ji_ti_sheng.png": lambda: framed(200, 50, LACQUER, GOLD),
+        "wu_jiang_xin_guan_wei_ti_sheng.png": lambda: framed(200, 50, LACQUER, JADE),
     }
     return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 

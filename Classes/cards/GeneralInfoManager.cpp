@@ -303,7 +303,7 @@ bool GeneralInfoManager::requestExchange(int equipmentItemId) {
         item ? ExchangeTable::getInstance()->findByExchangeId(item->getExchangeId()) : nullptr;
     const int times = recipe ? BagManager::getInstance()->getMaxExchangeTimes(recipe->getMaterials()) : 0;
     if (times > 0) {
-        CExchangeManager::getInstance()->exchange(recipe->getExchangeId(), 1);
+        CExchangeManager::getInstance()->exchange(recipe->getExchangeId(), 1, true);
         return true;
     }
     refuse("素材不足");

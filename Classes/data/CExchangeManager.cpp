@@ -22,9 +22,10 @@ CExchangeManager::CExchangeManager() {
     addListener(kWebEventExchanged, this);
 }
 
-void CExchangeManager::exchange(int exchangeId, int count) {
+void CExchangeManager::exchange(int exchangeId, int count, bool touchLockHeld) {
     m_exchangeId = exchangeId;
-    CWeb::getInstance()->Exchange({{"id", intToString(exchangeId)}, {"count", intToString(count)}});
+    CWeb::getInstance()->Exchange({{"id", intToString(exchangeId)}, {"count", intToString(count)}},
+                                  touchLockHeld);
 }
 
 void CExchangeManager::onEvent(int eventId, std::string payload) {

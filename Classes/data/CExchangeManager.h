@@ -20,8 +20,9 @@ public:
 
     CExchangeManager();
 
-    // Sends one exchange of the recipe; nothing changes here until the answer comes.
-    void exchange(int exchangeId, int count);
+    // Sends one exchange of the recipe; nothing changes here until the answer comes. touchLockHeld tells
+    // whether the sender took a touch lock for the request, which a failure then gives back.
+    void exchange(int exchangeId, int count, bool touchLockHeld);
     void onEvent(int eventId, std::string payload) override;
     void onExchangeReply(const std::string& payload);
 

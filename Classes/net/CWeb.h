@@ -126,10 +126,10 @@ public:
     // "user/EditStaff" with "id", the counsellor, and "list", the slots' strategy ids (0 for an empty
     // slot): kWebEventStrategiesSaved (body).
     void changeStrategy(int id, const std::vector<int>& list);
-    // "User/Exchange" with the caller's parameters ("id", "count"), from the exchange screens, which lock
-    // touches while it is under way: kWebEventExchanged (payload). A failure gives the lock back (once
-    // per request, however often its retry fails) before the popup.
-    void Exchange(const NewWeb::Params& params);
+    // "User/Exchange" with the caller's parameters ("id", "count"): kWebEventExchanged (payload). When the
+    // sender locked touches for it (touchLockHeld), a failure gives that lock back (once per request,
+    // however often its retry fails) before the popup; otherwise it frees no lock.
+    void Exchange(const NewWeb::Params& params, bool touchLockHeld);
 
 private:
     // Every operation's request: the loading overlay shown, no extra text.

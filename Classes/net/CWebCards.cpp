@@ -49,10 +49,10 @@ void CWeb::changeStrategy(int id, const std::vector<int>& list) {
          cardHandler(kWebEventStrategiesSaved, kWebEventStrategiesRefused, "计策配置失败"));
 }
 
-void CWeb::Exchange(const NewWeb::Params& params) {
-    // The exchange screen took one lock: the first failure gives it back, so the popup can be pressed;
-    // a retry that fails again holds no lock of the screen's any more.
-    auto lockHeld = std::make_shared<bool>(true);
+void CWeb::Exchange(const NewWeb::Params& params, bool touchLockHeld) {
+    // The sender's lock, when it took one: the first failure gives it back, so the popup can be pressed;
+    // a retry that fails again holds no lock of the sender's any more.
+    auto lockHeld = std::make_shared<bool>(touchLockHeld);
     send("User/Exchange", params,
          WebOutcome::successOr(WebOutcome::event(kWebEventExchanged, WebOutcome::kPayload),
                                [lockHeld](const WebResponseInfo& info) {

@@ -15,24 +15,8 @@
 namespace gx::test {
 namespace {
 
-// Counts the runs of the on-next action.
-class NextCounter : public GxObject {
-public:
-    void onNext() { ++runs; }
-    int runs = 0;
-};
-
 class CDEquipLayerTest : public CardTablesFixture {
 protected:
-    void SetUp() override {
-        CardTablesFixture::SetUp();
-        m_counter = new NextCounter();
-    }
-    void TearDown() override {
-        m_counter->release();
-        CardTablesFixture::TearDown();
-    }
-
     // His slot 1 asks for the item, worn or not, with that bag.
     static GeneralInfo* slotOf(int itemId, bool worn, const std::string& bag) {
         BagManager::destroyInstance();
@@ -47,10 +31,8 @@ protected:
 
     CDEquipLayer* dialogOfSlot1() {
         return place(CDEquipLayer::create(kGeneral, 1, -1000,
-                                          GxCallFunc::create(m_counter, gxSelector(&NextCounter::onNext))));
+                                          GxCallFunc::create(m_counter, gxSelector(&RunCounter::onRun))));
     }
-
-    NextCounter* m_counter = nullptr;
 };
 
 TEST_F(CDEquipLayerTest, TheButtonByTheSlotsState) {

@@ -15,10 +15,6 @@ namespace {
 constexpr gxColor3B kNext{168, 232, 0};
 constexpr gxColor3B kCapped{252, 238, 141};
 
-bool sameColour(const gxColor3B& a, const gxColor3B& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
 class CDTrainLayerTest : public CardTablesFixture {};
 
 TEST_F(CDTrainLayerTest, TheLayoutTheGlowAndThePressFollowTheLevelsAndTheCopper) {

@@ -17,15 +17,25 @@
 
 namespace gx::test {
 
+// Counts the runs of an action given to a card screen.
+class RunCounter : public GxObject {
+public:
+    void onRun() { ++runs; }
+    int runs = 0;
+};
+
 // The card screens and rules on the loading page of a launched game, against the fake server, over small
 // tables of the test's own (found before the sample pack's):
 // - general 110001 "关羽" (rarity 3, fragment 310001, 30 summon it), four troops 120001 to 120004, an
 //   introduction of two lines, grade 0 listing six pieces (210001 to 210006), grade 1 two (210006 and
 //   210007), grade 2 five (210008 first), grades 3 to 9 210001 to 210005; general 110002 "曹操" (fragment
-//   310002, 20 summon him; grade 0 lists 210001); 110009 a general card the general table lacks;
+//   310002, 20 summon him; grade 0 lists 210001); 110003 "诸葛孔明" (rarity 2, his card's too; nine
+//   introduction lines, "一品之能" first and "九品之能" last); 110009 a general card the general table lacks;
 // - equipment 210001 to 210008 (attack the id's last digit, but 0 for 210002; defence 20, life 100):
 //   210006 made by recipe 1 (two 5001 and one 5002), 210007 by the empty
 //   recipe 2, 210008 names recipe 3, which does not exist;
+// - equipment 210011 made by recipe 4 (one 5001), 210012 by recipe 5 (one each of 5001, 5002 and 5003),
+//   210013 by recipe 6 (one each of 5001, 5002, 5003, 310001 and 310002); no grade lists them;
 // - "fragsNeededToBreak" 10, 20, 40, 80, 160, 320, the highest player level 80.
 // The account is at level 30 with 100000 copper.
 class CardTablesFixture : public GameServerFixture {
@@ -45,6 +55,18 @@ protected:
         user->setMaxLevel(80);
         user->setLevel(30);
         user->setMoney(100000);
+        m_counter = new RunCounter();
+    }
+
+    void TearDown() override {
+        if (m_counter) {
+            m_counter->release();
+        }
+        GameServerFixture::TearDown();
+    }
+
+    static bool sameColour(const gxColor3B& a, const gxColor3B& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b;
     }
 
     // Owns the general (and 110002's fragments) as a login with those details and that bag does, and
@@ -92,23 +114,26 @@ protected:
 
     void writeTables() const {
         std::string equipment;
-        for (int id = 210001; id <= 210008; ++id) {
-            const int recipe = id >= 210006 ? id - 210005 : 0;
+        for (const int id :
+             {210001, 210002, 210003, 210004, 210005, 210006, 210007, 210008, 210011, 210012, 210013}) {
+            const int recipe = id >= 210011 ? id - 210007 : id >= 210006 ? id - 210005 : 0;
             // 210002 adds no attack.
             const int attack = id == 210002 ? 0 : id - 210000;
             equipment += "<i itemID=\"" + std::to_string(id) + "\" itemName=\"装备" + std::to_string(id) +
-                         "\" itemType=\"" + std::to_string(id - 210001) + "\" atk=\"" +
+                         "\" itemType=\"" + std::to_string((id - 210001) % 10) + "\" atk=\"" +
                          std::to_string(attack) + "\" def=\"20\" hp=\"100\" exchangeID=\"" +
                          std::to_string(recipe) + "\"/>";
         }
         writeRows("t_iteminfo.xml",
                   "<i itemID=\"110001\" itemName=\"关羽\" itemType=\"11\"/>"
                   "<i itemID=\"110002\" itemName=\"曹操\" itemType=\"11\"/>"
+                  "<i itemID=\"110003\" itemName=\"诸葛孔明\" itemType=\"11\" Rarity=\"2\"/>"
                   "<i itemID=\"110009\" itemName=\"无名\" itemType=\"11\"/>"
                   "<i itemID=\"310001\" itemName=\"关羽碎片\" itemType=\"18\" ItemValue=\"110001\"/>"
                   "<i itemID=\"310002\" itemName=\"曹操碎片\" itemType=\"18\" ItemValue=\"110002\"/>"
                   "<i itemID=\"5001\" itemName=\"粮草\" itemType=\"13\"/>"
-                  "<i itemID=\"5002\" itemName=\"招募令\" itemType=\"13\"/>" +
+                  "<i itemID=\"5002\" itemName=\"招募令\" itemType=\"13\"/>"
+                  "<i itemID=\"5003\" itemName=\"铁矿\" itemType=\"13\"/>" +
                       equipment);
         const std::string fiveOf = "210001,210002,210003,210004,210005";
         std::string grades = fiveOf + ",210006#210006,210007#210008,210001,210002,210003,210004";
@@ -124,7 +149,10 @@ protected:
                 "\" skill_list=\"1,1001,5000|2,1014,1000\"/>"
                 "<g general_id=\"110002\" general_name=\"曹操\" hp=\"900\" atk=\"90\" def=\"60\" "
                 "Rarity=\"2\" frag=\"310002\" fragsNeedToSummon=\"20\" TroopList=\"120001\" "
-                "Equip=\"210001\"/>");
+                "Equip=\"210001\"/>"
+                "<g general_id=\"110003\" general_name=\"诸葛孔明\" hp=\"800\" atk=\"80\" def=\"40\" "
+                "Rarity=\"2\" frag=\"310003\" fragsNeedToSummon=\"20\" TroopList=\"120001\" Equip=\"210001\" "
+                "text=\"卧龙|一品之能#0|二#0|三#0|四#0|五#0|六#0|七#0|八#0|九品之能#1\"/>");
         std::string troops;
         for (int id = 120001; id <= 120004; ++id) {
             troops += "<t troop_id=\"" + std::to_string(id) + "\" hp=\"300\" atk=\"" +
@@ -136,7 +164,14 @@ protected:
             "<e exchange_id=\"1\" item1=\"5001,2\" item2=\"5002,1\" item3=\"0\" item4=\"0\" item5=\"0\" "
             "team=\"1\" get_item=\"210006\"/>"
             "<e exchange_id=\"2\" item1=\"0\" item2=\"0\" item3=\"0\" item4=\"0\" item5=\"0\" team=\"1\" "
-            "get_item=\"210007\"/>");
+            "get_item=\"210007\"/>"
+            "<e exchange_id=\"4\" item1=\"5001,1\" item2=\"0\" item3=\"0\" item4=\"0\" item5=\"0\" "
+            "team=\"1\" "
+            "get_item=\"210011\"/>"
+            "<e exchange_id=\"5\" item1=\"5001,1\" item2=\"5002,1\" item3=\"5003,1\" item4=\"0\" item5=\"0\" "
+            "team=\"1\" get_item=\"210012\"/>"
+            "<e exchange_id=\"6\" item1=\"5001,1\" item2=\"5002,1\" item3=\"5003,1\" item4=\"310001,1\" "
+            "item5=\"310002,1\" team=\"1\" get_item=\"210013\"/>");
         writeRows("globalConfig.xml",
                   "<item key=\"fragsNeededToBreak\" value=\"10,20,40,80,160,320\"/>"
                   "<item key=\"maxPlayerLevel\" value=\"80\"/>");
@@ -147,6 +182,8 @@ protected:
     }
 
     GxTempDir m_tables;
+    // Counts the runs of the actions a test gives.
+    RunCounter* m_counter = nullptr;
 };
 
 }  // namespace gx::test

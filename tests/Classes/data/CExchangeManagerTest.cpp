@@ -108,7 +108,7 @@ TEST_P(CExchangeReplyTest, TheAnswerReachesTheBagThenOneAnnouncement) {
     const ReplyCase& c = GetParam();
     stock(c.generalCard1001);
     m_server.reply("User/Exchange", FakeGameReply::success(c.payload));
-    CExchangeManager::getInstance()->exchange(12, 1);
+    CExchangeManager::getInstance()->exchange(12, 1, true);
     ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(m_recorder->log, c.announced);
     EXPECT_EQ(counts({2001, 2002, 3001, 1001, 9999}), c.owned);
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CExchangeManagerTest, SendsTheRecipeAndCountAndRemembersTheRecipe) {
     stock(false);
     m_server.reply("User/Exchange", FakeGameReply::success("5#3001#1#0"));
-    CExchangeManager::getInstance()->exchange(12, 1);
+    CExchangeManager::getInstance()->exchange(12, 1, true);
     ASSERT_TRUE(waitForAnswers());
     const FakeGameRequest request = m_server.lastRequest("User/Exchange");
     EXPECT_EQ(request.params.at("id"), "12");
@@ -170,7 +170,7 @@ TEST_F(CExchangeManagerTest, ARefusalGivesTheScreensLockBackOnceAndLeavesTheBag)
     CommonUtils::lockTouches();
     CommonUtils::lockTouches();
     m_server.reply("User/Exchange", FakeGameReply::status('0', "6#2001#30#0|5#1001#1#7"));
-    CExchangeManager::getInstance()->exchange(12, 1);
+    CExchangeManager::getInstance()->exchange(12, 1, true);
     ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 1);
     EXPECT_TRUE(m_recorder->log.empty());

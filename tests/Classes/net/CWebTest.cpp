@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "&clientver=0&id=7&list="},
         RouteCase{"Exchange",
                   [] {
-                      web()->Exchange({{"id", "12"}, {"count", "1"}});
+                      web()->Exchange({{"id", "12"}, {"count", "1"}}, true);
                   },
                   "User/Exchange", "&clientver=0&count=1&id=12"}),
     [](const ::testing::TestParamInfo<RouteCase>& info) {
@@ -765,7 +765,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         OutcomeCase{"Exchange",
                     [] {
-                        web()->Exchange({{"id", "12"}});
+                        web()->Exchange({{"id", "12"}}, true);
                     },
                     "User/Exchange",
                     ok("5#1#2"),
@@ -932,7 +932,7 @@ TEST_F(CWebTest, AFailedExchangeGivesTheScreensLockBackOnceThenOffersTheRetry) {
     CommonUtils::lockTouches();
     m_server.script("User/Exchange",
                     {FakeGameReply::httpError(500), FakeGameReply::httpError(500), ok("5#1#2")});
-    web()->Exchange({{"id", "12"}, {"count", "1"}});
+    web()->Exchange({{"id", "12"}, {"count", "1"}}, true);
     ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 1);
     ASSERT_EQ(popups().size(), 1u);
@@ -947,6 +947,16 @@ TEST_F(CWebTest, AFailedExchangeGivesTheScreensLockBackOnceThenOffersTheRetry) {
     EXPECT_EQ(m_log, (Log{"event 27: 5#1#2"})) << "a late success is handled like a first one";
     EXPECT_TRUE(popups().empty());
     EXPECT_EQ(requestsOf("User/Exchange"), 3u);
+}
+
+TEST_F(CWebTest, AFailedExchangeWhoseSenderTookNoLockFreesNone) {
+    // Another's lock: an exchange sent without one of its own must leave it.
+    CommonUtils::lockTouches();
+    m_server.reply("User/Exchange", FakeGameReply::httpError(500));
+    web()->Exchange({{"id", "12"}, {"count", "1"}}, false);
+    ASSERT_TRUE(waitForAnswers());
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 1);
 }
 
 TEST_F(CWebTest, TheDemoAccountAnswersANewPlayersFirstRequests) {
