@@ -257,7 +257,8 @@ def label_plate(colour):
 def item_pictures():
     """The item avatars' pictures, in Uncompressed/: the plates, the quality frames (plain items, general
     fragments, counsellor cards), the fragment silhouette, the slot markers and selection mark, the reveal
-    effects, the received-item window's frame, flourishes and currency icons, and the dialogs' button."""
+    effects, the received-item window's frame and currency icons (its flourishes and button are the dialogs',
+    in the common sheets)."""
     pictures = {
         "tan_suo_fang_wu_bei_1.png": lambda: Canvas(92, 92, (40, 44, 60)),
         "tan_suo_fang_wu_bei_2.png": lambda: Canvas(80, 80, EMBER),
@@ -270,16 +271,10 @@ def item_pictures():
         "wu_jiang_flash.png": lambda: diamond_plate(256, CLEAR, GOLD, 8, 16),
         "xing_12.png": lambda: diamond_plate(40, CLEAR, GOLD, 2, 12),
         "hao_you_lei_bei_fang.png": lambda: framed(60, 60, NIGHT, GOLD, 4, 4),
-        "wu_jiang_xin_xiao_hua_wen.png": lambda: diamond_plate(24, CLEAR, GOLD, 1, 5),
-        "wu_jiang_xin_xiao_hua_wen_1.png": lambda: diamond_plate(24, CLEAR, GOLD, 1, 5),
         "zhu_jie_mian_tong_zi.png": lambda: diamond_plate(40, CLEAR, BRONZE, 2, 14),
         "zhan_dou_shen_jin_yan.png": lambda: diamond_plate(40, CLEAR, JADE, 2, 14),
         "zhu_jie_mian_bao_zi.png": lambda: diamond_plate(40, CLEAR, IVORY, 2, 14),
         "zhu_jie_mian_yun_zuan_shi.png": lambda: diamond_plate(40, CLEAR, RIVER, 2, 14),
-        # The dialogs' standard button: normal, pressed and disabled.
-        "wu_jiang_xin_an_niu_up.png": lambda: framed(60, 60, LACQUER, GOLD),
-        "wu_jiang_xin_an_niu_down.png": lambda: framed(60, 60, EMBER, GOLD),
-        "wu_jiang_xin_an_niu_hui.png": lambda: framed(60, 60, STONE, IVORY),
     }
     for quality, colour in enumerate(QUALITY_COLOURS):
         pictures["wu_pin_bian_kuang_%d.png" % quality] = lambda c=colour: ring(92, c, 6)
@@ -532,14 +527,39 @@ def ui_flat(colour):
     return lambda canvas, x, y, w, h: canvas.rect(x, y, w, h, colour)
 
 
-def ui_emblem(ground, rule):
-    """A diamond filled with ground inside a rule, on a transparent square: one face of the busy
-    overlay's turning emblem."""
+def ui_plate(ground, rule, thickness=3, inset=3):
+    """A flat plate inside a rule, for pictures stretched as nine-slices: the rule stays in the corners
+    and along the edges, the middle is one colour."""
+    def draw(canvas, x, y, w, h):
+        canvas.rect(x, y, w, h, ground)
+        for rx, ry, rw, rh in ((inset, inset, w - 2 * inset, thickness),
+                               (inset, h - inset - thickness, w - 2 * inset, thickness),
+                               (inset, inset, thickness, h - 2 * inset),
+                               (w - inset - thickness, inset, thickness, h - 2 * inset)):
+            canvas.rect(x + rx, y + ry, rw, rh, rule)
+    return draw
+
+
+def ui_close(ground, mark):
+    """A close button: a filled diamond with a cross."""
+    def draw(canvas, x, y, w, h):
+        ui_emblem(ground, GOLD)(canvas, x, y, w, h)
+        size = min(w, h) // 2
+        left, top = x + (w - size) // 2, y + (h - size) // 2
+        for k in range(size):
+            canvas.rect(left + k, top + k, 4, 4, mark)
+            canvas.rect(left + size - 4 - k, top + k, 4, 4, mark)
+    return draw
+
+
+def ui_emblem(ground, rule, thickness=8):
+    """A diamond filled with ground inside a rule, on a transparent square: the faces of the busy
+    overlay's turning emblem, the dialogs' flourishes and stars."""
     def draw(canvas, x, y, w, h):
         canvas.rect(x, y, w, h, CLEAR)
         radius = min(w, h) // 2 - 1
         canvas.diamond(x + w // 2, y + h // 2, radius, radius + 1, ground)
-        canvas.diamond(x + w // 2, y + h // 2, radius, 8, rule)
+        canvas.diamond(x + w // 2, y + h // 2, radius, thickness, rule)
     return draw
 
 
@@ -639,6 +659,27 @@ SHEETS = {
     "Common/PVR_Common_2": ui_sheet([("du_qu_zhong_00001.png", 0, 0, 120, 120, ui_emblem(GOLD, LACQUER)),
                                      ("du_qu_zhong_00018.png", 120, 0, 120, 120, ui_emblem(JADE, GOLD)),
                                      ("dian.png", 240, 0, 12, 12, ui_flat(IVORY))]),
+    # The dialogs: the filter's panel (its corners 350 x 30), the message box's header band between its
+    # flourishes, the dialog buttons, the star tiers (1 highest) and the empty star socket, the filter's
+    # option and close buttons.
+    "Common/PVR_Common_3": ui_sheet([
+        ("xuan_zhe_zhong_bei_jing.png", 0, 0, 720, 80, ui_plate(DUSK, GOLD)),
+        ("wu_jiang_xin_zhong_bei_2.png", 0, 88, 300, 48, ui_button),
+        ("wu_jiang_xin_xiao_hua_wen.png", 304, 88, 40, 40, ui_emblem(GOLD, BRONZE, 4)),
+        ("wu_jiang_xin_xiao_hua_wen_1.png", 348, 88, 40, 40, ui_emblem(GOLD, BRONZE, 4)),
+        ("wu_jiang_xin_an_niu_up.png", 400, 88, 72, 54, ui_plate(LACQUER, GOLD)),
+        ("wu_jiang_xin_an_niu_down.png", 476, 88, 72, 54, ui_plate(EMBER, GOLD)),
+        ("wu_jiang_xin_an_niu_hui.png", 552, 88, 72, 54, ui_plate(STONE, (150, 150, 150))),
+        ("huo_d_zhu_xing_1.png", 0, 144, 32, 32, ui_emblem((232, 140, 40), IVORY, 3)),
+        ("huo_d_zhu_xing_2.png", 36, 144, 32, 32, ui_emblem((150, 72, 190), IVORY, 3)),
+        ("huo_d_zhu_xing_3.png", 72, 144, 32, 32, ui_emblem((64, 112, 208), IVORY, 3)),
+        ("huo_d_zhu_xing_4.png", 108, 144, 32, 32, ui_emblem((72, 168, 72), IVORY, 3)),
+        ("huo_d_zhu_xing_5.png", 144, 144, 32, 32, ui_emblem(GOLD, IVORY, 3)),
+        ("wu_jiang_xin_xing_xing_di.png", 180, 144, 32, 32, ui_emblem(NIGHT, STONE, 3)),
+        ("jun_tan_bian_hui_an_niu_up.png", 0, 184, 88, 60, ui_plate(INDIGO, BRONZE)),
+        ("jun_tan_bian_hui_an_niu_down.png", 92, 184, 88, 60, ui_plate(NIGHT, GOLD)),
+        ("xin_zhan_dou_guan_bi_an.png", 184, 184, 70, 69, ui_close(LACQUER, IVORY)),
+        ("xin_zhan_dou_guan_bi_an_down.png", 258, 184, 70, 69, ui_close(EMBER, IVORY))], 1024, 256),
     "Loading/PVR_Loading_0": ui_sheet([("loading_bar.png", 0, 0, 256, 24, ui_flat(GOLD)),
                                        ("loading_bar_frame.png", 0, 32, 256, 32, ui_button)]),
     "Main_UI/PVR_Main_UI_0": ui_sheet([("main_banner.png", 0, 0, 192, 64, ui_button),

@@ -1,30 +1,29 @@
 #include "Classes/ui/CLayerConfirmationDialog.h"
 
 #include "Classes/shell/CAudio.h"
-#include "Classes/shell/WindowManager.h"
+#include "Classes/shell/GameGuideManager.h"
+#include "Classes/ui/ButtonNormal.h"
 #include "Classes/ui/CommonUtils.h"
+#include "Classes/ui/PopupPanel.h"
 #include "engine/GxDirector.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/base/GxArray.h"
+#include "engine/base/GxInteger.h"
 #include "engine/base/GxString.h"
-#include "engine/labels/GxLabelTTF.h"
-#include "engine/nodes/GxLayerColor.h"
+#include "extensions/controls/GxControlButton.h"
 
 namespace {
 
-constexpr float kButtonWidth = 144.0f;
-constexpr float kButtonHeight = 54.0f;
+constexpr const char* kConfirmTitle = "确认";
+constexpr const char* kCancelTitle = "取消";
+// The buttons are asked this many priority steps before the dialog.
+constexpr int kButtonsBefore = 100;
 
 }  // namespace
 
 gx::GxLayer* CLayerConfirmationDialog::create(gx::GxObject* args, int touchPriority) {
     auto* dialog = new CLayerConfirmationDialog();
-    if (!dialog->initWithArgs(args, touchPriority)) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return gx::gxAutoreleaseIfInit(dialog, dialog->initWithArgs(args, touchPriority));
 }
 
 bool CLayerConfirmationDialog::initWithArgs(gx::GxObject* args, int touchPriority) {
@@ -33,50 +32,47 @@ bool CLayerConfirmationDialog::initWithArgs(gx::GxObject* args, int touchPriorit
     if (!text || !GxLayer::init()) {
         return false;
     }
-    CommonUtils::splitMessageAndTitle(text->getCString(), m_message, m_title);
+    m_popWindowOnClose = true;
     m_onConfirm = CommonUtils::argumentAt<gx::GxCallFunc>(array, 1);
     m_onCancel = CommonUtils::argumentAt<gx::GxCallFunc>(array, 2);
-    buildLayout();
+    if (auto* priority = CommonUtils::argumentAt<gx::GxInteger>(array, 3)) {
+        touchPriority = priority->getValue();
+    }
+    CommonUtils::splitMessageAndTitle(text->getCString(), m_message, m_title);
+    CAudio::getInstance()->playEffect("popup_window");
     setTouchMode(gx::kGxTouchesOneByOne);
     setTouchPriority(touchPriority);
     setTouchEnabled(true);
-    CAudio::getInstance()->playEffect("popup_window");
+    buildLayout();
     return true;
 }
 
-// A dimmed screen, a panel with the title and the message, confirm on the left and cancel on the right.
+// Confirm on the right, cancel on the left.
 void CLayerConfirmationDialog::buildLayout() {
+    PopupPanel::addDim(this);
+    PopupPanel::addPanel(this, m_title, m_message);
     const gx::GxSize visible = gx::GxDirector::sharedDirector()->getVisibleSize();
-    const float centreX = visible.width / 2.0f;
-    const float centreY = visible.height / 2.0f;
-    addChild(gx::GxLayerColor::create(gx::gxColor4B{0, 0, 0, 178}, visible.width, visible.height));
-
-    gx::GxLayerColor* panel = gx::GxLayerColor::create(gx::gxColor4B{58, 40, 28, 255}, 510.0f, 300.0f);
-    panel->setPosition(gx::GxPoint(centreX - 255.0f, centreY - 150.0f));
-    addChild(panel);
-
-    gx::GxLabelTTF* title = CommonUtils::centredLabel(m_title, 30.0f, 300.0f, gx::gxColor3B{252, 208, 35});
-    title->setPosition(gx::GxPoint(centreX, centreY + 115.0f));
-    addChild(title);
-    gx::GxLabelTTF* message =
-        CommonUtils::centredLabel(m_message, 26.0f, 460.0f, gx::gxColor3B{252, 195, 132});
-    message->setPosition(gx::GxPoint(centreX, centreY + 25.0f));
-    addChild(message);
-
-    m_confirmButton = makeButton("确定", centreX - 110.0f, centreY - 110.0f);
-    m_cancelButton = makeButton("取消", centreX + 110.0f, centreY - 110.0f);
+    const int buttonPriority = CommonUtils::priorityBefore(getTouchPriority(), kButtonsBefore);
+    const float y = visible.height - PopupPanel::kButtonsBelowTop;
+    // The click actions are given on entering the stage: held before, they would keep the dialog alive.
+    m_confirmButton = CommonControls::ButtonNormal::create(kConfirmTitle, nullptr, PopupPanel::kButtonWidth,
+                                                           PopupPanel::kButtonHeight, 0, buttonPriority,
+                                                           PopupPanel::kButtonFontSize);
+    m_confirmButton->setPosition(gx::GxPoint(visible.width / 2.0f + PopupPanel::kButtonSpread, y));
+    addChild(m_confirmButton);
+    m_cancelButton = CommonControls::ButtonNormal::create(kCancelTitle, nullptr, PopupPanel::kButtonWidth,
+                                                          PopupPanel::kButtonHeight, 0, buttonPriority,
+                                                          PopupPanel::kButtonFontSize);
+    m_cancelButton->setPosition(gx::GxPoint(visible.width / 2.0f - PopupPanel::kButtonSpread, y));
+    addChild(m_cancelButton);
 }
 
-gx::GxNode* CLayerConfirmationDialog::makeButton(const char* caption, float centreX, float y) {
-    gx::GxLayerColor* button =
-        gx::GxLayerColor::create(gx::gxColor4B{150, 40, 30, 255}, kButtonWidth, kButtonHeight);
-    button->setPosition(gx::GxPoint(centreX - kButtonWidth / 2.0f, y - kButtonHeight / 2.0f));
-    gx::GxLabelTTF* label =
-        CommonUtils::centredLabel(caption, 25.0f, kButtonWidth, gx::gxColor3B{255, 255, 255});
-    label->setPosition(gx::GxPoint(kButtonWidth / 2.0f, kButtonHeight / 2.0f));
-    button->addChild(label);
-    addChild(button);
-    return button;
+void CLayerConfirmationDialog::onEnter() {
+    GxLayer::onEnter();
+    m_confirmButton->setClickAction(
+        gx::GxCallFunc::create(this, gx::gxSelector(&CLayerConfirmationDialog::onConfirm)));
+    m_cancelButton->setClickAction(
+        gx::GxCallFunc::create(this, gx::gxSelector(&CLayerConfirmationDialog::onCancel)));
 }
 
 void CLayerConfirmationDialog::onExit() {
@@ -89,42 +85,39 @@ bool CLayerConfirmationDialog::touchBegan(gx::GxTouch*, gx::GxEvent*) {
     return true;
 }
 
-void CLayerConfirmationDialog::touchEnded(gx::GxTouch* touch, gx::GxEvent*) {
-    const gx::GxPoint point = convertTouchToNodeSpace(touch);
-    if (getConfirmBox().containsPoint(point)) {
-        confirm();
-    } else if (getCancelBox().containsPoint(point)) {
-        cancel();
-    }
-}
-
 gx::GxRect CLayerConfirmationDialog::getConfirmBox() const {
-    return m_confirmButton->boundingBox();
+    return CommonUtils::boxInParent(m_confirmButton, m_confirmButton->getButton());
 }
 
 gx::GxRect CLayerConfirmationDialog::getCancelBox() const {
-    return m_cancelButton->boundingBox();
+    return CommonUtils::boxInParent(m_cancelButton, m_cancelButton->getButton());
 }
 
-void CLayerConfirmationDialog::confirm() {
-    answer("click_normal", m_onConfirm);
+void CLayerConfirmationDialog::onConfirm() {
+    answer("click_normal", m_onConfirm, false);
 }
 
-void CLayerConfirmationDialog::cancel() {
-    answer("click_02", m_onCancel);
+void CLayerConfirmationDialog::onCancel() {
+    answer("click_02", m_onCancel, true);
 }
 
-// The window is popped before the action runs: the action may open the next one. Either may take the
-// dialog down, so it and the action are held meanwhile.
-void CLayerConfirmationDialog::answer(const char* sound, gx::GxRetainRef action) {
+void CLayerConfirmationDialog::answer(const char* sound, const gx::GxRetainRef& chosen, bool reportFirst) {
     if (m_answered) {
         return;
     }
     m_answered = true;
-    gx::GxRetainRef self(this);
+    // Closing the window takes the dialog off stage, which lets the actions go.
+    const gx::GxRetainRef self(this);
+    const gx::GxRetainRef action(chosen);
     CAudio::getInstance()->playEffect(sound);
+    if (reportFirst) {
+        GameGuideManager::getInstance()->trigger("select");
+    }
     if (m_popWindowOnClose) {
-        WindowManager::getInstance()->popWindow(nullptr);
+        CommonUtils::closeWindowIfTop(this);
+    }
+    if (!reportFirst) {
+        GameGuideManager::getInstance()->trigger("select");
     }
     if (action) {
         static_cast<gx::GxCallFunc*>(action.get())->execute();

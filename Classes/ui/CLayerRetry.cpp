@@ -1,40 +1,34 @@
 #include "Classes/ui/CLayerRetry.h"
 
+#include <climits>
+
+#include "Classes/shell/CAudio.h"
+#include "Classes/shell/GameGuideManager.h"
+#include "Classes/ui/ButtonNormal.h"
 #include "Classes/ui/CommonUtils.h"
+#include "Classes/ui/PopupPanel.h"
 #include "engine/GxDirector.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/base/GxString.h"
-#include "engine/input/GxTouchDispatcher.h"
-#include "engine/labels/GxLabelTTF.h"
-#include "engine/nodes/GxLayerColor.h"
+#include "extensions/controls/GxControlButton.h"
 
 namespace {
 
 constexpr const char* kDefaultButtonTitle = "重试";
-// How far each of two buttons stands from the middle.
-constexpr float kButtonSpread = 125.0f;
+constexpr int kButtonBefore = 100;
 
 }  // namespace
 
 CLayerRetry* CLayerRetry::create(gx::GxArray* args, int touchPriority) {
     auto* popup = new CLayerRetry();
-    if (!popup->initWithArgs(args, touchPriority)) {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return gx::gxAutoreleaseIfInit(popup, popup->initWithArgs(args, touchPriority));
 }
 
 CLayerRetry::~CLayerRetry() {
-    if (m_action) {
-        m_action->release();
-    }
-    if (m_wayOutAction) {
-        m_wayOutAction->release();
-    }
+    gx::gxReleaseNull(m_action);
+    gx::gxReleaseNull(m_wayOutAction);
 }
 
 bool CLayerRetry::initWithArgs(gx::GxArray* args, int touchPriority) {
@@ -44,12 +38,10 @@ bool CLayerRetry::initWithArgs(gx::GxArray* args, int touchPriority) {
     }
     m_touchPriority = touchPriority;
     CommonUtils::splitMessageAndTitle(text->getCString(), m_message, m_title);
-    m_action = CommonUtils::argumentAt<gx::GxCallFunc>(args, 1);
-    if (m_action) {
-        m_action->retain();
-    }
+    gx::gxAssignRetained(m_action, CommonUtils::argumentAt<gx::GxCallFunc>(args, 1));
     gx::GxString* caption = CommonUtils::argumentAt<gx::GxString>(args, 2);
     m_buttonTitle = caption ? caption->getCString() : kDefaultButtonTitle;
+    CAudio::getInstance()->playEffect("popup_window");
     buildLayout();
     setTouchMode(gx::kGxTouchesOneByOne);
     setTouchPriority(kTouchPriority);
@@ -57,34 +49,21 @@ bool CLayerRetry::initWithArgs(gx::GxArray* args, int touchPriority) {
     return true;
 }
 
-// A panel with the title, the message and one button, centred on the visible area.
 void CLayerRetry::buildLayout() {
-    const gx::GxSize visible = gx::GxDirector::sharedDirector()->getVisibleSize();
-    const float centreX = visible.width / 2.0f;
-    addChild(gx::GxLayerColor::create(gx::gxColor4B{0, 0, 0, 204}, 960.0f, 640.0f));
-
-    gx::GxLayerColor* frame = gx::GxLayerColor::create(gx::gxColor4B{58, 40, 28, 255}, 510.0f, 300.0f);
-    frame->setPosition(gx::GxPoint(centreX - 255.0f, visible.height - 297.0f - 150.0f));
-    addChild(frame);
-
-    gx::GxLabelTTF* title = CommonUtils::centredLabel(m_title, 30.0f, 150.0f, gx::gxColor3B{252, 208, 35});
-    title->setPosition(gx::GxPoint(485.5f, visible.height - 202.5f));
-    addChild(title);
-    gx::GxLabelTTF* message =
-        CommonUtils::centredLabel(m_message, 28.0f, 460.0f, gx::gxColor3B{252, 195, 132});
-    message->setPosition(gx::GxPoint(485.5f, visible.height - 282.5f));
-    addChild(message);
-
-    m_button = makeButton(m_buttonTitle, centreX);
+    PopupPanel::addDim(this);
+    PopupPanel::addPanel(this, m_title, m_message);
+    m_button = makeButton(m_buttonTitle, gx::GxDirector::sharedDirector()->getVisibleSize().width / 2.0f);
 }
 
-gx::GxNode* CLayerRetry::makeButton(const std::string& title, float centreX) {
+CommonControls::ButtonNormal* CLayerRetry::makeButton(const std::string& title, float centreX) {
+    // A button asked after the popup could never be pressed.
+    const int wanted = CommonUtils::priorityBefore(m_touchPriority, kButtonBefore);
+    const int buttonPriority = wanted <= kTouchPriority ? wanted : INT_MIN;
     const gx::GxSize visible = gx::GxDirector::sharedDirector()->getVisibleSize();
-    gx::GxLayerColor* button = gx::GxLayerColor::create(gx::gxColor4B{150, 40, 30, 255}, 144.0f, 54.0f);
-    button->setPosition(gx::GxPoint(centreX - 72.0f, visible.height - 386.0f - 27.0f));
-    gx::GxLabelTTF* caption = CommonUtils::centredLabel(title, 25.0f, 144.0f, gx::gxColor3B{255, 255, 255});
-    caption->setPosition(gx::GxPoint(72.0f, 27.0f));
-    button->addChild(caption);
+    auto* button = CommonControls::ButtonNormal::create(title, nullptr, PopupPanel::kButtonWidth,
+                                                        PopupPanel::kButtonHeight, 0, buttonPriority,
+                                                        PopupPanel::kButtonFontSize);
+    button->setPosition(gx::GxPoint(centreX, visible.height - PopupPanel::kButtonsBelowTop));
     addChild(button);
     return button;
 }
@@ -93,50 +72,50 @@ void CLayerRetry::addWayOut(gx::GxCallFunc* action, const std::string& title) {
     if (m_wayOut) {
         return;
     }
-    m_wayOutAction = action;
-    if (m_wayOutAction) {
-        m_wayOutAction->retain();
-    }
+    gx::gxAssignRetained(m_wayOutAction, action);
     m_wayOutTitle = title;
     // The two buttons stand apart as a confirmation's do: the way out left, the retry right.
     const float centreX = gx::GxDirector::sharedDirector()->getVisibleSize().width / 2.0f;
-    m_button->setPositionX(m_button->getPositionX() + kButtonSpread);
-    m_wayOut = makeButton(title, centreX - kButtonSpread);
+    m_button->setPositionX(centreX + PopupPanel::kButtonSpread);
+    m_wayOut = makeButton(title, centreX - PopupPanel::kButtonSpread);
+    if (isRunning()) {
+        m_wayOut->setClickAction(gx::GxCallFunc::create(this, gx::gxSelector(&CLayerRetry::onWayOut)));
+    }
 }
 
 void CLayerRetry::onEnter() {
     GxLayer::onEnter();
-    // The popup must answer even while a touch lock (the loading overlay's) holds dispatch off.
-    gx::GxDirector::sharedDirector()->getTouchDispatcher()->setDispatchEvents(true);
+    // Given on entering the stage: held before, it would keep the popup alive.
+    m_button->setClickAction(gx::GxCallFunc::create(this, gx::gxSelector(&CLayerRetry::onRetry)));
+    if (m_wayOut) {
+        m_wayOut->setClickAction(gx::GxCallFunc::create(this, gx::gxSelector(&CLayerRetry::onWayOut)));
+    }
+    if (!m_keepsTouchesOpen) {
+        m_keepsTouchesOpen = true;
+        CommonUtils::keepTouchesOpen();
+    }
 }
 
 void CLayerRetry::onExit() {
-    if (m_action) {
-        m_action->release();
-        m_action = nullptr;
-    }
-    if (m_wayOutAction) {
-        m_wayOutAction->release();
-        m_wayOutAction = nullptr;
+    gx::gxReleaseNull(m_action);
+    gx::gxReleaseNull(m_wayOutAction);
+    if (m_keepsTouchesOpen) {
+        m_keepsTouchesOpen = false;
+        CommonUtils::stopKeepingTouchesOpen();
     }
     GxLayer::onExit();
 }
 
-void CLayerRetry::touchEnded(gx::GxTouch* touch, gx::GxEvent*) {
-    const gx::GxPoint point = convertTouchToNodeSpace(touch);
-    if (getButtonBox().containsPoint(point)) {
-        onRetry();
-    } else if (m_wayOut && getWayOutBox().containsPoint(point)) {
-        onWayOut();
-    }
+bool CLayerRetry::touchBegan(gx::GxTouch*, gx::GxEvent*) {
+    return true;
 }
 
 gx::GxRect CLayerRetry::getButtonBox() const {
-    return m_button->boundingBox();
+    return CommonUtils::boxInParent(m_button, m_button->getButton());
 }
 
 gx::GxRect CLayerRetry::getWayOutBox() const {
-    return m_wayOut ? m_wayOut->boundingBox() : gx::GxRect();
+    return m_wayOut ? CommonUtils::boxInParent(m_wayOut, m_wayOut->getButton()) : gx::GxRect();
 }
 
 void CLayerRetry::onRetry() {
@@ -149,8 +128,10 @@ void CLayerRetry::onWayOut() {
 
 void CLayerRetry::press(gx::GxCallFunc* action) {
     // The action may take the popup down, which lets the action go.
-    gx::GxRetainRef self(this);
-    gx::GxRetainRef held(action);
+    const gx::GxRetainRef self(this);
+    const gx::GxRetainRef held(action);
+    CAudio::getInstance()->playEffect("click_normal");
+    GameGuideManager::getInstance()->trigger("select");
     if (action) {
         action->execute();
     }

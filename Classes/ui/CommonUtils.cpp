@@ -1,13 +1,18 @@
 #include "Classes/ui/CommonUtils.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <utility>
 
+#include "Classes/shell/WindowManager.h"
 #include "Classes/ui/ButtonNode.h"
 #include "engine/GxDirector.h"
+#include "engine/base/GxAffineTransform.h"
 #include "engine/base/GxUtf.h"
 #include "engine/input/GxTouchDispatcher.h"
 #include "engine/labels/GxLabelTTF.h"
+#include "engine/nodes/GxLayer.h"
 #include "engine/sprites/GxSprite.h"
 #include "engine/sprites/GxSpriteFrame.h"
 #include "engine/sprites/GxSpriteFrameCache.h"
@@ -15,6 +20,7 @@
 namespace {
 
 int s_touchLocks = 0;
+int s_touchesKeptOpen = 0;
 
 // What getButton adds to its normal picture's size when it is given none.
 constexpr float kButtonTouchMargin = 5.0f;
@@ -24,6 +30,13 @@ constexpr std::uint32_t kMalformedCharacter = 0xFFFF;
 
 gx::GxTouchDispatcher* touchDispatcher() {
     return gx::GxDirector::sharedDirector()->getTouchDispatcher();
+}
+
+// Delivery as the locks and the popups keeping touches open say; answers whether it is on.
+bool applyTouchDispatch() {
+    const bool on = s_touchLocks == 0 || s_touchesKeptOpen > 0;
+    touchDispatcher()->setDispatchEvents(on);
+    return on;
 }
 
 void showPressed(gx::GxNode* normal, gx::GxNode* pressed, bool down) {
@@ -85,8 +98,7 @@ gx::GxSpriteFrame* CommonUtils::getSpriteFrame(const char* name) {
 
 void CommonUtils::lockTouches() {
     ++s_touchLocks;
-    touchDispatcher()->setDispatchEvents(false);
-    if (s_touchLocks == 1) {
+    if (!applyTouchDispatch() && s_touchLocks == 1) {
         touchDispatcher()->cancelClaimedTouches();
     }
 }
@@ -97,11 +109,44 @@ void CommonUtils::unlockTouches() {
         return;
     }
     s_touchLocks = 0;
-    touchDispatcher()->setDispatchEvents(true);
+    applyTouchDispatch();
+}
+
+void CommonUtils::keepTouchesOpen() {
+    ++s_touchesKeptOpen;
+    applyTouchDispatch();
+}
+
+void CommonUtils::stopKeepingTouchesOpen() {
+    if (s_touchesKeptOpen > 0) {
+        --s_touchesKeptOpen;
+    }
+    // Held touches would wait for ends that never come once delivery goes off.
+    if (!applyTouchDispatch() && s_touchesKeptOpen == 0) {
+        touchDispatcher()->cancelClaimedTouches();
+    }
 }
 
 int CommonUtils::getTouchLockCount() {
     return s_touchLocks;
+}
+
+int CommonUtils::priorityBefore(int priority, int steps) {
+    return static_cast<int>(std::max<long long>(INT_MIN, static_cast<long long>(priority) - steps));
+}
+
+bool CommonUtils::closeWindowIfTop(gx::GxLayer* window) {
+    WindowManager* windows = WindowManager::getInstance();
+    const WindowManager::WindowStack& stack = windows->getWindows(windows->getCurrentPage());
+    if (stack.empty() || stack.back()->getLayer() != window) {
+        return false;
+    }
+    windows->popWindow(nullptr);
+    return true;
+}
+
+gx::GxRect CommonUtils::boxInParent(gx::GxNode* holder, gx::GxNode* inner) {
+    return gx::GxRectApplyAffineTransform(inner->boundingBox(), holder->nodeToParentTransform());
 }
 
 gx::GxLabelTTF* CommonUtils::centredLabel(const std::string& text, float size, float width,

@@ -10,6 +10,7 @@
 
 namespace gx {
 class GxLabelTTF;
+class GxLayer;
 class GxNode;
 class GxSpriteFrame;
 }  // namespace gx
@@ -39,13 +40,27 @@ public:
     // engine's 2x2 white texture: never null.
     static gx::GxSpriteFrame* getSpriteFrame(const char* name);
 
-    // One touch lock more: while any is held the director's touch dispatcher delivers no touch. The
-    // first also cancels every touch a delegate has claimed, whose end would otherwise never come.
+    // One touch lock more: while any is held the director's touch dispatcher delivers no touch (unless a
+    // popup keeps touches open). The first also cancels every touch a delegate has claimed, whose end
+    // would otherwise never come.
     static void lockTouches();
     // One touch lock less; touches flow again when the last one goes. An extra unlock changes nothing.
     static void unlockTouches();
     // The locks held now.
     static int getTouchLockCount();
+    // For popups that must answer under any lock (the retry popup): touches are delivered whatever locks
+    // are held until as many stopKeepingTouchesOpen as keepTouchesOpen have come; then the locks decide
+    // again.
+    static void keepTouchesOpen();
+    static void stopKeepingTouchesOpen();
+
+    // The touch priority steps before priority (asked that much earlier), held at the smallest int.
+    static int priorityBefore(int priority, int steps);
+    // Closes the current page's top window when it is window: a popup closing itself never takes another
+    // window down in its place. False when it was not the top.
+    static bool closeWindowIfTop(gx::GxLayer* window);
+    // The bounding box of inner, a child of holder, in holder's parent's space.
+    static gx::GxRect boxInParent(gx::GxNode* holder, gx::GxNode* inner);
 
     // The font of the game's dialogs and plates.
     static constexpr const char* kDialogFont = "FZDaHei-B02S";

@@ -97,6 +97,9 @@ constexpr gxColor4B kEmblemBack{40, 112, 88, 255};
 constexpr gxColor4B kDot{226, 214, 180, 255};
 // The battle conversation's frame along the bottom of the screen.
 constexpr gxColor4B kConversationFrame{18, 22, 46, 255};
+// The popups' frame and button: their left part, through the test window's viewport (y 10 to 52).
+constexpr gxColor4B kPopupFrame{52, 30, 22, 255};
+constexpr gxColor4B kPopupButton{120, 28, 24, 255};
 
 // The whole game on the test window, as a player starts it: the store's stand-in logs in with a demo
 // player's token and the local server answers from the sample pack's demo replies, as scripts/run.sh has
@@ -277,13 +280,26 @@ TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
     GxInputScript pressAgain;
     pressAgain.tap({480, 62}).wait(10);
     play(pressAgain);
+
+    // The explore data fails once with a server error: the retry popup shows, and its button sends again.
+    FakeGameRequest explore;
+    explore.action = "User/GetExplore";
+    m_server->script("User/GetExplore", {FakeGameReply::httpError(500), *m_server->demoReply(explore)});
     release.set_value();
+    GxInputScript toRetry;
+    toRetry.waitFor("the retry popup", [] { return findInScene<CLayerRetry>() != nullptr; }).wait(2);
+    ASSERT_TRUE(play(toRetry)) << toRetry.failure()
+                               << "; sent: " << ::testing::PrintToString(m_server->actions());
+    EXPECT_TRUE(shownPixelNear(26, 30, kPopupFrame)) << "the retry popup's frame";
+    EXPECT_TRUE(shownPixelNear(28, 26, kPopupButton)) << "its button";
 
     GxInputScript toTown;
-    toTown.waitFor("the town", inTown).wait(30);
+    toTown.tap({480, 254}).waitFor("the town", inTown).wait(30);
     ASSERT_TRUE(play(toTown)) << toTown.failure()
                               << "; sent: " << ::testing::PrintToString(m_server->actions());
     EXPECT_EQ(m_server->requests("User/CreatUser").size(), 1u) << "the press during the wait was not taken";
+    EXPECT_EQ(m_server->requests("User/GetExplore").size(), 2u) << "sent again once";
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
     EXPECT_EQ(findInScene<UpdateLayer>(), nullptr) << "the start screen has gone";
     EXPECT_EQ(DB_User::getInstance()->getName(), "主公") << "the demo player's login data";
     EXPECT_NE(findInScene<GameGuideLayer>(), nullptr) << "a new player's first chapter";

@@ -10,7 +10,6 @@
 #include "Classes/data/VipLevelTable.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/WebEvent.h"
-#include "Classes/shell/DialogData.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/WindowManager.h"
@@ -21,6 +20,7 @@
 #include "Classes/ui/CLayerRetry.h"
 #include "engine/GxScheduler.h"
 #include "engine/files/GxFileUtils.h"
+#include "engine/labels/GxLabelTTF.h"
 #include "tests/support/GameServerFixture.h"
 
 namespace gx::test {
@@ -84,7 +84,7 @@ protected:
         m_server.reply("User/BuyEn", reply);
         WindowManager::getInstance()->buyEnergy();
         ASSERT_NE(confirmation(), nullptr);
-        confirmation()->confirm();
+        confirmation()->onConfirm();
         EXPECT_EQ(confirmation(), nullptr) << "confirming closes the window";
         ASSERT_TRUE(waitForAnswers());
     }
@@ -111,7 +111,7 @@ TEST_F(BuyEnergyTest, TheConfirmationShowsTheDaysPrice) {
         ASSERT_NE(confirmation(), nullptr);
         EXPECT_EQ(confirmation()->getMessage(), c.text);
         EXPECT_EQ(confirmation()->getTitle(), "购买体力");
-        confirmation()->cancel();
+        confirmation()->onCancel();
         EXPECT_EQ(confirmation(), nullptr);
     }
     EXPECT_EQ(m_server.requestCount(), 0u) << "cancelling sends nothing";
@@ -138,13 +138,20 @@ TEST_F(BuyEnergyTest, NothingIsOfferedAtTheCapOrWithThePurchasesUsedUp) {
     WindowManager::getInstance()->buyEnergy();
     const std::vector<BaseDialog*> prompts = childrenOf<BaseDialog>(page());
     ASSERT_EQ(prompts.size(), 1u);
-    EXPECT_EQ(prompts[0]->getData()->message, "今日体力次数已用尽，提升VIP等级可获得更多次数，是否充值？");
-    EXPECT_EQ(prompts[0]->getData()->title, "充值提醒");
-    EXPECT_EQ(prompts[0]->getData()->confirmText, "充值");
+    EXPECT_EQ(std::string(prompts[0]->getTextLabel()->getString()),
+              "今日体力次数已用尽，提升VIP等级可获得更多次数，是否充值？");
+    EXPECT_EQ(std::string(prompts[0]->getTitleLabel()->getString()), "充值提醒");
+    EXPECT_EQ(std::string(prompts[0]->getOkLabel()->getString()), "充值");
     EXPECT_EQ(prompts[0]->getTouchPriority(), -2147483645);
     EXPECT_EQ(prompts[0]->getZOrder(), 2147483646);
     EXPECT_TRUE(WindowManager::getInstance()->getWindows(GAME_SCENE_LOADING).empty()) << "not a window";
-    prompts[0]->confirm();
+    prompts[0]->onOk();
+    // The prompt shrinks away (an action's first step only starts its clock), then says what its button
+    // does.
+    director()->getScheduler()->update(0.0f);
+    director()->getScheduler()->update(0.1f);
+    EXPECT_NE(toasts().back(), "充值功能暂未开放") << "not before the shrink has ended";
+    director()->getScheduler()->update(0.1f);
     EXPECT_TRUE(childrenOf<BaseDialog>(page()).empty());
     EXPECT_EQ(toasts().back(), "充值功能暂未开放");
     EXPECT_EQ(m_server.requestCount(), 0u);
@@ -187,8 +194,8 @@ TEST_F(BuyEnergyTest, TheServersRefusalsAreToldToThePlayer) {
     buy(FakeGameReply::status('0', "3"));
     const std::vector<BaseDialog*> prompts = childrenOf<BaseDialog>(page());
     ASSERT_EQ(prompts.size(), 1u);
-    EXPECT_EQ(prompts[0]->getData()->message, "命石不足，是否充值？");
-    EXPECT_EQ(prompts[0]->getData()->title, "充值提醒");
+    EXPECT_EQ(std::string(prompts[0]->getTextLabel()->getString()), "命石不足，是否充值？");
+    EXPECT_EQ(std::string(prompts[0]->getTitleLabel()->getString()), "充值提醒");
     EXPECT_EQ(prompts[0]->getTouchPriority(), -2147483645);
     EXPECT_EQ(prompts[0]->getZOrder(), 2147483646);
     EXPECT_EQ(toasts().size(), 3u);
@@ -203,7 +210,7 @@ TEST_F(BuyEnergyTest, AServerErrorOffersTheSamePurchaseAgain) {
     m_server.script("User/BuyEn", {FakeGameReply::httpError(500), FakeGameReply::success("160#0#1")});
     WindowManager::getInstance()->buyEnergy();
     ASSERT_NE(confirmation(), nullptr);
-    confirmation()->confirm();
+    confirmation()->onConfirm();
     ASSERT_TRUE(waitForAnswers());
     const std::vector<CLayerRetry*> shown = popups();
     ASSERT_EQ(shown.size(), 1u);

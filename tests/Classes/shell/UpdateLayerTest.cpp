@@ -232,7 +232,7 @@ TEST_F(UpdateLayerTest, ThreeImagePackagesAreOfferedCountedAndInstalled) {
     EXPECT_EQ(dialog()->getMessage(), "更新包数：3\n数据总量：3.500MB\n是否更新?");
     EXPECT_FALSE(dialog()->getPopWindowOnClose());
 
-    dialog()->confirm();
+    dialog()->onConfirm();
     EXPECT_EQ(status(), "1/3");
     EXPECT_EQ(m_layer->getActionButton(), nullptr) << "no button during the download";
     m_statuses = {status()};
@@ -251,14 +251,14 @@ TEST_F(UpdateLayerTest, AFailedPackageIsRetriedAloneAfterTheDialog) {
     m_failOnce = {"/ios/2.zip"};
     startLoggedIn();
     pressButton();
-    dialog()->confirm();
+    dialog()->onConfirm();
     ASSERT_TRUE(stepUntil([this] { return status() == "连接失败"; }));
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->getMessage(), "连接失败，是否再次尝试?");
     EXPECT_EQ(dialog()->getTitle(), "网络错误");
     EXPECT_EQ(m_layer->getCurrentPackage(), 2);
 
-    dialog()->confirm();
+    dialog()->onConfirm();
     EXPECT_EQ(status(), "2/3");
     ASSERT_TRUE(stepUntil([this] { return status() == "更新完成"; }));
     EXPECT_EQ(downloads("/ios/1.zip"), 1) << "the first package stays installed";
@@ -271,7 +271,7 @@ TEST_F(UpdateLayerTest, CancellingTheDetailsKeepsTheUpdateButton) {
     startLoggedIn();
     pressButton();
     ASSERT_NE(dialog(), nullptr);
-    dialog()->cancel();
+    dialog()->onCancel();
     advance(2 * kStep);
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_EQ(caption(), "更新游戏");
@@ -289,7 +289,7 @@ TEST_F(UpdateLayerTest, AFailedOrUnreadableCheckOffersToCheckAgain) {
         EXPECT_EQ(status(), "连接失败");
         ASSERT_NE(dialog(), nullptr);
         EXPECT_EQ(m_layer->getActionButton(), nullptr);
-        dialog()->confirm();
+        dialog()->onConfirm();
         EXPECT_TRUE(startButtonShown());
         advance(2 * kStep);
         EXPECT_EQ(dialog(), nullptr);

@@ -7,8 +7,8 @@
 
 #include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/ui/ButtonNormal.h"
 #include "Classes/ui/CItemAvatar.h"
-#include "Classes/ui/CommonControls.h"
 #include "Classes/ui/HoverFrame.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/base/GxArray.h"
@@ -96,7 +96,7 @@ TEST_F(CLayerReceiveItemWindowTest, OneCurrencyEntryHasOneRowBesideItsIcon) {
     EXPECT_STREQ(title(window)->getString(), "每日签到奖励");
     EXPECT_FLOAT_EQ(title(window)->getPositionY(), 88.0f);
     EXPECT_TRUE(okButton(window)->getPosition().equals(GxPoint(0.0f, -75.0f)));
-    EXPECT_STREQ(okButton(window)->getTitle()->getString(), "确定");
+    EXPECT_STREQ(okButton(window)->getTitleLabel()->getString(), "确定");
 
     GxLabelTTF* row = labelShowing(window, "x 150");
     ASSERT_NE(row, nullptr);

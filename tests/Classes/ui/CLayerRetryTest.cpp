@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <vector>
 
+#include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameScene.h"
+#include "Classes/ui/ButtonNormal.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
 #include "engine/actions/GxCallFunc.h"
@@ -14,7 +18,8 @@
 #include "engine/base/GxString.h"
 #include "engine/input/GxTouch.h"
 #include "engine/input/GxTouchDispatcher.h"
-#include "tests/support/GameFixture.h"
+#include "extensions/controls/GxControlButton.h"
+#include "tests/support/PopupFixture.h"
 
 namespace gx::test {
 namespace {
@@ -31,16 +36,14 @@ public:
     int removeByTag = 0;
 };
 
-class CLayerRetryTest : public GameFixture {
+class CLayerRetryTest : public PopupFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        director()->runWithScene(GameScene::getInstance());
-        refresh(2);
+        PopupFixture::SetUp();
         m_pressed = new Pressed();
     }
     void TearDown() override {
-        GameFixture::TearDown();
+        PopupFixture::TearDown();
         m_pressed->release();
     }
 
@@ -133,10 +136,81 @@ TEST_F(CLayerRetryTest, OnlyATapOnTheButtonPressesIt) {
     EXPECT_EQ(popup->getParent(), nullptr);
 }
 
+TEST_F(CLayerRetryTest, SoundsAndReportsItsPress) {
+    CLayerRetry* popup = make(GxString::create("m#t"), pressAction());
+    EXPECT_EQ(sounds(), std::vector<std::string>{"popup_window"});
+    GameScene::getInstance()->addChild(popup, GameScene::kPopupZOrder);
+    m_fingers.tap(centreOf(popup->getButtonBox()));
+    EXPECT_EQ(m_pressed->presses, 1);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"click_normal"});
+    EXPECT_EQ(GameGuideManager::getInstance()->getReportedNames(), std::vector<std::string>{"select"});
+}
+
+// The request core's popups come with the priority -2147483545; one that came with a later priority would
+// otherwise have a button behind the popup itself.
+TEST_F(CLayerRetryTest, ItsButtonAlwaysComesBeforeThePopup) {
+    struct Case {
+        int given;
+        int button;
+    };
+    for (const Case& c : {Case{-2147483545, -2147483645}, Case{CLayerRetry::kTouchPriority, INT_MIN},
+                          Case{-5, INT_MIN}, Case{INT_MIN, INT_MIN}}) {
+        CLayerRetry* popup = CLayerRetry::create(makeArray(GxString::create("m")), c.given);
+        EXPECT_EQ(popup->getButton()->getTouchPriority(), c.button) << c.given;
+        EXPECT_LT(popup->getButton()->getButton()->getTouchPriority(), CLayerRetry::kTouchPriority);
+        EXPECT_EQ(popup->getTouchPriority(), CLayerRetry::kTouchPriority);
+    }
+}
+
+TEST_F(CLayerRetryTest, UnderTwoLocksItCanBePressedAndTheLocksHoldAgainWhenTheLastPopupGoes) {
+    CommonUtils::lockTouches();
+    CommonUtils::lockTouches();
+    CLayerRetry* first = make(GxString::create("m#t"), pressAction());
+    CLayerRetry* second = make(GxString::create("m#t"));
+    GameScene::getInstance()->addChild(first, GameScene::kPopupZOrder);
+    GameScene::getInstance()->addChild(second, GameScene::kPopupZOrder);
+    m_fingers.tap(centreOf(second->getButtonBox()));
+    EXPECT_EQ(second->getParent(), nullptr);
+    EXPECT_TRUE(director()->getTouchDispatcher()->isDispatchEvents()) << "another popup is still shown";
+    m_fingers.tap(centreOf(first->getButtonBox()));
+    EXPECT_EQ(m_pressed->presses, 1);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_FALSE(offerTouch()) << "the locks are held still";
+    CommonUtils::unlockTouches();
+    EXPECT_FALSE(offerTouch());
+    CommonUtils::unlockTouches();
+    EXPECT_TRUE(offerTouch());
+}
+
+TEST_F(CLayerRetryTest, DrawsTheSharedPanelWithOneButtonInTheMiddle) {
+    GameScene::getInstance()->addChild(make(GxString::create("m#t")), GameScene::kPopupZOrder);
+    refresh(2);
+    // As the sample pack draws them (scripts/sample-pictures.py), through the test window's viewport (y 10
+    // to 52): the frame between the message and the button, the button's left part.
+    EXPECT_TRUE(shownPixelNear(26, 30, gxColor4B{52, 30, 22, 255})) << "the frame";
+    EXPECT_TRUE(shownPixelNear(28, 26, gxColor4B{120, 28, 24, 255})) << "the button";
+}
+
 TEST_F(CLayerRetryTest, WithoutAnActionTheButtonOnlyCloses) {
     CLayerRetry* popup = make(GxString::create("m"));
     GameScene::getInstance()->addChild(popup, GameScene::kPopupZOrder);
     popup->onRetry();
+    EXPECT_EQ(popup->getParent(), nullptr);
+}
+
+TEST_F(CLayerRetryTest, AWayOutStandsLeftOfTheButtonAndIsPressedAlike) {
+    CLayerRetry* popup = make(GxString::create("m#t"));
+    const float middle = centreOf(popup->getButtonBox()).x;
+    popup->addWayOut(pressAction(), "放弃");
+    popup->addWayOut(pressAction(), "again");
+    EXPECT_EQ(popup->getWayOutTitle(), "放弃") << "one way out per popup";
+    EXPECT_FLOAT_EQ(centreOf(popup->getButtonBox()).x, middle + 125.0f);
+    EXPECT_FLOAT_EQ(centreOf(popup->getWayOutBox()).x, middle - 125.0f);
+    GameScene::getInstance()->addChild(popup, GameScene::kPopupZOrder);
+    sounds();
+    m_fingers.tap(centreOf(popup->getWayOutBox()));
+    EXPECT_EQ(m_pressed->presses, 1);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"click_normal"});
     EXPECT_EQ(popup->getParent(), nullptr);
 }
 
