@@ -473,6 +473,26 @@ def tutorial_pictures():
     }
 
 
+def legion_pictures():
+    """The legion screens' pictures, in Uncompressed/: the general selector's backdrop, panel (stretched
+    between 382-pixel end caps), back and option buttons; the legion cards' backgrounds (filled and empty),
+    name plate and the leader's and the chosen general's marks (the cards' buttons are the dialogs')."""
+    wood = (52, 30, 22)
+    return {
+        "Uncompressed/zhu_jie_mian_bei_jing.png": lambda: framed(960, 640, DUSK, BRONZE, 6, 0),
+        "Uncompressed/jun_tan_bian_bei_jing.png": lambda: framed(800, 80, wood, GOLD),
+        "Uncompressed/zhu_jie_mian_fan_hui_an.png": lambda: diamond_plate(74, LACQUER, GOLD, 2, 6),
+        "Uncompressed/zhu_jie_mian_fan_hui_an_down.png": lambda: diamond_plate(74, EMBER, GOLD, 2, 6),
+        "Uncompressed/jun_tan_bian_hui_an_niu_up.png": lambda: framed(120, 75, STONE, GOLD),
+        "Uncompressed/jun_tan_bian_hui_an_niu_down.png": lambda: framed(120, 75, EMBER, GOLD),
+        "Uncompressed/jun_tan_bian_bei_jing_1.png": lambda: framed(158, 505, wood, BRONZE),
+        "Uncompressed/jun_tan_bian_bei_jing_2.png": lambda: framed(160, 36, LACQUER, GOLD, 2, 0),
+        "Uncompressed/jun_tan_bian_bei_jing_3.png": lambda: framed(158, 505, NIGHT, STONE),
+        "Uncompressed/jun_tan_bian_zhu_jiang_zi.png": lambda: diamond_plate(40, LACQUER, GOLD, 2, 5),
+        "Uncompressed/xuan_zhe_zhong_zi.png": lambda: diamond_plate(48, JADE, IVORY, 2, 6),
+    }
+
+
 def battleground(canvas, top, sky, ground, feature):
     """One 960 x 640 battle background from row top: sky, ground from two thirds down, and a feature
     drawn over the horizon."""
@@ -748,6 +768,7 @@ PICTURES = {
     **item_pictures(),
     **card_dialog_pictures(),
     **general_pictures(),
+    **legion_pictures(),
 }
 
 

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -333,6 +334,18 @@ TEST_F(DB_UserLoginTest, TheReturningDemoPlayerHasTheLegionsAndTheBagOfTheNewOne
     }
     std::vector<int> generals;
     EXPECT_GE(BagManager::getInstance()->collectGenerals(generals, 0), 5);
+    // The general selector's filters and orders have something to tell apart.
+    std::set<int> troopTypes;
+    std::set<int> acquired;
+    std::set<int> levels;
+    for (const int general : generals) {
+        troopTypes.insert(GeneralTable::getInstance()->find(general)->getType2());
+        acquired.insert(BagManager::getInstance()->findItem(general)->value);
+        levels.insert(GeneralStateStore::getInstance()->getLevel(general));
+    }
+    EXPECT_EQ(troopTypes, (std::set<int>{11, 12, 13, 14}));
+    EXPECT_EQ(acquired.size(), generals.size()) << "each obtained at its own time";
+    EXPECT_EQ(levels.size(), generals.size()) << "each at its own level";
     for (int index = 0; index < 3; ++index) {
         std::vector<int> placed;
         ASSERT_TRUE(CFormationConfig::getInstance()->getArmyGeneralIds(index, placed));
