@@ -14,6 +14,7 @@
 #include "engine/input/GxTouchDispatcher.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/sprites/GxSprite.h"
+#include "extensions/nineslice/GxScale9Sprite.h"
 
 namespace {
 
@@ -96,8 +97,13 @@ void LegionGeneralCell::updateCell(int generalId, int isLeader) {
     label(m_content, intToString(general ? general->getPower() : 0), 25.0f, kValueColour,
           gx::GxPoint(110.0f, 82.0f));
 
-    placed(m_content, m_buttonDisabled ? "wu_jiang_xin_an_niu_hui.png" : "wu_jiang_xin_an_niu_up.png",
-           kButtonCentre, 2);
+    // The dialogs' button picture, stretched to the card's button.
+    if (gx::extension::GxScale9Sprite* button = gx::extension::GxScale9Sprite::create(
+            m_buttonDisabled ? "wu_jiang_xin_an_niu_hui.png" : "wu_jiang_xin_an_niu_up.png")) {
+        button->setContentSize(kButtonSize);
+        button->setPosition(kButtonCentre);
+        m_content->addChild(button, 2);
+    }
     label(m_content, getButtonTitle(), 28.0f, gx::gxColor3B{255, 255, 255}, kButtonCentre);
     m_state = kFilled;
 }
