@@ -236,24 +236,25 @@ TEST_F(CLayerGeneralSelectorTest, TheOptionButtonsOpenTheirPopups) {
     CLayerGeneralSelector* selector = open(0);
     ASSERT_NE(selector, nullptr);
     struct Case {
-        void (CLayerGeneralSelector::*open)(GxObject*, unsigned int);
+        GxPoint button;
         bool (*isPopup)(GxLayer*);
     };
     const Case cases[] = {
-        {&CLayerGeneralSelector::openTroopTypeFilter,
+        {CLayerGeneralSelector::troopButtonCentre(),
          [](GxLayer* l) { return dynamic_cast<CLayerFilterToopType*>(l) != nullptr; }},
-        {&CLayerGeneralSelector::openSuitFilter,
+        {CLayerGeneralSelector::suitButtonCentre(),
          [](GxLayer* l) { return dynamic_cast<CLayerFilterProperty*>(l) != nullptr; }},
-        {&CLayerGeneralSelector::openSortChoice,
+        {CLayerGeneralSelector::sortButtonCentre(),
          [](GxLayer* l) { return dynamic_cast<CLayerSortTrain*>(l) != nullptr; }},
     };
+    GxFingers fingers;
     for (const Case& c : cases) {
-        (selector->*c.open)(nullptr, 0);
+        fingers.tap(c.button);
         EXPECT_TRUE(c.isPopup(topWindow()));
         windows()->popWindow(nullptr);
         EXPECT_EQ(topWindow(), selector);
     }
-    selector->onBack(nullptr, 0);
+    fingers.tap(CLayerGeneralSelector::backButtonCentre());
     EXPECT_EQ(topWindow(), nullptr);
 }
 
