@@ -65,7 +65,9 @@ public:
             GeneralStateStore::getInstance()->setLevel(id, 1 + i % 60);
             // Every third general has no information record: his table rarity counts.
             if (i % 3 != 0) {
-                GeneralInfoManager::getInstance()->refresh(id, 1)->rarity = i % 6;
+                GeneralInfoManager::getInstance()
+                    ->refresh(id, GeneralInfoManager::kReasonGeneralObtained)
+                    ->rarity = i % 6;
             }
         }
         BagManager::getInstance()->init(bag);

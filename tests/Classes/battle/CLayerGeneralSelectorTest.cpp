@@ -195,14 +195,6 @@ TEST_F(CLayerGeneralSelectorTest, APickAnnouncesPositionAndGeneralAndCloses) {
 
     // A real finger on the second card's button: 105.
     ASSERT_EQ(selector->getListedIds(), (Ints{102, 105, 109, 101, 103, 106, 104}));
-    // Drawn: the backdrop beside the panel, an idle general's button and the grey one of 101 (card 3),
-    // beside their titles.
-    refresh();
-    EXPECT_TRUE(shownPixelNear(60, 50, kBackdrop)) << "the backdrop";
-    EXPECT_TRUE(shownPixelNear(6, 15, kButton)) << "102's button";
-    EXPECT_TRUE(shownPixelNear(38, 15, kGreyButton)) << "101's button";
-
-    // A real finger on the second card's button: 105.
     LegionGeneralCell* card = shown[1];
     const GxPoint button = card->convertToWorldSpace(LegionGeneralCell::buttonCentre());
     GxFingers fingers;

@@ -64,7 +64,9 @@ protected:
         }
         const std::pair<int, int> rarities[] = {{101, 2}, {103, 2}, {104, 5}, {105, 1}, {106, 4}};
         for (const auto& [id, rarity] : rarities) {
-            GeneralInfoManager::getInstance()->refresh(id, 1)->rarity = rarity;
+            GeneralInfoManager::getInstance()
+                ->refresh(id, GeneralInfoManager::kReasonGeneralObtained)
+                ->rarity = rarity;
         }
     }
 
