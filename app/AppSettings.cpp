@@ -370,18 +370,18 @@ bool applyGameSettings(const AppSettings& settings, std::unique_ptr<FakeGameServ
     const std::string root = gx::GxResourceRoot::getPath();
     server->loadDemoReplies(root + kDemoRepliesFolder);
     SocialPeer::install(*server);
-    // Each demo player's card actions start from its login; the server outlives its routes.
+    // Each demo player's card actions and legions start from its login; the server outlives its routes.
     FakeGameServer* demo = server.get();
-    CardPeer::install(*server,
-                      std::make_shared<CardPeer>(root + kTablesFolder, [demo](const std::string& account) {
-                          FakeGameRequest login;
-                          login.action = kLoginAction;
-                          login.params["userid"] = account;
-                          const std::optional<FakeGameReply> reply = demo->demoReply(login);
-                          return reply ? reply->body : std::string();
-                      }));
+    const auto login = [demo](const std::string& account) {
+        FakeGameRequest request;
+        request.action = kLoginAction;
+        request.params["userid"] = account;
+        const std::optional<FakeGameReply> reply = demo->demoReply(request);
+        return reply ? reply->body : std::string();
+    };
+    CardPeer::install(*server, std::make_shared<CardPeer>(root + kTablesFolder, login));
     // The demo accounts' battles are decided by rules of ours.
-    BattlePeer::install(*server, std::make_shared<BattlePeer>(root + kTablesFolder));
+    BattlePeer::install(*server, std::make_shared<BattlePeer>(root + kTablesFolder, login));
     setServerAddress(server->address());
     *localServer = std::move(server);
     return true;

@@ -6,6 +6,7 @@
 #include "Classes/base/TextUtils.h"
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/EnemyTable.h"
+#include "Classes/data/GeneralTable.h"
 
 namespace {
 
@@ -16,6 +17,14 @@ constexpr const char* kTurnAction = "user/battle_pve1";
 constexpr const char* kScoresAction = "user/getscores";
 constexpr const char* kEndAction = "user/endbattle";
 constexpr const char* kLeaveAction = "user/cancelbattle1";
+constexpr const char* kChooseLegionAction = "User/ChangeBattleArray";
+constexpr const char* kEditLegionAction = "User/EditBattleArray";
+
+// The login data's fields the legions come from.
+constexpr size_t kItemsField = 9;
+constexpr size_t kSelectedLegionField = 10;
+constexpr size_t kLegionsField = 11;
+constexpr int kLegionPositions = 5;
 
 constexpr int kScoreBattleType = 2;
 constexpr int kDamagePerNumber = 30;
@@ -45,13 +54,14 @@ std::string joined(const std::vector<std::string>& items, const char* separator)
 
 }  // namespace
 
-BattlePeer::BattlePeer(std::string dataFolder) : m_dataFolder(std::move(dataFolder)) {}
+BattlePeer::BattlePeer(std::string dataFolder, LoginSource login)
+    : m_dataFolder(std::move(dataFolder)), m_login(std::move(login)) {}
 
 BattlePeer::~BattlePeer() = default;
 
 void BattlePeer::install(FakeGameServer& server, const std::shared_ptr<BattlePeer>& peer) {
     for (const char* action : {kStateAction, kCreateAction, kChallengeAction, kTurnAction, kScoresAction,
-                               kEndAction, kLeaveAction}) {
+                               kEndAction, kLeaveAction, kChooseLegionAction, kEditLegionAction}) {
         server.route(action, [peer](const FakeGameRequest& request) { return peer->answer(request); });
     }
 }
@@ -62,6 +72,7 @@ void BattlePeer::loadTables() {
     }
     m_stages = std::make_unique<BattleStageTable>(m_dataFolder + "t_battleinfo.xml");
     m_enemies = std::make_unique<EnemyTable>(m_dataFolder + "t_enemy.xml");
+    m_generals = std::make_unique<GeneralTable>(m_dataFolder + "t_general.xml");
     m_loaded = true;
 }
 
@@ -80,6 +91,12 @@ FakeGameReply BattlePeer::answer(const FakeGameRequest& request) {
         m_battles.erase(account);
         return FakeGameReply::success("0");
     }
+    if (action == kChooseLegionAction) {
+        return chooseLegion(account, request.params);
+    }
+    if (action == kEditLegionAction) {
+        return editLegion(account, request.params);
+    }
     const auto found = m_battles.find(account);
     if (found == m_battles.end()) {
         return refused();
@@ -96,6 +113,73 @@ FakeGameReply BattlePeer::answer(const FakeGameRequest& request) {
         return FakeGameReply::success("0");
     }
     return refused();
+}
+
+std::string BattlePeer::getLegion(const std::string& account, int index) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    loadTables();
+    return index >= 0 && index < kLegions ? legionsOf(account).strings[index] : std::string();
+}
+
+int BattlePeer::getSelectedLegion(const std::string& account) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    loadTables();
+    return legionsOf(account).selected;
+}
+
+BattlePeer::Legions& BattlePeer::legionsOf(const std::string& account) {
+    const auto found = m_legions.find(account);
+    if (found != m_legions.end()) {
+        return found->second;
+    }
+    Legions& legions = m_legions[account];
+    const std::vector<std::string> field = PeerLogin::fields(m_login, account);
+    if (field.size() <= kLegionsField) {
+        return legions;
+    }
+    forEachField(field[kItemsField], "#", [&](std::string_view entry) {
+        const std::vector<int> numbers = splitToInts(entry, ",");
+        if (numbers.size() > 1 && numbers[1] > 0 && m_generals->find(numbers[0])) {
+            legions.generals.push_back(numbers[0]);
+        }
+    });
+    const std::vector<std::string> strings = splitString(field[kLegionsField], "#");
+    for (size_t i = 0; i < strings.size() && i < legions.strings.size(); ++i) {
+        legions.strings[i] = strings[i];
+    }
+    legions.selected = std::clamp(stringToInt(field[kSelectedLegionField]), 0, kLegions - 1);
+    return legions;
+}
+
+FakeGameReply BattlePeer::chooseLegion(const std::string& account, const Params& params) {
+    int index = -1;
+    if (!parseLeadingInt(param(params, "id"), index) || index < 0 || index >= kLegions) {
+        return refused();
+    }
+    legionsOf(account).selected = index;
+    return FakeGameReply::success(intToString(index));
+}
+
+FakeGameReply BattlePeer::editLegion(const std::string& account, const Params& params) {
+    int index = -1;
+    const std::vector<int> generals = splitToInts(param(params, "info"), "$");
+    if (!parseLeadingInt(param(params, "id"), index) || index < 0 || index >= kLegions ||
+        generals.size() != kLegionPositions) {
+        return refused();
+    }
+    Legions& legions = legionsOf(account);
+    std::vector<std::string> positions;
+    for (size_t i = 0; i < generals.size(); ++i) {
+        const bool owned = std::find(legions.generals.begin(), legions.generals.end(), generals[i]) !=
+                           legions.generals.end();
+        if (!owned ||
+            std::find(generals.begin(), generals.begin() + i, generals[i]) != generals.begin() + i) {
+            return refused();
+        }
+        positions.push_back(intToString(generals[i]) + ",0,0,0");
+    }
+    legions.strings[index] = joined(positions, "$");
+    return FakeGameReply::success(intToString(index));
 }
 
 FakeGameReply BattlePeer::create(const std::string& account, const Params& params) {

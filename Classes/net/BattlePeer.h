@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "Classes/net/FakeGameServer.h"
+#include "Classes/net/PeerLogin.h"
 
 class BattleStageRecord;
 class BattleStageTable;
 class EnemyTable;
+class GeneralTable;
 
 // The battle actions of the local game server: the running battle ("User/GetBattle"), creating a battle
 // ("user/creatbattle_pve1", "User/CreateChallengeBattle_Pve"), a turn ("user/battle_pve1"), the scores
@@ -29,15 +31,24 @@ class EnemyTable;
 // the battle; in a week battle (BattleType 2) a fallen enemy is worth a tenth of its hit points, and the
 // scores are the sum and the cards played. Only a won battle ends.
 //
-// It reads the stage and enemy tables of the data folder itself, at the first request, on the server's
-// thread; every request is answered under its own lock.
+// It also keeps each account's five legions for the run, from its login reply: "User/ChangeBattleArray"
+// ("id", a legion 0 to 4) selects one and answers "1#" and the index; "User/EditBattleArray" ("id", "info":
+// five general ids joined by "$", each owned by the account and none twice) replaces that legion's
+// generals (without troops, which the request does not carry) and answers "1#" and the index.
+//
+// It reads the stage, enemy and general tables of the data folder itself, at the first request, on the
+// server's thread; every request is answered under its own lock.
 class BattlePeer {
 public:
     static constexpr int kArmyHp = 5000;
     static constexpr int kHandSize = 7;
+    static constexpr int kLegions = 5;
 
-    // dataFolder: where "t_battleinfo.xml" and "t_enemy.xml" lie, with its trailing "/".
-    explicit BattlePeer(std::string dataFolder);
+    using LoginSource = PeerLogin::Source;
+
+    // dataFolder: where "t_battleinfo.xml", "t_enemy.xml" and "t_general.xml" lie, with its trailing "/".
+    // Without a login source every account starts with five empty legions and no generals.
+    explicit BattlePeer(std::string dataFolder, LoginSource login = nullptr);
     ~BattlePeer();
     BattlePeer(const BattlePeer&) = delete;
     BattlePeer& operator=(const BattlePeer&) = delete;
@@ -46,6 +57,11 @@ public:
     static void install(FakeGameServer& server, const std::shared_ptr<BattlePeer>& peer);
 
     FakeGameReply answer(const FakeGameRequest& request);
+
+    // The account's legion string as the peer keeps it ("" for an index outside 0 to 4), and its selected
+    // legion.
+    std::string getLegion(const std::string& account, int index);
+    int getSelectedLegion(const std::string& account);
 
 private:
     struct Card {
@@ -70,9 +86,17 @@ private:
         int cardsPlayed = 0;
         bool won = false;
     };
+    struct Legions {
+        std::array<std::string, kLegions> strings;
+        int selected = 0;
+        std::vector<int> generals;
+    };
     using Params = std::map<std::string, std::string>;
 
     void loadTables();
+    Legions& legionsOf(const std::string& account);
+    FakeGameReply chooseLegion(const std::string& account, const Params& params);
+    FakeGameReply editLegion(const std::string& account, const Params& params);
     FakeGameReply create(const std::string& account, const Params& params);
     FakeGameReply playTurn(Battle& battle, const Params& params);
     FakeGameReply runningBattle(const std::string& account) const;
@@ -89,5 +113,8 @@ private:
     bool m_loaded = false;
     std::unique_ptr<BattleStageTable> m_stages;
     std::unique_ptr<EnemyTable> m_enemies;
+    std::unique_ptr<GeneralTable> m_generals;
+    const LoginSource m_login;
     std::map<std::string, Battle> m_battles;
+    std::map<std::string, Legions> m_legions;
 };

@@ -15,6 +15,7 @@
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/data/ItemTable.h"
+#include "Classes/net/PeerLogin.h"
 #include "engine/base/GxLog.h"
 
 namespace {
@@ -104,11 +105,7 @@ void CardPeer::loadTables() {
 
 CardPeer::Account CardPeer::readAccount(const std::string& userId) const {
     Account account;
-    const std::string reply = m_login ? m_login(userId) : std::string();
-    const size_t separator = reply.find('#');
-    const std::vector<std::string> field = splitString(
-        separator == std::string::npos ? std::string_view() : std::string_view(reply).substr(separator + 1),
-        "%");
+    const std::vector<std::string> field = PeerLogin::fields(m_login, userId);
     if (field.size() <= kDetailsField) {
         gx::GxLog("CardPeer: the login reply holds no account; every card action is refused");
         return account;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "Classes/net/FakeGameServer.h"
+#include "Classes/net/PeerLogin.h"
 
 class CGeneral;
 class ExchangeTable;
@@ -31,8 +31,7 @@ class ItemTable;
 // request is answered under its own lock.
 class CardPeer {
 public:
-    // The whole login reply of the account ("userid"): "1#" and the "%"-separated login data.
-    using LoginSource = std::function<std::string(const std::string& account)>;
+    using LoginSource = PeerLogin::Source;
 
     // dataFolder: where "t_iteminfo.xml", "t_general.xml", "t_exchange.xml" and "globalConfig.xml" lie,
     // with its trailing "/".

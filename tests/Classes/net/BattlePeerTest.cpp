@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
+#include "tests/support/GxTempDir.h"
 
 namespace {
 
@@ -26,7 +27,12 @@ protected:
         return ask("user/battle_pve1", {{"stage", "0"}, {"poke", poke}, {"enemy", enemy}}, account);
     }
 
-    BattlePeer m_peer{std::string(GX_RES_DIR) + "/Data/"};
+    static std::string sampleLogin() {
+        return gx::test::gxReadFile(std::string(GX_FIXTURES_DIR) + "/login/GetInfo.txt");
+    }
+
+    BattlePeer m_peer{std::string(GX_RES_DIR) + "/Data/",
+                      [](const std::string& account) { return account == "10001" ? sampleLogin() : ""; }};
 };
 
 // The deck deals the demo legion's general 110001 and his troops 120001 and 120003 in turn, numbers going
@@ -101,6 +107,54 @@ TEST_F(BattlePeerTest, AWeekBattleCountsAFallenEnemysWorth) {
     ASSERT_EQ(scores.size(), 3u);
     EXPECT_GE(stringToInt(scores[1]), 120);
     EXPECT_GE(stringToInt(scores[2]), 5) << "the cards played";
+}
+
+// The legions of each account are kept from its login: the sample one (account 10001: generals 110001,
+// 110002, 110003, 110005, 110012 and 110015; legion 0 selected).
+using BattlePeerLegionTest = BattlePeerTest;
+
+TEST_F(BattlePeerLegionTest, ALegionIsSelectedByItsIndex) {
+    EXPECT_EQ(m_peer.getSelectedLegion("10001"), 0);
+    EXPECT_EQ(ask("User/ChangeBattleArray", {{"id", "2"}}), "1#2");
+    EXPECT_EQ(m_peer.getSelectedLegion("10001"), 2);
+    for (const char* refused : {"5", "-1", "", "two"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(ask("User/ChangeBattleArray", {{"id", refused}}), "0#0");
+    }
+    EXPECT_EQ(m_peer.getSelectedLegion("10001"), 2);
+    EXPECT_EQ(m_peer.getSelectedLegion("10009"), 0) << "an account without a login";
+}
+
+TEST_F(BattlePeerLegionTest, ALegionTakesFiveOwnedGeneralsEachOnce) {
+    const std::string before = m_peer.getLegion("10001", 1);
+    EXPECT_EQ(before, "110002,120001,120002,0$110001,120001,120002,0$110015,120001,0,0$0,0,0,0$0,0,0,0")
+        << "from the login";
+    struct Case {
+        const char* why;
+        const char* id;
+        const char* info;
+    };
+    const Case refused[] = {
+        {"four generals", "1", "110001$110002$110003$110005"},
+        {"an empty position", "1", "110001$110002$110003$110005$0"},
+        {"one twice", "1", "110001$110002$110003$110005$110001"},
+        {"one not owned", "1", "110001$110002$110003$110005$110006"},
+        {"no legion", "5", "110001$110002$110003$110005$110012"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(ask("User/EditBattleArray", {{"id", c.id}, {"info", c.info}}), "0#0");
+    }
+    EXPECT_EQ(m_peer.getLegion("10001", 1), before);
+
+    EXPECT_EQ(ask("User/EditBattleArray", {{"id", "1"}, {"info", "110015$110012$110005$110003$110001"}}),
+              "1#1");
+    EXPECT_EQ(m_peer.getLegion("10001", 1),
+              "110015,0,0,0$110012,0,0,0$110005,0,0,0$110003,0,0,0$110001,0,0,0");
+    EXPECT_EQ(
+        ask("User/EditBattleArray", {{"id", "1"}, {"info", "110015$110012$110005$110003$110001"}}, "10009"),
+        "0#0")
+        << "another account owns none of them";
 }
 
 TEST_F(BattlePeerTest, LeavingForgetsTheBattle) {

@@ -1,0 +1,14 @@
+#include "Classes/net/PeerLogin.h"
+
+#include <string_view>
+
+#include "Classes/base/TextUtils.h"
+
+std::vector<std::string> PeerLogin::fields(const Source& source, const std::string& account) {
+    const std::string reply = source ? source(account) : std::string();
+    const size_t separator = reply.find('#');
+    if (separator == std::string::npos) {
+        return {};
+    }
+    return splitString(std::string_view(reply).substr(separator + 1), "%");
+}
