@@ -490,7 +490,67 @@ def legion_pictures():
         "Uncompressed/jun_tan_bian_bei_jing_3.png": lambda: framed(158, 505, NIGHT, STONE),
         "Uncompressed/jun_tan_bian_zhu_jiang_zi.png": lambda: diamond_plate(40, LACQUER, GOLD, 2, 5),
         "Uncompressed/xuan_zhe_zhong_zi.png": lambda: diamond_plate(48, JADE, IVORY, 2, 6),
+        # The legion editor: the totals bar (a mark before each of power, hit points and defence), the
+        # revert button while it is off, the gold button of the legion choice and its icon; the legion
+        # team selection: its panel (stretched between 385-pixel end caps), a strip's plate (30-pixel
+        # corners) and an empty position's frame.
+        "Uncompressed/jun_tan_bian_bei_chang.png": totals_bar,
+        "Uncompressed/jun_tan_bian_hui_hui_an_niu_disabled.png": lambda: framed(120, 75, (64, 62, 60), STONE),
+        "Uncompressed/jun_tan_bian_huang_an_niu_up.png": lambda: framed(120, 75, BRONZE, GOLD),
+        "Uncompressed/jun_tan_bian_huang_an_niu_down.png": lambda: framed(120, 75, EARTH, GOLD),
+        "Uncompressed/jun_tan_bian_huang_tu_biao.png": lambda: diamond_plate(44, GOLD, LACQUER, 2, 6),
+        "Uncompressed/jun_tan_bian_bei_jing_6.png": lambda: framed(800, 60, wood, GOLD),
+        "Uncompressed/tan_suo_bei_jing_tou_2.png": lambda: framed(80, 80, NIGHT, BRONZE),
+        "Uncompressed/ji_ce_pei_zhi_wu_ping_kuang.png": lambda: framed(84, 84, DUSK, STONE, 4, 2),
     }
+
+
+def totals_bar():
+    """The legion editor's totals bar, 840 x 84: lacquer in a gold rule, with a gold diamond before each
+    of the three numbers (which end at 326, 550 and 768)."""
+    bar = framed(840, 84, LACQUER, GOLD)
+    for x in (190, 430, 650):
+        bar.diamond(x, 42, 22, 5, GOLD)
+    return bar
+
+
+# The strokes of a seven-stroke digit: top, upper right, lower right, bottom, lower left, upper left,
+# middle.
+DIGIT_STROKES = {"0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg", "5": "acdfg",
+                 "6": "acdefg", "7": "abc", "8": "abcdefg", "9": "abcdfg"}
+
+
+def digit(canvas, x, y, width, height, character, colour, thickness):
+    half = height // 2
+    strokes = {"a": (x, y, width, thickness), "d": (x, y + height - thickness, width, thickness),
+               "g": (x, y + half - thickness // 2, width, thickness), "f": (x, y, thickness, half),
+               "b": (x + width - thickness, y, thickness, half), "e": (x, y + half, thickness, height - half),
+               "c": (x + width - thickness, y + half, thickness, height - half)}
+    for stroke in DIGIT_STROKES[character]:
+        canvas.rect(*strokes[stroke], colour)
+
+
+def write_digit_font(name, colour, width=18, height=30, thickness=4, padding=3):
+    """Writes the bitmap font "FNT/<name>.fnt" (the text form) and its page "FNT/<name>.png": the digits 0
+    to 9 as seven-stroke figures of the colour on a clear ground, each in a cell of its own."""
+    cell_width, cell_height = width + 2 * padding, height + 2 * padding
+    page = Canvas(cell_width * 10, cell_height, CLEAR)
+    lines = ['info face="%s" size=%d bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=0 aa=1 '
+             'padding=0,0,0,0 spacing=0,0' % (name, cell_height),
+             "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0"
+             % (cell_height, cell_height - padding, page.width, page.height),
+             'page id=0 file="%s.png"' % name,
+             "chars count=10"]
+    for i, character in enumerate("0123456789"):
+        digit(page, i * cell_width + padding, padding, width, height, character, colour, thickness)
+        lines.append("char id=%d x=%d y=0 width=%d height=%d xoffset=0 yoffset=0 xadvance=%d page=0 chnl=15"
+                     % (ord(character), i * cell_width, cell_width, cell_height, cell_width))
+    folder = os.path.join(RES, "FNT")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name + ".png"), "wb") as f:
+        f.write(page.png())
+    with open(os.path.join(folder, name + ".fnt"), "w") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 def battleground(canvas, top, sky, ground, feature):
@@ -1018,6 +1078,8 @@ def main():
     write_common_skeleton()
     write_effect_skeletons()
     write_effect_sheets()
+    # The legion editor's totals.
+    write_digit_font("num_jun_tuan_02", IVORY)
 
 
 if __name__ == "__main__":

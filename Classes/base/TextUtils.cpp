@@ -105,11 +105,11 @@ std::vector<std::string> splitTrimmed(std::string_view text, std::string_view se
     return pieces;
 }
 
-std::string joinInts(const std::vector<int>& numbers) {
+std::string joinInts(const std::vector<int>& numbers, std::string_view separator) {
     std::string text;
     for (size_t i = 0; i < numbers.size(); ++i) {
         if (i > 0) {
-            text += ',';
+            text += separator;
         }
         text += intToString(numbers[i]);
     }

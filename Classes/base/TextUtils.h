@@ -38,8 +38,8 @@ std::vector<int> splitToInts(std::string_view text, std::string_view separator);
 // either end or between adjacent separators) are dropped; "" and ",," give no pieces.
 std::vector<std::string> splitTrimmed(std::string_view text, std::string_view separators);
 
-// "1,2,3"; the empty list gives "".
-std::string joinInts(const std::vector<int>& numbers);
+// "1,2,3" (or the numbers joined by another separator); the empty list gives "".
+std::string joinInts(const std::vector<int>& numbers, std::string_view separator = ",");
 std::string intToString(int value);
 std::string int64ToString(int64_t value);
 

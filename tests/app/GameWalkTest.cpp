@@ -10,13 +10,22 @@
 #include <vector>
 
 #include "Classes/base/StandInCalls.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/battle/CFormationConfig.h"
+#include "Classes/battle/CLayerGeneralSelector.h"
+#include "Classes/battle/CLayerLegion.h"
+#include "Classes/battle/CLayerLegionGeneralList.h"
+#include "Classes/battle/CLayerLegionListSelect.h"
+#include "Classes/battle/CLayerLegionTeamSel.h"
+#include "Classes/battle/LegionTeamList.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/PVEManager.h"
 #include "Classes/battle/SKAnimationSprite.h"
 #include "Classes/battle/SkeletonRefAnimation.h"
+#include "Classes/data/CGeneral.h"
 #include "Classes/data/DB_User.h"
+#include "Classes/data/GeneralTable.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/shell/CLayerNoticeBoard.h"
 #include "Classes/shell/GameGuideLayer.h"
@@ -25,8 +34,12 @@
 #include "Classes/shell/UpdateLayer.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/COtherPlayer.h"
+#include "Classes/social/LegionGeneralCell.h"
 #include "Classes/social/OtherPlayerInfo.h"
 #include "Classes/ui/CDialogueFrame.h"
+#include "Classes/ui/CItemAvatar.h"
+#include "Classes/ui/CLayerConfirmationDialog.h"
+#include "Classes/ui/CLayerFilterToopType.h"
 #include "Classes/ui/CLayerLoading.h"
 #include "Classes/ui/CLayerRetry.h"
 #include "app/AppController.h"
@@ -40,9 +53,12 @@
 #include "engine/platform/GxEGLViewProtocol.h"
 #include "engine/platform/linux/GxRunLoop.h"
 #include "engine/platform/linux/GxStorePlatform.h"
+#include "extensions/controls/GxControlButton.h"
 #include "extensions/network/GxHttpClient.h"
 #include "extensions/network/GxHttpRequest.h"
 #include "extensions/network/GxHttpResponse.h"
+#include "extensions/scrollview/GxTableView.h"
+#include "extensions/scrollview/GxTableViewCell.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GxInputScript.h"
 
@@ -88,6 +104,7 @@ constexpr gxColor4B kMarchHallRoof{124, 98, 38, 255};
 constexpr gxColor4B kGranaryUnit{120, 54, 36, 255};
 // The same hills, street, roof and general in full light, with no tutorial over the town.
 constexpr gxColor4B kLitTownHills{40, 112, 88, 255};
+constexpr gxColor4B kGreenQuality{72, 168, 72, 255};
 constexpr gxColor4B kLitTownStreet{112, 84, 52, 255};
 constexpr gxColor4B kLitMarchHallRoof{206, 164, 64, 255};
 constexpr gxColor4B kLitGranaryUnit{200, 90, 60, 255};
@@ -165,6 +182,17 @@ protected:
         answer->release();
     }
 
+    // Plays a script that was just made; a failure names what it waited for and what was sent.
+    void playNow(GxInputScript& script) {
+        ASSERT_TRUE(play(script)) << script.failure()
+                                  << "; sent: " << ::testing::PrintToString(m_server->actions());
+    }
+
+    // From the town: the wheel opens the legion editor; the legion is formed anew and saved on the way to
+    // the second legion, whose empty fourth position gets the free cavalry general; the edit is dropped on
+    // leaving.
+    void editTheLegions();
+
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<FakeGameServer> m_server;
     std::unique_ptr<AppController> m_controller;
@@ -197,6 +225,202 @@ bool inTown() {
     WindowManager* windows = WindowManager::getInstance();
     return windows->getCurrentPage() == GAME_SCENE_MAIN && !windows->isSwitching() &&
            findInScene<MainPage>() != nullptr;
+}
+
+// Every node of type T below node, depth first.
+template <class T>
+std::vector<T*> findAllInScene(GxNode* node) {
+    std::vector<T*> found;
+    if (GxArray* children = node->getChildren()) {
+        for (unsigned int i = 0; i < children->count(); ++i) {
+            auto* child = static_cast<GxNode*>(children->objectAtIndex(i));
+            if (auto* typed = dynamic_cast<T*>(child)) {
+                found.push_back(typed);
+            }
+            const std::vector<T*> below = findAllInScene<T>(child);
+            found.insert(found.end(), below.begin(), below.end());
+        }
+    }
+    return found;
+}
+
+// The window on top of the current page's stack, when it is a T.
+template <class T>
+T* topWindowAs() {
+    WindowManager* windows = WindowManager::getInstance();
+    const WindowManager::WindowStack& stack = windows->getWindows(windows->getCurrentPage());
+    return stack.empty() ? nullptr : dynamic_cast<T*>(stack.back()->getLayer());
+}
+
+// The middle of node in design points.
+GxPoint centreOf(GxNode* node) {
+    const GxSize size = node->getContentSize();
+    return node->convertToWorldSpace(GxPoint(size.width / 2.0f, size.height / 2.0f));
+}
+
+GxPoint centreOf(const GxRect& box) {
+    return GxPoint(box.origin.x + box.size.width / 2.0f, box.origin.y + box.size.height / 2.0f);
+}
+
+// The legion card the strip shows at row, or null.
+template <class Strip>
+LegionGeneralCell* cardOf(Strip* strip, unsigned int row) {
+    GxNode* cell = strip ? strip->getTableView()->cellAtIndex(row) : nullptr;
+    const std::vector<LegionGeneralCell*> cards =
+        cell ? findAllInScene<LegionGeneralCell>(cell) : std::vector<LegionGeneralCell*>();
+    return cards.empty() ? nullptr : cards.front();
+}
+
+void GameWalkTest::editTheLegions() {
+    CFormationConfig* legions = CFormationConfig::getInstance();
+    GxInputScript toEditor;
+    toEditor.tap({943, 59})
+        .waitFor("the legion editor", [] { return topWindowAs<CLayerLegion>() != nullptr; })
+        .wait(20);
+    playNow(toEditor);
+    CLayerLegion* editor = topWindowAs<CLayerLegion>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getTitle(), "第一军");
+    EXPECT_EQ(editor->getPowerText(), std::to_string(legions->getCurrentFormation()->getPower()));
+    EXPECT_EQ(editor->getHitPointText(), std::to_string(legions->getCurrentFormation()->getHpSum()));
+
+    // Auto-form, confirmed in its dialog.
+    GxInputScript toAutoDialog;
+    toAutoDialog.tap(CLayerLegion::autoButtonCentre())
+        .waitFor("the auto-form dialog", [] { return topWindowAs<CLayerConfirmationDialog>() != nullptr; })
+        .wait(10);
+    playNow(toAutoDialog);
+    GxInputScript autoForm;
+    autoForm.tap(centreOf(topWindowAs<CLayerConfirmationDialog>()->getConfirmBox()))
+        .waitFor("the editor again", [] { return topWindowAs<CLayerLegion>() != nullptr; })
+        .wait(5);
+    playNow(autoForm);
+    EXPECT_TRUE(legions->isChanged());
+    EXPECT_TRUE(editor->isRevertAvailable());
+    std::vector<int> formed;
+    for (const LegionSlot& slot : legions->getCurrentFormation()->getGeneralSlots()) {
+        formed.push_back(slot.id);
+    }
+
+    // The legion choice: every legion's generals in their frames.
+    GxInputScript toTeams;
+    toTeams.tap(CLayerLegion::teamButtonCentre())
+        .waitFor("the legion team selection", [] { return topWindowAs<CLayerLegionTeamSel>() != nullptr; })
+        .wait(10);
+    playNow(toTeams);
+    CLayerLegionTeamSel* teams = topWindowAs<CLayerLegionTeamSel>();
+    ASSERT_NE(teams, nullptr);
+    std::vector<int> shown;
+    for (CItemAvatar* avatar : findAllInScene<CItemAvatar>(teams)) {
+        shown.push_back(avatar->getItemId());
+        EXPECT_TRUE(avatar->isVisible());
+    }
+    std::vector<int> stored;
+    for (int index = 0; index < CFormationConfig::kArmies; ++index) {
+        std::vector<int> ids;
+        legions->getArmyGeneralIds(index, ids);
+        for (const int id : ids) {
+            if (id != 0) {
+                stored.push_back(id);
+            }
+        }
+    }
+    EXPECT_EQ(shown, stored) << "an icon for every general of the three stored legions";
+    ASSERT_FALSE(findAllInScene<CItemAvatar>(teams).empty());
+    const GxPoint icon = windowPixelOf(findAllInScene<CItemAvatar>(teams).front());
+    EXPECT_TRUE(shownPixelNear(static_cast<int>(icon.x), static_cast<int>(icon.y), kGreenQuality))
+        << "the first icon, in its quality's green";
+
+    // The second legion, with the formed one unsaved: the save dialog over the choice, then the save.
+    const GxPoint second = centreOf(static_cast<GxNode*>(teams->getLegionButtons()->objectAtIndex(1)));
+    GxInputScript toSwitchDialog;
+    toSwitchDialog.tap(second)
+        .waitFor("the save dialog", [] { return topWindowAs<CLayerConfirmationDialog>() != nullptr; })
+        .wait(10);
+    playNow(toSwitchDialog);
+    EXPECT_TRUE(m_server->requests("User/ChangeBattleArray").empty());
+    GxInputScript save;
+    save.tap(centreOf(topWindowAs<CLayerConfirmationDialog>()->getConfirmBox()))
+        .waitFor("the save", [] { return !CFormationConfig::getInstance()->isChanged(); })
+        .wait(5);
+    playNow(save);
+    ASSERT_EQ(m_server->requests("User/EditBattleArray").size(), 1u);
+    const FakeGameRequest saved = m_server->lastRequest("User/EditBattleArray");
+    EXPECT_EQ(saved.params.at("id"), "0");
+    EXPECT_EQ(splitToInts(saved.params.at("info"), "$"), formed) << "the five generals formed";
+    EXPECT_EQ(legions->getFormationString(0), legions->getCurrentFormation()->toString());
+    EXPECT_EQ(topWindowAs<CLayerLegionTeamSel>(), teams) << "the choice stays open";
+
+    GxInputScript toSecond;
+    toSecond.tap(second)
+        .waitFor("the second legion", [] { return topWindowAs<CLayerLegion>() != nullptr; })
+        .wait(5);
+    playNow(toSecond);
+    ASSERT_EQ(m_server->requests("User/ChangeBattleArray").size(), 1u);
+    EXPECT_EQ(m_server->lastRequest("User/ChangeBattleArray").params.at("id"), "1");
+    EXPECT_EQ(editor->getTitle(), "第二军");
+    EXPECT_EQ(legions->getCurrentIndex(), 1);
+
+    // The fourth position of the second legion is empty: the selector for it, cavalry only.
+    CLayerLegionListSelect* positions = editor->getLegionList();
+    ASSERT_NE(cardOf(positions, 3), nullptr);
+    ASSERT_TRUE(cardOf(positions, 3)->isEmpty());
+    GxInputScript toSelector;
+    toSelector.tap(centreOf(cardOf(positions, 3)))
+        .waitFor("the general selector", [] { return topWindowAs<CLayerGeneralSelector>() != nullptr; })
+        .wait(5)
+        .tap(CLayerGeneralSelector::troopButtonCentre())
+        .waitFor("the troop filter", [] { return topWindowAs<CLayerFilterToopType>() != nullptr; })
+        .wait(10);
+    playNow(toSelector);
+    CLayerFilterToopType* filter = topWindowAs<CLayerFilterToopType>();
+    ASSERT_NE(filter, nullptr);
+    auto* cavalry = static_cast<GxNode*>(filter->getButtons()->objectAtIndex(3));
+    GxInputScript toCavalry;
+    toCavalry.tap(cavalry->getParent()->convertToWorldSpace(centreOf(cavalry->boundingBox())))
+        .waitFor("the selector again", [] { return topWindowAs<CLayerGeneralSelector>() != nullptr; })
+        .wait(5);
+    playNow(toCavalry);
+    CLayerGeneralSelector* selector = topWindowAs<CLayerGeneralSelector>();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->getTroopLabel(), "骑兵");
+    EXPECT_EQ(selector->getTroopTypeFilter(), 13);
+    const std::vector<int> riders = selector->getListedIds();
+    ASSERT_FALSE(riders.empty());
+    int pick = -1;
+    for (size_t i = 0; i < riders.size(); ++i) {
+        EXPECT_EQ(GeneralTable::getInstance()->find(riders[i])->getType2(), 13) << riders[i];
+        if (legions->getCurrentFormation()->hasNoGeneral(riders[i])) {
+            pick = static_cast<int>(i);
+        }
+    }
+    ASSERT_GE(pick, 0) << "a cavalry general outside the legion";
+    const int picked = riders[pick];
+    LegionGeneralCell* card = cardOf(selector->getGeneralList(), static_cast<unsigned int>(pick));
+    ASSERT_NE(card, nullptr);
+    GxInputScript toPick;
+    toPick.tap(card->convertToWorldSpace(LegionGeneralCell::buttonCentre()))
+        .waitFor("the editor after the pick", [] { return topWindowAs<CLayerLegion>() != nullptr; })
+        .wait(5);
+    playNow(toPick);
+    ASSERT_NE(cardOf(editor->getLegionList(), 3), nullptr);
+    EXPECT_EQ(cardOf(editor->getLegionList(), 3)->getGeneralId(), picked) << "the editor shows the general";
+
+    // Back: the edit is dropped in the leave dialog and the editor closes.
+    GxInputScript toLeaveDialog;
+    toLeaveDialog.tap(CLayerLegion::backButtonCentre())
+        .waitFor("the leave dialog", [] { return topWindowAs<CLayerConfirmationDialog>() != nullptr; })
+        .wait(10);
+    playNow(toLeaveDialog);
+    GxInputScript leave;
+    leave.tap(centreOf(topWindowAs<CLayerConfirmationDialog>()->getCancelBox()))
+        .waitFor("the town again", [] { return findInScene<CLayerLegion>() == nullptr; })
+        .wait(5);
+    playNow(leave);
+    EXPECT_EQ(legions->getCurrentFormation()->toString(), legions->getFormationString(1))
+        << "the edit dropped";
+    EXPECT_EQ(m_server->requests("User/EditBattleArray").size(), 1u);
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
 // The board opens over the start screen after the version check; its text scrolls in for a second.
@@ -431,6 +655,8 @@ TEST_F(GameWalkTest, AReturningPlayerReachesTheTownWithoutTheTutorial) {
     ASSERT_NE(COtherPlayer::getInstance()->findPlayer(10001), nullptr);
     EXPECT_EQ(COtherPlayer::getInstance()->findPlayer(10001)->getName(), "主公");
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(editTheLegions());
 }
 
 // A battle the returning player began on another device is still running on the server: the login leads

@@ -13,47 +13,59 @@
 #include "engine/files/GxFileUtils.h"
 #include "engine/platform/linux/GxDevice.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/GameServerFixture.h"
 #include "tests/support/GxTempDir.h"
 
 namespace gx::test {
 
 // The legion screens on the loading page's window stack, over tables of the test's own (found before the
-// sample pack's, whose pictures they show): generals 101 to 109 with their cards.
+// sample pack's, whose pictures they show): generals 101 to 109 with their cards, on the game fixture or
+// on the one with a fake game server.
 //
-//   id   troop suit  bag value  level  info rarity  table rarity  rating
-//   101  11    21    5          3      2            3             360
-//   102  12    22    9          3      (none)       4             360
+//   id   troop suit  bag value  level  info rarity  table rarity  rating  troops
+//   101  11    21    5          3      2            3             360     301, 302, 303
+//   102  12    22    9          3      (none)       4             360     302
 //   103  13    23    5          7      2            1             320
 //   104  13    24    1          1      5            1             50
 //   105  14    23    9          7      1            2             320
 //   106  13    23    3          2      4            1             110
 // 107 and 108 (troop 11, suit 21) are owned by no test unless it says so; 109 is owned with a count of 0.
-class LegionScreenFixture : public GameFixture {
+template <class Base>
+class LegionScreens : public Base {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        Base::SetUp();
         // The strips measure drags in inches.
         GxDevice::setDPI(163);
-        director()->runWithScene(GameScene::getInstance());
-        refresh(2);
+        if (!this->director()->getRunningScene()) {
+            this->director()->runWithScene(GameScene::getInstance());
+            this->refresh(2);
+        }
         ResourceManager::getInstance()->setSynchronous(true);
         ASSERT_TRUE(ResourceManager::getInstance()->preload(GAME_SCENE_FIRST_LOAD, nullptr, {}));
         WindowManager::getInstance()->switchTo(GAME_SCENE_LOADING, nullptr);
 
         std::string items;
         std::string generals;
-        const Row rows[] = {{101, 11, 21, 100, 3}, {102, 12, 22, 75, 4},  {103, 13, 23, 200, 1},
-                            {104, 13, 24, 50, 1},  {105, 14, 23, 100, 2}, {106, 13, 23, 100, 1},
-                            {107, 11, 21, 10, 1},  {108, 11, 21, 10, 1},  {109, 11, 21, 10, 1}};
+        const Row rows[] = {{101, 11, 21, 100, 3, "301,302,303"},
+                            {102, 12, 22, 75, 4, "302"},
+                            {103, 13, 23, 200, 1, ""},
+                            {104, 13, 24, 50, 1, ""},
+                            {105, 14, 23, 100, 2, ""},
+                            {106, 13, 23, 100, 1, ""},
+                            {107, 11, 21, 10, 1, ""},
+                            {108, 11, 21, 10, 1, ""},
+                            {109, 11, 21, 10, 1, ""}};
         for (const Row& row : rows) {
             items += "<i itemID=\"" + std::to_string(row.id) + "\" itemType=\"11\"/>";
             generals += "<g general_id=\"" + std::to_string(row.id) + "\" type2=\"" +
                         std::to_string(row.troop) + "\" type3=\"" + std::to_string(row.suit) + "\" atk=\"" +
-                        std::to_string(row.atk) + "\" Rarity=\"" + std::to_string(row.rarity) + "\"/>";
+                        std::to_string(row.atk) + "\" Rarity=\"" + std::to_string(row.rarity) +
+                        "\" TroopList=\"" + row.troops + "\"/>";
         }
         m_tables.write("t_iteminfo.xml", "<r>" + items + "</r>");
         m_tables.write("t_general.xml", "<r>" + generals + "</r>");
-        GxFileUtils::sharedFileUtils()->setSearchPaths({m_tables.path(), "Uncompressed/"});
+        GxFileUtils::sharedFileUtils()->setSearchPaths({m_tables.path(), "Uncompressed/", "FNT/"});
         destroyAllConfigSingletons();
 
         BagManager::getInstance()->init("101,1,5#102,1,9#103,1,5#104,1,1#105,1,9#106,1,3#109,0,7");
@@ -72,7 +84,7 @@ protected:
 
     void TearDown() override {
         GameGuideManager::destroyInstance();
-        GameFixture::TearDown();
+        Base::TearDown();
         GxDevice::setDPI(0);
     }
 
@@ -94,9 +106,13 @@ private:
         int suit;
         int atk;
         int rarity;
+        const char* troops;
     };
 
     GxTempDir m_tables;
 };
+
+using LegionScreenFixture = LegionScreens<GameFixture>;
+using LegionServerFixture = LegionScreens<GameServerFixture>;
 
 }  // namespace gx::test
