@@ -5,20 +5,51 @@
 
 #include "Classes/base/StandInCalls.h"
 #include "Classes/base/TextUtils.h"
+#include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
+#include "Classes/data/AnalyticsAgent.h"
+#include "Classes/data/BattleStageRecord.h"
+#include "Classes/data/DB_User.h"
+#include "Classes/data/EnemyTable.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/BattleDialogue.h"
+#include "Classes/ui/CLayerConfirmationDialog.h"
+#include "engine/actions/GxCallFunc.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
+#include "engine/base/GxLog.h"
 #include "engine/base/GxRetainRef.h"
+#include "engine/base/GxString.h"
 
 namespace {
 
 NewBattleLayer* s_instance = nullptr;
+int s_busyCount = 0;
 
 // Delays below this run at once.
 constexpr float kImmediate = 0.01f;
+constexpr const char* kRetreatText = "退出战斗将无法获得任何奖励和掉落,是否退出?#退出战斗";
+// The enemies' places, in the order a target is looked for when the chosen one fell.
+constexpr int kTargetOrder[] = {1, 0, 2};
+
+// Element index of the payload as an int; false when it is missing or not a GxInteger.
+bool payloadInt(const std::vector<gx::GxObject*>& payload, size_t index, int& value) {
+    auto* number = index < payload.size() ? dynamic_cast<gx::GxInteger*>(payload[index]) : nullptr;
+    if (number) {
+        value = number->getValue();
+    }
+    return number != nullptr;
+}
+
+bool isStandingEnemy(const BattleUnitInfo& unit) {
+    return unit.position >= 0 && unit.position <= 2 && unit.kind != BattleUnitInfo::kArmy && unit.hp > 0;
+}
+
+bool isTaunting(const BattleUnitInfo& unit) {
+    const EnemyRecord* enemy = EnemyTable::getInstance()->find(unit.unitId);
+    return enemy && enemy->isTaunt();
+}
 
 }  // namespace
 
@@ -35,44 +66,137 @@ void NewBattleLayer::destroyInstance() {
         s_instance->release();
         s_instance = nullptr;
     }
+    s_busyCount = 0;
+}
+
+int NewBattleLayer::getBusyCount() {
+    return s_busyCount;
+}
+
+void NewBattleLayer::raiseBusy() {
+    ++s_busyCount;
+}
+
+void NewBattleLayer::releaseBusy() {
+    if (s_busyCount == 0) {
+        gx::GxLog("battle: a touch lock was given back that nobody held");
+        return;
+    }
+    --s_busyCount;
 }
 
 NewBattleLayer::~NewBattleLayer() {
     if (m_pokerManager) {
         m_pokerManager->release();
     }
+    if (m_layers) {
+        m_layers->release();
+    }
+}
+
+NewBattleData* NewBattleLayer::battle() {
+    return NewBattleData::getInstance();
 }
 
 bool NewBattleLayer::init() {
+    if (m_initialized) {
+        return true;
+    }
     if (!GxLayer::init()) {
         return false;
     }
+    m_layers = gx::GxArray::create();
+    m_layers->retain();
     for (int tag = 0; tag < kContainerCount; ++tag) {
-        addChild(gx::GxNode::create(), 0, tag);
+        gx::GxNode* container = gx::GxNode::create();
+        addChild(container, 0, tag);
+        m_layers->addObject(container);
     }
+    setTouchMode(gx::kGxTouchesOneByOne);
+    setTouchPriority(kTouchPriority);
+    setTouchEnabled(true);
+    emptyMaps();
+    m_state = kStateIdle;
+    m_initialized = true;
     return true;
 }
 
+gx::GxNode* NewBattleLayer::getLayer(int tag) const {
+    if (tag < 0 || tag >= kContainerCount) {
+        return nullptr;
+    }
+    return static_cast<gx::GxNode*>(m_layers->objectAtIndex(static_cast<unsigned int>(tag)));
+}
+
+void NewBattleLayer::emptyMaps() {
+    m_counters.clear();
+    m_actions.clear();
+    m_timers.clear();
+    // Ids are never handed out twice in a run: a call dropped while the timer walks its copy must not be
+    // mistaken for a new call under its id.
+    m_clock = 0.0f;
+}
+
 void NewBattleLayer::onEnter() {
-    StandInCalls::record("NewBattleLayer::onEnter()");
     GxLayer::onEnter();
+    emptyMaps();
     scheduleUpdate();
-    // The stage's conversation before its first wave, when it has one.
-    BattleDialogue* dialogue = BattleDialogue::getInstance();
-    dialogue->prepare(NewBattleData::getInstance()->getStageId());
-    dialogue->showForWave(0, nullptr);
+    // A battle left while something played leaves its locks behind: they must not hold this one.
+    if (s_busyCount > 0) {
+        gx::GxLog("battle: %d touch locks of the last battle dropped", s_busyCount);
+    }
+    s_busyCount = 1;
+    m_firstRound = true;
+    m_buttonsLocked = false;
+    // The first battle's cards are the tutorial's to point at: a long press must not open their details.
+    m_cardDetailsHeld = battle()->getStageId() == NewBattleData::kScriptedStage;
+    if (m_cardDetailsHeld) {
+        DB_User::getInstance()->setPokerLongTouchEnabled(false);
+    }
+    BattleDialogue::getInstance()->prepare(battle()->getStageId());
+    battleUIFadeIn();
 }
 
 void NewBattleLayer::onExit() {
-    unscheduleUpdate();
-    m_timers.clear();
-    // What a battle put on the screen leaves with it; the containers stay.
     for (int tag = 0; tag < kContainerCount; ++tag) {
-        if (gx::GxNode* container = getChildByTag(tag)) {
-            container->removeAllChildrenWithCleanup(true);
-        }
+        getLayer(tag)->removeAllChildrenWithCleanup(true);
+    }
+    if (m_pokerManager) {
+        m_pokerManager->release();
+        m_pokerManager = nullptr;
+    }
+    if (s_busyCount > 0) {
+        --s_busyCount;
+    }
+    unscheduleUpdate();
+    emptyMaps();
+    if (m_cardDetailsHeld) {
+        DB_User::getInstance()->setPokerLongTouchEnabled(true);
+        m_cardDetailsHeld = false;
     }
     GxLayer::onExit();
+}
+
+bool NewBattleLayer::touchBegan(gx::GxTouch*, gx::GxEvent*) {
+    return s_busyCount > 0;
+}
+
+int NewBattleLayer::getTargetPosition() {
+    const NewBattleData* model = battle();
+    if (isStandingEnemy(model->getUnit(m_targetPosition))) {
+        return m_targetPosition;
+    }
+    for (const auto& [position, unit] : model->getUnits()) {
+        if (isStandingEnemy(unit) && isTaunting(unit)) {
+            return m_targetPosition = position;
+        }
+    }
+    for (const int position : kTargetOrder) {
+        if (isStandingEnemy(model->getUnit(position))) {
+            return m_targetPosition = position;
+        }
+    }
+    return m_targetPosition;
 }
 
 CPokerManager* NewBattleLayer::getPokerManager() {
@@ -87,7 +211,8 @@ int NewBattleLayer::performAfterDelay(float delay, std::function<void()> fn, boo
         fn();
         return 0;
     }
-    m_timers[++m_lastTimerId] = DelayedCall{m_clock, delay, std::move(fn), repeat};
+    ++m_lastTimerId;
+    m_timers[m_lastTimerId] = DelayedCall{m_lastTimerId, m_clock, delay, std::move(fn), repeat};
     return m_lastTimerId;
 }
 
@@ -96,7 +221,8 @@ void NewBattleLayer::update(float dt) {
         return;
     }
     m_clock += dt;
-    // A call may add calls, which wait for the next frame, or leave the screen, which drops them all.
+    // A call may add calls, which wait for the next frame, or take others away (leaving the battle or the
+    // stage drops them all): each is looked up in the live map before it runs.
     const std::map<int, DelayedCall> due = m_timers;
     const gx::GxRetainRef self(this);
     for (const auto& [id, call] : due) {
@@ -116,18 +242,186 @@ void NewBattleLayer::update(float dt) {
     }
 }
 
+void NewBattleLayer::setState(int state) {
+    m_state = state;
+    m_counters.clear();
+}
+
+int NewBattleLayer::getCounter(int key) {
+    return m_counters[key];
+}
+
+void NewBattleLayer::setCounter(int key, int value) {
+    m_counters[key] = value;
+}
+
+const AttackAction& NewBattleLayer::getAction(int attackKey) const {
+    static const AttackAction none;
+    const auto action = m_actions.find(attackKey);
+    return action == m_actions.end() ? none : action->second;
+}
+
 void NewBattleLayer::handleSignal(BattleSignal signal, std::vector<gx::GxObject*> payload) {
-    auto* type = payload.empty() ? nullptr : dynamic_cast<gx::GxInteger*>(payload.front());
-    StandInCalls::record("NewBattleLayer::handleSignal(" + intToString(signal) +
-                         (type ? "," + intToString(type->getValue()) : "") + ")");
-    if (signal == SIGNAL_REPLY && type && type->getValue() == NewBattleData::kReplyBattleCreated &&
-        NewBattleData::getInstance()->isBattleLoaded()) {
+    if (!battle()->isBattleLoaded()) {
+        return;
+    }
+    // A step may leave the battle, and the stage, before it returns: the screen and the payload's objects
+    // are held until it does.
+    const gx::GxRetainRef self(this);
+    const std::vector<gx::GxRetainRef> held(payload.begin(), payload.end());
+    switch (m_state) {
+        case kStateIdle:
+            handleIdle(signal, payload);
+            break;
+        case kStateUnitsEntering:
+            handleUnitsEntering(signal, payload);
+            break;
+        case kStatePlayerTurn:
+            handlePlayerTurn(signal, payload);
+            break;
+        case kStateWaiting:
+            handleWaiting(signal, payload);
+            break;
+        case kStatePlayback:
+            handlePlayback(signal, payload);
+            break;
+        default:
+            // Ended: only the retreat dialog's buttons act.
+            break;
+    }
+}
+
+void NewBattleLayer::handleIdle(BattleSignal signal, const std::vector<gx::GxObject*>& payload) {
+    int type = 0;
+    // A created and a resumed battle both come this way; entering the page starts the wave.
+    if (signal == SIGNAL_REPLY && payloadInt(payload, 0, type) &&
+        type == NewBattleData::kReplyBattleCreated) {
         WindowManager::getInstance()->switchTo(GAME_SCENE_BATTLE, nullptr);
     }
 }
 
-void NewBattleLayer::setState(int state) {
-    StandInCalls::record("NewBattleLayer::setState(" + intToString(state) + ")");
+void NewBattleLayer::handleUnitsEntering(BattleSignal signal, const std::vector<gx::GxObject*>& payload) {
+    if (signal != SIGNAL_MOVE_DONE) {
+        return;
+    }
+    // An arrival without its figure still counts, or the wave would wait for ever.
+    if (auto* figure = payload.size() >= 2 ? dynamic_cast<BattleSKPlayerSprite*>(payload[1]) : nullptr) {
+        unitArrived(figure->getBattlePosition());
+    }
+    const int walking = getCounter(SIGNAL_MOVE_DONE);
+    if (walking <= 0) {
+        return;
+    }
+    setCounter(SIGNAL_MOVE_DONE, walking - 1);
+    if (walking == 1) {
+        onUnitsArrived();
+    }
+}
+
+void NewBattleLayer::handlePlayerTurn(BattleSignal signal, const std::vector<gx::GxObject*>& payload) {
+    switch (signal) {
+        case SIGNAL_TARGET_SELECTED:
+            payloadInt(payload, 0, m_targetPosition);
+            break;
+        case SIGNAL_EXIT_PRESSED:
+            openRetreatDialog();
+            break;
+        case SIGNAL_ATTACK_PRESSED:
+            sendTurn();
+            break;
+        default:
+            break;
+    }
+}
+
+void NewBattleLayer::handleWaiting(BattleSignal signal, const std::vector<gx::GxObject*>& payload) {
+    int type = 0;
+    if (signal != SIGNAL_REPLY || !payloadInt(payload, 0, type)) {
+        return;
+    }
+    switch (type) {
+        case NewBattleData::kReplyTurn:
+            setState(kStatePlayback);
+            startPlayback(false);
+            break;
+        case NewBattleData::kReplyBattleLeft:
+        case NewBattleData::kReplyBattleEnded:
+            setState(kStateEnded);
+            break;
+        case NewBattleData::kReplyScores:
+            setState(kStateWaiting);
+            battle()->requestBattleEnd();
+            break;
+        default:
+            break;
+    }
+}
+
+void NewBattleLayer::handlePlayback(BattleSignal signal, const std::vector<gx::GxObject*>& payload) {
+    if (signal > SIGNAL_ATTACKER_HOME && signal != SIGNAL_MOVE_DONE) {
+        return;
+    }
+    // The attacks and phases are played by steps still to come: until then they are written down.
+    int key = 0;
+    const bool keyed = payloadInt(payload, 0, key);
+    StandInCalls::record("NewBattleLayer::handleSignal(" + intToString(signal) +
+                         (keyed ? "," + intToString(key) : "") + ")");
+}
+
+void NewBattleLayer::sendTurn() {
+    const std::map<std::string, std::string> params = {
+        {"stage", intToString(battle()->getWaveIndex())},
+        {"poke", getPokerManager()->getSelectedIndexText()},
+        {"enemy", intToString(getTargetPosition())},
+    };
+    setState(kStateWaiting);
+    battle()->requestAttack(params);
+}
+
+void NewBattleLayer::openRetreatDialog() {
+    gx::GxArray* args =
+        gx::makeArray(gx::GxString::create(kRetreatText),
+                      gx::GxCallFunc::create(this, gx::gxSelector(&NewBattleLayer::onExitConfirmed)),
+                      gx::GxCallFunc::create(this, gx::gxSelector(&NewBattleLayer::onExitCancelled)));
+    auto* dialog = dynamic_cast<CLayerConfirmationDialog*>(
+        CLayerConfirmationDialog::create(args, kRetreatDialogPriority));
+    if (!dialog) {
+        // Without its dialog the retreat would end the turn with nothing to answer: the turn goes on.
+        gx::GxLog("battle: the retreat dialog could not be made");
+        return;
+    }
+    // A plain child of the screen, which takes it down itself.
+    dialog->setPopWindowOnClose(false);
+    getLayer(kDialogContainer)->addChild(dialog, 0, kRetreatDialogTag);
+    setState(kStateEnded);
+}
+
+void NewBattleLayer::onExitCancelled() {
+    if (m_state != kStateEnded) {
+        return;
+    }
+    getLayer(kDialogContainer)->removeChildByTag(kRetreatDialogTag);
+    setState(kStatePlayerTurn);
+}
+
+void NewBattleLayer::onExitConfirmed() {
+    if (m_state != kStateEnded) {
+        return;
+    }
+    if (const BattleStageRecord* stage = battle()->getStageRecord()) {
+        AnalyticsAgent::getInstance()->onMissionFailed(stage->getName());
+    }
+    // Waiting before the request goes: a second answer finds the battle no longer ended.
+    setState(kStateWaiting);
+    battle()->requestExit();
+}
+
+void NewBattleLayer::exitBattle() {
+    battle()->clear();
+    setState(kStateIdle);
+    // Nothing of the battle left runs: its delayed steps and its attacks go with it.
+    emptyMaps();
+    WindowManager::getInstance()->switchTo(GAME_SCENE_MAIN, nullptr);
 }
 
 void NewBattleLayer::startPlayback(bool friendAttack) {
@@ -135,12 +429,21 @@ void NewBattleLayer::startPlayback(bool friendAttack) {
                          ")");
 }
 
-void NewBattleLayer::releaseBusy() {
-    StandInCalls::record("NewBattleLayer::releaseBusy()");
+void NewBattleLayer::nextPhase() {
+    StandInCalls::record("NewBattleLayer::nextPhase()");
 }
 
-void NewBattleLayer::exitBattle() {
-    StandInCalls::record("NewBattleLayer::exitBattle()");
-    NewBattleData::getInstance()->clear();
-    WindowManager::getInstance()->switchTo(GAME_SCENE_MAIN, nullptr);
+void NewBattleLayer::battleUIFadeIn() {
+    StandInCalls::record("NewBattleLayer::battleUIFadeIn()");
+    // The stage's conversation before its first wave, when it has one.
+    BattleDialogue::getInstance()->showForWave(0, nullptr);
+    releaseBusy();
+}
+
+void NewBattleLayer::unitArrived(int position) {
+    StandInCalls::record("NewBattleLayer::unitArrived(" + intToString(position) + ")");
+}
+
+void NewBattleLayer::onUnitsArrived() {
+    StandInCalls::record("NewBattleLayer::onUnitsArrived()");
 }

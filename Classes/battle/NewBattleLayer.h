@@ -1,72 +1,166 @@
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
+#include "Classes/battle/AttackAction.h"
 #include "Classes/battle/BattleSignal.h"
 #include "engine/nodes/GxLayer.h"
 
+namespace gx {
+class GxArray;
+}
 class CPokerManager;
+class NewBattleData;
 
-// The battle screen, which the battle page shows on every entry. A stand-in until the screen is built: it
-// holds the hand's manager, its eight containers and a timer of delayed calls on its own clock; of its
-// state machine it only writes down what it is told (StandInCalls) and switches to the battle page when a
-// battle has been created or resumed.
+// The battle screen: one layer for the whole run, which the battle page adds on every entry. One state
+// machine, handleSignal, drives everything that happens on it, fed by the parsed server replies, the unit
+// figures, the screen's buttons and its own timer. It also keeps the battle's clock (performAfterDelay) and
+// the touch lock that keeps the player's fingers off while something plays (busyCount).
 //
 // The containers are plain nodes tagged 0 to 7, drawn in that order: 1 the background, 2 the ground hits
 // of thrown cards, 3 the units, 4 what goes above them (buff reactions, state bars, banners), 5 the battle
 // interface, 6 overlays, 7 the retreat dialog. Leaving the stage empties them and drops the pending calls.
+//
+// Main thread only.
 class NewBattleLayer : public gx::GxLayer {
 public:
     static constexpr int kContainerCount = 8;
     static constexpr int kGroundHitContainer = 2;
+    static constexpr int kUnitContainer = 3;
     static constexpr int kReactionContainer = 4;
     static constexpr int kInterfaceContainer = 5;
     static constexpr int kOverlayContainer = 6;
+    static constexpr int kDialogContainer = 7;
+    // Asked before every battle control and every window.
+    static constexpr int kTouchPriority = INT_MIN + 3;
+    static constexpr int kRetreatDialogTag = 346762;
+    static constexpr int kRetreatDialogPriority = INT_MIN + 103;
 
-    // Made on first use.
+    // The states of the signal machine.
+    static constexpr int kStateIdle = 0;
+    static constexpr int kStateUnitsEntering = 1;
+    static constexpr int kStatePlayerTurn = 2;
+    static constexpr int kStateWaiting = 3;
+    static constexpr int kStatePlayback = 4;
+    static constexpr int kStateEnded = 5;
+
+    // Made, and initialised, on first use.
     static NewBattleLayer* getInstance();
     // Tests start each case from a fresh screen; the game keeps its one for the whole run.
     static void destroyInstance();
 
+    // The reasons to hold the player's touches; never below 0. Process-wide, as the screen is.
+    static int getBusyCount();
+    static void raiseBusy();
+    // Lets go of one reason; a release with none held is logged and changes nothing.
+    void releaseBusy();
+
     ~NewBattleLayer() override;
 
+    // Builds the containers once; later calls answer true at once.
     bool init() override;
-    // Entering also opens the stage's conversation before its first wave, when it has one.
+    // Entering starts a battle: the lock held (a count an earlier battle left behind is dropped), the maps
+    // empty, card details off in the scripted first battle, the stage's conversation
+    // readied and the wave begun.
     void onEnter() override;
+    // Leaving empties the containers, drops the pending calls and the hand, and gives the lock back.
     void onExit() override;
     // Runs the delayed calls that are due.
     void update(float dt) override;
 
-    // The hand of cards, made on first use and kept with the screen; never null.
-    CPokerManager* getPokerManager();
+    // Swallows every touch while busyCount is above 0, and no other.
+    bool touchBegan(gx::GxTouch* touch, gx::GxEvent* event) override;
+    void touchMoved(gx::GxTouch* touch, gx::GxEvent* event) override {}
+    void touchEnded(gx::GxTouch* touch, gx::GxEvent* event) override {}
+    void touchCancelled(gx::GxTouch* touch, gx::GxEvent* event) override {}
 
-    // Runs fn once more than delay seconds of the screen's own clock have passed (again every delay when
-    // repeat is set), or at once, answering 0, for a delay below 0.01 s. The clock moves only while calls
-    // wait and the screen is on the stage. Answers the call's id.
+    // The enemy the player's attacks go to: the one chosen (1 until a choice), or, when it is no longer
+    // standing, a living enemy instead, a taunting one first, else the first of 1, 0 and 2 alive.
+    virtual int getTargetPosition();
+
+    // The hand of cards, made on first use and kept until the screen leaves the stage; never null.
+    CPokerManager* getPokerManager();
+    // The container of the tag (0 to 7), or null for another tag.
+    gx::GxNode* getLayer(int tag) const;
+
+    // Runs fn once more than delay seconds of the screen's own clock have passed (again every delay since
+    // its last run when repeat is set), or at once, answering 0, for a delay below 0.01 s. The clock moves
+    // only while calls wait and the screen is on a running stage. Answers the call's id.
     int performAfterDelay(float delay, std::function<void()> fn, bool repeat);
 
-    // Stand-ins of the state machine, written down: a reply of a created or resumed battle (type 17) while a
-    // battle is loaded switches to the battle page.
+    // Feeds the signal machine, which runs the step at once. Nothing happens before a battle is loaded, or
+    // for a signal the state does not expect. payload: element 0 a GxInteger (an attack key, a reply type
+    // or a position), element 1 the unit figure that sent it.
     void handleSignal(BattleSignal signal, std::vector<gx::GxObject*> payload);
+    int getState() const { return m_state; }
+    // Changes the state and empties the counters.
     void setState(int state);
-    void startPlayback(bool friendAttack);
-    // Lets go of one reason to hold the player's touches.
-    void releaseBusy();
-    // Leaves the battle: the model is emptied and the main page comes (also written down).
+
+    // The signal machine's counters; a missing key reads 0 (and is then kept).
+    int getCounter(int key);
+    void setCounter(int key, int value);
+    // The attack in flight under the key, or a shared empty one (no figure, empty lists, numbers 0).
+    const AttackAction& getAction(int attackKey) const;
+
+    // Leaves the battle: the model emptied, the machine idle with nothing pending, the main page coming.
     void exitBattle();
+
+    // The retreat dialog's answers, taken only while it is up (state 5): cancel takes it down and gives the
+    // turn back; confirm leaves the battle through the server. The defeat window closes with confirm too.
+    void onExitCancelled();
+    void onExitConfirmed();
+
+    // Stand-ins of the battle's course until it is played, written down (StandInCalls): the reply's
+    // playback, the verdict after a turn.
+    void startPlayback(bool friendAttack);
+    void nextPhase();
 
 private:
     struct DelayedCall {
+        int id = 0;
         float start = 0.0f;
         float delay = 0.0f;
         std::function<void()> fn;
         bool repeat = false;
     };
 
-    CPokerManager* m_pokerManager = nullptr;
-    float m_clock = 0.0f;
+    NewBattleLayer() = default;
+
+    void handleIdle(BattleSignal signal, const std::vector<gx::GxObject*>& payload);
+    void handleUnitsEntering(BattleSignal signal, const std::vector<gx::GxObject*>& payload);
+    void handlePlayerTurn(BattleSignal signal, const std::vector<gx::GxObject*>& payload);
+    void handleWaiting(BattleSignal signal, const std::vector<gx::GxObject*>& payload);
+    void handlePlayback(BattleSignal signal, const std::vector<gx::GxObject*>& payload);
+    // The turn goes to the server with the wave, the chosen cards and the target.
+    void sendTurn();
+    void openRetreatDialog();
+    // Empties the attack, timer and counter maps and sets the clock back.
+    void emptyMaps();
+
+    // Stand-ins of the wave's course, written down: the start of the wave on entering (the stage's first
+    // conversation, then the entry's lock let go), one unit's arrival, all units arrived.
+    void battleUIFadeIn();
+    void unitArrived(int position);
+    void onUnitsArrived();
+
+    static NewBattleData* battle();
+
+    bool m_initialized = false;
+    bool m_buttonsLocked = false;
+    bool m_firstRound = false;
+    // The card details were switched off for the scripted first battle, and go back on as it is left.
+    bool m_cardDetailsHeld = false;
+    int m_targetPosition = 1;
     int m_lastTimerId = 0;
+    float m_clock = 0.0f;
+    int m_state = kStateIdle;
+    CPokerManager* m_pokerManager = nullptr;  // retained
+    gx::GxArray* m_layers = nullptr;          // retained
+    std::map<int, int> m_counters;
+    std::map<int, AttackAction> m_actions;
     std::map<int, DelayedCall> m_timers;
 };

@@ -675,7 +675,7 @@ TEST_F(GameWalkTest, AReturningPlayerWithABattleRunningLogsInToTheBattle) {
 
     EXPECT_EQ(m_server->actions().back(), "User/GetBattle");
     const std::vector<std::string>& calls = StandInCalls::get();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "NewBattleLayer::onEnter()"), 1) << "entered once";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "NewBattleLayer::battleUIFadeIn()"), 1) << "entered once";
     EXPECT_EQ(findInScene<MainPage>(), nullptr) << "no town on the way";
     const NewBattleData* battle = NewBattleData::getInstance();
     EXPECT_EQ(battle->getStageId(), 10101);

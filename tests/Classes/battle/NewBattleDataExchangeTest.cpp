@@ -2,7 +2,9 @@
 // screen, the scripted first battle, failures and their ways out, a resumed battle, a friend's attack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +56,7 @@ protected:
     }
 
     static NewBattleData* battle() { return NewBattleData::getInstance(); }
+    static NewBattleLayer* screen() { return NewBattleLayer::getInstance(); }
     static GxNode* overlays() {
         return NewBattleLayer::getInstance()->getChildByTag(NewBattleLayer::kOverlayContainer);
     }
@@ -74,7 +77,7 @@ protected:
         StandInCalls::clear();
     }
 
-    // What the battle screen was told, in order.
+    // What the battle screen's stand-ins were told, in order.
     static Log screenCalls() {
         Log calls;
         for (const std::string& call : StandInCalls::get()) {
@@ -104,37 +107,50 @@ protected:
 
 TEST_F(NewBattleDataExchangeTest, EachRequestHasItsRouteParametersOverlayAndReplyType) {
     createBattle();
+    // Each reply reaches the screen waiting for it as its type: 18 plays the turn, 23 ends the battle (with
+    // the end's reply below), 24 ends the screen's part, 19 (after the model left the battle) finds it idle,
+    // and 17 on the main page brings the battle page.
     struct Case {
         const char* action;
         std::function<void()> send;
         std::map<std::string, std::string> params;
         std::string reply;
-        int type;
+        int stateBefore;
+        int stateAfter;
+        GAME_SCENE_NAME page;
     };
     const std::map<std::string, std::string> turn = {{"stage", "0"}, {"poke", "0,1"}, {"enemy", "1"}};
+    m_server.reply("user/endbattle", FakeGameReply::success("0"));
     const std::vector<Case> cases = {
+        {"user/battle_pve1", [&turn] { battle()->requestAttack(turn); }, turn, "9#100#800#0#3000", 3, 4,
+         GAME_SCENE_BATTLE},
+        {"user/getscores", [] { battle()->requestBattleScore(); }, {}, "500#10", 3, 5, GAME_SCENE_BATTLE},
+        {"user/endbattle", [] { battle()->requestBattleEnd(); }, {}, "0", 3, 5, GAME_SCENE_BATTLE},
+        {"user/cancelbattle1", [] { battle()->requestExit(); }, {}, "0", 3, 0, GAME_SCENE_MAIN},
         {"user/creatbattle_pve1",
          [] { battle()->requestBattleStart(10101); },
          {{"id", "10101"}},
          kBattle10101,
-         17},
-        {"user/battle_pve1", [&turn] { battle()->requestAttack(turn); }, turn, "9#100#800#0#3000", 18},
-        {"user/getscores", [] { battle()->requestBattleScore(); }, {}, "500#10", 23},
-        {"user/endbattle", [] { battle()->requestBattleEnd(); }, {}, "0", 24},
-        {"user/cancelbattle1", [] { battle()->requestExit(); }, {}, "0", 19},
+         0,
+         0,
+         GAME_SCENE_BATTLE},
     };
     for (const Case& c : cases) {
-        StandInCalls::clear();
+        screen()->setState(c.stateBefore);
         m_server.reply(c.action, FakeGameReply::success(c.reply));
         c.send();
         EXPECT_EQ(CLayerLoading::getInstance()->getPendingCount(), 1) << c.action << ": the overlay shows";
         ASSERT_TRUE(waitForAnswers()) << c.action;
         EXPECT_EQ(sentParams(c.action), c.params) << c.action;
-        const Log calls = screenCalls();
-        ASSERT_FALSE(calls.empty()) << c.action;
-        EXPECT_EQ(calls.back(), "handleSignal(20," + std::to_string(c.type) + ")") << c.action;
+        EXPECT_EQ(screen()->getState(), c.stateAfter) << c.action;
+        ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); })) << c.action;
+        EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), c.page) << c.action;
     }
-    EXPECT_FALSE(battle()->isBattleLoaded()) << "the battle was left";
+    EXPECT_EQ(m_server.requests("user/endbattle").size(), 2u) << "the scores' reply asked for the end";
+    EXPECT_EQ(std::count(StandInCalls::get().begin(), StandInCalls::get().end(),
+                         "NewBattleLayer::startPlayback(false)"),
+              1);
+    EXPECT_TRUE(battle()->isBattleLoaded()) << "created again after the battle was left";
 }
 
 TEST_F(NewBattleDataExchangeTest, ACreatedBattleFillsTheModelAndIsAnnounced) {
@@ -180,7 +196,7 @@ TEST_F(NewBattleDataExchangeTest, ACreationTheModelRefusesIsNeitherAnnouncedNorP
         battle()->requestBattleStart(10101);
         ASSERT_TRUE(waitForAnswers());
         EXPECT_FALSE(battle()->isBattleLoaded()) << reply;
-        EXPECT_TRUE(screenCalls().empty()) << reply;
+        EXPECT_FALSE(WindowManager::getInstance()->isSwitching()) << reply << ": no battle page";
         EXPECT_EQ(toasts().back(), "网络请求失败") << reply;
     }
     EXPECT_TRUE(log.empty());
@@ -189,13 +205,15 @@ TEST_F(NewBattleDataExchangeTest, ACreationTheModelRefusesIsNeitherAnnouncedNorP
 
 TEST_F(NewBattleDataExchangeTest, AFailedReplyGetsThePopupAndReachesNothingElse) {
     createBattle();
+    screen()->setState(NewBattleLayer::kStateWaiting);
     const int serial = battle()->getActionSerial();
     m_server.reply("user/getscores", FakeGameReply::status('0', "500#10"));
     battle()->requestBattleScore();
     ASSERT_TRUE(waitForAnswers());
     ASSERT_EQ(popups().size(), 1u);
     EXPECT_EQ(popups()[0]->getWayOutTitle(), "") << "only a turn can be given up";
-    EXPECT_TRUE(screenCalls().empty());
+    EXPECT_EQ(screen()->getState(), NewBattleLayer::kStateWaiting) << "no reply reached the screen";
+    EXPECT_TRUE(m_server.requests("user/endbattle").empty()) << "the end not asked for";
     EXPECT_EQ(DB_User::getInstance()->getLastBattleScore(), "");
     EXPECT_EQ(battle()->getActionSerial(), serial);
 }
@@ -214,9 +232,11 @@ TEST_F(NewBattleDataExchangeTest, AFailedTurnCanBeGivenUpAndTheBattleIsTakenUpFr
     ASSERT_EQ(popups().size(), 1u);
     CLayerRetry* popup = popups()[0];
     EXPECT_EQ(popup->getWayOutTitle(), "放弃");
+    screen()->setState(NewBattleLayer::kStateWaiting);
     popup->onWayOut();
     EXPECT_TRUE(popups().empty());
-    EXPECT_EQ(screenCalls(), (Log{"setState(2)", "exitBattle()"}));
+    EXPECT_EQ(screen()->getState(), NewBattleLayer::kStateIdle) << "the turn given up, the battle left";
+    EXPECT_FALSE(battle()->isBattleLoaded());
     ASSERT_TRUE(waitForAnswers());
     ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
     EXPECT_EQ(m_server.requests("user/battle_pve1").size(), 1u) << "not sent again";
@@ -230,11 +250,13 @@ TEST_F(NewBattleDataExchangeTest, AFailedTurnCanBeGivenUpAndTheBattleIsTakenUpFr
 
 TEST_F(NewBattleDataExchangeTest, ATurnTheModelRefusesIsNotPlayedButTakenUpAgain) {
     createBattle();
+    screen()->setState(NewBattleLayer::kStateWaiting);
     m_server.reply("user/battle_pve1", FakeGameReply::success("22#120001#1#3#0|17"));
     m_server.reply("User/GetBattle", FakeGameReply::raw("0#0"));
     battle()->requestAttack({{"stage", "0"}, {"poke", "0"}, {"enemy", "1"}});
     ASSERT_TRUE(waitForAnswers());
-    EXPECT_EQ(screenCalls(), Log{"exitBattle()"}) << "no SIGNAL_REPLY for the refused turn";
+    EXPECT_EQ(screen()->getState(), NewBattleLayer::kStateIdle) << "no SIGNAL_REPLY for the refused turn";
+    EXPECT_TRUE(screenCalls().empty()) << "nothing played";
     ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(m_server.requests("User/GetBattle").size(), 1u);
     ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
@@ -260,19 +282,24 @@ TEST_F(NewBattleDataExchangeTest, TheScriptedFirstBattleSendsNothing) {
     EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_BATTLE);
     StandInCalls::clear();
 
+    screen()->setState(NewBattleLayer::kStateWaiting);
     battle()->requestAttack({{"stage", "0"}, {"poke", "0,1"}, {"enemy", "0"}});
     EXPECT_EQ(battle()->getUnit(1).hp, 800) << "not before the screen's clock has passed 0.02 s";
     step(0.1f);
     EXPECT_EQ(battle()->getUnit(1).hp, 350);
-    EXPECT_EQ(screenCalls(), Log{"handleSignal(20,18)"});
+    EXPECT_EQ(screenCalls(), Log{"startPlayback(false)"});
+    EXPECT_EQ(screen()->getState(), NewBattleLayer::kStatePlayback);
 
+    screen()->setState(NewBattleLayer::kStateWaiting);
+    NewBattleLayer::raiseBusy();
     battle()->requestBattleEnd();
     step(0.1f);
     std::vector<CLayerBattleEndRewardShow*> windows = childrenOf<CLayerBattleEndRewardShow>(overlays());
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0]->getReward(), "0");
     EXPECT_FALSE(PVEManager::getInstance()->isCompleted(10000));
-    EXPECT_EQ(screenCalls(), (Log{"handleSignal(20,18)", "releaseBusy()", "handleSignal(20,24)"}));
+    EXPECT_EQ(NewBattleLayer::getBusyCount(), 0) << "the window let the playback's lock go";
+    EXPECT_EQ(screen()->getState(), NewBattleLayer::kStateEnded);
     EXPECT_EQ(m_server.requestCount(), 0u);
     EXPECT_EQ(BattleScriptStore::getInstance()->nextReply(), "") << "past the script";
 }
@@ -280,6 +307,8 @@ TEST_F(NewBattleDataExchangeTest, TheScriptedFirstBattleSendsNothing) {
 TEST_F(NewBattleDataExchangeTest, AWonBattleIsCompletedAndItsRewardShownUntilATap) {
     createBattle();
     enterBattlePage();
+    screen()->setState(NewBattleLayer::kStateWaiting);
+    NewBattleLayer::raiseBusy();
     m_server.reply("user/endbattle", FakeGameReply::success("0|20#500"));
     battle()->requestBattleEnd();
     ASSERT_TRUE(waitForAnswers());
@@ -287,13 +316,16 @@ TEST_F(NewBattleDataExchangeTest, AWonBattleIsCompletedAndItsRewardShownUntilATa
     std::vector<CLayerBattleEndRewardShow*> windows = childrenOf<CLayerBattleEndRewardShow>(overlays());
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0]->getReward(), "0|20#500");
-    EXPECT_EQ(screenCalls(), (Log{"releaseBusy()", "handleSignal(20,24)"}));
+    EXPECT_EQ(NewBattleLayer::getBusyCount(), 0) << "the window let the playback's lock go";
+    EXPECT_EQ(screen()->getState(), NewBattleLayer::kStateEnded);
     windows[0]->touchEnded(nullptr, nullptr);
+    EXPECT_FALSE(battle()->isBattleLoaded());
+    EXPECT_EQ(screen()->getState(), NewBattleLayer::kStateIdle);
+    ASSERT_TRUE(battle()->setStage(10101)) << "as if a new battle came";
     windows[0]->touchEnded(nullptr, nullptr);
-    EXPECT_EQ(screenCalls(), (Log{"releaseBusy()", "handleSignal(20,24)", "exitBattle()"}));
+    EXPECT_TRUE(battle()->isBattleLoaded()) << "a second tap leaves nothing";
     ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
     EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_MAIN);
-    EXPECT_FALSE(battle()->isBattleLoaded());
 }
 
 TEST_F(NewBattleDataExchangeTest, TheScoresKeepTheirBonusAboveTheMinimumCardsInSixtyFourBits) {
@@ -356,7 +388,9 @@ TEST_F(NewBattleDataExchangeTest, ARunningBattleIsTakenWithItsUnitsBuffsAndScore
     EXPECT_EQ(battle()->getStrategyGauge(), 12) << "points of 101 are not taken";
     EXPECT_EQ(battle()->getAssistPlayerIds(), (std::vector<int>{5, 6}));
     EXPECT_EQ(battle()->getNextWave(), 100) << "the last wave with every enemy down";
-    EXPECT_EQ(screenCalls(), Log{"handleSignal(20,17)"});
+    EXPECT_TRUE(WindowManager::getInstance()->isSwitching()) << "to the battle page";
+    ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+    EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_BATTLE);
 
     std::string shorter = state.substr(0, state.rfind('#'));
     EXPECT_FALSE(battle()->parseBattleInfo(shorter)) << "27 fields";
@@ -383,9 +417,10 @@ TEST_F(NewBattleDataExchangeTest, AFriendsAttackIsPlayedOncePerBattleWithoutItsH
     EXPECT_TRUE(battle()->isPlayingFriendAttack());
     EXPECT_TRUE(battle()->isFriendAttackUsed());
     EXPECT_EQ(battle()->getStrategyPointChange(), 0);
-    EXPECT_EQ(screenCalls(), Log{"setState(4)"});
+    EXPECT_EQ(screen()->getState(), NewBattleLayer::kStatePlayback);
+    EXPECT_TRUE(screenCalls().empty()) << "not before 0.02 s";
     step(0.1f);
-    EXPECT_EQ(screenCalls(), (Log{"setState(4)", "startPlayback(true)"}));
+    EXPECT_EQ(screenCalls(), Log{"startPlayback(true)"});
     EXPECT_EQ(battle()->popPlayerAttack().actorId, 110001);
 
     EXPECT_FALSE(battle()->parseFriendAttack(reply)) << "a second friend's attack";
@@ -394,19 +429,25 @@ TEST_F(NewBattleDataExchangeTest, AFriendsAttackIsPlayedOncePerBattleWithoutItsH
 
 TEST_F(NewBattleDataExchangeTest, AFriendsAttackTheModelRefusesIsNotPlayed) {
     createBattle();
+    screen()->setState(NewBattleLayer::kStatePlayerTurn);
     EXPECT_FALSE(battle()->parseFriendAttack("1#10|17"));
     EXPECT_FALSE(battle()->isFriendAttackUsed());
+    EXPECT_EQ(screen()->getState(), NewBattleLayer::kStatePlayerTurn);
+    step(0.1f);
     EXPECT_TRUE(screenCalls().empty());
 }
 
 TEST_F(NewBattleDataExchangeTest, AGivenUpTurnTakesNoLockBack) {
     createBattle();
+    screen()->setState(NewBattleLayer::kStateWaiting);
+    screen()->setCounter(SIGNAL_MOVE_DONE, 2);
     ASSERT_TRUE(battle()->parseTurnReply("22#120001#1#3#0"));
     const int locks = CommonUtils::getTouchLockCount();
     battle()->onAttackRequestFailed();
     EXPECT_EQ(CommonUtils::getTouchLockCount(), locks);
     EXPECT_TRUE(battle()->isPlayerAttackListEmpty());
-    EXPECT_EQ(screenCalls(), Log{"setState(2)"});
+    EXPECT_EQ(screen()->getState(), NewBattleLayer::kStatePlayerTurn);
+    EXPECT_EQ(screen()->getCounter(SIGNAL_MOVE_DONE), 0);
 }
 
 TEST_F(NewBattleDataExchangeTest, AChallengeBattleIsCreatedThroughTheSameHandler) {
@@ -416,7 +457,8 @@ TEST_F(NewBattleDataExchangeTest, AChallengeBattleIsCreatedThroughTheSameHandler
     EXPECT_EQ(sentParams("User/CreateChallengeBattle_Pve"),
               (std::map<std::string, std::string>{{"id", "10101"}}));
     EXPECT_EQ(battle()->getStageId(), 10101);
-    EXPECT_EQ(screenCalls(), Log{"handleSignal(20,17)"});
+    ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+    EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_BATTLE);
 }
 
 TEST_F(NewBattleDataExchangeTest, ATurnRetriedAfterItsTimeOutCountsOnceOnTheLocalServer) {
@@ -425,6 +467,7 @@ TEST_F(NewBattleDataExchangeTest, ATurnRetriedAfterItsTimeOutCountsOnceOnTheLoca
     battle()->requestBattleStart(10101);
     ASSERT_TRUE(waitForAnswers());
     StandInCalls::clear();
+    screen()->setState(NewBattleLayer::kStateWaiting);
 
     // The server plays the turn, but its answer comes after the client's 20 s.
     const size_t before = m_server.requestCount();
@@ -442,7 +485,7 @@ TEST_F(NewBattleDataExchangeTest, ATurnRetriedAfterItsTimeOutCountsOnceOnTheLoca
     ASSERT_EQ(turns.size(), 2u);
     EXPECT_EQ(turns[1].idempotencyKey, turns[0].idempotencyKey);
     EXPECT_TRUE(turns[1].replayed) << "the stored answer, the turn not played again";
-    EXPECT_EQ(screenCalls(), Log{"handleSignal(20,18)"});
+    EXPECT_EQ(screenCalls(), Log{"startPlayback(false)"});
     EXPECT_EQ(battle()->getUnit(1).hp, 80) << "the archer took the 11 and the king once";
     FakeGameRequest state;
     state.action = "User/GetBattle";

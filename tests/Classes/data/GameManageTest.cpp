@@ -167,7 +167,7 @@ TEST_F(GameManageTest, ALoginWithABattleRunningOnTheServerEntersTheBattlePageOnc
     ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
     EXPECT_EQ(page(), GAME_SCENE_BATTLE);
     const Log& calls = StandInCalls::get();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "NewBattleLayer::onEnter()"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "NewBattleLayer::battleUIFadeIn()"), 1);
     NewBattleData* battle = NewBattleData::getInstance();
     EXPECT_EQ(battle->getStageId(), 10101);
     EXPECT_EQ(battle->getUnit(0).unitId, 1000001);

@@ -1,0 +1,109 @@
+// The battle screen's turn and retreat against the local server's battle peer.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/base/StandInCalls.h"
+#include "Classes/battle/CPokerManager.h"
+#include "Classes/battle/NewBattleData.h"
+#include "Classes/battle/NewBattleLayer.h"
+#include "Classes/net/BattlePeer.h"
+#include "Classes/ui/CLayerConfirmationDialog.h"
+#include "engine/base/GxInteger.h"
+#include "engine/files/GxFileUtils.h"
+#include "tests/support/GameServerFixture.h"
+
+namespace gx::test {
+namespace {
+
+class NewBattleLayerServerTest : public GameServerFixture {
+protected:
+    void SetUp() override {
+        GameServerFixture::SetUp();
+        GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Uncompressed/"});
+        showLoadingPage();
+        BattlePeer::install(m_server, std::make_shared<BattlePeer>(std::string(GX_RES_DIR) + "/Data/"));
+        // Stage 10101's first wave: the taunting 1000001 at 0, 1000002 at 1, nobody at 2.
+        battle()->requestBattleStart(10101);
+        ASSERT_TRUE(waitForAnswers());
+        ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+        ASSERT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_BATTLE);
+        ASSERT_TRUE(screen()->isRunning());
+        // Where the wave's arrival will leave the screen.
+        screen()->setState(NewBattleLayer::kStatePlayerTurn);
+        StandInCalls::clear();
+    }
+
+    void TearDown() override {
+        EXPECT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+        GameServerFixture::TearDown();
+    }
+
+    static NewBattleData* battle() { return NewBattleData::getInstance(); }
+    static NewBattleLayer* screen() { return NewBattleLayer::getInstance(); }
+    static CLayerConfirmationDialog* retreatDialog() {
+        return dynamic_cast<CLayerConfirmationDialog*>(
+            screen()
+                ->getLayer(NewBattleLayer::kDialogContainer)
+                ->getChildByTag(NewBattleLayer::kRetreatDialogTag));
+    }
+    std::map<std::string, std::string> sentTurn() const {
+        std::map<std::string, std::string> params = m_server.lastRequest("user/battle_pve1").params;
+        for (const char* session : {"userid", "pwd", "clientver"}) {
+            params.erase(session);
+        }
+        return params;
+    }
+};
+
+// The turn carries the wave, the chosen cards and the target: the empty place chosen gives way to the
+// taunting enemy. Its reply starts the playback.
+TEST_F(NewBattleLayerServerTest, TheAttackButtonSendsTheTurnAndItsReplyIsPlayed) {
+    screen()->getPokerManager()->setSelectedIndexText("2,5");
+    screen()->handleSignal(SIGNAL_TARGET_SELECTED, {GxInteger::create(2)});
+    screen()->handleSignal(SIGNAL_ATTACK_PRESSED, {});
+    EXPECT_EQ(screen()->getState(), NewBattleLayer::kStateWaiting);
+    screen()->handleSignal(SIGNAL_ATTACK_PRESSED, {});
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(m_server.requests("user/battle_pve1").size(), 1u)
+        << "a second press while waiting sends nothing";
+    EXPECT_EQ(sentTurn(),
+              (std::map<std::string, std::string>{{"stage", "0"}, {"poke", "2,5"}, {"enemy", "0"}}));
+    EXPECT_EQ(screen()->getState(), NewBattleLayer::kStatePlayback);
+    ASSERT_FALSE(StandInCalls::get().empty());
+    EXPECT_EQ(StandInCalls::get().back(), "NewBattleLayer::startPlayback(false)");
+}
+
+// Cancelling the retreat gives the same turn back; confirming sends one leave, whose reply brings the main
+// page with the model emptied.
+TEST_F(NewBattleLayerServerTest, TheRetreatCancelledKeepsTheHandAndConfirmedLeavesOnce) {
+    CPokerManager* hand = screen()->getPokerManager();
+    hand->setSelectedIndexText("1");
+    screen()->handleSignal(SIGNAL_EXIT_PRESSED, {});
+    ASSERT_NE(retreatDialog(), nullptr);
+    retreatDialog()->onCancel();
+    EXPECT_EQ(retreatDialog(), nullptr);
+    EXPECT_EQ(screen()->getState(), NewBattleLayer::kStatePlayerTurn);
+    EXPECT_EQ(screen()->getPokerManager(), hand);
+    EXPECT_EQ(hand->getSelectedIndexText(), "1");
+    EXPECT_TRUE(m_server.requests("user/cancelbattle1").empty());
+
+    screen()->handleSignal(SIGNAL_EXIT_PRESSED, {});
+    ASSERT_NE(retreatDialog(), nullptr);
+    retreatDialog()->onConfirm();
+    EXPECT_EQ(screen()->getState(), NewBattleLayer::kStateWaiting);
+    screen()->onExitConfirmed();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(m_server.requests("user/cancelbattle1").size(), 1u);
+    EXPECT_FALSE(battle()->isBattleLoaded());
+    EXPECT_EQ(screen()->getState(), NewBattleLayer::kStateIdle);
+    ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+    EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_MAIN);
+    EXPECT_EQ(screen()->getParent(), nullptr);
+}
+
+}  // namespace
+}  // namespace gx::test
