@@ -447,6 +447,14 @@ bool onTheBattlePage() {
            findInScene<NewBattleLayer>() != nullptr;
 }
 
+// The one battle screen on the battle page, its eight containers, and its entry's touch lock let go.
+void expectTheBattleScreen() {
+    const NewBattleLayer* screen = findInScene<NewBattleLayer>();
+    ASSERT_EQ(screen, NewBattleLayer::getInstance());
+    EXPECT_EQ(screen->getChildrenCount(), static_cast<unsigned int>(NewBattleLayer::kContainerCount));
+    EXPECT_EQ(NewBattleLayer::getBusyCount(), 0);
+}
+
 GxInputScript& startTheGame(GxInputScript& script) {
     return script.tap({480, 62}).waitFor("the town", inTown).wait(30);
 }
@@ -590,6 +598,7 @@ TEST_F(GameWalkTest, ANewPlayersFirstBattleComesFromTheScriptAndOpensWithItsConv
     EXPECT_EQ(battle->getUnit(NewBattleData::kArmyPosition).hp, 6624);
     EXPECT_EQ(battle->getOpeningHand().substr(0, 18), "120010,110015,2,0$") << "the script's opening hand";
     EXPECT_TRUE(m_server->requests("user/creatbattle_pve1").empty()) << "nothing sent";
+    expectTheBattleScreen();
 
     CDialogueFrame* frame = conversation();
     EXPECT_EQ(frame->getDialogueIds(), (std::vector<int>{11, 12, 13}));
@@ -675,7 +684,8 @@ TEST_F(GameWalkTest, AReturningPlayerWithABattleRunningLogsInToTheBattle) {
 
     EXPECT_EQ(m_server->actions().back(), "User/GetBattle");
     const std::vector<std::string>& calls = StandInCalls::get();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "NewBattleLayer::battleUIFadeIn()"), 1) << "entered once";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "NewBattleLayer::battleUIFadeIn()"), 1)
+        << "entered once";
     EXPECT_EQ(findInScene<MainPage>(), nullptr) << "no town on the way";
     const NewBattleData* battle = NewBattleData::getInstance();
     EXPECT_EQ(battle->getStageId(), 10101);
@@ -686,6 +696,7 @@ TEST_F(GameWalkTest, AReturningPlayerWithABattleRunningLogsInToTheBattle) {
     EXPECT_EQ(battle->getUnit(NewBattleData::kArmyPosition).unitId,
               CFormationConfig::getInstance()->getLeadGeneral())
         << "the legion's lead general";
+    expectTheBattleScreen();
 }
 
 }  // namespace
