@@ -12,6 +12,7 @@
 #include "Classes/net/BattlePeer.h"
 #include "Classes/net/CardPeer.h"
 #include "Classes/net/FakeGameServer.h"
+#include "Classes/net/QuestPeer.h"
 #include "Classes/net/SocialPeer.h"
 #include "Classes/shell/GameConstants.h"
 #include "engine/files/ZipUtils.h"
@@ -370,7 +371,8 @@ bool applyGameSettings(const AppSettings& settings, std::unique_ptr<FakeGameServ
     const std::string root = gx::GxResourceRoot::getPath();
     server->loadDemoReplies(root + kDemoRepliesFolder);
     SocialPeer::install(*server);
-    // Each demo player's card actions and legions start from its login; the server outlives its routes.
+    // Each demo player's card actions, legions and mints start from its login; the server outlives its
+    // routes.
     FakeGameServer* demo = server.get();
     const auto login = [demo](const std::string& account) {
         FakeGameRequest request;
@@ -380,6 +382,7 @@ bool applyGameSettings(const AppSettings& settings, std::unique_ptr<FakeGameServ
         return reply ? reply->body : std::string();
     };
     CardPeer::install(*server, std::make_shared<CardPeer>(root + kTablesFolder, login));
+    QuestPeer::install(*server, std::make_shared<QuestPeer>(root + kTablesFolder, login));
     // The demo accounts' battles are decided by rules of ours.
     BattlePeer::install(*server, std::make_shared<BattlePeer>(root + kTablesFolder, login));
     setServerAddress(server->address());

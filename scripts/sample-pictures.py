@@ -330,6 +330,39 @@ def card_dialog_pictures():
     return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 
 
+def times_mark(canvas, x, y, size, colour):
+    """An "x": two diagonals of the size's square."""
+    for step in range(size):
+        canvas.rect(x + step, y + step, 3, 3, colour)
+        canvas.rect(x + size - 1 - step, y + step, 3, 3, colour)
+
+
+def multiplier(number):
+    """The critical bonus's multiplier: "x" and the number in gold on a clear ground."""
+    digits = str(number)
+    picture = Canvas(24 + 22 * len(digits), 32, CLEAR)
+    times_mark(picture, 2, 10, 16, GOLD)
+    for i, character in enumerate(digits):
+        digit(picture, 24 + 22 * i, 2, 18, 28, character, GOLD, 4)
+    return picture
+
+
+def mint_pictures():
+    """The gold mint's pictures, in Uncompressed/ (its title band is the training dialogs'): the body
+    plate (stretched by its thirds), the next mint's strip, the "VIP" mark of the exhausted display, the
+    gain's word, the critical badge and its multipliers of 2, 5 and 10."""
+    pictures = {
+        "xuan_guan_bei_jing_4.png": lambda: framed(60, 60, (52, 30, 22), BRONZE),
+        "dian_jin_bao_ji_6.png": lambda: framed(300, 44, (40, 26, 20), BRONZE, 2, 2),
+        "VIP_zi_1.png": lambda: framed(44, 24, GOLD, LACQUER, 2, 2),
+        "dian_jin_huo_de_jin.png": lambda: framed(80, 36, BRONZE, GOLD, 2, 2),
+        "dian_jin_bao_ji.png": lambda: diamond_plate(48, LACQUER, GOLD, 2, 6),
+    }
+    for number in (2, 5, 10):
+        pictures["dian_jin_bao_ji_%d.png" % number] = lambda number=number: multiplier(number)
+    return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
+
+
 def glow_frame(step):
     """One frame of the action button's looping glow: a clear plate whose rim brightens over the first
     half of the fourteen frames and dims over the second."""
@@ -827,6 +860,7 @@ PICTURES = {
     **tutorial_pictures(),
     **item_pictures(),
     **card_dialog_pictures(),
+    **mint_pictures(),
     **general_pictures(),
     **legion_pictures(),
 }
@@ -1080,6 +1114,8 @@ def main():
     write_effect_sheets()
     # The legion editor's totals.
     write_digit_font("num_jun_tuan_02", IVORY)
+    # The gold mint's copper gains.
+    write_digit_font("num_dian_jin", GOLD)
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include "Classes/ui/ButtonNormal.h"
 #include "Classes/ui/CItemAvatar.h"
 #include "Classes/ui/CommonUtils.h"
+#include "Classes/ui/PopupPanel.h"
 #include "engine/GxDirector.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxScaleTo.h"
@@ -36,16 +37,6 @@ const char* currencyIcon(int code) {
         default:
             return nullptr;
     }
-}
-
-// A nine-slice picture cut inset points from each edge of the picture's own size.
-gx::extension::GxScale9Sprite* insetPicture(const char* name, float inset, const gx::GxSize& size) {
-    const gx::GxSize picture = gx::GxSprite::create(name)->getContentSize();
-    gx::extension::GxScale9Sprite* sprite = gx::extension::GxScale9Sprite::create(
-        name, gx::GxRect(0.0f, 0.0f, picture.width, picture.height),
-        gx::GxRect(inset, inset, picture.width - 2 * inset, picture.height - 2 * inset));
-    sprite->setContentSize(size);
-    return sprite;
 }
 
 }  // namespace
@@ -91,9 +82,9 @@ void CLayerReceiveItemWindow::buildLayout() {
     addChild(m_contentRoot, 0);
 
     m_contentRoot->addChild(
-        insetPicture("hao_you_lei_bei_fang.png", 25.0f, gx::GxSize(535.0f, 255.0f + extra)));
+        PopupPanel::insetFrame("hao_you_lei_bei_fang.png", 25.0f, gx::GxSize(535.0f, 255.0f + extra)));
     gx::extension::GxScale9Sprite* panel =
-        insetPicture("hao_you_lei_bei_fang_1.png", 20.0f, gx::GxSize(468.0f, 78.0f + extra));
+        PopupPanel::insetFrame("hao_you_lei_bei_fang_1.png", 20.0f, gx::GxSize(468.0f, 78.0f + extra));
     panel->setPosition(gx::GxPoint(0.0f, 14.0f));
     m_contentRoot->addChild(panel);
 

@@ -44,6 +44,16 @@ void addPicture(gx::GxNode* parent, const char* name, float x, float y) {
 
 }  // namespace
 
+gx::extension::GxScale9Sprite* PopupPanel::insetFrame(const char* picture, float inset,
+                                                      const gx::GxSize& size) {
+    gx::extension::GxScale9Sprite* frame = gx::extension::GxScale9Sprite::create(picture);
+    const gx::GxSize original = frame->getOriginalSize();
+    frame->setCapInsets(
+        gx::GxRect(inset, inset, original.width - 2.0f * inset, original.height - 2.0f * inset));
+    frame->setContentSize(size);
+    return frame;
+}
+
 void PopupPanel::addDim(gx::GxNode* parent) {
     parent->addChild(gx::GxLayerColor::create(kDim, kDesignWidth, kDesignHeight));
 }
@@ -51,11 +61,8 @@ void PopupPanel::addDim(gx::GxNode* parent) {
 PopupPanel::Labels PopupPanel::addPanel(gx::GxNode* parent, const std::string& title,
                                         const std::string& message) {
     const gx::GxSize visible = gx::GxDirector::sharedDirector()->getVisibleSize();
-    gx::extension::GxScale9Sprite* frame = gx::extension::GxScale9Sprite::create(kFrame);
-    const gx::GxSize picture = frame->getOriginalSize();
-    frame->setCapInsets(gx::GxRect(kFrameCorner, kFrameCorner, picture.width - 2.0f * kFrameCorner,
-                                   picture.height - 2.0f * kFrameCorner));
-    frame->setContentSize(gx::GxSize(kFrameWidth, kFrameHeight));
+    gx::extension::GxScale9Sprite* frame =
+        insetFrame(kFrame, kFrameCorner, gx::GxSize(kFrameWidth, kFrameHeight));
     frame->setPosition(gx::GxPoint(visible.width / 2.0f, visible.height - kFrameBelowTop));
     parent->addChild(frame);
 

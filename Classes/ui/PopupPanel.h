@@ -2,9 +2,14 @@
 
 #include <string>
 
+#include "engine/base/GxGeometry.h"
+
 namespace gx {
 class GxLabelTTF;
 class GxNode;
+namespace extension {
+class GxScale9Sprite;
+}
 }  // namespace gx
 
 // The look the message box, the confirmation dialog and the retry popup share: a dimmed screen and a
@@ -25,6 +30,10 @@ public:
         gx::GxLabelTTF* message;
     };
 
+    // A nine-slice of the picture, its corners inset points from each edge of the picture's own size,
+    // stretched to size.
+    static gx::extension::GxScale9Sprite* insetFrame(const char* picture, float inset,
+                                                     const gx::GxSize& size);
     // Black at alpha 204 over the whole design area.
     static void addDim(gx::GxNode* parent);
     // The frame, the header, the flourishes and the two labels.

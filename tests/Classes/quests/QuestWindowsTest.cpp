@@ -4,7 +4,6 @@
 
 #include "Classes/quests/CLayerEverydaySignIn.h"
 #include "Classes/quests/CLayerGameEvents.h"
-#include "Classes/quests/CLayerGoldMint.h"
 #include "Classes/quests/CLayerTask.h"
 #include "Classes/shell/CWindow.h"
 #include "tests/support/GameFixture.h"
@@ -14,15 +13,14 @@ namespace {
 
 class QuestWindowsTest : public GameFixture {};
 
-// The sign-in, events, tasks and gold mint windows stand in as titled windows behind their factories.
+// The sign-in, events and tasks windows stand in as titled windows behind their factories.
 TEST_F(QuestWindowsTest, EachFactoryMakesItsTitledWindow) {
     struct Case {
         WindowFactory factory;
         const char* title;
     };
-    for (const Case& c :
-         {Case{&CLayerEverydaySignIn::create, "每日签到"}, Case{&CLayerGameEvents::create, "精彩活动"},
-          Case{&CLayerTask::create, "任务"}, Case{&CLayerGoldMint::create, "铸币坊"}}) {
+    for (const Case& c : {Case{&CLayerEverydaySignIn::create, "每日签到"},
+                          Case{&CLayerGameEvents::create, "精彩活动"}, Case{&CLayerTask::create, "任务"}}) {
         auto* window = dynamic_cast<PlaceholderWindow*>(c.factory(nullptr, -100000));
         ASSERT_NE(window, nullptr) << c.title;
         EXPECT_EQ(window->getTitle(), c.title);

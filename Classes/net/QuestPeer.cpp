@@ -1,0 +1,109 @@
+#include "Classes/net/QuestPeer.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "Classes/base/TableRow.h"
+#include "Classes/base/TextUtils.h"
+#include "Classes/net/PeerLogin.h"
+#include "Classes/quests/MintRules.h"
+#include "engine/base/GxLog.h"
+
+namespace {
+
+// The login data's fields the peer reads.
+constexpr size_t kLevelField = 2;
+constexpr size_t kCopperField = 4;
+constexpr size_t kGemsField = 5;
+constexpr size_t kVipField = 28;
+constexpr size_t kMintsField = 33;
+constexpr int kMostInARequest = 10;
+// Every this many mints of the day, the mint is doubled.
+constexpr int kDoubledEvery = 3;
+
+}  // namespace
+
+QuestPeer::QuestPeer(std::string dataFolder, LoginSource login)
+    : m_dataFolder(std::move(dataFolder)), m_login(std::move(login)) {}
+
+void QuestPeer::install(FakeGameServer& server, const std::shared_ptr<QuestPeer>& peer) {
+    server.route("user/GoldToCash", [peer](const FakeGameRequest& request) { return peer->answer(request); });
+}
+
+FakeGameReply QuestPeer::answer(const FakeGameRequest& request) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    loadTables();
+    if (request.action == "user/GoldToCash") {
+        return mint(accountOf(request), request);
+    }
+    return FakeGameReply::httpError(404);
+}
+
+void QuestPeer::loadTables() {
+    if (m_loaded) {
+        return;
+    }
+    m_loaded = true;
+    TableRow::forEachInFile(m_dataFolder + "t_vipinfo.xml", [this](const TableRow& row) {
+        m_mintLimits[row.getInt("viplv")] = row.getInt("BuyCash");
+    });
+}
+
+QuestPeer::Account QuestPeer::readAccount(const std::string& userId) const {
+    Account account;
+    const std::vector<std::string> field = PeerLogin::fields(m_login, userId);
+    if (field.size() <= kMintsField) {
+        gx::GxLog("QuestPeer: the login reply holds no account; every mint is refused");
+        return account;
+    }
+    account.level = stringToInt(field[kLevelField]);
+    account.copper = stringToInt(field[kCopperField]);
+    account.gems = stringToInt(field[kGemsField]);
+    account.vipLevel = stringToInt(field[kVipField]);
+    account.mints = stringToInt(field[kMintsField]);
+    return account;
+}
+
+QuestPeer::Account& QuestPeer::accountOf(const FakeGameRequest& request) {
+    const auto user = request.params.find("userid");
+    const std::string userId = user == request.params.end() ? std::string() : user->second;
+    auto found = m_accounts.find(userId);
+    if (found == m_accounts.end()) {
+        found = m_accounts.emplace(userId, readAccount(userId)).first;
+    }
+    return found->second;
+}
+
+FakeGameReply QuestPeer::mint(Account& account, const FakeGameRequest& request) const {
+    const auto param = request.params.find("count");
+    int count = 0;
+    if (param == request.params.end() || !parseLeadingInt(param->second, count) || count < 1 ||
+        count > kMostInARequest) {
+        return FakeGameReply::status('0', "0");
+    }
+    const auto limit = m_mintLimits.find(account.vipLevel);
+    if (limit == m_mintLimits.end() || account.mints + count > limit->second) {
+        return FakeGameReply::status('0', "2");
+    }
+    int64_t gems = 0;
+    for (int k = account.mints + 1; k <= account.mints + count; ++k) {
+        gems += mintCost(k);
+    }
+    if (account.gems < gems) {
+        return FakeGameReply::status('0', "1");
+    }
+    std::string records;
+    for (int i = 0; i < count; ++i) {
+        const int k = ++account.mints;
+        const int multiplier = k % kDoubledEvery == 0 ? 2 : 1;
+        const int64_t copper = static_cast<int64_t>(mintCopper(k, account.level)) * multiplier;
+        const int cost = mintCost(k);
+        account.gems -= cost;
+        account.copper = saturatingInt(static_cast<double>(account.copper + copper));
+        records += (records.empty() ? "" : "%") + int64ToString(copper) + "," + intToString(cost) + "," +
+                   intToString(multiplier);
+    }
+    return FakeGameReply::success(intToString(account.copper) + "#" + intToString(account.gems) + "#" +
+                                  intToString(account.mints) + "#" + records);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "Classes/net/FakeGameServer.h"
+#include "Classes/net/PeerLogin.h"
+
+// The quest and reward actions of the local game server, decided by rules of ours: the gold mint
+// ("user/GoldToCash", "count" mints, 1 to 10). Each account (by the request's "userid") starts from the
+// login reply the source gives (its level, copper, gems, VIP level and mints made today) and keeps them for
+// the run. A mint is allowed while today's mints stay within the VIP level's "BuyCash" of "t_vipinfo.xml"
+// (none for a level without row) and the gems pay the whole request; each costs and yields as the game
+// counts it (MintRules), every third mint of the day doubled. Success answers "copper#gems#mints today#"
+// and a "copper,gems,multiplier" record per mint joined by "%"; refusals answer "2" (no mints left) or "1"
+// (too few gems), and "0" for a count that is no number from 1 to 10.
+//
+// It reads the table at the first request, on the server's thread; every request is answered under its
+// own lock.
+class QuestPeer {
+public:
+    using LoginSource = PeerLogin::Source;
+
+    // dataFolder: where "t_vipinfo.xml" lies, with its trailing "/".
+    QuestPeer(std::string dataFolder, LoginSource login);
+
+    // Routes the peer's actions of the server to the peer, which the routes keep.
+    static void install(FakeGameServer& server, const std::shared_ptr<QuestPeer>& peer);
+
+    FakeGameReply answer(const FakeGameRequest& request);
+
+private:
+    struct Account {
+        int level = 0;
+        int copper = 0;
+        int gems = 0;
+        int vipLevel = 0;
+        int mints = 0;
+    };
+
+    void loadTables();
+    Account readAccount(const std::string& userId) const;
+    Account& accountOf(const FakeGameRequest& request);
+    FakeGameReply mint(Account& account, const FakeGameRequest& request) const;
+
+    std::mutex m_mutex;
+    const std::string m_dataFolder;
+    const LoginSource m_login;
+    bool m_loaded = false;
+    // Mints a day by VIP level.
+    std::map<int, int> m_mintLimits;
+    std::map<std::string, Account> m_accounts;
+};

@@ -1,0 +1,62 @@
+#include "Classes/net/QuestPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/quests/MintRules.h"
+
+namespace {
+
+// A login reply with the fields the peer reads: level 20, 25000 copper, the gems, VIP level 0 and no
+// mint made today.
+std::string loginWith(int gems) {
+    std::vector<std::string> fields(40, "0");
+    fields[2] = "20";
+    fields[4] = "25000";
+    fields[5] = std::to_string(gems);
+    std::string reply = "1#";
+    for (size_t i = 0; i < fields.size(); ++i) {
+        reply += (i ? "%" : "") + fields[i];
+    }
+    return reply;
+}
+
+class QuestPeerTest : public ::testing::Test {
+protected:
+    QuestPeer m_peer{
+        std::string(GX_RES_DIR) + "/Data/", [](const std::string& account) {
+            return account == "poor" ? loginWith(25) : account == "none" ? std::string() : loginWith(1000);
+        }};
+
+    std::string mint(const std::string& count, const std::string& account = "rich") {
+        FakeGameRequest request;
+        request.action = "user/GoldToCash";
+        request.params = {{"count", count}, {"userid", account}};
+        return m_peer.answer(request).body;
+    }
+};
+
+TEST_F(QuestPeerTest, MintsWithinTheVipLimitEveryThirdDoubled) {
+    const int first = mintCopper(1, 20);
+    EXPECT_EQ(mint("1"), "1#" + std::to_string(25000 + first) + "#990#1#" + std::to_string(first) + ",10,1");
+    const int second = mintCopper(2, 20);
+    const int third = 2 * mintCopper(3, 20);
+    EXPECT_EQ(mint("2"), "1#" + std::to_string(25000 + first + second + third) + "#970#3#" +
+                             std::to_string(second) + ",10,1%" + std::to_string(third) + ",10,2");
+    EXPECT_EQ(mint("3"), "0#2") << "five a day at VIP 0";
+    EXPECT_EQ(mint("2").substr(0, 2), "1#");
+    EXPECT_EQ(mint("1"), "0#2");
+}
+
+TEST_F(QuestPeerTest, RefusesTooFewGemsAndCountsOutsideOneToTen) {
+    EXPECT_EQ(mint("3", "poor"), "0#1") << "30 gems asked, 25 held";
+    EXPECT_EQ(mint("2", "poor").substr(0, 2), "1#");
+    for (const char* count : {"0", "11", "x", ""}) {
+        EXPECT_EQ(mint(count), "0#0") << count;
+    }
+    EXPECT_EQ(mint("1", "none"), "0#1") << "an account without login data has no gems";
+}
+
+}  // namespace
