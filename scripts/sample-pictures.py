@@ -417,6 +417,23 @@ def general_pictures():
     return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 
 
+def strategy_page_pictures():
+    """The counsellor page's own pictures, in Uncompressed/ (its ground, its large and back buttons, the
+    slot frame and one panel are the legion screens'): the panels it stretches, the plates of its
+    headings, the slot lock and arrow, and the strategy cell's highlight."""
+    pictures = {
+        "wu_jiang_xin_xi_bei_jing.png": lambda: framed(96, 64, EMBER, GOLD),
+        "tan_suo_bei_jing_tou_1.png": lambda: framed(64, 64, DUSK, BRONZE),
+        "wu_jiang_xin_zhong_bei.png": lambda: framed(72, 72, INDIGO, BRONZE),
+        "ji_ce_pei_zhi_huang_qu_1.png": lambda: framed(120, 40, BRONZE, GOLD),
+        "ji_ce_pei_zhi_huang_qu.png": lambda: framed(64, 40, BRONZE, GOLD),
+        "ji_ce_pei_zhi_jing_zhi.png": lambda: diamond_plate(40, CLEAR, STONE, 2, 12),
+        "ji_ce_pei_zhi_jian_tou.png": lambda: arrow(24, 20, IVORY),
+        "ji_ce_pei_zhi_xuan_zhong.png": lambda: ring(98, GOLD, 4, IVORY),
+    }
+    return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
+
+
 def ring_border(width, height, colour):
     """A card border: a band of the colour 8 pixels wide with a gold inner rule, clear inside."""
     frame = Canvas(width, height, CLEAR)
@@ -863,6 +880,7 @@ PICTURES = {
     **mint_pictures(),
     **general_pictures(),
     **legion_pictures(),
+    **strategy_page_pictures(),
 }
 
 

@@ -25,6 +25,8 @@ constexpr size_t kLevelField = 2;
 constexpr size_t kCopperField = 4;
 constexpr size_t kItemsField = 9;
 constexpr size_t kDetailsField = 17;
+constexpr size_t kCounselorField = 24;
+constexpr int kStrategySlots = 4;
 constexpr size_t kDetailNumbers = 12;
 constexpr int kTopGrade = 9;
 // The records of an exchange reply: a material taken, an item given.
@@ -57,8 +59,8 @@ CardPeer::CardPeer(std::string dataFolder, LoginSource login)
 CardPeer::~CardPeer() = default;
 
 void CardPeer::install(FakeGameServer& server, const std::shared_ptr<CardPeer>& peer) {
-    for (const char* action :
-         {"User/lvup", "User/general_lvup", "user/GeneralRarityUp", "user/equip_general", "User/Exchange"}) {
+    for (const char* action : {"User/lvup", "User/general_lvup", "user/GeneralRarityUp", "user/equip_general",
+                               "User/Exchange", "user/ChangeStaff", "user/EditStaff"}) {
         server.route(action, [peer](const FakeGameRequest& request) { return peer->answer(request); });
     }
 }
@@ -81,6 +83,12 @@ FakeGameReply CardPeer::answer(const FakeGameRequest& request) {
     }
     if (request.action == "User/Exchange") {
         return exchange(account, request.params);
+    }
+    if (request.action == "user/ChangeStaff") {
+        return changeCounselor(account, request.params);
+    }
+    if (request.action == "user/EditStaff") {
+        return editStrategies(account, request.params);
     }
     return FakeGameReply::httpError(404);
 }
@@ -135,6 +143,9 @@ CardPeer::Account CardPeer::readAccount(const std::string& userId) const {
         }
         general.rarity = numbers[11];
     });
+    if (field.size() > kCounselorField) {
+        account.counselor = stringToInt(field[kCounselorField]);
+    }
     return account;
 }
 
@@ -281,4 +292,46 @@ void CardPeer::ownGeneral(Account& account, int generalId) const {
     general.grade = record ? record->getStartLevel() : 0;
     general.rarity = record ? record->getRarity() : 0;
     account.generals[generalId] = general;
+}
+
+bool CardPeer::ownsCard(const Account& account, int itemId, int type) const {
+    const CItem* item = m_items->find(itemId);
+    return item && item->getType() == type && countOf(account, itemId) > 0;
+}
+
+FakeGameReply CardPeer::changeCounselor(Account& account, const Params& params) const {
+    int id = 0;
+    if (!numberParam(params, "id", id) || !ownsCard(account, id, kItemTypeCounsellorCard)) {
+        return refused();
+    }
+    account.counselor = id;
+    return FakeGameReply::success(intToString(id));
+}
+
+FakeGameReply CardPeer::editStrategies(Account& account, const Params& params) const {
+    int id = 0;
+    const auto list = params.find("list");
+    if (!numberParam(params, "id", id) || id != account.counselor || list == params.end()) {
+        return refused();
+    }
+    const std::vector<std::string> fields = splitString(list->second, ",");
+    if (fields.size() != kStrategySlots) {
+        return refused();
+    }
+    // The card's numbers after its first are the slot types; a slot it does not name is locked.
+    const CItem* card = m_items->find(id);
+    const std::vector<int> cardValues = card ? splitToInts(card->getItemValue(), ",") : std::vector<int>();
+    std::string entry = intToString(id);
+    for (int slot = 0; slot < kStrategySlots; ++slot) {
+        int strategy = 0;
+        if (!parseLeadingInt(fields[slot], strategy)) {
+            return refused();
+        }
+        const bool locked = static_cast<size_t>(slot + 1) >= cardValues.size() || cardValues[slot + 1] < 0;
+        if (strategy != 0 && (locked || !ownsCard(account, strategy, kItemTypeStrategyCard))) {
+            return refused();
+        }
+        entry += "," + intToString(strategy);
+    }
+    return FakeGameReply::success(entry);
 }

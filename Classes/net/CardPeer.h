@@ -15,17 +15,20 @@ class GeneralTable;
 class ItemTable;
 
 // The card actions of the local game server: training ("User/lvup"), promotion ("User/general_lvup"),
-// rarity ("user/GeneralRarityUp"), equipment ("user/equip_general") and exchanges ("User/Exchange"),
-// decided by rules of ours over the sample tables and answered in the replies' forms. Each account (by the
-// request's "userid") starts from the login reply the source gives and keeps its generals, copper and bag
-// for the run; a refused action answers "0" and changes nothing.
+// rarity ("user/GeneralRarityUp"), equipment ("user/equip_general"), exchanges ("User/Exchange") and the
+// strategy setup ("user/ChangeStaff", "user/EditStaff"), decided by rules of ours over the sample tables
+// and answered in the replies' forms. Each account (by the request's "userid") starts from the login reply
+// the source gives and keeps its generals, copper, bag and strategy setup for the run; a refused action
+// answers "0" and changes nothing.
 //
 // The rules: a general trains while his level is below the account's level and the highest player level
 // and the copper pays trainCostAtLevel; he is promoted below grade 9 with every slot of his grade filled;
 // his rarity rises up to 6 for the fragments "fragsNeededToBreak" asks; a piece goes on an empty slot of
 // his grade that asks for it, out of the bag; an exchange takes its recipe's materials count times (copper,
 // item 10, from the account's copper) and gives as many of its item (a general card makes the general
-// owned, as a grant does).
+// owned, as a grant does); an owned counsellor card becomes the counsellor; the current counsellor's four
+// slots take owned strategy cards (or 0), a slot the card locks only 0. The setup reply is the counsellor
+// and his four strategies.
 //
 // It reads the tables of the data folder itself, at the first request, on the server's thread; every
 // request is answered under its own lock.
@@ -59,6 +62,7 @@ private:
         int copper = 0;
         std::map<int, int> bag;
         std::map<int, General> generals;
+        int counselor = 0;
     };
     using Params = std::map<std::string, std::string>;
 
@@ -71,6 +75,10 @@ private:
     FakeGameReply raiseRarity(Account& account, const Params& params) const;
     FakeGameReply equip(Account& account, const Params& params) const;
     FakeGameReply exchange(Account& account, const Params& params) const;
+    FakeGameReply changeCounselor(Account& account, const Params& params) const;
+    FakeGameReply editStrategies(Account& account, const Params& params) const;
+    // Whether the account owns the item and the item table has it as that type.
+    bool ownsCard(const Account& account, int itemId, int type) const;
 
     // The general the "id" parameter names; state and record only when the account owns him and the
     // general table has him.

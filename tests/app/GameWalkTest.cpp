@@ -23,7 +23,12 @@
 #include "Classes/battle/PVEManager.h"
 #include "Classes/battle/SKAnimationSprite.h"
 #include "Classes/battle/SkeletonRefAnimation.h"
+#include "Classes/cards/CLayerCounselorAvatar.h"
+#include "Classes/cards/CLayerStrategyAvatar.h"
+#include "Classes/cards/CLayerStrategyListSelect.h"
+#include "Classes/cards/CLayerStrategySecPage.h"
 #include "Classes/data/CGeneral.h"
+#include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/net/FakeGameServer.h"
@@ -57,6 +62,7 @@
 #include "extensions/network/GxHttpClient.h"
 #include "extensions/network/GxHttpRequest.h"
 #include "extensions/network/GxHttpResponse.h"
+#include "extensions/scrollview/GxScrollView.h"
 #include "extensions/scrollview/GxTableView.h"
 #include "extensions/scrollview/GxTableViewCell.h"
 #include "tests/support/GameFixture.h"
@@ -117,6 +123,8 @@ constexpr gxColor4B kConversationFrame{18, 22, 46, 255};
 // The popups' frame and button: their left part, through the test window's viewport (y 10 to 52).
 constexpr gxColor4B kPopupFrame{52, 30, 22, 255};
 constexpr gxColor4B kPopupButton{120, 28, 24, 255};
+// The counsellor page's dusk ground, left of its frame.
+constexpr gxColor4B kCounselorPageGround{36, 44, 84, 255};
 
 // The whole game on the test window, as a player starts it: the store's stand-in logs in with a demo
 // player's token and the local server answers from the sample pack's demo replies, as scripts/run.sh has
@@ -622,6 +630,105 @@ TEST_F(GameWalkTest, ANewPlayersFirstBattleComesFromTheScriptAndOpensWithItsConv
     ASSERT_TRUE(play(talk)) << talk.failure();
     EXPECT_TRUE(WindowManager::getInstance()->getWindows(GAME_SCENE_BATTLE).empty());
     EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_BATTLE);
+}
+
+// The counsellor page on top of the main page, or null.
+CLayerStrategySecPage* counselorPage() {
+    const auto& windows = WindowManager::getInstance()->getWindows(GAME_SCENE_MAIN);
+    return windows.empty() ? nullptr : dynamic_cast<CLayerStrategySecPage*>(windows.back()->getLayer());
+}
+
+// A point of the node, in design points of the screen.
+GxPoint onScreen(GxNode* node, const GxPoint& point) {
+    return node->convertToWorldSpace(point);
+}
+
+// The returning player opens the counsellor page from the town, as the main menu's counsellor entry does,
+// puts a strategy into a slot and confirms it, then picks the other counsellor and confirms him; the local
+// server's card peer answers both.
+TEST_F(GameWalkTest, AReturningPlayerSetsUpHisStrategiesAndChangesHisCounsellor) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
+    ASSERT_TRUE(play(toTown)) << toTown.failure();
+
+    ASSERT_NE(WindowManager::getInstance()->pushWindow(&CLayerStrategySecPage::create, nullptr), nullptr);
+    GxInputScript toPage;
+    toPage.waitFor("the counsellor page", [] { return counselorPage() != nullptr; }).wait(5);
+    ASSERT_TRUE(play(toPage)) << toPage.failure();
+    CLayerStrategySecPage* page = counselorPage();
+    EXPECT_TRUE(shownPixelNear(pixelX(20.0f), pixelY(300.0f), kCounselorPageGround)) << "the page's ground";
+    EXPECT_EQ(page->getCounselorId(), 700001);
+    EXPECT_EQ(page->getExclusiveAvatar(), nullptr) << "his first number names no strategy card";
+
+    // The second slot (category 3), then its only card in the row.
+    GxInputScript slot;
+    slot.tap(onScreen(page->getSlotButton(1), GxPoint(47.0f, 47.0f)))
+        .waitFor("the strategy row",
+                 [] {
+                     const auto* list = findInScene<CLayerStrategyListSelect>();
+                     return list && list->getStrategyIds() == std::vector<int>{600003};
+                 })
+        .wait(5);
+    ASSERT_TRUE(play(slot)) << slot.failure();
+    const auto* cell = findInScene<CLayerStrategyAvatar>();
+    ASSERT_NE(cell, nullptr);
+    GxInputScript strategy;
+    strategy.tap(onScreen(const_cast<CLayerStrategyAvatar*>(cell), GxPoint(49.0f, 49.0f)))
+        .waitFor("the strategy picked", [page] { return page->isConfirmEnabled(); })
+        .wait(2)
+        .tap(onScreen(page->getConfirmButton(), GxPoint(111.0f, 40.0f)))
+        .waitFor("the slot to show it",
+                 [page] {
+                     return page->getMode() == CLayerStrategySecPage::kSlotsView &&
+                            CStrategyConfig::getInstance()->getStrategySlots()[1] == 600003;
+                 })
+        .wait(5);
+    ASSERT_TRUE(play(strategy)) << strategy.failure()
+                                << "; sent: " << ::testing::PrintToString(m_server->actions());
+    EXPECT_EQ(m_server->lastRequest("user/EditStaff").params.at("list"), "600001,600003,0,0");
+    bool shown = false;
+    for (GxNode* node : GxArrayOf<GxNode>(page->getMainContainer()->getChildren())) {
+        const auto* icon = dynamic_cast<CItemAvatar*>(node);
+        shown = shown || (icon && icon->getItemId() == 600003 &&
+                          icon->getPosition().equals(page->getSlotButton(1)->getPosition()));
+    }
+    EXPECT_TRUE(shown) << "the slot shows it";
+
+    // The other counsellor, picked in the grid and confirmed.
+    GxInputScript change;
+    change.tap(onScreen(page->getChangeButton(), GxPoint(111.0f, 40.0f)))
+        .waitFor("the counsellor grid",
+                 [page] { return page->getMode() == CLayerStrategySecPage::kCounselorChoice; })
+        .wait(5);
+    ASSERT_TRUE(play(change)) << change.failure();
+    CLayerCounselorAvatar* other = nullptr;
+    const auto* grid = findInScene<extension::GxScrollView>(page->getMainContainer());
+    ASSERT_NE(grid, nullptr);
+    for (GxNode* node : GxArrayOf<GxNode>(grid->getContainer()->getChildren())) {
+        auto* avatar = dynamic_cast<CLayerCounselorAvatar*>(node);
+        if (avatar && avatar->getItemId() == 700002) {
+            other = avatar;
+        }
+    }
+    ASSERT_NE(other, nullptr);
+    GxInputScript counselor;
+    counselor.tap(onScreen(other, GxPoint(47.0f, 47.0f)))
+        .waitFor("the counsellor picked", [page] { return page->getPendingCounselorId() == 700002; })
+        .wait(2)
+        .tap(onScreen(page->getConfirmButton(), GxPoint(111.0f, 40.0f)))
+        .waitFor("the new counsellor",
+                 [page] {
+                     return page->getMode() == CLayerStrategySecPage::kSlotsView &&
+                            page->getCounselorId() == 700002;
+                 })
+        .wait(5);
+    ASSERT_TRUE(play(counselor)) << counselor.failure();
+    EXPECT_EQ(m_server->lastRequest("user/ChangeStaff").params.at("id"), "700002");
+    ASSERT_NE(page->getExclusiveAvatar(), nullptr);
+    EXPECT_EQ(page->getExclusiveAvatar()->getItemId(), 600002) << "his own strategy";
+    EXPECT_EQ(CStrategyConfig::getInstance()->getSlotKinds(), (CStrategyConfig::Slots{0, 2, 4, -1}));
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
 // The returning player logs in the same way, into a town without the tutorial, with the legions and the

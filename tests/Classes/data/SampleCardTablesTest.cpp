@@ -109,8 +109,17 @@ TEST_F(SampleCardTablesTest, CardsFragmentsTroopsAndEquipmentNameEachOther) {
                 break;
             }
             case kItemTypeCounsellorCard: {
+                // The first number is the counsellor's own strategy card, or, on the older cards, the count
+                // of the slot kinds after it; at most four kinds follow, each -1 to 5.
                 const std::vector<int> slots = splitToInts(item->getItemValue(), ",");
-                EXPECT_EQ(static_cast<int>(slots.size()), slots.front() + 1) << id;
+                const CItem* own = ItemTable::getInstance()->find(slots.front());
+                EXPECT_TRUE((own && own->getType() == kItemTypeStrategyCard) ||
+                            static_cast<int>(slots.size()) == slots.front() + 1)
+                    << id;
+                EXPECT_LE(slots.size(), 5u) << id;
+                for (size_t k = 1; k < slots.size(); ++k) {
+                    EXPECT_TRUE(slots[k] >= -1 && slots[k] <= 5) << id;
+                }
                 break;
             }
             case kItemTypeStrategyCard: {

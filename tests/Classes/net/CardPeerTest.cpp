@@ -116,6 +116,54 @@ TEST_F(CardPeerTest, PromotionOnceEverySlotIsFilledAndExchangesThatMakeAGeneral)
     EXPECT_EQ(peer.answer(requestOf("User/lvup", {{"id", "110002"}})).body, "1#400#110002#2");
 }
 
+// The sample login's counsellor 700001 carries slots of category 1 and 3 and the bag holds 600001;
+// account 10002 also owns 600003 and the counsellor 700002 (slots of any strategy, category 2 and 4).
+TEST_F(CardPeerTest, TheStrategySetupTakesOwnedCardsAndKeepsTheCounsellorForTheRun) {
+    CardPeer peer(tablesFolder(), [](const std::string& account) {
+        return account == "10002" ? loginWith({{9, "600001,1#600003,1#700001,1#700002,1"}}) : sampleLogin();
+    });
+    struct Case {
+        const char* name;
+        const char* action;
+        Params params;
+        const char* user;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"a counsellor not owned", "user/ChangeStaff", {{"id", "700002"}}, "10001", "0"},
+        {"no counsellor card", "user/ChangeStaff", {{"id", "600001"}}, "10001", "0"},
+        {"not the current counsellor",
+         "user/EditStaff",
+         {{"id", "700002"}, {"list", "0,0,0,0"}},
+         "10001",
+         "0"},
+        {"an owned card",
+         "user/EditStaff",
+         {{"id", "700001"}, {"list", "600001,0,0,0"}},
+         "10001",
+         "1#700001,600001,0,0,0"},
+        {"a locked slot", "user/EditStaff", {{"id", "700001"}, {"list", "0,0,600001,0"}}, "10001", "0"},
+        {"a card not owned", "user/EditStaff", {{"id", "700001"}, {"list", "600002,0,0,0"}}, "10001", "0"},
+        {"three slots", "user/EditStaff", {{"id", "700001"}, {"list", "0,0,0"}}, "10001", "0"},
+        {"no list", "user/EditStaff", {{"id", "700001"}}, "10001", "0"},
+        {"another counsellor", "user/ChangeStaff", {{"id", "700002"}}, "10002", "1#700002"},
+        {"his slots",
+         "user/EditStaff",
+         {{"id", "700002"}, {"list", "600003,600001,0,0"}},
+         "10002",
+         "1#700002,600003,600001,0,0"},
+        {"the former one", "user/EditStaff", {{"id", "700001"}, {"list", "0,0,0,0"}}, "10002", "0"},
+        {"his fourth slot is locked",
+         "user/EditStaff",
+         {{"id", "700002"}, {"list", "0,0,0,600001"}},
+         "10002",
+         "0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(peer.answer(requestOf(c.action, c.params, c.user)).body, c.reply) << c.name;
+    }
+}
+
 TEST_F(CardPeerTest, EachCardActionOfTheDemoLoginSucceedsOnceThroughTheAccountRecord) {
     m_server.loadDemoReplies(std::string(GX_RES_DIR) + "/Server/");
     ASSERT_NO_FATAL_FAILURE(showLoadingPage());
