@@ -14,7 +14,8 @@
 //
 // A setup entry is ","-separated integers: the counsellor's item id, then the strategy item id of each slot
 // in slot order, 0 for an empty slot ("7,11,0,12"). A counsellor card (item type 19) holds in its item
-// value the strategy count first, then the kind of each slot. There are four slots: numbers that an entry
+// value a first number (getMaxStrategyCount; the counsellor page reads it as his own strategy's item id),
+// then the kind of each slot. There are four slots: numbers that an entry
 // or a card names beyond them are ignored.
 //
 // The account record fills it from the login data (initStrategies with field 23, then initCounselor with
