@@ -12,25 +12,6 @@
 #include "engine/nodes/GxCamera.h"
 #include "extensions/spine/spEventData.h"
 
-namespace {
-
-const gx::gxColor3B kWhite{255, 255, 255};
-
-// The opacity to every child that carries one; below the others, recursively.
-void pushOpacity(gx::GxNode* node, std::uint8_t opacity) {
-    gx::GxArray* children = node->getChildren();
-    for (unsigned int i = 0; children && i < children->count(); ++i) {
-        auto* child = static_cast<gx::GxNode*>(children->objectAtIndex(i));
-        if (auto* colored = dynamic_cast<gx::GxRGBAProtocol*>(child)) {
-            colored->setOpacity(opacity);
-        } else {
-            pushOpacity(child, opacity);
-        }
-    }
-}
-
-}  // namespace
-
 const char* const NewSKBaseSprite::kEventNames[kEventCount] = {
     "none", "gongji", "start", "end", "complete", "shouji", "xuqi", "xiaoshi", "jiatexiao"};
 
@@ -151,22 +132,9 @@ bool NewSKBaseSprite::playAnimationNumber(int n, bool loop) {
 }
 
 std::uint8_t NewSKBaseSprite::getOpacity() const {
-    gx::GxArray* children = const_cast<NewSKBaseSprite*>(this)->getChildren();
-    if (!children || children->count() < 2) {
-        return 255;
-    }
-    const auto* colored = dynamic_cast<gx::GxRGBAProtocol*>(children->objectAtIndex(1));
-    return colored ? colored->getOpacity() : 255;
+    return gx::gxOpacityOfChild(const_cast<NewSKBaseSprite*>(this), 1);
 }
 
 void NewSKBaseSprite::setOpacity(std::uint8_t opacity) {
-    pushOpacity(this, opacity);
-}
-
-const gx::gxColor3B& NewSKBaseSprite::getColor() const {
-    return kWhite;
-}
-
-const gx::gxColor3B& NewSKBaseSprite::getDisplayedColor() const {
-    return kWhite;
+    gx::gxSetOpacityBelow(this, opacity);
 }

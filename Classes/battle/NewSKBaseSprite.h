@@ -38,7 +38,7 @@ struct AnimationEventCallback {
 // rest of the colour interface is constant. Facing 1 mirrors the node and everything under it by looking
 // at it from behind. Main thread only. A callback must not destroy its sprite: it hides it and has it
 // removed later.
-class NewSKBaseSprite : public gx::GxNode, public gx::GxRGBAProtocol {
+class NewSKBaseSprite : public gx::GxNode, public gx::GxCompositeRGBAProtocol {
 public:
     static constexpr int kEventNone = 0;
     static constexpr int kEventGongji = 1;
@@ -64,18 +64,6 @@ public:
     // The opacity of the second child when it carries one, else 255.
     std::uint8_t getOpacity() const override;
     void setOpacity(std::uint8_t opacity) override;
-    void setColor(const gx::gxColor3B&) override {}
-    const gx::gxColor3B& getColor() const override;
-    const gx::gxColor3B& getDisplayedColor() const override;
-    std::uint8_t getDisplayedOpacity() const override { return 255; }
-    void setOpacityModifyRGB(bool) override {}
-    bool isOpacityModifyRGB() const override { return true; }
-    bool isCascadeColorEnabled() const override { return true; }
-    void setCascadeColorEnabled(bool) override {}
-    void updateDisplayedColor(const gx::gxColor3B&) override {}
-    bool isCascadeOpacityEnabled() const override { return true; }
-    void setCascadeOpacityEnabled(bool) override {}
-    void updateDisplayedOpacity(std::uint8_t) override {}
 
     // Fills the skeleton and atlas file; false when the subclass cannot name them.
     virtual bool prepareSkeletonFiles() = 0;

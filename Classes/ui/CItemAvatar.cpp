@@ -29,17 +29,6 @@ namespace {
 
 const gx::gxColor3B kWhite{255, 255, 255};
 
-// Opacity reaches the pictures through the nodes that carry no colour of their own.
-void setOpacityOfPictures(gx::GxNode* node, std::uint8_t opacity) {
-    for (auto* child : gx::GxArrayOf<gx::GxNode>(node->getChildren())) {
-        if (auto* coloured = dynamic_cast<gx::GxRGBAProtocol*>(child)) {
-            coloured->setOpacity(opacity);
-        } else {
-            setOpacityOfPictures(child, opacity);
-        }
-    }
-}
-
 }  // namespace
 
 CItemAvatar* CItemAvatar::create(int itemId, int count, bool touchable, bool useOwnedStar,
@@ -78,27 +67,13 @@ bool CItemAvatar::init(int itemId, int count, bool touchable, bool useOwnedStar,
     return true;
 }
 
+// The icon is the second picture.
 std::uint8_t CItemAvatar::getOpacity() const {
-    // The icon is the second picture.
-    gx::GxArray* children = const_cast<CItemAvatar*>(this)->getChildren();
-    if (children && children->count() > 1) {
-        if (auto* icon = dynamic_cast<gx::GxRGBAProtocol*>(children->objectAtIndex(1))) {
-            return icon->getOpacity();
-        }
-    }
-    return 255;
+    return gx::gxOpacityOfChild(const_cast<CItemAvatar*>(this), 1);
 }
 
 void CItemAvatar::setOpacity(std::uint8_t opacity) {
-    setOpacityOfPictures(this, opacity);
-}
-
-const gx::gxColor3B& CItemAvatar::getColor() const {
-    return kWhite;
-}
-
-const gx::gxColor3B& CItemAvatar::getDisplayedColor() const {
-    return kWhite;
+    gx::gxSetOpacityBelow(this, opacity);
 }
 
 void CItemAvatar::setCount(int count) {

@@ -18,7 +18,7 @@ class GxSprite;
 // A press tells the touch target false and its release true; a release on the frame runs the click
 // action. A general card may be framed by the star of the general the player owns. Opacity is the
 // icon's and reaches every picture; colour is not kept. Main thread only.
-class CItemAvatar : public gx::GxLayer, public gx::GxRGBAProtocol {
+class CItemAvatar : public gx::GxLayer, public gx::GxCompositeRGBAProtocol {
 public:
     // The priority most callers give: asked before the windows, which still see the touch, since an
     // avatar never swallows it.
@@ -32,18 +32,6 @@ public:
     std::uint8_t getOpacity() const override;
     // Every picture of the avatar takes it.
     void setOpacity(std::uint8_t opacity) override;
-    void setColor(const gx::gxColor3B&) override {}
-    const gx::gxColor3B& getColor() const override;
-    const gx::gxColor3B& getDisplayedColor() const override;
-    std::uint8_t getDisplayedOpacity() const override { return 255; }
-    void setOpacityModifyRGB(bool) override {}
-    bool isOpacityModifyRGB() const override { return true; }
-    bool isCascadeColorEnabled() const override { return true; }
-    void setCascadeColorEnabled(bool) override {}
-    void updateDisplayedColor(const gx::gxColor3B&) override {}
-    bool isCascadeOpacityEnabled() const override { return true; }
-    void setCascadeOpacityEnabled(bool) override {}
-    void updateDisplayedOpacity(std::uint8_t) override {}
 
     virtual int getPriority() const { return m_touchPriority; }
     virtual int getItemId() const { return m_itemId; }

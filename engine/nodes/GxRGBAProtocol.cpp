@@ -48,4 +48,36 @@ void gxPushDisplayedColor(GxNode* node, const gxColor3B& color) {
     gxForEachColorChild(node, [&color](GxRGBAProtocol* child) { child->updateDisplayedColor(color); });
 }
 
+const gxColor3B& GxCompositeRGBAProtocol::getColor() const {
+    static const gxColor3B white{255, 255, 255};
+    return white;
+}
+
+const gxColor3B& GxCompositeRGBAProtocol::getDisplayedColor() const {
+    return getColor();
+}
+
+void gxSetOpacityBelow(GxNode* node, std::uint8_t opacity) {
+    GxArray* children = node->getChildren();
+    if (!children) {
+        return;
+    }
+    for (GxObject* child : *children) {
+        if (auto* rgba = dynamic_cast<GxRGBAProtocol*>(child)) {
+            rgba->setOpacity(opacity);
+        } else if (child) {
+            gxSetOpacityBelow(static_cast<GxNode*>(child), opacity);
+        }
+    }
+}
+
+std::uint8_t gxOpacityOfChild(GxNode* node, unsigned int index) {
+    GxArray* children = node->getChildren();
+    if (!children || index >= children->count()) {
+        return 255;
+    }
+    const auto* rgba = dynamic_cast<GxRGBAProtocol*>(children->objectAtIndex(index));
+    return rgba ? rgba->getOpacity() : 255;
+}
+
 }  // namespace gx

@@ -34,6 +34,27 @@ public:
     virtual void updateDisplayedOpacity(std::uint8_t parentOpacity) = 0;
 };
 
+// The colour interface of a composite node that keeps no colour of its own but fades as one: a subclass
+// says where its opacity goes and comes from (gxSetOpacityBelow, gxOpacityOfChild); colour and cascading
+// are fixed: setting a colour, the opacity-modifies-colour flag or a cascade flag, and updating the
+// displayed values, do nothing; the colours read white, the displayed opacity 255, and the flags true. So a
+// parent's cascading never reaches it: fades go through setOpacity.
+class GxCompositeRGBAProtocol : public GxRGBAProtocol {
+public:
+    void setColor(const gxColor3B&) override {}
+    const gxColor3B& getColor() const override;
+    const gxColor3B& getDisplayedColor() const override;
+    std::uint8_t getDisplayedOpacity() const override { return 255; }
+    void setOpacityModifyRGB(bool) override {}
+    bool isOpacityModifyRGB() const override { return true; }
+    bool isCascadeColorEnabled() const override { return true; }
+    void setCascadeColorEnabled(bool) override {}
+    void updateDisplayedColor(const gxColor3B&) override {}
+    bool isCascadeOpacityEnabled() const override { return true; }
+    void setCascadeOpacityEnabled(bool) override {}
+    void updateDisplayedOpacity(std::uint8_t) override {}
+};
+
 // The shared rules of the colour nodes and colour layers.
 
 // own x parent / 255, truncated.
@@ -48,5 +69,12 @@ void gxForEachColorChild(GxNode* node, const std::function<void(GxRGBAProtocol*)
 // updateDisplayedOpacity (or Color) of every child that has colours, up to the end or a null entry.
 void gxPushDisplayedOpacity(GxNode* node, std::uint8_t opacity);
 void gxPushDisplayedColor(GxNode* node, const gxColor3B& color);
+
+// For the composite nodes that carry no colour of their own but fade as one: setOpacity on every node below
+// node that has colours and no node with colours between it and node.
+void gxSetOpacityBelow(GxNode* node, std::uint8_t opacity);
+// The opacity of node's child at index, in the child list's current order, when there is one and it has
+// colours; else 255.
+std::uint8_t gxOpacityOfChild(GxNode* node, unsigned int index);
 
 }  // namespace gx

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "engine/base/GxObject.h"
+#include "engine/nodes/GxRGBAProtocol.h"
 #include "tests/support/GxPooledTest.h"
 
 namespace gx::test {
@@ -86,6 +90,51 @@ TEST_F(GxNodeRGBATest, ColourCascadesChannelByChannel) {
     EXPECT_TRUE(sameColor(child->getColor(), gxColor3B{200, 100, 255}));
     child->setColor(gxColor3B{255, 255, 255});
     EXPECT_TRUE(sameColor(child->getDisplayedColor(), gxColor3B{128, 255, 0}));
+}
+
+// A composite that fades as one: its opacity goes to the topmost colour nodes below it, through plain nodes,
+// and reads back from one child; its own colour and cascading stay fixed.
+class GxFadingComposite : public GxNode, public GxCompositeRGBAProtocol {
+public:
+    static GxFadingComposite* create() {
+        auto* node = new GxFadingComposite();
+        return gxAutoreleaseIfInit(node, node->init());
+    }
+    std::uint8_t getOpacity() const override {
+        return gxOpacityOfChild(const_cast<GxFadingComposite*>(this), 1);
+    }
+    void setOpacity(std::uint8_t opacity) override { gxSetOpacityBelow(this, opacity); }
+};
+
+TEST_F(GxNodeRGBATest, ACompositeFadesItsTopmostColourNodes) {
+    GxFadingComposite* composite = GxFadingComposite::create();
+    EXPECT_EQ(composite->getOpacity(), 255) << "no children";
+    GxNode* plain = GxNode::create();
+    GxNodeRGBA* first = GxNodeRGBA::create();
+    GxNodeRGBA* underPlain = GxNodeRGBA::create();
+    GxNodeRGBA* underColour = GxNodeRGBA::create();
+    composite->addChild(first);
+    composite->addChild(plain);
+    plain->addChild(underPlain);
+    first->addChild(underColour);
+    EXPECT_EQ(composite->getOpacity(), 255) << "the second child has no colour";
+    composite->setOpacity(40);
+    EXPECT_EQ(first->getOpacity(), 40);
+    EXPECT_EQ(underPlain->getOpacity(), 40) << "through the plain node";
+    EXPECT_EQ(underColour->getOpacity(), 255) << "below a colour node it stops";
+    composite->removeChild(plain, true);
+    composite->addChild(GxNodeRGBA::create());
+    composite->setOpacity(90);
+    EXPECT_EQ(composite->getOpacity(), 90) << "the second child's";
+
+    composite->setColor(gxColor3B{1, 2, 3});
+    composite->setCascadeOpacityEnabled(false);
+    composite->updateDisplayedOpacity(10);
+    EXPECT_TRUE(sameColor(composite->getColor(), gxColor3B{255, 255, 255}));
+    EXPECT_TRUE(sameColor(composite->getDisplayedColor(), gxColor3B{255, 255, 255}));
+    EXPECT_EQ(composite->getDisplayedOpacity(), 255);
+    EXPECT_TRUE(composite->isCascadeOpacityEnabled());
+    EXPECT_TRUE(composite->isOpacityModifyRGB());
 }
 
 }  // namespace
