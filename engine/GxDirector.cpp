@@ -487,6 +487,7 @@ void GxDirector::setClock(GxClock* clock) {
 
 void GxDirector::purgeDirector() {
     m_scheduler->unscheduleAll();
+    m_scheduler->dropQueuedFunctions();
     m_touchDispatcher->removeAllDelegates();
     if (m_runningScene) {
         m_runningScene->onExitTransitionDidStart();

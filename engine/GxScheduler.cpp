@@ -49,8 +49,10 @@ GxScheduler::GxScheduler() : m_releases(kDeferredCapacity) {
 
 GxScheduler::~GxScheduler() {
     unscheduleAll();
-    // Queued functions are destroyed unrun, on this thread and outside the lock: what they hold may
-    // queue another function from its destructor, which is dropped in the next round.
+    dropQueuedFunctions();
+}
+
+void GxScheduler::dropQueuedFunctions() {
     std::vector<QueueEntry> dropped;
     for (;;) {
         {

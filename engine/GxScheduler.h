@@ -72,6 +72,10 @@ public:
     // more than delay seconds of scheduler time from now (so delay 0: the next step with dt > 0). Any
     // thread may call it, also from inside a queued function.
     void performAfterDelay(std::function<void()> function, float delay);
+    // Destroys the queued functions unrun, on the calling thread and outside the queue's lock: what they
+    // hold may queue another function as it goes, which goes in the next round. The director does it as
+    // it ends, since nodes a function holds keep the scheduler alive with them.
+    void dropQueuedFunctions();
 
 private:
     struct QueueEntry {

@@ -12,6 +12,8 @@
 #include "engine/GxScheduler.h"
 #include "engine/actions/GxActionInterval.h"
 #include "engine/actions/GxActionManager.h"
+#include "engine/base/GxPoolManager.h"
+#include "engine/base/GxRetainRef.h"
 #include "engine/base/TypeInfo.h"
 #include "engine/input/GxTouch.h"
 #include "engine/input/GxTouchDispatcher.h"
@@ -262,6 +264,27 @@ TEST_F(GxDirectorTest, EndWhileStoppedStillPurgesAtTheNextTick) {
     EXPECT_EQ(next->getTotalFrames(), 0u);
     next->end();
     next->mainLoop();
+}
+
+// A function still queued when the director ends goes with it, unrun, and lets go of what it holds: a node
+// it holds would otherwise keep the scheduler, which the node holds, alive with it.
+TEST_F(GxDirectorTest, EndingDropsTheQueuedFunctionsAndWhatTheyHold) {
+    attachView();
+    director()->runWithScene(GxScene::create());
+    refresh();
+    bool ran = false;
+    bool destroyed = false;
+    {
+        GxNode* node = GxNode::create();
+        node->setDestroyCallback([&destroyed] { destroyed = true; });
+        const GxRetainRef held(node);
+        director()->performAfterDelay([held, &ran] { ran = true; }, 5.0f);
+    }
+    GxPoolManager::sharedPoolManager()->pop();
+    EXPECT_FALSE(destroyed) << "the queued function holds it";
+    purgeDirector();
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(destroyed);
 }
 
 TEST_F(GxDirectorTest, ANewDirectorTakesTheTextureSwitchesFromTheConfiguration) {
