@@ -199,9 +199,11 @@ def card_pictures():
             continue
         ground = BRONZE if 0 <= kind <= 9 else JADE if kind in (10, 11, 18) else INDIGO
         add(image + "_icon.png", lambda g=ground, r=rarity, m=item: card(80, 80, g, r, m))
+        if kind in (10, 11):
+            # The portraits of the battle hand's cards: troops and generals.
+            add(image + "_battle.png", lambda r=rarity, m=item, k=kind: card(96, 128, LACQUER if k == 11 else EARTH, r, m))
         if kind == 11:
             add(image + "_detail.png", lambda r=rarity, m=item: card(256, 416, LACQUER, r, m))
-            add(image + "_battle.png", lambda r=rarity, m=item: card(96, 128, LACQUER, r, m))
         elif kind == 19:
             add(image + "_image.png", lambda r=rarity, m=item: card(200, 360, MIST, r, m))
             add(image + "_name.png", lambda r=rarity, m=item: card(128, 32, NIGHT, r, m))
@@ -580,6 +582,16 @@ def digit(canvas, x, y, width, height, character, colour, thickness):
         canvas.rect(*strokes[stroke], colour)
 
 
+def save_font(name, page, lines):
+    """Writes a bitmap font's page "FNT/<name>.png" and its text description "FNT/<name>.fnt"."""
+    folder = os.path.join(RES, "FNT")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name + ".png"), "wb") as f:
+        f.write(page.png())
+    with open(os.path.join(folder, name + ".fnt"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def write_digit_font(name, colour, width=18, height=30, thickness=4, padding=3):
     """Writes the bitmap font "FNT/<name>.fnt" (the text form) and its page "FNT/<name>.png": the digits 0
     to 9 as seven-stroke figures of the colour on a clear ground, each in a cell of its own."""
@@ -595,12 +607,7 @@ def write_digit_font(name, colour, width=18, height=30, thickness=4, padding=3):
         digit(page, i * cell_width + padding, padding, width, height, character, colour, thickness)
         lines.append("char id=%d x=%d y=0 width=%d height=%d xoffset=0 yoffset=0 xadvance=%d page=0 chnl=15"
                      % (ord(character), i * cell_width, cell_width, cell_height, cell_width))
-    folder = os.path.join(RES, "FNT")
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, name + ".png"), "wb") as f:
-        f.write(page.png())
-    with open(os.path.join(folder, name + ".fnt"), "w") as f:
-        f.write("\n".join(lines) + "\n")
+    save_font(name, page, lines)
 
 
 def battleground(canvas, top, sky, ground, feature):
@@ -699,6 +706,154 @@ def background_sheet(first, second):
         battleground(canvas, 0, *first[1:])
         battleground(canvas, 640, *second[1:])
     return (960, 1280, [(first[0], 0, 0, 960, 640, None), (second[0], 0, 640, 960, 640, None)], draw)
+
+
+# Which of the seven segments (top, top right, bottom right, bottom, bottom left, top left, middle) each
+# digit lights.
+SEGMENTS = {"0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg", "5": "acdfg", "6": "acdefg",
+            "7": "abc", "8": "abcdefg", "9": "abcdfg"}
+
+
+def digit(canvas, x, y, w, h, character, colour, stroke=2):
+    """A digit of seven segments in a box of w x h."""
+    half = h // 2
+    bars = {"a": (x, y, w, stroke), "b": (x + w - stroke, y, stroke, half), "c": (x + w - stroke, y + half, stroke, h - half),
+            "d": (x, y + h - stroke, w, stroke), "e": (x, y + half, stroke, h - half), "f": (x, y, stroke, half),
+            "g": (x, y + half - stroke // 2, w, stroke)}
+    for segment in SEGMENTS.get(character, ""):
+        canvas.rect(*bars[segment], colour)
+
+
+def number_face(colour):
+    """A card's number: its digits on an ivory plate."""
+    def draw(canvas, x, y, w, h, number=1):
+        canvas.rect(x, y, w, h, IVORY)
+        text = str(number)
+        width = (w - 6) // len(text)
+        for i, character in enumerate(text):
+            digit(canvas, x + 3 + i * width + 1, y + 4, width - 2, h - 8, character, colour)
+    return draw
+
+
+def suit(shape, colour):
+    """A card suit on a transparent square: a heart, diamond, club or spade as plain shapes."""
+    def draw(canvas, x, y, w, h):
+        canvas.rect(x, y, w, h, CLEAR)
+        cx, cy = x + w // 2, y + h // 2
+        if shape == "diamond":
+            canvas.diamond(cx, cy, w // 2 - 1, w // 2, colour)
+        elif shape == "heart":
+            canvas.diamond(cx, cy + 2, w // 2 - 2, w // 2, colour)
+            canvas.rect(x + 2, y + 3, w // 2 - 2, h // 3, colour)
+            canvas.rect(cx, y + 3, w // 2 - 2, h // 3, colour)
+        else:
+            canvas.diamond(cx, cy - 2, w // 2 - 3, w // 2, colour)
+            canvas.rect(cx - 2, cy, 4, h // 2 - 1, colour)
+            if shape == "club":
+                canvas.rect(x + 2, cy - 3, w - 4, 6, colour)
+    return draw
+
+
+def card_frame(colour, thickness):
+    """A frame round a card, transparent inside."""
+    def draw(canvas, x, y, w, h):
+        canvas.rect(x, y, w, h, CLEAR)
+        canvas.rect(x, y, w, thickness, colour)
+        canvas.rect(x, y + h - thickness, w, thickness, colour)
+        canvas.rect(x, y, thickness, h, colour)
+        canvas.rect(x + w - thickness, y, thickness, h, colour)
+    return draw
+
+
+def card_back(canvas, x, y, w, h):
+    """The gold frame that covers a card's face like a back."""
+    canvas.rect(x, y, w, h, GOLD)
+    canvas.rect(x + 6, y + 6, w - 12, h - 12, BRONZE)
+    canvas.diamond(x + w // 2, y + h // 2, min(w, h) // 2 - 10, 6, GOLD)
+
+
+def card_table(canvas, x, y, w, h):
+    """The table of the battle hand along the bottom of the battle screen."""
+    canvas.rect(x, y, w, h, (52, 30, 22))
+    canvas.rect(x, y, w, 4, GOLD)
+    canvas.rect(x, y + 8, w, 2, BRONZE)
+
+
+# The suits by their type3 code: hearts, diamonds, clubs, spades.
+SUITS = [(21, "heart", LACQUER), (22, "diamond", LACQUER), (23, "club", NIGHT), (24, "spade", NIGHT)]
+# A battle card is 110 x 150 points; its pieces stand on it as CPokerView places them.
+CARD_SIZE = (110, 150)
+
+
+def battle_card_sheet():
+    """The battle hand's pictures: the card's border, selection and gold frames, the number faces (red and
+    black, 1 to 13) and the suits; the card table; the strategy button with its bar and highlight. The troop
+    type icons are the general cards' pictures."""
+    w, h = CARD_SIZE
+    frames = [("general_card_border_battle_1.png", 0, 0, w, h, card_frame(BRONZE, 5)),
+              ("xin_zhan_dou_xuan_zhong_kuan.png", 120, 0, w + 4, h + 4, card_frame(JADE, 4)),
+              ("xin_zhan_dou_wu_jiang_ka_huang_1.png", 240, 0, w, h, card_back),
+              ("xin_zhan_dou_zhong_bei_jing.png", 0, 660, 960, 170, card_table),
+              ("xin_zhan_dou_fa_shu_an.png", 360, 0, 90, 90, diamond_button(INDIGO)),
+              ("xin_zhan_dou_fa_shu_an_down.png", 460, 0, 90, 90, diamond_button(DUSK)),
+              ("xin_zhan_dou_fa_shu_xue_cao_2.png", 560, 0, 134, 26, ui_flat(GOLD)),
+              ("xin_zhan_dou_fa_shu_xue_cao.png", 560, 30, 124, 18, framed_bar),
+              ("xin_zhan_dou_fa_shu_xue_cao_1.png", 560, 52, 120, 14, ui_flat(JADE))]
+    for number in range(1, 14):
+        for row, (name, colour) in enumerate((("hong", LACQUER), ("hei", NIGHT))):
+            draw = number_face(colour)
+            frames.append(("xin_zhan_dou_ka_%s_%d.png" % (name, number), (number - 1) * 34, 170 + row * 40,
+                           30, 36, lambda c, x, y, fw, fh, d=draw, n=number: d(c, x, y, fw, fh, n)))
+    for i, (code, shape, colour) in enumerate(SUITS):
+        frames.append(("xin_zhan_dou_hua_se_%d.png" % code, i * 28, 260, 24, 24, suit(shape, colour)))
+    return ui_sheet(frames, 1024, 1024)
+
+
+def diamond_button(ground):
+    def draw(canvas, x, y, w, h):
+        canvas.rect(x, y, w, h, CLEAR)
+        canvas.diamond(x + w // 2, y + h // 2, w // 2 - 1, w // 2, ground)
+        canvas.diamond(x + w // 2, y + h // 2, w // 2 - 1, 5, GOLD)
+        canvas.rect(x + w // 2 - 6, y + h // 2 - 16, 12, 32, IVORY)
+    return draw
+
+
+def framed_bar(canvas, x, y, w, h):
+    canvas.rect(x, y, w, h, GOLD)
+    canvas.rect(x + 2, y + 2, w - 4, h - 4, NIGHT)
+
+
+def flash_sheet(name, count, colour):
+    """The frame animation name_0 to name_<count - 1>, each 24 x 14: a flash that brightens and fades."""
+    def frame(k):
+        level = min(k, count - 1 - k) * 255 // count
+        tint = tuple(min(255, c + level) for c in colour) + (max(60, 255 - k * 8),)
+        return lambda canvas, x, y, w, h: canvas.rect(x, y, w, h, tint)
+    return ui_sheet([("%s_%d.png" % (name, k), k * 26, 0, 24, 14, frame(k)) for k in range(count)], 26 * count, 16)
+
+
+def write_number_font():
+    """"FNT/skill_number.fnt", the strategy bar's digits and "%": gold seven-segment glyphs of 10 x 16 on
+    the page "skill_number.png"."""
+    characters = "0123456789%"
+    page = Canvas(128, 16, CLEAR)
+    lines = ['info face="skill_number" size=16 bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=0 '
+             'aa=1 padding=0,0,0,0 spacing=1,1',
+             "common lineHeight=18 base=16 scaleW=128 scaleH=16 pages=1 packed=0",
+             'page id=0 file="skill_number.png"',
+             "chars count=%d" % len(characters)]
+    for i, character in enumerate(characters):
+        x = i * 11
+        if character == "%":
+            page.rect(x, 1, 3, 3, GOLD)
+            page.rect(x + 7, 12, 3, 3, GOLD)
+            for step in range(16):
+                page.rect(x + 9 - step * 10 // 16, step, 2, 1, GOLD)
+        else:
+            digit(page, x, 0, 10, 16, character, GOLD)
+        lines.append("char id=%d x=%d y=0 width=10 height=16 xoffset=0 yoffset=0 xadvance=11 page=0 chnl=15"
+                     % (ord(character), x))
+    save_font("skill_number", page, lines)
 
 
 def ui_sheet(frames, width=256, height=128):
@@ -818,6 +973,10 @@ SHEETS = {
     "Battle/PVR_Battle_0": ui_sheet([("battle_card_back.png", 0, 0, 90, 120, ui_diamond),
                                      ("battle_card_frame.png", 96, 0, 90, 120, ui_frame)]),
     "Uncompressed/anniu": glow_sheet(),
+    "Battle/PVR_Battle_1": battle_card_sheet(),
+    # The strategy bar's flashes, loaded by name through the search paths.
+    "Animation/sp_remove": flash_sheet("sp_remove", 14, LACQUER),
+    "Animation/sp_recover": flash_sheet("sp_recover", 19, JADE),
     "Battle_Background/bg_1": background_sheet(("bg_boat.png", MIST, JADE, boat),
                                                ("bg_bridgehill.png", DUSK, EARTH, bridge_hill)),
     "Battle_Background/bg_2": background_sheet(("bg_village.png", MIST, EARTH, village),
@@ -1134,6 +1293,8 @@ def main():
     write_digit_font("num_jun_tuan_02", IVORY)
     # The gold mint's copper gains.
     write_digit_font("num_dian_jin", GOLD)
+    # The strategy bar's points.
+    write_number_font()
 
 
 if __name__ == "__main__":
