@@ -6,8 +6,10 @@
 #include "Classes/base/StandInCalls.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
+#include "Classes/battle/CLayerPokerTable.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
+#include "Classes/battle/StrategyButton.h"
 #include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/BattleStageRecord.h"
 #include "Classes/data/DB_User.h"
@@ -32,6 +34,10 @@ constexpr float kImmediate = 0.01f;
 constexpr const char* kRetreatText = "退出战斗将无法获得任何奖励和掉落,是否退出?#退出战斗";
 // The enemies' places, in the order a target is looked for when the chosen one fell.
 constexpr int kTargetOrder[] = {1, 0, 2};
+// The battle interface in container 5: the card table under the strategy button.
+constexpr int kTableZ = 1;
+constexpr int kButtonZ = 2;
+const gx::GxPoint kStrategyButtonAt(890.0f, 95.0f);
 
 // Element index of the payload as an int; false when it is missing or not a GxInteger.
 bool payloadInt(const std::vector<gx::GxObject*>& payload, size_t index, int& value) {
@@ -153,11 +159,13 @@ void NewBattleLayer::onEnter() {
     if (m_cardDetailsHeld) {
         DB_User::getInstance()->setPokerLongTouchEnabled(false);
     }
+    initBattleUI();
     BattleDialogue::getInstance()->prepare(battle()->getStageId());
     battleUIFadeIn();
 }
 
 void NewBattleLayer::onExit() {
+    m_strategyButton = nullptr;
     for (int tag = 0; tag < kContainerCount; ++tag) {
         getLayer(tag)->removeAllChildrenWithCleanup(true);
     }
@@ -204,6 +212,21 @@ CPokerManager* NewBattleLayer::getPokerManager() {
         m_pokerManager = new CPokerManager();
     }
     return m_pokerManager;
+}
+
+void NewBattleLayer::initBattleUI() {
+    gx::GxNode* interface = getLayer(kInterfaceContainer);
+    if (m_strategyButton) {
+        m_strategyButton->removeFromParent();
+    }
+    m_strategyButton = StrategyButton::create();
+    m_strategyButton->setPosition(kStrategyButtonAt);
+    m_strategyButton->setOpacity(0);
+    m_strategyButton->setValueAtOnce(battle()->getStrategyGauge());
+    interface->addChild(m_strategyButton, kButtonZ);
+    CPokerManager* hand = getPokerManager();
+    hand->resetTable();
+    interface->addChild(hand->getTable(), kTableZ);
 }
 
 int NewBattleLayer::performAfterDelay(float delay, std::function<void()> fn, bool repeat) {

@@ -15,6 +15,7 @@ class GxArray;
 }
 class CPokerManager;
 class NewBattleData;
+class StrategyButton;
 
 // The battle screen: one layer for the whole run, which the battle page adds on every entry. One state
 // machine, handleSignal, drives everything that happens on it, fed by the parsed server replies, the unit
@@ -81,6 +82,13 @@ public:
     // The enemy the player's attacks go to: the one chosen (1 until a choice), or, when it is no longer
     // standing, a living enemy instead, a taunting one first, else the first of 1, 0 and 2 alive.
     virtual int getTargetPosition();
+
+    // In container 5: the hand's card table, new, at z 1, and a new strategy button at (890, 95), z 2, at
+    // opacity 0 (the first deal fades it in) showing the battle's strategy points; they replace those of an
+    // earlier entry. Runs as the screen enters the stage.
+    void initBattleUI();
+    // The button of the last initBattleUI while the screen is on the stage, else null.
+    StrategyButton* getStrategyButton() const { return m_strategyButton; }
 
     // The hand of cards, made on first use and kept until the screen leaves the stage; never null.
     CPokerManager* getPokerManager();
@@ -158,8 +166,9 @@ private:
     int m_lastTimerId = 0;
     float m_clock = 0.0f;
     int m_state = kStateIdle;
-    CPokerManager* m_pokerManager = nullptr;  // retained
-    gx::GxArray* m_layers = nullptr;          // retained
+    CPokerManager* m_pokerManager = nullptr;     // retained
+    StrategyButton* m_strategyButton = nullptr;  // in container 5
+    gx::GxArray* m_layers = nullptr;             // retained
     std::map<int, int> m_counters;
     std::map<int, AttackAction> m_actions;
     std::map<int, DelayedCall> m_timers;

@@ -17,12 +17,16 @@
 #include "Classes/battle/CLayerLegionGeneralList.h"
 #include "Classes/battle/CLayerLegionListSelect.h"
 #include "Classes/battle/CLayerLegionTeamSel.h"
+#include "Classes/battle/CLayerPokerTable.h"
+#include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/LegionTeamList.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/PVEManager.h"
 #include "Classes/battle/SKAnimationSprite.h"
 #include "Classes/battle/SkeletonRefAnimation.h"
+#include "Classes/battle/StrategyButton.h"
+#include "Classes/campaign/CLayerBattleStrategySelect.h"
 #include "Classes/cards/CLayerCounselorAvatar.h"
 #include "Classes/cards/CLayerStrategyAvatar.h"
 #include "Classes/cards/CLayerStrategyListSelect.h"
@@ -630,6 +634,22 @@ TEST_F(GameWalkTest, ANewPlayersFirstBattleComesFromTheScriptAndOpensWithItsConv
     ASSERT_TRUE(play(talk)) << talk.failure();
     EXPECT_TRUE(WindowManager::getInstance()->getWindows(GAME_SCENE_BATTLE).empty());
     EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_BATTLE);
+
+    // The battle interface is there: the card table and the strategy button, whose tap opens the strategy
+    // window once.
+    NewBattleLayer* screen = NewBattleLayer::getInstance();
+    GxNode* interface = screen->getChildByTag(NewBattleLayer::kInterfaceContainer);
+    ASSERT_NE(screen->getStrategyButton(), nullptr);
+    EXPECT_EQ(screen->getStrategyButton()->getParent(), interface);
+    EXPECT_EQ(screen->getPokerManager()->getTable()->getParent(), interface);
+    GxInputScript toStrategy;
+    toStrategy.tap({890, 95}).wait(10);
+    ASSERT_TRUE(play(toStrategy)) << toStrategy.failure();
+    int strategyWindows = 0;
+    for (const auto& window : WindowManager::getInstance()->getWindows(GAME_SCENE_BATTLE)) {
+        strategyWindows += dynamic_cast<CLayerBattleStrategySelect*>(window->getLayer()) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(strategyWindows, 1);
 }
 
 // The counsellor page on top of the main page, or null.
