@@ -1,6 +1,7 @@
 #include "Classes/net/NewWeb.h"
 
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/actions/GxCallFuncO.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
+#include "engine/base/GxLog.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/base/GxSelectors.h"
 #include "engine/base/GxString.h"
@@ -44,6 +46,12 @@ std::string drawNonce() {
     char text[17];
     std::snprintf(text, sizeof(text), "%016" PRIx64, nonce);
     return text;
+}
+
+// What a sending's HTTP request carries, so an answer can be told from one to an earlier sending of the
+// same request: the request's user data is the caller's, and never dereferenced.
+void* sendingMark(int sending) {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(sending));
 }
 
 // The popup text's "#" starts its title, so a "#" of the message must not.
@@ -124,10 +132,17 @@ void NewWeb::resend(int requestId) {
 
 void NewWeb::send(int requestId) {
     PendingRequest& record = m_pending.at(requestId);
+    ++record.sending;
+    if (SERVER_API_URL().empty()) {
+        gx::GxLog("server link: no server address is set, so %s cannot be sent", record.action.c_str());
+    }
     if (GxHttpClient* client = GxHttpClient::getInstance()) {
         auto* request = new GxHttpRequest();
         request->setType(GxHttpRequest::RequestType::Post);
         request->setUrl(SERVER_API_URL() + record.action);
+        // The transfer ends with the sending's time-out, so a stalled one does not outlive its answer.
+        request->setTimeout(static_cast<int>(kTimeout));
+        request->setUserData(sendingMark(record.sending));
         const std::string body = buildRequestBody(record.params);
         request->setBody(body.data(), body.size());
         request->setTag(std::to_string(requestId));
@@ -165,8 +180,10 @@ void NewWeb::onHttpResponse(gx::extension::GxHttpClient*, gx::extension::GxHttpR
     const GxHttpRequest* request = response->getRequest();
     const int id = gx::GxString::intFromText(request->getTag().c_str());
     auto found = m_pending.find(id);
-    // A late answer to a request already answered and forgotten, or answered and waiting for its retry.
-    if (found == m_pending.end() || found->second.answered) {
+    // A late answer to a request already answered and forgotten, or answered and waiting for its retry,
+    // or to an earlier sending of a request sent again.
+    if (found == m_pending.end() || found->second.answered ||
+        request->getUserData() != sendingMark(found->second.sending)) {
         return;
     }
     if (response->isSucceeded()) {
@@ -274,11 +291,15 @@ void NewWeb::showError(const WebResponseInfo& info, gx::GxCallFunc* followUp) {
     if (scene && scene->getChildByTag(info.requestId)) {
         return;
     }
-    gx::GxString* text =
-        gx::GxString::createWithFormat("类型：%s(%d)\n信息：%s#网络错误", NET_STATUS_TEXT[info.status],
-                                       info.status, withoutTitleSeparator(info.message).c_str());
+    // A status without a message has no information line.
+    std::string text =
+        std::string("类型：") + NET_STATUS_TEXT[info.status] + "(" + std::to_string(info.status) + ")";
+    if (!info.message.empty()) {
+        text += "\n信息：" + withoutTitleSeparator(info.message);
+    }
+    text += "#网络错误";
     gx::GxArray* args = gx::GxArray::create();
-    args->addObject(text);
+    args->addObject(gx::GxString::create(text));
     args->addObject(
         gx::GxCallFuncO::create(this, gxSelector(&NewWeb::onRetry), gx::GxInteger::create(info.requestId)));
     CLayerRetry* popup = CLayerRetry::create(args, kPopupTouchPriority);

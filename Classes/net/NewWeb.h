@@ -86,8 +86,10 @@ private:
         std::string action;
         Params params;
         Callback callback;
-        // The clock when the request was last sent.
+        // The clock when the request was last sent, and how often it was sent; only the latest sending's
+        // transfer may answer it.
         double startTime = 0.0;
+        int sending = 0;
         bool showLoading = false;
         // A retry popup offers the request: the record outlives its callback.
         bool keepForRetry = false;

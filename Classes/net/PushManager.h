@@ -39,9 +39,9 @@ struct PushObserverInfo {
 // the request core's server with its credentials, and nothing of the body (credentials) or the answer is
 // logged.
 //
-// The HTTP client has one worker shared with the server actions, so polls must not pile up on it: the
-// regular poll is skipped while the latest one is unanswered, and each poll's transfer is cut off after
-// kTransferTimeout.
+// Polls run beside the server actions' transfers and never wait behind them. They must not pile up on a
+// stalled server either: the regular poll is skipped while the latest one is unanswered, and each poll's
+// transfer is cut off after kTransferTimeout.
 //
 // Main thread, except addHandler: the observer list has its own lock, and no callback runs under it.
 class PushManager : public gx::GxObject {

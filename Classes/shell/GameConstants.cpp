@@ -118,3 +118,7 @@ bool setServerAddress(const std::string& address) {
                         base + "/tavrel/index.php?r=", base + "/tavrel/index.php?r=user/CheckVer&ver="};
     return true;
 }
+
+void clearServerAddress() {
+    endpoints() = ServerEndpoints{};
+}

@@ -66,6 +66,8 @@ bool isValidServerAddress(const std::string& address);
 // Builds the endpoints; false, changing nothing, for an address isValidServerAddress refuses. Main
 // thread, at start-up, before any request.
 bool setServerAddress(const std::string& address);
+// Forgets the address: every endpoint is empty again, as before the first setServerAddress.
+void clearServerAddress();
 
 // Request statuses: the text shown for each, and the status of each first character of a reply ('1'
 // success, '2' user check failed, '0' request failed, '3' client too old). Other characters are the

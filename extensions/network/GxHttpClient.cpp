@@ -1,14 +1,13 @@
 #include "extensions/network/GxHttpClient.h"
 
+#include <cctype>
 #include <chrono>
-#include <memory>
 #include <system_error>
-#include <vector>
+#include <utility>
 
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxLog.h"
-#include "engine/base/GxSelectors.h"
 #include "extensions/network/GxHttpRedirect.h"
 
 namespace gx::extension {
@@ -22,6 +21,10 @@ constexpr long kMaxRedirects = 5;
 // Everything else libcurl speaks (file, ftp, smtp, ...) stays out of reach of a URL; redirects are
 // followed here, by the same rule.
 constexpr const char* kAllowedProtocols = "http,https";
+// The longest the worker sleeps in libcurl's wait; send and stopping wake it at once.
+constexpr int kIdleWaitMs = 1000;
+// Idle connections kept for reuse.
+constexpr long kMaxKeptConnections = 8;
 
 // Main thread only.
 GxScheduler* s_scheduler = nullptr;
@@ -40,15 +43,41 @@ bool isUnsafeLine(const std::string& text) {
     return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
 
+// libcurl guesses a scheme for a URL without one and takes the first word for a host: a request built
+// on an empty server address would go to a host named after its path.
+bool hasScheme(const std::string& url) {
+    if (url.empty() || !std::isalpha(static_cast<unsigned char>(url[0]))) {
+        return false;
+    }
+    size_t i = 1;
+    while (i < url.size() && (std::isalnum(static_cast<unsigned char>(url[i])) || url[i] == '+' ||
+                              url[i] == '-' || url[i] == '.')) {
+        ++i;
+    }
+    return url.compare(i, 3, "://") == 0;
+}
+
 }  // namespace
 
-// What the callbacks of one transfer write into.
+// One request on its way through libcurl: the callbacks write into it, and it follows its redirects.
 struct GxHttpClient::Transfer {
+    Transfer(GxHttpResponse* answer, size_t maxBody)
+        : response(answer), maxBodySize(maxBody), redirect(answer->getRequest()->getUrl()) {}
+
+    // Owned until finishTransfer queues it.
     GxHttpResponse* response;
     size_t maxBodySize;
     bool bodyTooLarge = false;
     bool headersTooLarge = false;
+    std::string refusal;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    GxHttpRedirect redirect;
+    long redirects = 0;
+    std::chrono::seconds timeout{0};
+    std::chrono::steady_clock::time_point deadline;
     std::unique_ptr<curl_slist, ListCleanup> headerList;
+    // Declared last, so it goes before the header list it points to.
+    std::unique_ptr<CURL, EasyCleanup> handle;
 };
 
 GxHttpClient* GxHttpClient::getInstance() {
@@ -80,7 +109,7 @@ void GxHttpClient::destroyInstance() {
         return;
     }
     s_instance = nullptr;
-    client->m_scheduler->unscheduleSelector(gxSelector(&GxHttpClient::dispatchResponses), client);
+    client->m_scheduler->unscheduleUpdateForTarget(client);
     client->release();
 }
 
@@ -94,14 +123,14 @@ GxScheduler* GxHttpClient::scheduler() {
 
 GxHttpClient::GxHttpClient(GxScheduler* scheduler)
     : m_scheduler(scheduler), m_maxResponseBodySize(kDefaultMaxResponseBodySize) {
-    m_errorBuffer[0] = '\0';
     m_scheduler->retain();
-    // Here on the main thread rather than implicitly inside the worker's first curl_easy_init.
+    // Here on the main thread rather than implicitly inside the worker's first transfer.
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         GxLog("HTTP client: libcurl could not be initialised");
     }
-    m_scheduler->scheduleSelector(gxSelector(&GxHttpClient::dispatchResponses), this, 0.0f, false);
-    m_scheduler->pauseTarget(this);
+    // A per-frame update rather than a timer: a timer's first frame only starts its clock, which would
+    // hold the first response back a frame.
+    m_scheduler->scheduleUpdateForTarget(this, 0, true);
 }
 
 GxHttpClient::~GxHttpClient() {
@@ -129,104 +158,178 @@ void GxHttpClient::send(GxHttpRequest* request) {
     {
         std::lock_guard<std::mutex> lock(m_requestMutex);
         m_requestQueue.push_back(request);
+        if (m_wakeable) {
+            curl_multi_wakeup(m_wakeable);
+        }
     }
-    m_wakeUp.notify_one();
+    // The tick looks for arrivals every frame from now on, so a response is handed over at the first
+    // frame after it arrived.
+    m_scheduler->resumeTarget(this);
 }
 
 bool GxHttpClient::lazyInitThreadSemaphore() {
     if (m_worker.joinable()) {
         return true;
     }
+    std::lock_guard<std::mutex> lock(m_requestMutex);
+    if (m_quit) {
+        return false;
+    }
+    CURLM* multi = curl_multi_init();
+    if (!multi) {
+        GxLog("HTTP client: libcurl could not make a multi handle");
+        return false;
+    }
+    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, kMaxKeptConnections);
     try {
-        m_worker = std::thread(&GxHttpClient::networkThread, this);
+        m_worker = std::thread(&GxHttpClient::networkThread, this, multi);
     } catch (const std::system_error& error) {
         GxLog("HTTP client: cannot start the worker: %s", error.what());
+        curl_multi_cleanup(multi);
         return false;
+    }
+    m_wakeable = multi;
+    return true;
+}
+
+void GxHttpClient::update(float dt) {
+    dispatchResponses(dt);
+}
+
+void GxHttpClient::dispatchResponses(float) {
+    std::deque<GxHttpResponse*> arrived;
+    {
+        std::lock_guard<std::mutex> lock(m_responseMutex);
+        arrived.swap(m_responseQueue);
+    }
+    // A callback may destroy the client; it stays alive until this pass ends, and hands nothing more.
+    retain();
+    for (GxHttpResponse* response : arrived) {
+        if (s_instance == this) {
+            --m_outstanding;
+            GxHttpRequest* request = response->getRequest();
+            GxObject* target = request->getCallbackTarget();
+            HttpResponseHandler handler = request->getCallbackHandler();
+            if (target && handler) {
+                (target->*handler)(this, response);
+            }
+        }
+        response->release();
+    }
+    if (m_outstanding == 0 && s_instance == this) {
+        m_scheduler->pauseTarget(this);
+    }
+    release();
+}
+
+size_t GxHttpClient::getArrivedCount() const {
+    std::lock_guard<std::mutex> lock(m_responseMutex);
+    return m_responseQueue.size();
+}
+
+void GxHttpClient::networkThread(CURLM* multi) {
+    std::unique_ptr<CURLM, MultiCleanup> owned(multi);
+    Transfers transfers;
+    std::vector<GxHttpRequest*> taken;
+    while (takeRequests(&taken, transfers.size())) {
+        for (GxHttpRequest* request : taken) {
+            startTransfer(multi, request, &transfers);
+        }
+        taken.clear();
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE) {
+                // Copied out: the message does not outlive the handle's removal.
+                CURL* handle = message->easy_handle;
+                const CURLcode code = message->data.result;
+                onTransferDone(multi, handle, code, &transfers);
+            }
+        }
+        curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr);
+    }
+    // Quitting: transfers in progress end unfinished; their responses go to the main thread's release.
+    for (auto& [handle, transfer] : transfers) {
+        curl_multi_remove_handle(multi, handle);
+        transfer->response->setCurlCode(CURLE_ABORTED_BY_CALLBACK);
+        transfer->refusal = "the HTTP client stopped";
+        finishTransfer(*transfer, false);
+    }
+    transfers.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        m_wakeable = nullptr;
+    }
+    // owned goes here, closing the kept connections, so no server waits on an idle one of ours.
+}
+
+bool GxHttpClient::takeRequests(std::vector<GxHttpRequest*>* taken, size_t running) {
+    std::lock_guard<std::mutex> lock(m_requestMutex);
+    if (m_quit) {
+        return false;
+    }
+    while (!m_requestQueue.empty() && running + taken->size() < kMaxTransfers) {
+        taken->push_back(m_requestQueue.front());
+        m_requestQueue.pop_front();
     }
     return true;
 }
 
-void GxHttpClient::dispatchResponses(float) {
-    GxHttpResponse* response = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_responseMutex);
-        if (!m_responseQueue.empty()) {
-            response = m_responseQueue.front();
-            m_responseQueue.pop_front();
-        }
-    }
-    if (response) {
-        --m_outstanding;
-        GxHttpRequest* request = response->getRequest();
-        GxObject* target = request->getCallbackTarget();
-        HttpResponseHandler handler = request->getCallbackHandler();
-        if (target && handler) {
-            (target->*handler)(this, response);
-        }
-        response->release();
-    }
-    if (m_outstanding == 0) {
-        m_scheduler->pauseTarget(this);
-    }
-}
-
-void GxHttpClient::networkThread() {
-    while (GxHttpRequest* request = waitForRequest()) {
-        // The queue's reference to the request moves into the response.
-        auto* response = new GxHttpResponse(request, GxHttpResponse::AdoptRequest{});
-        processResponse(response);
-        {
-            std::lock_guard<std::mutex> lock(m_responseMutex);
-            m_responseQueue.push_back(response);
-        }
-        GxHttpClient* client = this;
-        m_scheduler->performAfterDelay([client] { resumeDispatch(client); }, 0.0f);
-    }
-}
-
-GxHttpRequest* GxHttpClient::waitForRequest() {
-    std::unique_lock<std::mutex> lock(m_requestMutex);
-    m_wakeUp.wait(lock, [this] { return m_quit || !m_requestQueue.empty(); });
-    if (m_quit) {
-        return nullptr;
-    }
-    GxHttpRequest* request = m_requestQueue.front();
-    m_requestQueue.pop_front();
-    return request;
-}
-
-void GxHttpClient::processResponse(GxHttpResponse* response) {
-    m_errorBuffer[0] = '\0';
-    // Declared before the handle, so the header list outlives it.
-    Transfer transfer{response, m_maxResponseBodySize, false, false, {}};
-    std::unique_ptr<CURL, EasyCleanup> handle(curl_easy_init());
-    std::string refusal;
-    bool succeeded = false;
-    if (!handle) {
-        refusal = "libcurl could not create a handle";
-    } else if (configureCurl(handle.get(), *response->getRequest(), transfer, &refusal)) {
-        succeeded = performCurl(handle.get(), transfer, &refusal);
-    }
-    response->setSucceeded(succeeded);
-    if (succeeded) {
+void GxHttpClient::startTransfer(CURLM* multi, GxHttpRequest* request, Transfers* transfers) {
+    // The queue's reference to the request moves into the response.
+    auto transfer = std::make_unique<Transfer>(new GxHttpResponse(request, GxHttpResponse::AdoptRequest{}),
+                                               m_maxResponseBodySize);
+    transfer->handle.reset(curl_easy_init());
+    if (!transfer->handle) {
+        transfer->refusal = "libcurl could not create a handle";
+        finishTransfer(*transfer, false);
         return;
     }
-    if (transfer.bodyTooLarge) {
-        response->setErrorText("response body larger than " + std::to_string(transfer.maxBodySize) +
-                               " bytes");
-    } else if (transfer.headersTooLarge) {
-        response->setErrorText("response headers larger than " + std::to_string(kMaxHeaderBytes) + " bytes");
-    } else if (!refusal.empty()) {
-        response->setErrorText(refusal);
-    } else if (m_errorBuffer[0] != '\0') {
-        response->setErrorText(m_errorBuffer);
-    } else if (response->getCurlCode() > 0) {
-        response->setErrorText(curl_easy_strerror(static_cast<CURLcode>(response->getCurlCode())));
+    if (!configureCurl(*transfer)) {
+        finishTransfer(*transfer, false);
+        return;
     }
+    const CURLMcode added = curl_multi_add_handle(multi, transfer->handle.get());
+    if (added != CURLM_OK) {
+        transfer->refusal = std::string("libcurl refused the transfer: ") + curl_multi_strerror(added);
+        finishTransfer(*transfer, false);
+        return;
+    }
+    CURL* handle = transfer->handle.get();
+    (*transfers)[handle] = std::move(transfer);
 }
 
-bool GxHttpClient::configureCurl(CURL* handle, const GxHttpRequest& request, Transfer& transfer,
-                                 std::string* refusal) {
+void GxHttpClient::onTransferDone(CURLM* multi, CURL* handle, CURLcode code, Transfers* transfers) {
+    const auto found = transfers->find(handle);
+    if (found == transfers->end()) {
+        return;
+    }
+    Transfer& transfer = *found->second;
+    curl_multi_remove_handle(multi, handle);
+    GxHttpResponse* response = transfer.response;
+    long httpCode = 0;
+    if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &httpCode) != CURLE_OK) {
+        response->setCurlCode(static_cast<int32_t>(code));
+        finishTransfer(transfer, false);
+        transfers->erase(found);
+        return;
+    }
+    response->setHttpCode(static_cast<int32_t>(httpCode));
+    response->setCurlCode(static_cast<int32_t>(code));
+    if (code == CURLE_OK && followRedirect(transfer)) {
+        if (curl_multi_add_handle(multi, handle) == CURLM_OK) {
+            return;
+        }
+        transfer.refusal = "libcurl refused the redirect";
+    }
+    finishTransfer(transfer, response->getCurlCode() == CURLE_OK && httpCode == 200);
+    transfers->erase(found);
+}
+
+bool GxHttpClient::configureCurl(Transfer& transfer) {
+    CURL* handle = transfer.handle.get();
+    const GxHttpRequest& request = *transfer.response->getRequest();
     bool ok = true;
     auto set = [&](CURLoption option, auto value) {
         if (!ok) {
@@ -235,25 +338,24 @@ bool GxHttpClient::configureCurl(CURL* handle, const GxHttpRequest& request, Tra
         const CURLcode code = curl_easy_setopt(handle, option, value);
         if (code != CURLE_OK) {
             ok = false;
-            *refusal = std::string("libcurl refused an option: ") + curl_easy_strerror(code);
+            transfer.refusal = std::string("libcurl refused an option: ") + curl_easy_strerror(code);
         }
     };
     auto refuse = [&](const char* why) {
         ok = false;
-        *refusal = why;
+        transfer.refusal = why;
     };
 
-    set(CURLOPT_ERRORBUFFER, m_errorBuffer);
-    set(CURLOPT_TIMEOUT, transferTimeout(request));
+    transfer.timeout = std::chrono::seconds(transferTimeout(request));
+    transfer.deadline = std::chrono::steady_clock::now() + transfer.timeout;
+    set(CURLOPT_ERRORBUFFER, transfer.errorBuffer);
+    set(CURLOPT_TIMEOUT, static_cast<long>(transfer.timeout.count()));
     set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_timeoutForConnect));
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_TCP_NODELAY, 1L);
     set(CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-    // Lets destroying the client cut a slow transfer short instead of waiting out its time-outs.
-    set(CURLOPT_NOPROGRESS, 0L);
-    set(CURLOPT_XFERINFOFUNCTION, &GxHttpClient::checkQuit);
-    set(CURLOPT_XFERINFODATA, static_cast<void*>(this));
 
     if (ok && !request.getHeaders().empty()) {
         for (const std::string& line : request.getHeaders()) {
@@ -274,6 +376,10 @@ bool GxHttpClient::configureCurl(CURL* handle, const GxHttpRequest& request, Tra
     if (ok && isUnsafeLine(request.getUrl())) {
         refuse("URL contains a line break or NUL");
     }
+    if (ok && !hasScheme(request.getUrl())) {
+        refuse("URL without a scheme (no server address?)");
+        transfer.response->setCurlCode(CURLE_URL_MALFORMAT);
+    }
     set(CURLOPT_URL, request.getUrl().c_str());
     set(CURLOPT_WRITEFUNCTION, &GxHttpClient::writeBody);
     set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
@@ -284,7 +390,7 @@ bool GxHttpClient::configureCurl(CURL* handle, const GxHttpRequest& request, Tra
     // default source, standard input.
     const char* body = request.getBodySize() > 0 ? request.getBody() : "";
     const auto bodySize = static_cast<curl_off_t>(request.getBodySize());
-    // Redirects are followed by performCurl, which decides hop by hop what goes along.
+    // Redirects are followed by followRedirect, which decides hop by hop what goes along.
     switch (request.getType()) {
         case GxHttpRequest::RequestType::Get:
             break;
@@ -310,62 +416,71 @@ bool GxHttpClient::configureCurl(CURL* handle, const GxHttpRequest& request, Tra
     return ok;
 }
 
-bool GxHttpClient::performCurl(CURL* handle, Transfer& transfer, std::string* refusal) {
+bool GxHttpClient::followRedirect(Transfer& transfer) {
     GxHttpResponse* response = transfer.response;
     const GxHttpRequest& request = *response->getRequest();
+    CURL* handle = transfer.handle.get();
     const bool follows = request.getType() == GxHttpRequest::RequestType::Get ||
                          request.getType() == GxHttpRequest::RequestType::Delete;
-    GxHttpRedirect redirect(request.getUrl());
-    const auto timeout = std::chrono::seconds(transferTimeout(request));
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (long redirects = 0;; ++redirects) {
-        CURLcode code = curl_easy_perform(handle);
-        long httpCode = 0;
-        if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &httpCode) != CURLE_OK) {
-            response->setCurlCode(static_cast<int32_t>(code));
-            return false;
-        }
-        response->setHttpCode(static_cast<int32_t>(httpCode));
-        char* location = nullptr;
-        if (code != CURLE_OK || !follows ||
-            curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) {
-            response->setCurlCode(static_cast<int32_t>(code));
-            return code == CURLE_OK && httpCode == 200;
-        }
-        if (redirects == kMaxRedirects) {
-            response->setCurlCode(CURLE_TOO_MANY_REDIRECTS);
-            return false;
-        }
-        // Copied: the next transfer frees libcurl's text.
-        const std::string target = location;
-        const GxRedirectAction action = redirect.next(target);
-        if (action == GxRedirectAction::kRefuseProtocol) {
-            response->setCurlCode(CURLE_UNSUPPORTED_PROTOCOL);
-            *refusal = "redirect to an unsupported protocol refused";
-            return false;
-        }
-        if (action == GxRedirectAction::kRefuseDowngrade) {
-            response->setCurlCode(CURLE_UNSUPPORTED_PROTOCOL);
-            *refusal = "redirect from https to http refused";
-            return false;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (timeout.count() > 0 && left.count() <= 0) {
-            response->setCurlCode(CURLE_OPERATION_TIMEDOUT);
-            return false;
-        }
-        curl_slist* headers = action == GxRedirectAction::kFollow ? transfer.headerList.get() : nullptr;
-        // Only the last hop's body is the response's; every hop's header block stays.
-        response->m_body.clear();
-        if (curl_easy_setopt(handle, CURLOPT_URL, target.c_str()) != CURLE_OK ||
-            curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers) != CURLE_OK ||
-            (timeout.count() > 0 &&
-             curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count())) != CURLE_OK)) {
-            *refusal = "libcurl refused the redirect";
-            return false;
+    char* location = nullptr;
+    if (!follows || curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) {
+        return false;
+    }
+    if (transfer.redirects == kMaxRedirects) {
+        response->setCurlCode(CURLE_TOO_MANY_REDIRECTS);
+        return false;
+    }
+    // Copied: the next hop frees libcurl's text.
+    const std::string target = location;
+    const GxRedirectAction action = transfer.redirect.next(target);
+    if (action == GxRedirectAction::kRefuseProtocol || action == GxRedirectAction::kRefuseDowngrade) {
+        response->setCurlCode(CURLE_UNSUPPORTED_PROTOCOL);
+        transfer.refusal = action == GxRedirectAction::kRefuseProtocol
+                               ? "redirect to an unsupported protocol refused"
+                               : "redirect from https to http refused";
+        return false;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(transfer.deadline -
+                                                                            std::chrono::steady_clock::now());
+    if (transfer.timeout.count() > 0 && left.count() <= 0) {
+        response->setCurlCode(CURLE_OPERATION_TIMEDOUT);
+        return false;
+    }
+    curl_slist* headers = action == GxRedirectAction::kFollow ? transfer.headerList.get() : nullptr;
+    // Only the last hop's body is the response's; every hop's header block stays.
+    response->m_body.clear();
+    if (curl_easy_setopt(handle, CURLOPT_URL, target.c_str()) != CURLE_OK ||
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers) != CURLE_OK ||
+        (transfer.timeout.count() > 0 &&
+         curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count())) != CURLE_OK)) {
+        transfer.refusal = "libcurl refused the redirect";
+        return false;
+    }
+    ++transfer.redirects;
+    return true;
+}
+
+void GxHttpClient::finishTransfer(Transfer& transfer, bool succeeded) {
+    GxHttpResponse* response = transfer.response;
+    transfer.response = nullptr;
+    response->setSucceeded(succeeded);
+    if (!succeeded) {
+        if (transfer.bodyTooLarge) {
+            response->setErrorText("response body larger than " + std::to_string(transfer.maxBodySize) +
+                                   " bytes");
+        } else if (transfer.headersTooLarge) {
+            response->setErrorText("response headers larger than " + std::to_string(kMaxHeaderBytes) +
+                                   " bytes");
+        } else if (!transfer.refusal.empty()) {
+            response->setErrorText(transfer.refusal);
+        } else if (transfer.errorBuffer[0] != '\0') {
+            response->setErrorText(transfer.errorBuffer);
+        } else if (response->getCurlCode() > 0) {
+            response->setErrorText(curl_easy_strerror(static_cast<CURLcode>(response->getCurlCode())));
         }
     }
+    std::lock_guard<std::mutex> lock(m_responseMutex);
+    m_responseQueue.push_back(response);
 }
 
 long GxHttpClient::transferTimeout(const GxHttpRequest& request) const {
@@ -381,18 +496,12 @@ void GxHttpClient::stopWorker() {
     {
         std::lock_guard<std::mutex> lock(m_requestMutex);
         m_quit = true;
+        if (m_wakeable) {
+            curl_multi_wakeup(m_wakeable);
+        }
     }
-    m_wakeUp.notify_all();
     if (m_worker.joinable()) {
         m_worker.join();
-    }
-}
-
-void GxHttpClient::resumeDispatch(GxHttpClient* client) {
-    // The client may have been destroyed since the worker asked. And when the tick has already
-    // delivered everything, resuming would only make it run once more to pause again.
-    if (client == s_instance && client->m_outstanding > 0) {
-        client->m_scheduler->resumeTarget(client);
     }
 }
 
@@ -418,10 +527,6 @@ size_t GxHttpClient::writeHeader(char* data, size_t size, size_t count, void* us
     }
     headerBytes.insert(headerBytes.end(), data, data + bytes);
     return bytes;
-}
-
-int GxHttpClient::checkQuit(void* client, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<GxHttpClient*>(client)->m_quit ? 1 : 0;
 }
 
 }  // namespace gx::extension

@@ -3,12 +3,14 @@
 #include <curl/curl.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/GxObject.h"
 #include "extensions/network/GxHttpRequest.h"
@@ -20,8 +22,10 @@ class GxScheduler;
 
 namespace gx::extension {
 
-// Performs HTTP requests one after another on a single worker thread (libcurl) and hands each response to
-// its request's callback on the main thread, at most one per frame, in the order the requests were sent.
+// Performs HTTP requests on one worker thread through libcurl's multi interface, several at once (up to
+// kMaxTransfers; more wait in send order), each bounded by its own time-out, over connections kept and
+// reused where the server allows. Every response that has arrived is handed to its request's callback
+// on the main thread at the next frame, in the order the transfers finished.
 //
 // Hand-over: reference counts are not atomic, so a request's count is touched on the main thread only
 // (send retains it; the reference then travels through the request queue into its response, which the
@@ -29,10 +33,13 @@ namespace gx::extension {
 // only reference, through the locked response queue; after that only the main thread touches it.
 class GxHttpClient : public GxObject {
 public:
+    // Transfers in progress at once; a stalled one holds one slot until its time-out.
+    static constexpr size_t kMaxTransfers = 16;
+
     // The one client, made on the first call with its dispatch tick scheduled (paused) on the scheduler.
     // Null when there is no scheduler to deliver on.
     static GxHttpClient* getInstance();
-    // Stops the worker (an unfinished transfer is cut short) and destroys the client. Requests still
+    // Stops the worker (unfinished transfers are cut short) and destroys the client. Requests still
     // queued and responses not yet delivered are dropped without their callbacks. Main thread only.
     static void destroyInstance();
     // The scheduler that clients made from now on deliver on instead of the director's (tests step
@@ -43,9 +50,15 @@ public:
     void send(GxHttpRequest* request);
     // Starts the worker the first time; true once it runs.
     bool lazyInitThreadSemaphore();
-    // The per-frame tick on the main thread: delivers at most one response, and pauses itself when
-    // nothing is outstanding.
+    // The per-frame tick on the main thread (the client's scheduled update), running while anything is
+    // outstanding: delivers every response that has arrived, and pauses itself when nothing is
+    // outstanding.
     void dispatchResponses(float dt);
+    void update(float dt) override;
+    // Responses that have arrived and wait for the next tick. Any thread.
+    size_t getArrivedCount() const;
+    // Requests sent and not yet handed to a callback. Main thread.
+    int getOutstandingCount() const { return m_outstanding; }
 
     // Seconds; read at the start of every transfer. The read time-out bounds the whole transfer (a
     // request may ask for a shorter bound, GxHttpRequest::setTimeout).
@@ -59,6 +72,10 @@ public:
 
 private:
     struct Transfer;
+    struct MultiCleanup {
+        void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    };
+    using Transfers = std::map<CURL*, std::unique_ptr<Transfer>>;
 
     explicit GxHttpClient(GxScheduler* scheduler);
     ~GxHttpClient() override;
@@ -67,22 +84,28 @@ private:
     // the director's.
     static GxScheduler* scheduler();
 
-    void networkThread();
-    GxHttpRequest* waitForRequest();
-    void processResponse(GxHttpResponse* response);
-    bool configureCurl(CURL* handle, const GxHttpRequest& request, Transfer& transfer, std::string* refusal);
-    // Runs the transfer and follows the redirects of Get and Delete (at most five), each by the
-    // rules of GxHttpRedirect; true for a final status of 200.
-    bool performCurl(CURL* handle, Transfer& transfer, std::string* refusal);
+    // The worker's loop; it owns multi and cleans it up (closing the kept connections) when it quits.
+    void networkThread(CURLM* multi);
+    // Takes queued requests into free slots; false once the client quits.
+    bool takeRequests(std::vector<GxHttpRequest*>* taken, size_t running);
+    // Makes the request's transfer and adds it to multi, or hands its response over at once when the
+    // transfer cannot start.
+    void startTransfer(CURLM* multi, GxHttpRequest* request, Transfers* transfers);
+    // A transfer libcurl reports done: follows a redirect of Get and Delete by the rules of
+    // GxHttpRedirect (at most five), or finishes the response.
+    void onTransferDone(CURLM* multi, CURL* handle, CURLcode code, Transfers* transfers);
+    bool configureCurl(Transfer& transfer);
+    // Points the finished hop's transfer at its redirect's target; false when the response is complete
+    // (a refused redirect sets its libcurl code).
+    bool followRedirect(Transfer& transfer);
+    // Fills in the outcome and queues the response for the main thread; the transfer is spent.
+    void finishTransfer(Transfer& transfer, bool succeeded);
     // The read time-out, or the request's own when that is shorter; 0 for none.
     long transferTimeout(const GxHttpRequest& request) const;
     void stopWorker();
-    // Runs on the main thread, handed over by the worker once per response.
-    static void resumeDispatch(GxHttpClient* client);
 
     static size_t writeBody(char* data, size_t size, size_t count, void* sink);
     static size_t writeHeader(char* data, size_t size, size_t count, void* sink);
-    static int checkQuit(void* client, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 
     GxScheduler* const m_scheduler;
     std::atomic<int> m_timeoutForConnect{30};
@@ -92,17 +115,16 @@ private:
     // Each entry owns one reference.
     std::deque<GxHttpRequest*> m_requestQueue;
     std::deque<GxHttpResponse*> m_responseQueue;
-    // The request lock also guards the quit flag, so the worker's wait on m_wakeUp cannot miss a change.
+    // The request lock also guards the quit flag and the worker's multi handle, which send wakes.
     std::mutex m_requestMutex;
-    std::mutex m_responseMutex;
-    std::condition_variable m_wakeUp;
-    std::atomic<bool> m_quit{false};
+    mutable std::mutex m_responseMutex;
+    bool m_quit = false;
+    // The worker's; set while it runs, so send can wake it from libcurl's wait.
+    CURLM* m_wakeable = nullptr;
     std::thread m_worker;
 
     // Main thread only: sent and not yet handed to a callback.
     int m_outstanding = 0;
-    // The worker's only.
-    char m_errorBuffer[CURL_ERROR_SIZE];
 };
 
 }  // namespace gx::extension

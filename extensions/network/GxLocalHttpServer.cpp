@@ -8,7 +8,9 @@
 
 #include <condition_variable>
 #include <deque>
+#include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -17,6 +19,55 @@ namespace gx::extension {
 namespace {
 constexpr const char* kHost = "127.0.0.1";
 constexpr auto kStartTimeout = std::chrono::seconds(10);
+// Requests one kept connection may carry before the server closes it.
+constexpr size_t kKeepAliveRequests = 1000;
+
+// One thread per connection. A kept connection holds its thread while it waits for the next request,
+// so with a fixed pool a new connection would wait behind idle ones until their keep-alive time ran out.
+class ThreadPerConnection : public httplib::TaskQueue {
+public:
+    ~ThreadPerConnection() override { shutdown(); }
+
+    void enqueue(std::function<void()> task) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        joinFinished();
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        m_threads.push_back({std::thread([task = std::move(task), done] {
+                                 task();
+                                 *done = true;
+                             }),
+                             done});
+    }
+
+    void shutdown() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (Worker& worker : m_threads) {
+            worker.thread.join();
+        }
+        m_threads.clear();
+    }
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+
+    // A server that runs as long as the game must not collect a thread object per connection.
+    void joinFinished() {
+        for (auto it = m_threads.begin(); it != m_threads.end();) {
+            if (*it->done) {
+                it->thread.join();
+                it = m_threads.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::list<Worker> m_threads;
+};
 
 struct KeyFree {
     void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
@@ -78,7 +129,8 @@ struct GxLocalHttpServer::State {
     size_t received = 0;
 
     GxLocalHttpReply record(const httplib::Request& request) {
-        GxLocalHttpRecord entry{request.method, request.path, request.target, {}, request.body};
+        GxLocalHttpRecord entry{request.method, request.path,       request.target, {},
+                                request.body,   request.remote_port};
         for (const auto& [name, value] : request.headers) {
             entry.headers.emplace_back(name, value);
         }
@@ -166,6 +218,11 @@ GxLocalHttpServer::GxLocalHttpServer(Scheme scheme) : m_state(std::make_unique<S
     if (!state.server) {
         return;
     }
+    // Without it, a reply's body waits behind its headers for the client's delayed acknowledgement
+    // (40 ms on Linux) on every kept connection.
+    state.server->set_tcp_nodelay(true);
+    state.server->set_keep_alive_max_count(kKeepAliveRequests);
+    state.server->new_task_queue = [] { return new ThreadPerConnection(); };
     const auto handler = [&state](const httplib::Request& request, httplib::Response& response) {
         state.handle(request, response);
     };

@@ -32,6 +32,8 @@ struct GxLocalHttpRecord {
     std::string target;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // The client's port: requests on one kept connection share it.
+    int remotePort = 0;
 
     bool hasHeader(const std::string& name) const;
     // The first value of the header (name compared without case); empty when absent.
@@ -40,8 +42,9 @@ struct GxLocalHttpRecord {
 
 // An HTTP server (cpp-httplib) on 127.0.0.1 and an ephemeral port, inside the process: the tests' peer
 // and the game's local stand-in for its server. It answers from a script per path (any method), else
-// through its responder, else with 404, and records every request. Safe to use from any thread while
-// clients talk to it; stops and joins its threads on destruction.
+// through its responder, else with 404, and records every request. Connections are kept for further
+// requests, each served on a thread of its own, with no Nagle delay on its replies. Safe to use from any
+// thread while clients talk to it; stops and joins its threads on destruction.
 class GxLocalHttpServer {
 public:
     enum class Scheme {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "Classes/net/FakeGameServer.h"
@@ -57,6 +59,20 @@ protected:
     bool waitForAnswers() {
         return gx::test::gxPollUntil([] { return CLayerLoading::getInstance()->getPendingCount() == 0; },
                                      [this] { m_httpScheduler->update(1.0f / 30.0f); });
+    }
+
+    // The requests of action in the order the game sent them (by the request id of their idempotency
+    // keys): sent side by side, they may reach the server in another order.
+    std::vector<FakeGameRequest> sentRequests(const std::string& action) const {
+        std::vector<FakeGameRequest> requests = m_server.requests(action);
+        const auto idOf = [](const FakeGameRequest& request) {
+            const size_t dash = request.idempotencyKey.rfind('-');
+            return dash == std::string::npos ? 0 : std::stoi(request.idempotencyKey.substr(dash + 1));
+        };
+        std::stable_sort(
+            requests.begin(), requests.end(),
+            [&](const FakeGameRequest& a, const FakeGameRequest& b) { return idOf(a) < idOf(b); });
+        return requests;
     }
 
     // The retry popups on the game scene, in drawing order.

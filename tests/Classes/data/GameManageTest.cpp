@@ -131,10 +131,18 @@ TEST_F(GameManageTest, LoginAsksForTheEventAndTheExploreDataThenTheBattleAndShow
     EXPECT_EQ(m_log, Log{"parse " + kLoginData});
     waitForAllAnswers();
 
-    EXPECT_EQ(actions(), (Log{"user/GetActivity", "user/getuserranknum", "user/getrank", "User/GetExplore",
-                              "User/GetBattle"}));
-    EXPECT_EQ(m_log, (Log{"parse " + kLoginData, "event info 1#3#20", "event rank 12", "event 10086 ''",
-                          "event rank list 孙权,1200|曹操,980|刘备,870"}));
+    // The three event requests and the explore data go out together and are answered as they arrive;
+    // the battle follows the explore data.
+    Log sent = actions();
+    const auto explore = std::find(sent.begin(), sent.end(), "User/GetExplore");
+    EXPECT_LT(explore, std::find(sent.begin(), sent.end(), "User/GetBattle"));
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(sent, (Log{"User/GetBattle", "User/GetExplore", "user/GetActivity", "user/getrank",
+                         "user/getuserranknum"}));
+    Log answered = m_log;
+    std::sort(answered.begin() + 1, answered.end());
+    EXPECT_EQ(answered, (Log{"parse " + kLoginData, "event 10086 ''", "event info 1#3#20", "event rank 12",
+                             "event rank list 孙权,1200|曹操,980|刘备,870"}));
     EXPECT_EQ(page(), GAME_SCENE_MAIN);
     EXPECT_EQ(manager()->getRecoveryPeriod(), 300.0f);
     EXPECT_FALSE(NewBattleData::getInstance()->isBattleLoaded());
@@ -240,7 +248,7 @@ TEST_F(GameManageTest, StoredRechargesGoOutBeforeTheMainPageOnlyWhenFlagged) {
         waitForAllAnswers();
         EXPECT_EQ(page(), GAME_SCENE_MAIN);
         Log sent;
-        const std::vector<FakeGameRequest> requests = m_server.requests("User/AddGold");
+        const std::vector<FakeGameRequest> requests = sentRequests("User/AddGold");
         for (size_t i = before; i < requests.size(); ++i) {
             sent.push_back(requests[i].params.at("id"));
         }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -49,7 +51,7 @@ protected:
 
     Texts sentRecharges() const {
         Texts sent;
-        for (const FakeGameRequest& request : m_server.requests("User/AddGold")) {
+        for (const FakeGameRequest& request : sentRequests("User/AddGold")) {
             sent.push_back(request.params.at("id"));
         }
         return sent;
@@ -156,6 +158,8 @@ TEST_F(PendingRechargesTest, EachEntryIsSentInOrderAndLeavesOnlyWhenTheServerAns
     ASSERT_TRUE(waitForAnswers());
 
     EXPECT_EQ(sentRecharges(), (Texts{"da", "db", "dc"}));
+    // Answered as they arrive.
+    std::sort(recorder.events.begin(), recorder.events.end());
     EXPECT_EQ(recorder.events, (std::vector<int>{kWebEventRecharged, kWebEventRechargeRefused}));
     EXPECT_EQ(storedIds(), Texts{"c"});
     EXPECT_TRUE(hasPendingRecharge());

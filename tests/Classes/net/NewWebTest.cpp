@@ -63,13 +63,10 @@ protected:
                            [this] { m_httpScheduler->update(1.0f / 30.0f); }, kWallTimeout);
     }
 
-    // Sends a request behind everything sent so far and waits for its answer: the client delivers in
-    // send order, so every earlier reply has been handled then.
+    // Steps the HTTP client's deliveries until every sending has been handed over, answered or not.
     bool settle() {
-        m_server.reply("test/Barrier", FakeGameReply::success(""));
-        const size_t before = m_answers.size();
-        send("test/Barrier");
-        return deliver(before + 1);
+        return gxPollUntil([] { return GxHttpClient::getInstance()->getOutstandingCount() == 0; },
+                           [this] { m_httpScheduler->update(1.0f / 30.0f); }, kWallTimeout);
     }
 
     // Scheduler time for the request core, in steps of dt.
@@ -272,11 +269,67 @@ TEST_F(NewWebTest, AReplyAfterTheTimeOutChangesNothing) {
     ASSERT_EQ(m_answers.size(), 1u);
     ASSERT_TRUE(m_server.waitForRequests(1, kWallTimeout));
     ASSERT_TRUE(settle());
-    ASSERT_EQ(m_answers.size(), 2u) << "the late reply reached no callback";
-    EXPECT_EQ(m_answers[1].message, "") << "only the barrier's answer";
+    ASSERT_EQ(m_answers.size(), 1u) << "the late reply reached no callback";
     EXPECT_FALSE(overlay()->isShown());
     EXPECT_EQ(overlay()->getPendingCount(), 0) << "no second hide";
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+}
+
+TEST_F(NewWebTest, AStalledRequestHoldsNoOtherAndItsResendGoesOutAtTheTimeOut) {
+    m_server.reply("User/GetInfo", FakeGameReply::stalled());
+    m_server.reply("User/GetBattle", FakeGameReply::success("battle"));
+    m_onAnswer = [](const WebResponseInfo& info) {
+        if (info.status == kWebTimedOut) {
+            NewWeb::getInstance()->resend(info.requestId);
+        }
+    };
+    const int stalled = send("User/GetInfo");
+    ASSERT_TRUE(m_server.waitForRequests(1, kWallTimeout));
+    const int quick = send("User/GetBattle");
+    ASSERT_TRUE(deliver(1));
+    EXPECT_EQ(m_answers[0].requestId, quick);
+    EXPECT_EQ(m_answers[0].message, "battle");
+
+    advance(41);
+    ASSERT_EQ(m_answers.size(), 2u);
+    EXPECT_EQ(m_answers[1].requestId, stalled);
+    EXPECT_EQ(m_answers[1].status, kWebTimedOut);
+    // No further frame: the resend went out from the time-out's, beside the first sending still held.
+    ASSERT_TRUE(m_server.waitForRequests(3, kWallTimeout));
+    EXPECT_EQ(m_server.lastRequest("User/GetInfo").idempotencyKey,
+              NewWeb::getInstance()->idempotencyKey(stalled));
+}
+
+TEST_F(NewWebTest, ALateAnswerToAnEarlierSendingDoesNotAnswerTheResend) {
+    // A failure, so the server does not answer the second sending from its record of the first.
+    FakeGameReply late = FakeGameReply::httpError(500);
+    late.delay = 300ms;
+    FakeGameReply later = FakeGameReply::success("second sending");
+    later.delay = 1500ms;
+    m_server.script("User/GetInfo", {late, later});
+    m_onAnswer = [](const WebResponseInfo& info) {
+        if (info.status == kWebTimedOut) {
+            NewWeb::getInstance()->resend(info.requestId);
+        }
+    };
+    send("User/GetInfo");
+    ASSERT_TRUE(m_server.waitForRequests(1, kWallTimeout));
+    advance(41);
+    ASSERT_EQ(m_answers.size(), 1u);
+    ASSERT_TRUE(m_server.waitForRequests(2, kWallTimeout));
+    ASSERT_TRUE(deliver(2));
+    EXPECT_EQ(m_answers[1].status, kWebSuccess);
+    EXPECT_EQ(m_answers[1].message, "second sending");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(m_answers.size(), 2u);
+}
+
+TEST_F(NewWebTest, WithoutAServerAddressARequestFailsAtOnce) {
+    clearServerAddress();
+    send("User/GetInfo");
+    ASSERT_TRUE(deliver(1));
+    EXPECT_EQ(m_answers[0].status, kWebClientError);
+    EXPECT_EQ(m_server.requestCount(), 0u);
 }
 
 TEST_F(NewWebTest, ARetryKeepsTheRecordAndSendsTheSameIdAgain) {
@@ -289,7 +342,7 @@ TEST_F(NewWebTest, ARetryKeepsTheRecordAndSendsTheSameIdAgain) {
     EXPECT_FALSE(overlay()->isShown());
     CLayerRetry* popup = retryPopup(id);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->getMessage(), "类型：服务器错误(4)\n信息：");
+    EXPECT_EQ(popup->getMessage(), "类型：服务器错误(4)") << "no empty information line";
     EXPECT_EQ(popup->getTitle(), "网络错误");
     EXPECT_EQ(popup->getButtonTitle(), "重试");
     EXPECT_EQ(popup->getZOrder(), GameScene::kPopupZOrder);
@@ -377,7 +430,7 @@ TEST_F(NewWebTest, AClientTooOldReplyShowsItsPopupAndTheRequestTimesOutLater) {
     const int id = send("User/GetInfo");
     ASSERT_TRUE(m_server.waitForRequests(1, kWallTimeout));
     ASSERT_TRUE(settle());
-    ASSERT_EQ(m_answers.size(), 1u) << "only the barrier: status 10 never reaches a callback";
+    EXPECT_TRUE(m_answers.empty()) << "status 10 never reaches a callback";
     CLayerRetry* popup = nullptr;
     for (GxObject* child : *GameScene::getInstance()->getChildren()) {
         if (auto* retry = dynamic_cast<CLayerRetry*>(child)) {
@@ -394,9 +447,9 @@ TEST_F(NewWebTest, AClientTooOldReplyShowsItsPopupAndTheRequestTimesOutLater) {
     EXPECT_TRUE(overlay()->isShown()) << "the request is still in flight";
 
     advance(41);
-    ASSERT_EQ(m_answers.size(), 2u);
-    EXPECT_EQ(m_answers[1].requestId, id);
-    EXPECT_EQ(m_answers[1].status, kWebTimedOut);
+    ASSERT_EQ(m_answers.size(), 1u);
+    EXPECT_EQ(m_answers[0].requestId, id);
+    EXPECT_EQ(m_answers[0].status, kWebTimedOut);
     EXPECT_FALSE(overlay()->isShown());
 }
 

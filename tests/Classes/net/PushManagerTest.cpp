@@ -70,44 +70,28 @@ protected:
             keep);
     }
 
-    // Sends a request of the request core behind everything sent so far and waits until the server has
-    // it; the client has one worker, so every poll sent before has reached the server by then. Answers the
-    // request's mark, or "" when the server never got it.
-    std::string barrierReached() {
-        const std::string mark = std::to_string(++m_barriers);
-        NewWeb::getInstance()->request(
-            kBarrier, [this](const WebResponseInfo& info) { m_answeredBarriers.push_back(info.extra); },
-            {{"n", mark}}, false, mark);
-        const auto deadline = std::chrono::steady_clock::now() + kWallTimeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            const FakeGameRequest last = m_server.lastRequest(kBarrier);
-            if (last.params.count("n") && last.params.at("n") == mark) {
-                return mark;
-            }
-            m_server.waitForRequests(m_server.requestCount() + 1, 50ms);
-        }
-        return "";
+    // Requests in the HTTP client's hands: sent, and not yet delivered.
+    static int inFlight() { return GxHttpClient::getInstance()->getOutstandingCount(); }
+
+    // Waits until count polls have reached the server; false when the bound passes first.
+    bool serverHasPolls(size_t count) {
+        return gxPollUntil([&] { return polls() >= count; },
+                           [this] { m_server.waitForRequests(m_server.requestCount() + 1, 50ms); },
+                           kWallTimeout);
     }
 
-    // The polls that reached the server so far; their answers stay undelivered.
-    size_t pollsSent() {
-        EXPECT_NE(barrierReached(), "");
-        size_t polls = 0;
+    size_t polls() {
+        size_t count = 0;
         for (const FakeGameRequest& request : m_server.requests()) {
-            polls += request.action == PushManager::kAction ? 1 : 0;
+            count += request.action == PushManager::kAction ? 1 : 0;
         }
-        return polls;
+        return count;
     }
 
-    // Delivers every answer to what was sent so far: the client delivers in send order, so the answer to
-    // a request sent behind them comes last.
+    // Delivers every answer to what was sent so far; false when one does not come within the bound.
     bool settle() {
-        const std::string mark = barrierReached();
-        if (mark.empty()) {
-            return false;
-        }
-        return gxPollUntil([&] { return !m_answeredBarriers.empty() && m_answeredBarriers.back() == mark; },
-                           [this] { m_httpScheduler->update(1.0f / 30.0f); }, kWallTimeout);
+        return gxPollUntil([] { return inFlight() == 0; }, [this] { m_httpScheduler->update(1.0f / 30.0f); },
+                           kWallTimeout);
     }
 
     // Frames of 0.5 s on the director's scheduler.
@@ -120,9 +104,6 @@ protected:
     FakeGameServer m_server;
     GxScheduler* m_httpScheduler = nullptr;
     std::vector<std::string> m_log;
-    int m_barriers = 0;
-    // The marks of the request core's answers, in the order they came.
-    std::vector<std::string> m_answeredBarriers;
 };
 
 TEST_F(PushManagerTest, APollPostsTheCredentialsTheClientVersionAndTheServerTime) {
@@ -130,7 +111,7 @@ TEST_F(PushManagerTest, APollPostsTheCredentialsTheClientVersionAndTheServerTime
     // The server's 2024-03-10 10:30:15 (UTC+8).
     DB_User::getInstance()->setServerOffset(m_clock.now().tv_sec - 1710037815);
     push()->poll();
-    ASSERT_NE(barrierReached(), "");
+    ASSERT_TRUE(serverHasPolls(1));
 
     const FakeGameRequest poll = m_server.lastRequest(PushManager::kAction);
     EXPECT_EQ(
@@ -145,28 +126,32 @@ TEST_F(PushManagerTest, PollsEveryTenSecondsButNotWhileTheLatestIsUnanswered) {
     observe("A", "1");
     // The frame that finds the new schedule only starts its clock.
     frames(19);
-    EXPECT_EQ(pollsSent(), 0u) << "9 s";
+    EXPECT_EQ(inFlight(), 0) << "9 s";
     frames(2);
-    EXPECT_EQ(pollsSent(), 1u) << "10 s";
+    EXPECT_EQ(inFlight(), 1) << "10 s";
+    ASSERT_TRUE(serverHasPolls(1));
     frames(20);
-    EXPECT_EQ(pollsSent(), 1u) << "the first poll's answer is still on its way";
+    EXPECT_EQ(inFlight(), 1) << "the first poll's answer is still on its way";
 
     ASSERT_TRUE(settle());
     EXPECT_EQ(m_log, std::vector<std::string>{"A:answered"});
     frames(20);
-    EXPECT_EQ(pollsSent(), 2u);
+    EXPECT_EQ(inFlight(), 1);
+    EXPECT_TRUE(serverHasPolls(2));
 }
 
 TEST_F(PushManagerTest, AnAnswerThatNeverComesStopsThePollForAMinuteAtMost) {
     push();
     frames(21);
-    ASSERT_EQ(pollsSent(), 1u);
+    ASSERT_EQ(inFlight(), 1);
+    ASSERT_TRUE(serverHasPolls(1));
     // Its answer goes with the client.
     GxHttpClient::destroyInstance();
     frames(118);
-    EXPECT_EQ(pollsSent(), 1u) << "69 s";
+    EXPECT_EQ(inFlight(), 0) << "69 s";
     frames(2);
-    EXPECT_EQ(pollsSent(), 2u) << "70 s: the lost poll has given way";
+    EXPECT_EQ(inFlight(), 1) << "70 s: the lost poll has given way";
+    EXPECT_TRUE(serverHasPolls(2));
 }
 
 TEST_F(PushManagerTest, OnlyTheLatestPollsAnswerCounts) {
@@ -180,6 +165,8 @@ TEST_F(PushManagerTest, OnlyTheLatestPollsAnswerCounts) {
         ASSERT_TRUE(settle());
     }
     push()->poll();
+    // Poll 5 reaches the server first, so the server's count names each poll.
+    ASSERT_TRUE(serverHasPolls(5));
     push()->poll();
     ASSERT_TRUE(settle()) << "poll 5 is answered after poll 6 went out";
     EXPECT_EQ(m_log, (std::vector<std::string>{"A:1", "A:2", "A:3", "A:4", "A:6"}));
@@ -240,21 +227,24 @@ TEST_F(PushManagerTest, ARefusedPortStaysSilent) {
     ASSERT_TRUE(setServerAddress("127.0.0.1:" + std::to_string(port.port())));
     observe("A", "1");
     push()->poll();
-    // The barrier goes to the refused port as well, and is answered with its failure.
-    int answers = 0;
-    NewWeb::getInstance()->request(
-        kBarrier, [&answers](const WebResponseInfo&) { ++answers; }, {}, false, "");
-    gxPollUntil([&] { return answers > 0; }, [this] { m_httpScheduler->update(1.0f / 30.0f); }, kWallTimeout);
-    ASSERT_EQ(answers, 1);
+    ASSERT_EQ(inFlight(), 1);
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(m_log.empty());
 }
 
-TEST_F(PushManagerTest, AStalledServerHoldsThePollForFiveSecondsAtMost) {
+TEST_F(PushManagerTest, AStalledPollHoldsNoRequestAndEndsAfterItsTransferTimeOut) {
     m_server.reply(PushManager::kAction, FakeGameReply::stalled());
     observe("A", "1");
-    push()->poll();
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(settle()) << "the request core's request behind the poll is answered";
+    push()->poll();
+    ASSERT_TRUE(serverHasPolls(1));
+    int answers = 0;
+    NewWeb::getInstance()->request(
+        kBarrier, [&answers](const WebResponseInfo&) { ++answers; }, {}, false, "");
+    ASSERT_TRUE(gxPollUntil([&] { return answers > 0; }, [this] { m_httpScheduler->update(1.0f / 30.0f); },
+                            kWallTimeout));
+    EXPECT_EQ(inFlight(), 1) << "the request core's answer came while the poll stalled";
+    ASSERT_TRUE(settle());
     EXPECT_LT(std::chrono::steady_clock::now() - started,
               std::chrono::duration<double>(NewWeb::kTimeout / 2));
     EXPECT_TRUE(m_log.empty());

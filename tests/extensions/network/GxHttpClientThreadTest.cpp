@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -163,15 +165,9 @@ protected:
         return stepUntil([&] { return m_log.size() >= count; });
     }
 
-    // Sends a request without a callback behind everything sent so far and waits until it reaches the
-    // server: with one worker, every earlier response is then queued.
-    void settle() {
-        const std::string path = "/barrier" + std::to_string(++m_barriers);
-        auto* request = new GxHttpRequest();
-        request->setUrl(m_server.url(path));
-        m_client->send(request);
-        request->release();
-        ASSERT_TRUE(m_server.waitForPath(path, kTimeout));
+    // Waits, without stepping a frame, until count responses have arrived for the next tick.
+    bool waitForArrivals(size_t count) {
+        return gx::test::gxPollUntil([&] { return m_client->getArrivedCount() >= count; }, [] {}, kTimeout);
     }
 
     // The one delivery made so far.
@@ -188,7 +184,6 @@ protected:
     Recorder* m_recorder = nullptr;
     std::vector<Delivery> m_log;
     int m_frame = 0;
-    int m_barriers = 0;
 };
 
 struct StatusCase {
@@ -335,8 +330,10 @@ TEST_F(GxHttpClientThreadTest, EmptyBodiesAreSentAsZeroLengthNotReadFromStandard
     send(Type::Put, m_server.url("/post"));
     ASSERT_TRUE(stepUntilDelivered(2));
 
-    const std::vector<GxFakeHttpRecord> seen = m_server.requests();
+    std::vector<GxFakeHttpRecord> seen = m_server.requests();
     ASSERT_EQ(seen.size(), 2u);
+    // Sent side by side, they may arrive in either order.
+    std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.method < b.method; });
     EXPECT_EQ(seen[0].method, "POST");
     EXPECT_EQ(seen[1].method, "PUT");
     for (const GxFakeHttpRecord& record : seen) {
@@ -348,37 +345,88 @@ TEST_F(GxHttpClientThreadTest, EmptyBodiesAreSentAsZeroLengthNotReadFromStandard
     EXPECT_TRUE(m_log[1].succeeded);
 }
 
-TEST_F(GxHttpClientThreadTest, ThreeSendsAreDeliveredOnThreeFramesInOrder) {
+TEST_F(GxHttpClientThreadTest, EveryArrivedResponseIsDeliveredAtTheNextFrame) {
     for (const char* path : {"/a", "/b", "/c"}) {
         m_server.reply(path, answer(200, path));
         send(Type::Get, m_server.url(path), path);
     }
-    settle();
-    ASSERT_TRUE(stepUntilDelivered(1));
-    step();
+    ASSERT_TRUE(waitForArrivals(3));
     step();
 
     ASSERT_EQ(m_log.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(m_log[i].frame, m_log[0].frame + i);
-        EXPECT_EQ(m_log[i].tag, m_log[i].body);
+    for (const Delivery& d : m_log) {
+        EXPECT_EQ(d.frame, 1);
+        EXPECT_EQ(d.tag, d.body);
     }
-    EXPECT_EQ(m_log[0].tag, "/a");
-    EXPECT_EQ(m_log[1].tag, "/b");
-    EXPECT_EQ(m_log[2].tag, "/c");
-    const std::vector<GxFakeHttpRecord> seen = m_server.requests();
-    ASSERT_EQ(seen.size(), 4u);
-    EXPECT_EQ(seen[0].path, "/a");
-    EXPECT_EQ(seen[1].path, "/b");
-    EXPECT_EQ(seen[2].path, "/c");
+    EXPECT_EQ(m_server.requestCount(), 3u);
 }
 
-TEST_F(GxHttpClientThreadTest, TickPausesWhenNothingIsOutstandingAndResumesForTheNextResponse) {
+TEST_F(GxHttpClientThreadTest, AStalledTransferHoldsNoOtherAndEndsAtItsOwnTimeOut) {
+    m_server.reply("/stall", answer(200, "late", {}, 30s));
+    m_server.reply("/quick", answer(200, "quick"));
+    auto* stalled = new GxHttpRequest();
+    stalled->setUrl(m_server.url("/stall"));
+    stalled->setTag("stalled");
+    stalled->setTimeout(1);
+    stalled->setCallback(m_recorder, gxSelector(&Recorder::onResponse));
+    m_client->send(stalled);
+    stalled->release();
+    ASSERT_TRUE(m_server.waitForPath("/stall", kTimeout));
+    send(Type::Get, m_server.url("/quick"), "quick");
+    ASSERT_TRUE(stepUntilDelivered(2));
+
+    EXPECT_EQ(m_log[0].tag, "quick");
+    EXPECT_TRUE(m_log[0].succeeded);
+    EXPECT_EQ(m_log[1].tag, "stalled");
+    EXPECT_EQ(m_log[1].curlCode, CURLE_OPERATION_TIMEDOUT);
+}
+
+TEST_F(GxHttpClientThreadTest, RequestsBeyondTheTransferLimitWaitForAFreeSlot) {
+    m_server.reply("/hold", answer(200, "late", {}, 30s));
+    m_server.reply("/after", answer(200, "after"));
+    for (size_t i = 0; i < GxHttpClient::kMaxTransfers; ++i) {
+        auto* request = new GxHttpRequest();
+        request->setUrl(m_server.url("/hold"));
+        request->setTimeout(3);
+        request->setCallback(m_recorder, gxSelector(&Recorder::onResponse));
+        m_client->send(request);
+        request->release();
+    }
+    send(Type::Get, m_server.url("/after"), "after 1");
+    send(Type::Get, m_server.url("/after"), "after 2");
+    ASSERT_TRUE(m_server.waitForRequests(GxHttpClient::kMaxTransfers, kTimeout));
+    // Every slot is held until the holders' time-outs: the last two are not sent before.
+    EXPECT_EQ(m_server.requestCount(), GxHttpClient::kMaxTransfers);
+    const size_t count = GxHttpClient::kMaxTransfers + 2;
+    ASSERT_TRUE(stepUntilDelivered(count));
+    EXPECT_EQ(m_server.requestCount(), count);
+    int succeeded = 0;
+    for (const Delivery& d : m_log) {
+        succeeded += d.succeeded ? 1 : 0;
+        EXPECT_EQ(d.succeeded, d.tag.rfind("after", 0) == 0) << d.tag;
+    }
+    EXPECT_EQ(succeeded, 2);
+}
+
+TEST_F(GxHttpClientThreadTest, ConnectionsAreKeptForTheNextRequest) {
+    m_server.reply("/ok", answer(200, "ok"));
+    for (size_t i = 1; i <= 3; ++i) {
+        send(Type::Post, m_server.url("/ok"), "", "body");
+        ASSERT_TRUE(stepUntilDelivered(i));
+    }
+    const std::vector<GxFakeHttpRecord> seen = m_server.requests();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_GT(seen[0].remotePort, 0);
+    EXPECT_EQ(seen[1].remotePort, seen[0].remotePort);
+    EXPECT_EQ(seen[2].remotePort, seen[0].remotePort);
+}
+
+TEST_F(GxHttpClientThreadTest, TickRunsWhileAnythingIsOutstandingAndPausesAfterwards) {
     EXPECT_TRUE(tickPaused());
     m_server.reply("/ok", answer(200, "ok"));
 
     send(Type::Get, m_server.url("/ok"), "first");
-    EXPECT_TRUE(tickPaused());
+    EXPECT_FALSE(tickPaused());
     ASSERT_TRUE(stepUntilDelivered(1));
     EXPECT_TRUE(tickPaused());
     step();
@@ -391,9 +439,8 @@ TEST_F(GxHttpClientThreadTest, TickPausesWhenNothingIsOutstandingAndResumesForTh
     silent->release();
     m_client->send(nullptr);
     send(Type::Get, m_server.url("/ok"), "second");
-    ASSERT_TRUE(stepUntilDelivered(2));
+    ASSERT_TRUE(stepUntil([&] { return m_log.size() == 2 && tickPaused(); }));
     EXPECT_EQ(m_log[1].tag, "second");
-    EXPECT_TRUE(tickPaused());
     EXPECT_EQ(m_server.requestCount(), 3u);
 }
 
@@ -487,7 +534,8 @@ class GxHttpClientRefusedThreadTest : public GxHttpClientThreadTest,
 TEST_P(GxHttpClientRefusedThreadTest, UnsafeRequestsFail) {
     const RefusedCase& c = GetParam();
     m_server.reply("/go", c.reply);
-    const std::string url = c.path.rfind("file:", 0) == 0 ? c.path : m_server.url(c.path);
+    // A path without its leading "/" is the whole URL.
+    const std::string url = c.path.rfind('/', 0) == 0 ? m_server.url(c.path) : c.path;
     send(Type::Get, url, "", "", c.headers);
     ASSERT_TRUE(stepUntilDelivered(1));
 
@@ -510,6 +558,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"HeaderWithNul", "/go", {std::string("X-Ok: 1\0X", 9)}, answer(200, "x"), -1, -1},
         RefusedCase{"UrlWithLineBreak", "/go\r\nX-Injected: 1", {}, answer(200, "x"), -1, -1},
         RefusedCase{"FileUrl", "file:///etc/hostname", {}, answer(200, "x"), 0, CURLE_UNSUPPORTED_PROTOCOL},
+        // What a server address left empty makes of an action's URL: libcurl would take "go" for a host.
+        RefusedCase{
+            "NoScheme", "go/index.php?r=User/CreatUser", {}, answer(200, "x"), -1, CURLE_URL_MALFORMAT},
         RefusedCase{"RedirectToFile",
                     "/go",
                     {},
@@ -536,16 +587,21 @@ TEST_F(GxHttpClientThreadTest, OversizedBodyIsAFailure) {
     m_client->setMaxResponseBodySize(64);
     m_server.reply("/big", answer(200, std::string(100000, 'x')));
     m_server.reply("/fits", answer(200, std::string(64, 'y')));
-    send(Type::Get, m_server.url("/big"));
-    send(Type::Get, m_server.url("/fits"));
+    send(Type::Get, m_server.url("/big"), "big");
+    send(Type::Get, m_server.url("/fits"), "fits");
     ASSERT_TRUE(stepUntilDelivered(2));
 
-    EXPECT_FALSE(m_log[0].succeeded);
-    EXPECT_EQ(m_log[0].curlCode, CURLE_WRITE_ERROR);
-    EXPECT_LE(m_log[0].body.size(), 64u);
-    EXPECT_NE(m_log[0].errorText.find("64"), std::string::npos);
-    EXPECT_TRUE(m_log[1].succeeded);
-    EXPECT_EQ(m_log[1].body.size(), 64u);
+    std::map<std::string, Delivery> byTag;
+    for (const Delivery& d : m_log) {
+        byTag.emplace(d.tag, d);
+    }
+    const Delivery& big = byTag.at("big");
+    EXPECT_FALSE(big.succeeded);
+    EXPECT_EQ(big.curlCode, CURLE_WRITE_ERROR);
+    EXPECT_LE(big.body.size(), 64u);
+    EXPECT_NE(big.errorText.find("64"), std::string::npos);
+    EXPECT_TRUE(byTag.at("fits").succeeded);
+    EXPECT_EQ(byTag.at("fits").body.size(), 64u);
 }
 
 TEST_F(GxHttpClientThreadTest, TagAndUserDataComeBackUntouched) {
@@ -600,24 +656,25 @@ TEST_F(GxHttpClientThreadTest, DestroyingTheClientStopsTheWorkerAndDropsWhatIsQu
     m_server.reply("/stall", answer(200, "late", {}, 30s));
     m_server.reply("/ok", answer(200, "ok"));
     int destroyed = 0;
-    for (const char* path : {"/stall", "/ok", "/ok"}) {
+    // Every slot stalled, and one request waiting behind them.
+    for (size_t i = 0; i <= GxHttpClient::kMaxTransfers; ++i) {
         auto* target = new Recorder(&m_frame, &m_log, &destroyed);
-        send(Type::Get, m_server.url(path), "", "", {}, target);
+        send(Type::Get, m_server.url(i < GxHttpClient::kMaxTransfers ? "/stall" : "/ok"), "", "", {}, target);
         target->release();
     }
-    ASSERT_TRUE(m_server.waitForPath("/stall", kTimeout));
+    ASSERT_TRUE(m_server.waitForRequests(GxHttpClient::kMaxTransfers, kTimeout));
 
-    // The transfer in progress is cut short instead of waiting out its time-outs.
+    // The transfers in progress are cut short instead of waiting out their time-outs.
     const auto start = std::chrono::steady_clock::now();
     GxHttpClient::destroyInstance();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
 
-    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(destroyed, static_cast<int>(GxHttpClient::kMaxTransfers) + 1);
     for (int i = 0; i < 3; ++i) {
         step();
     }
     EXPECT_TRUE(m_log.empty());
-    EXPECT_EQ(m_server.requestCount(), 1u);
+    EXPECT_EQ(m_server.requestCount(), GxHttpClient::kMaxTransfers);
 
     // A new client works on the same scheduler.
     m_client = GxHttpClient::getInstance();
@@ -625,6 +682,32 @@ TEST_F(GxHttpClientThreadTest, DestroyingTheClientStopsTheWorkerAndDropsWhatIsQu
     send(Type::Get, m_server.url("/ok"), "again");
     ASSERT_TRUE(stepUntilDelivered(1));
     EXPECT_EQ(only().tag, "again");
+}
+
+// Counts its calls and destroys the client from the first.
+class Destroyer : public GxObject {
+public:
+    void onResponse(GxHttpClient*, GxHttpResponse*) {
+        ++calls;
+        GxHttpClient::destroyInstance();
+    }
+    int calls = 0;
+};
+
+TEST_F(GxHttpClientThreadTest, ACallbackMayDestroyTheClientAndTheOtherArrivalsAreDropped) {
+    m_server.reply("/ok", answer(200, "ok"));
+    auto* destroyer = new Destroyer();
+    for (int i = 0; i < 2; ++i) {
+        auto* request = new GxHttpRequest();
+        request->setUrl(m_server.url("/ok"));
+        request->setCallback(destroyer, gxSelector(&Destroyer::onResponse));
+        m_client->send(request);
+        request->release();
+    }
+    ASSERT_TRUE(waitForArrivals(2));
+    step();
+    EXPECT_EQ(destroyer->calls, 1);
+    destroyer->release();
 }
 
 }  // namespace
