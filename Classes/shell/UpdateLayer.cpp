@@ -166,20 +166,40 @@ void UpdateLayer::callLogin() {
 }
 
 void UpdateLayer::closePopHelper() {
+    // The dialog standing now, not whatever carries the tag at the next step: the step this closes may
+    // fail again meanwhile and put up a new dialog, which must stay.
+    gx::GxScene* scene = runningScene();
+    gx::GxNode* shown = scene ? scene->getChildByTag(kDialogTag) : nullptr;
+    if (!shown) {
+        return;
+    }
+    shown->retain();
     gx::GxDirector::sharedDirector()->performAfterDelay(
-        [] {
-            if (gx::GxScene* scene = runningScene()) {
-                scene->removeChildByTag(kDialogTag, true);
-            }
+        [shown] {
+            shown->removeFromParentAndCleanup(true);
+            shown->release();
         },
         0.0f);
 }
 
 void UpdateLayer::checkVersion() {
+    if (m_checking) {
+        return;
+    }
     closePopHelper();
+    m_checking = true;
     m_reportedDuringCheck = false;
-    if (!m_assetsManager->checkUpdate()) {
-        // A reply the updater cannot read leaves no report and nothing to press: offer the retry.
+    setStatus(kCheckingData);
+    // Answered at a later step, on this thread, while the screen goes on drawing; the updater answers
+    // only while it lives, and it lives no longer than this layer.
+    m_assetsManager->checkUpdate([this](bool found) { onVersionChecked(found); });
+}
+
+void UpdateLayer::onVersionChecked(bool found) {
+    m_checking = false;
+    if (!found) {
+        // A reply the updater cannot read, or no server address, leaves no report and nothing to press:
+        // offer the retry.
         if (!m_reportedDuringCheck) {
             onError(gx::extension::NetworkFailed);
         }

@@ -52,6 +52,8 @@ public:
     void onEnter() override;
 
     void callLogin();
+    // Asks the updater for news without blocking: the screen shows its checking status until the answer
+    // comes at a later frame. A check in progress is not started again.
     void checkVersion();
     void startUpdate();
     void showProgress();
@@ -59,7 +61,7 @@ public:
     void showStartButton();
     void onUpdateButton(gx::GxObject* sender);
     void onStartButton(gx::GxObject* sender);
-    // Takes this screen's dialog down at the end of the next scheduler step.
+    // Takes the dialog of this screen standing now down at the end of the next scheduler step.
     void closePopHelper();
 
     gx::GxLabelTTF* getStatusLabel() const { return m_statusLabel; }
@@ -68,11 +70,13 @@ public:
     int getCurrentPackage() const { return m_currentPackage; }
     int getTotalPackages() const { return m_totalPackages; }
     bool isVersionChecked() const { return m_versionChecked; }
+    bool isCheckingVersion() const { return m_checking; }
     int getButtonPriority() const { return m_buttonPriority; }
     gx::extension::AssetsManager* getAssetsManager() const { return m_assetsManager.get(); }
 
 private:
     UpdateLayer();
+    void onVersionChecked(bool found);
     void setStatus(const std::string& text);
     // Shows a confirm/cancel dialog of this screen on the running scene.
     void showDialog(const std::string& text, gx::GxObject* confirmTarget, gx::GxCallFuncSelector confirm,
@@ -86,6 +90,7 @@ private:
     int m_totalPackages = 0;
     bool m_dataMode = false;
     bool m_versionChecked = false;
+    bool m_checking = false;
     // Whether the updater reported during the check in progress.
     bool m_reportedDuringCheck = false;
     std::unique_ptr<gx::extension::AssetsManager> m_assetsManager;

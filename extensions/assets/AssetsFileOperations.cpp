@@ -148,7 +148,8 @@ bool copyFileAt(int sourceFolder, const std::string& sourceName, int destination
     if (!target.isOpen()) {
         return false;
     }
-    const bool copied = copyBytes(source.get(), target.get());
+    // On the disk before the rename makes it visible, so no crash leaves a named but empty file.
+    const bool copied = copyBytes(source.get(), target.get()) && ::fsync(target.get()) == 0;
     const bool closed = target.close();
     // The rename replaces a link at the destination instead of writing through it.
     if (!copied || !closed ||
@@ -182,6 +183,7 @@ bool copyTreeAt(int sourceFolder, const std::string& sourceName, int destination
     return destination.isOpen() && copyEntries(source.get(), destination.get());
 }
 
+// The folder's entries (renamed files, made folders) are synced once all of them are in place.
 bool copyEntries(int sourceFolder, int destinationFolder) {
     const auto entries = listEntries(sourceFolder);
     if (!entries) {
@@ -192,7 +194,7 @@ bool copyEntries(int sourceFolder, int destinationFolder) {
             return false;
         }
     }
-    return true;
+    return ::fsync(destinationFolder) == 0;
 }
 
 }  // namespace
@@ -264,7 +266,8 @@ bool copyFile(const std::string& source, const std::string& destination) {
     GxFileDescriptor sourceFolder = openFolder(sourceParent);
     GxFileDescriptor destinationFolder = openFolder(destinationParent);
     return sourceFolder.isOpen() && destinationFolder.isOpen() &&
-           copyFileAt(sourceFolder.get(), sourceName, destinationFolder.get(), destinationName);
+           copyFileAt(sourceFolder.get(), sourceName, destinationFolder.get(), destinationName) &&
+           ::fsync(destinationFolder.get()) == 0;
 }
 
 bool copyDirectoryRecursive(const std::string& source, const std::string& destination) {
@@ -294,11 +297,6 @@ bool copyPath(const std::string& source, const std::string& destination) {
         return path;
     };
     return copyDirectoryRecursive(dropSlash(source), dropSlash(destination));
-}
-
-bool syncFileSystem(const std::string& path) {
-    GxFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    return file.isOpen() && ::syncfs(file.get()) == 0;
 }
 
 }  // namespace gx::extension

@@ -24,6 +24,10 @@ bool removePath(const std::string& path);
 // links; true when it was removed (or was not there). root itself may be reached through links.
 bool removePathInside(const std::string& root, const std::string& path);
 
+// What the copies write is on the disk when they return true: each file before its rename, each
+// folder once its entries are in place. So what is recorded after a copy cannot outlive what it
+// describes, and nothing else on the file system is flushed with it.
+
 // Replaces destination with a copy of the regular file source, through a temporary file beside it and a
 // rename, so a reader never sees half a file.
 bool copyFile(const std::string& source, const std::string& destination);
@@ -32,9 +36,5 @@ bool copyFile(const std::string& source, const std::string& destination);
 bool copyDirectoryRecursive(const std::string& source, const std::string& destination);
 // copyDirectoryRecursive after dropping one trailing "/" from either path; false for an empty path.
 bool copyPath(const std::string& source, const std::string& destination);
-
-// Writes everything written so far on path's file system to its device, so that what is recorded
-// after it cannot outlive what it describes.
-bool syncFileSystem(const std::string& path);
 
 }  // namespace gx::extension

@@ -21,6 +21,8 @@
 
 namespace gx::extension {
 
+int assetsManagerStopFunc(void* manager, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+
 namespace {
 
 constexpr const char* kDataPackageName = "xml";
@@ -51,8 +53,9 @@ struct DigestCleanup {
     void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
 };
 
-// The options both transfers share: peers verified, no signals, and a stalled transfer given up.
-void configureTransfer(CURL* handle, const std::string& url, long connectionTimeout) {
+// The options both transfers share: peers verified, no signals, a stalled transfer given up, and the
+// manager's destruction cutting the transfer short (the download's progress function does that too).
+void configureTransfer(CURL* handle, const std::string& url, long connectionTimeout, void* manager) {
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -62,6 +65,9 @@ void configureTransfer(CURL* handle, const std::string& url, long connectionTime
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedLimit);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kLowSpeedTime);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &assetsManagerStopFunc);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, manager);
 }
 
 // Runs the transfer; true only when it completed with HTTP status 200, so an error page is never taken
@@ -187,11 +193,15 @@ bool isFolder(const std::string& path) {
 
 }  // namespace
 
+int assetsManagerStopFunc(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    // Lets the manager's destruction cut a transfer short instead of waiting for it.
+    return static_cast<AssetsManager*>(data)->m_quit ? 1 : 0;
+}
+
 int assetsManagerProgressFunc(void* data, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t,
                               curl_off_t) {
     auto* manager = static_cast<AssetsManager*>(data);
-    // Lets the manager's destruction cut a transfer short instead of waiting for it.
-    if (manager->m_quit) {
+    if (assetsManagerStopFunc(data, 0, 0, 0, 0) != 0) {
         return 1;
     }
     const int percent =
@@ -231,30 +241,82 @@ AssetsManager::~AssetsManager() {
 }
 
 bool AssetsManager::checkUpdate() {
-    if (m_versionFileUrl.empty() || m_targetVersion != -1) {
+    if (!mayCheck()) {
         return false;
     }
-    // Records cleared a moment ago still read as before until the next scheduler step.
-    const int installedData = m_recordsCleared ? 0 : getDataVersion();
-    int installedImage = m_recordsCleared ? 0 : getImageVersion();
+    return applyVersionReply(fetchVersionReply(versionRequestUrl()));
+}
 
+void AssetsManager::checkUpdate(std::function<void(bool)> onChecked) {
+    if (!mayCheck() || m_busy.exchange(true)) {
+        handOver([onChecked = std::move(onChecked)](AssetsManager&) { onChecked(false); });
+        return;
+    }
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+    const std::string url = versionRequestUrl();
+    auto work = [this, url, onChecked]() mutable {
+        std::optional<std::string> reply = fetchVersionReply(url);
+        // Cleared before the answer is queued, so the answer may start an update at once.
+        m_busy = false;
+        handOver([reply = std::move(reply), onChecked = std::move(onChecked)](AssetsManager& self) {
+            onChecked(self.applyVersionReply(reply));
+        });
+    };
+    try {
+        m_thread = std::thread(std::move(work));
+    } catch (const std::system_error& error) {
+        GxLog("update: cannot start the version check's thread: %s", error.what());
+        m_busy = false;
+        handOver([onChecked](AssetsManager& self) {
+            self.reportNow(NetworkFailed);
+            onChecked(false);
+        });
+    }
+}
+
+bool AssetsManager::mayCheck() const {
+    if (m_versionFileUrl.empty()) {
+        GxLog("update: no server address is set, so there is no version to check");
+        return false;
+    }
+    return m_targetVersion == -1;
+}
+
+std::string AssetsManager::versionRequestUrl() {
+    // Records cleared a moment ago still read as before until the next scheduler step.
+    const int installedImage = m_recordsCleared ? 0 : getImageVersion();
+    return m_versionFileUrl + std::to_string(installedImage) + "&platform=" + kPlatform;
+}
+
+std::optional<std::string> AssetsManager::fetchVersionReply(const std::string& url) {
     std::string reply;
     EasyHandle handle(curl_easy_init());
-    bool fetched = false;
-    if (handle) {
-        const std::string url = m_versionFileUrl + std::to_string(installedImage) + "&platform=" + kPlatform;
-        configureTransfer(handle.get(), url, m_connectionTimeout);
-        curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, &AssetsManager::getVersionCallback);
-        curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, static_cast<void*>(&reply));
-        fetched = performTransfer(handle.get(), "version check");
+    if (!handle) {
+        return std::nullopt;
     }
-    handle.reset();
-    if (!fetched) {
+    configureTransfer(handle.get(), url, m_connectionTimeout, this);
+    curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, &AssetsManager::getVersionCallback);
+    curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, static_cast<void*>(&reply));
+    if (!performTransfer(handle.get(), "version check")) {
+        return std::nullopt;
+    }
+    return reply;
+}
+
+bool AssetsManager::applyVersionReply(const std::optional<std::string>& reply) {
+    if (!reply) {
         reportNow(NetworkFailed);
         return false;
     }
-
-    const std::vector<std::string> pieces = splitReply(reply);
+    // A check that succeeded meanwhile (a second answer) changes nothing.
+    if (m_targetVersion != -1) {
+        return false;
+    }
+    const int installedData = m_recordsCleared ? 0 : getDataVersion();
+    int installedImage = m_recordsCleared ? 0 : getImageVersion();
+    const std::vector<std::string> pieces = splitReply(*reply);
     const std::optional<std::array<int, 3>> counts = countsOf(pieces);
     if (!counts) {
         GxLog("update: the version reply does not start with three whole numbers");
@@ -411,12 +473,10 @@ std::optional<UpdateErrorCode> AssetsManager::downLoad() {
     if (!handle) {
         return NetworkFailed;
     }
-    configureTransfer(handle.get(), packageUrl(), m_connectionTimeout);
+    configureTransfer(handle.get(), packageUrl(), m_connectionTimeout, this);
     curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, &writeToFile);
     curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, static_cast<void*>(file.get()));
-    curl_easy_setopt(handle.get(), CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle.get(), CURLOPT_XFERINFOFUNCTION, &assetsManagerProgressFunc);
-    curl_easy_setopt(handle.get(), CURLOPT_XFERINFODATA, static_cast<void*>(this));
     const bool fetched = performTransfer(handle.get(), "package download");
     handle.reset();
     const bool written = std::fclose(file.release()) == 0;
@@ -470,7 +530,7 @@ std::optional<UpdateErrorCode> AssetsManager::install() {
     }
     removePath(tempPackage());
     // Nothing is recorded until every file is in place and on the disk.
-    if (!copyPath(tempFolder(), m_storagePath) || !syncFileSystem(m_storagePath)) {
+    if (!copyPath(tempFolder(), m_storagePath)) {
         GxLog("update: package %s cannot be copied into the storage folder", m_packageName.c_str());
         removeTempFolder();
         return UncompressFailed;

@@ -54,8 +54,13 @@ public:
     // Asks the server once (blocking the caller for the request): true when something is to be
     // installed. Reports NetworkFailed or NoNewVersion at once; a reply whose first three values are not
     // whole numbers (digits, blanks around them allowed) is answered false without a report and changes
-    // nothing, and a later call asks again. After a true answer it asks no more.
+    // nothing, and a later call asks again. After a true answer it asks no more. Without a version URL
+    // (no server address) it answers false without a report, and logs why.
     virtual bool checkUpdate();
+    // The same check without blocking: the request runs on the manager's thread, and at a later
+    // scheduler step the reply is applied, its report made and onChecked told what checkUpdate would
+    // have answered. Never calls onChecked inside the call; not at all once the manager is gone.
+    void checkUpdate(std::function<void(bool)> onChecked);
     // Starts installing the next pending package, unless a run is in progress or nothing is pending.
     void update();
 
@@ -96,12 +101,20 @@ protected:
     static size_t getVersionCallback(char* data, size_t size, size_t count, void* reply);
 
 private:
+    friend int assetsManagerStopFunc(void* manager, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     friend int assetsManagerProgressFunc(void* manager, curl_off_t downloadTotal, curl_off_t downloaded,
                                          curl_off_t uploadTotal, curl_off_t uploaded);
 
     std::string tempFolder() const { return m_storagePath + kTempFolderName; }
     std::string tempPackage() const { return tempFolder() + kTempPackageName; }
     std::string packageUrl() const;
+    // Whether a check may ask the server: a version URL, and no check succeeded yet.
+    bool mayCheck() const;
+    std::string versionRequestUrl();
+    // The version reply's text; none when the transfer failed. Any thread.
+    std::optional<std::string> fetchVersionReply(const std::string& url);
+    // The check's second half, on the main thread: reports and answers as checkUpdate does.
+    bool applyVersionReply(const std::optional<std::string>& reply);
     // The "<package>=<digest>" pieces after the three numbers of the version reply.
     void readDigests(const std::vector<std::string>& pieces);
     std::optional<UpdateErrorCode> install();
@@ -119,7 +132,7 @@ private:
     // Set by update before the thread starts, read by the thread.
     std::string m_packageName;
     int m_targetVersion = -1;
-    // Set by a check, which never runs beside the thread.
+    // Set on the main thread when a check's reply is applied, which never happens beside a run.
     int m_serverDataVersion = 0;
     int m_serverImageVersion = 0;
     float m_packageSize = 0.0f;

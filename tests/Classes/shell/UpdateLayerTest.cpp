@@ -14,6 +14,7 @@
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/PublishManager.h"
 #include "Classes/shell/CLayerNoticeBoard.h"
+#include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
 #include "Classes/ui/CLayerRetry.h"
@@ -28,6 +29,7 @@
 #include "extensions/assets/AssetsManager.h"
 #include "tests/support/GameServerFixture.h"
 #include "tests/support/GxPollUntil.h"
+#include "tests/support/GxRefusingPort.h"
 #include "tests/support/GxZipFiles.h"
 
 namespace gx::test {
@@ -96,11 +98,25 @@ protected:
         return m_layer;
     }
 
-    // Logs in with token; the version check runs at once.
+    // Logs in with token and steps the game until the version check that follows has been answered.
     UpdateLayer* startLoggedIn(const std::string& token = "tok-7") {
         start();
         PublishManager::getInstance()->onLoginResult(0, token.c_str());
+        EXPECT_TRUE(m_layer->isCheckingVersion());
+        EXPECT_EQ(status(), "查询更新数据中");
+        EXPECT_TRUE(awaitCheck());
         return m_layer;
+    }
+
+    bool awaitCheck() {
+        return stepUntil([this] { return !m_layer->isCheckingVersion(); });
+    }
+
+    void dropLayer() {
+        m_layer->removeFromParentAndCleanup(true);
+        m_layer->release();
+        m_layer = nullptr;
+        m_logins = 0;
     }
 
     void advance(float seconds) {
@@ -260,6 +276,8 @@ TEST_F(UpdateLayerTest, AFailedPackageIsRetriedAloneAfterTheDialog) {
 
     dialog()->onConfirm();
     EXPECT_EQ(status(), "2/3");
+    advance(2 * kStep);
+    EXPECT_EQ(dialog(), nullptr);
     ASSERT_TRUE(stepUntil([this] { return status() == "更新完成"; }));
     EXPECT_EQ(downloads("/ios/1.zip"), 1) << "the first package stays installed";
     EXPECT_EQ(downloads("/ios/2.zip"), 2);
@@ -280,24 +298,98 @@ TEST_F(UpdateLayerTest, CancellingTheDetailsKeepsTheUpdateButton) {
     EXPECT_NE(dialog(), nullptr) << "pressing again shows the details again";
 }
 
-TEST_F(UpdateLayerTest, AFailedOrUnreadableCheckOffersToCheckAgain) {
-    const FakeGameReply failures[] = {FakeGameReply::httpError(500), FakeGameReply::raw("1#2")};
-    for (const FakeGameReply& failure : failures) {
-        SCOPED_TRACE(failure.body);
-        m_server.script(kCheck, {failure, FakeGameReply::raw("0#0#0")});
+struct CheckFailure {
+    const char* name;
+    FakeGameReply reply;
+    // The server's address is a port that refuses connections.
+    bool refused = false;
+};
+
+// Each failure leaves the retry dialog up frame after frame; its confirm checks again, and a check that
+// then succeeds leads to the start button, whose press creates the account.
+TEST_F(UpdateLayerTest, AFailedOrUnreadableCheckLeavesTheRetryUpAndRetryingChecksAgain) {
+    // The updater gives a stalled reply up after five seconds without a byte.
+    const CheckFailure failures[] = {{"refused", FakeGameReply::raw("0#0#0"), true},
+                                     {"server error", FakeGameReply::httpError(500)},
+                                     {"stalled", FakeGameReply::stalled()},
+                                     {"garbage", FakeGameReply::raw("<html>#sign in#</html>")},
+                                     {"too short", FakeGameReply::raw("1#2")}};
+    m_server.reply("User/CreatUser", FakeGameReply::success("10001#pw"));
+    for (const CheckFailure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        GxRefusingPort port;
+        if (failure.refused) {
+            ASSERT_TRUE(setServerAddress("127.0.0.1:" + std::to_string(port.port())));
+        }
+        m_server.script(kCheck, {failure.reply, FakeGameReply::raw("0#0#0")});
+        const size_t checks = m_server.requests(kCheck).size();
         startLoggedIn();
         EXPECT_EQ(status(), "连接失败");
-        ASSERT_NE(dialog(), nullptr);
+        advance(10 * kStep);
+        ASSERT_NE(dialog(), nullptr) << "the dialog stays up";
+        EXPECT_EQ(dialog()->getMessage(), "连接失败，是否再次尝试?");
         EXPECT_EQ(m_layer->getActionButton(), nullptr);
+
+        if (failure.refused) {
+            // Refused again: a fresh dialog, which the first one's removal must not take.
+            dialog()->onConfirm();
+            ASSERT_TRUE(awaitCheck());
+            advance(10 * kStep);
+            EXPECT_EQ(status(), "连接失败");
+            EXPECT_NE(dialog(), nullptr);
+            ASSERT_TRUE(setServerAddress(m_server.address()));
+            dropLayer();
+            continue;
+        }
         dialog()->onConfirm();
+        ASSERT_TRUE(awaitCheck());
+        EXPECT_EQ(m_server.requests(kCheck).size(), checks + 2);
         EXPECT_TRUE(startButtonShown());
         advance(2 * kStep);
         EXPECT_EQ(dialog(), nullptr);
-        m_layer->removeFromParentAndCleanup(true);
-        m_layer->release();
-        m_layer = nullptr;
-        m_logins = 0;
+        const size_t creations = m_server.requests("User/CreatUser").size();
+        pressButton();
+        EXPECT_TRUE(gxPollUntil([&] { return m_server.requests("User/CreatUser").size() == creations + 1; },
+                                [] {}, kWallTimeout));
+        dropLayer();
     }
+}
+
+TEST_F(UpdateLayerTest, TheScreenKeepsDrawingWhileTheCheckStalls) {
+    m_server.reply(kCheck, FakeGameReply::stalled());
+    start();
+    PublishManager::getInstance()->onLoginResult(0, "tok-7");
+    ASSERT_TRUE(m_server.waitForRequests(1, kWallTimeout));
+    const unsigned int before = director()->getTotalFrames();
+    int checking = 0;
+    ASSERT_TRUE(gxPollUntil([this] { return !m_layer->isCheckingVersion(); },
+                            [&] {
+                                checking += status() == "查询更新数据中" ? 1 : 0;
+                                refresh(2);
+                            }));
+    EXPECT_GE(director()->getTotalFrames() - before, 30u) << "frames went on during the stalled check";
+    EXPECT_GE(checking, 15) << "showing the checking status";
+    EXPECT_EQ(status(), "连接失败");
+}
+
+TEST_F(UpdateLayerTest, AScreenLeftDuringAStalledCheckGoesAtOnce) {
+    m_server.reply(kCheck, FakeGameReply::stalled());
+    start();
+    PublishManager::getInstance()->onLoginResult(0, "tok-7");
+    ASSERT_TRUE(m_server.waitForRequests(1, kWallTimeout));
+    const auto started = std::chrono::steady_clock::now();
+    dropLayer();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    advance(0.5f);
+}
+
+TEST_F(UpdateLayerTest, WithoutAServerAddressTheStartOffersTheRetry) {
+    clearServerAddress();
+    startLoggedIn();
+    EXPECT_EQ(status(), "连接失败");
+    advance(2 * kStep);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(m_server.requestCount(), 0u);
 }
 
 TEST_F(UpdateLayerTest, AFailedLoginOffersARetryWhoseResultReachesTheScreen) {
@@ -315,6 +407,7 @@ TEST_F(UpdateLayerTest, AFailedLoginOffersARetryWhoseResultReachesTheScreen) {
     EXPECT_EQ(m_logins, 2);
     EXPECT_EQ(retryPopup(), nullptr);
     PublishManager::getInstance()->onLoginResult(0, "tok-second");
+    ASSERT_TRUE(awaitCheck());
     EXPECT_EQ(m_server.requestCount(), 1u) << "the second result checks the version";
     EXPECT_TRUE(startButtonShown());
 }
