@@ -36,6 +36,18 @@ struct PatternCloser {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternCloser>;
+struct CharSetCloser {
+    void operator()(FcCharSet* charset) const { FcCharSetDestroy(charset); }
+};
+struct FontSetCloser {
+    void operator()(FcFontSet* fonts) const { FcFontSetDestroy(fonts); }
+};
+
+bool holds(const FcPattern* font, FcChar32 codePoint) {
+    FcCharSet* charset = nullptr;
+    return FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch &&
+           FcCharSetHasChar(charset, codePoint);
+}
 
 // "fonts/Marker Felt.ttf" is asked for as "Marker Felt": the platform looks names up as families.
 std::string familyName(const std::string& fontName) {
@@ -66,6 +78,63 @@ GxFontResolver::GxFontResolver() {
 }
 
 GxFontResolver::~GxFontResolver() = default;
+
+void GxFontResolver::setConfigurationFile(const std::string& file) {
+    if (file.empty()) {
+        m_config.reset(FcInitLoadConfigAndFonts());
+    } else {
+        FcConfig* config = FcConfigCreate();
+        if (config &&
+            (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file.c_str()), FcTrue) ||
+             !FcConfigBuildFonts(config))) {
+            GxLog("fontconfig could not read %s", file.c_str());
+            FcConfigDestroy(config);
+            config = nullptr;
+        }
+        m_config.reset(config);
+    }
+    m_facesByName.clear();
+    m_facesByCharacter.clear();
+    m_chineseLookedUp = false;
+    m_chineseFace = nullptr;
+}
+
+FT_Face GxFontResolver::faceForCharacter(uint32_t codePoint) {
+    const auto known = m_facesByCharacter.find(codePoint);
+    if (known != m_facesByCharacter.end()) {
+        return known->second;
+    }
+    FT_Face face = nullptr;
+    auto* config = static_cast<FcConfig*>(m_config.get());
+    PatternPtr pattern(FcPatternCreate());
+    std::unique_ptr<FcCharSet, CharSetCloser> wanted(FcCharSetCreate());
+    if (config && pattern && wanted && FcCharSetAddChar(wanted.get(), codePoint) &&
+        FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get())) {
+        FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+        FcDefaultSubstitute(pattern.get());
+        FcResult result = FcResultNoMatch;
+        // Sorted by how well each font fits, the character set foremost; the first outline face that
+        // has the character draws it (colour bitmap fonts are passed over).
+        std::unique_ptr<FcFontSet, FontSetCloser> fonts(
+            FcFontSort(config, pattern.get(), FcFalse, nullptr, &result));
+        for (int i = 0; fonts && i < fonts->nfont && !face; ++i) {
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (!holds(fonts->fonts[i], codePoint) ||
+                FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) {
+                continue;
+            }
+            FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+            FT_Face candidate = faceForFile(reinterpret_cast<const char*>(file), index);
+            if (candidate && FT_Get_Char_Index(candidate, codePoint) != 0) {
+                face = candidate;
+            }
+        }
+    }
+    m_facesByCharacter.emplace(codePoint, face);
+    return face;
+}
 
 GxFontFaces GxFontResolver::facesFor(const std::string& fontName) {
     const auto known = m_facesByName.find(fontName);
@@ -132,12 +201,8 @@ FT_Face GxFontResolver::faceFor(const Request& request) {
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
         return nullptr;
     }
-    if (request.chinese) {
-        FcCharSet* charset = nullptr;
-        if (FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &charset) != FcResultMatch ||
-            !FcCharSetHasChar(charset, kChineseProbe)) {
-            return nullptr;
-        }
+    if (request.chinese && !holds(match.get(), kChineseProbe)) {
+        return nullptr;
     }
     int index = 0;
     FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);

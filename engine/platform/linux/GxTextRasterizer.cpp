@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/base/GxUtf.h"
 #include "engine/platform/linux/GxFontResolver.h"
@@ -72,17 +73,48 @@ bool canBreakBetween(uint32_t before, uint32_t after) {
 
 // ---- faces and glyphs ----
 
-bool prepareFaces(const std::string& fontName, int fontSize, GxFontFaces& faces) {
+// The faces one text draws with: its font's two, and the faces found for the characters neither holds,
+// each set to the text's size when first used.
+struct TextFaces {
+    GxFontFaces font;
+    int size = 0;
+    std::vector<FT_Face> sized;
+
+    // The face for c, or null; a face found for this character alone is sized now.
+    FT_Face faceFor(uint32_t c) {
+        if (FT_Get_Char_Index(font.primary, c) != 0) {
+            return font.primary;
+        }
+        if (font.fallback && FT_Get_Char_Index(font.fallback, c) != 0) {
+            return font.fallback;
+        }
+        FT_Face other = GxFontResolver::sharedResolver().faceForCharacter(c);
+        if (!other || other == font.primary || other == font.fallback) {
+            return nullptr;
+        }
+        if (std::find(sized.begin(), sized.end(), other) == sized.end()) {
+            if (FT_Set_Pixel_Sizes(other, 0, static_cast<FT_UInt>(size)) != 0) {
+                return nullptr;
+            }
+            sized.push_back(other);
+        }
+        return other;
+    }
+};
+
+bool prepareFaces(const std::string& fontName, int fontSize, TextFaces& faces) {
     if (fontSize <= 0) {
         return false;
     }
-    faces = GxFontResolver::sharedResolver().facesFor(fontName);
-    if (!faces.primary || FT_Set_Pixel_Sizes(faces.primary, 0, static_cast<FT_UInt>(fontSize)) != 0) {
+    faces.font = GxFontResolver::sharedResolver().facesFor(fontName);
+    faces.size = fontSize;
+    FT_Face primary = faces.font.primary;
+    if (!primary || FT_Set_Pixel_Sizes(primary, 0, static_cast<FT_UInt>(fontSize)) != 0) {
         return false;
     }
-    if (faces.fallback && faces.fallback != faces.primary &&
-        FT_Set_Pixel_Sizes(faces.fallback, 0, static_cast<FT_UInt>(fontSize)) != 0) {
-        faces.fallback = nullptr;
+    if (faces.font.fallback && faces.font.fallback != primary &&
+        FT_Set_Pixel_Sizes(faces.font.fallback, 0, static_cast<FT_UInt>(fontSize)) != 0) {
+        faces.font.fallback = nullptr;
     }
     return true;
 }
@@ -90,34 +122,28 @@ bool prepareFaces(const std::string& fontName, int fontSize, GxFontFaces& faces)
 struct MeasuredChar {
     uint32_t codePoint;
     float advance;
-    bool fromFallback;
+    FT_Face face;
 };
 
-MeasuredChar measure(const GxFontFaces& faces, uint32_t c) {
-    FT_Face face = faces.primary;
-    FT_UInt index = FT_Get_Char_Index(face, c);
-    if (index == 0 && faces.fallback) {
-        const FT_UInt fallbackIndex = FT_Get_Char_Index(faces.fallback, c);
-        if (fallbackIndex != 0) {
-            face = faces.fallback;
-            index = fallbackIndex;
-        }
-    }
+MeasuredChar measure(TextFaces& faces, uint32_t c) {
+    FT_Face face = faces.faceFor(c);
     FT_Fixed advance = 0;
-    if (index == 0 || FT_Get_Advance(face, index, FT_LOAD_NO_HINTING, &advance) != 0) {
+    if (!face || FT_Get_Advance(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_HINTING, &advance) != 0) {
         advance = 0;
     }
-    return MeasuredChar{c, static_cast<float>(advance) / 65536.0f, face != faces.primary};
+    return MeasuredChar{c, static_cast<float>(advance) / 65536.0f, face};
 }
 
 // ---- layout ----
 
-GxTextLine makeLine(const std::vector<MeasuredChar>& chars, size_t start, size_t end, bool wrapped) {
+GxTextLine makeLine(const std::vector<MeasuredChar>& chars, size_t start, size_t end, bool wrapped,
+                    FT_Face primary) {
     GxTextLine line;
     float x = 0.0f;
     float inkEnd = 0.0f;
     for (size_t i = start; i < end; ++i) {
-        line.glyphs.push_back(GxPlacedGlyph{chars[i].codePoint, x, chars[i].fromFallback});
+        FT_Face face = chars[i].face;
+        line.glyphs.push_back(GxPlacedGlyph{chars[i].codePoint, x, face, face && face != primary});
         x += chars[i].advance;
         if (!isSpace(chars[i].codePoint)) {
             inkEnd = x;
@@ -128,7 +154,7 @@ GxTextLine makeLine(const std::vector<MeasuredChar>& chars, size_t start, size_t
     return line;
 }
 
-void wrapParagraph(const std::vector<MeasuredChar>& chars, float maxWidth, size_t maxLines,
+void wrapParagraph(const std::vector<MeasuredChar>& chars, float maxWidth, size_t maxLines, FT_Face primary,
                    std::vector<GxTextLine>& lines) {
     size_t start = 0;
     size_t kept = 0;
@@ -146,12 +172,12 @@ void wrapParagraph(const std::vector<MeasuredChar>& chars, float maxWidth, size_
                 lastBreak = i;
             }
         }
-        lines.push_back(makeLine(chars, start, end, end < chars.size()));
+        lines.push_back(makeLine(chars, start, end, end < chars.size(), primary));
         start = end;
     } while (start < chars.size() && ++kept < maxLines);
 }
 
-std::vector<MeasuredChar> measureParagraph(const GxFontFaces& faces, const char* text, size_t length) {
+std::vector<MeasuredChar> measureParagraph(TextFaces& faces, const char* text, size_t length) {
     std::vector<MeasuredChar> chars;
     if (length == 0 || length > static_cast<size_t>(INT_MAX)) {
         return chars;
@@ -167,8 +193,8 @@ std::vector<MeasuredChar> measureParagraph(const GxFontFaces& faces, const char*
     return chars;
 }
 
-void layOutWith(const GxFontFaces& faces, const char* text, int width, int height, GxTextLayout& layout) {
-    const FT_Size_Metrics& metrics = faces.primary->size->metrics;
+void layOutWith(TextFaces& faces, const char* text, int width, int height, GxTextLayout& layout) {
+    const FT_Size_Metrics& metrics = faces.font.primary->size->metrics;
     layout = GxTextLayout();
     layout.ascender = static_cast<float>(metrics.ascender) / 64.0f;
     layout.lineHeight = static_cast<float>(metrics.ascender - metrics.descender) / 64.0f;
@@ -182,7 +208,8 @@ void layOutWith(const GxFontFaces& faces, const char* text, int width, int heigh
     for (;;) {
         const char* lineFeed = std::strchr(paragraph, '\n');
         const size_t length = lineFeed ? static_cast<size_t>(lineFeed - paragraph) : std::strlen(paragraph);
-        wrapParagraph(measureParagraph(faces, paragraph, length), maxWidth, maxLines, layout.lines);
+        wrapParagraph(measureParagraph(faces, paragraph, length), maxWidth, maxLines, faces.font.primary,
+                      layout.lines);
         if (!lineFeed) {
             break;
         }
@@ -434,14 +461,14 @@ void addShadow(const GxTextStyle& style, GxRgbaBitmap& bitmap) {
     }
 }
 
-void render(const GxFontFaces& faces, const GxTextLayout& layout, const GxTextStyle& style,
+void render(const TextFaces& faces, const GxTextLayout& layout, const GxTextStyle& style,
             const TextFrame& frame, GxRgbaBitmap& bitmap) {
     Coverage fill(frame.width, frame.height);
     std::unique_ptr<Coverage> stroke;
     StrokerPtr stroker;
     if (style.stroke && style.strokeSize > 0.0f) {
         FT_Stroker raw = nullptr;
-        if (FT_Stroker_New(faces.primary->glyph->library, &raw) == 0) {
+        if (FT_Stroker_New(faces.font.primary->glyph->library, &raw) == 0) {
             stroker.reset(raw);
             const auto radius =
                 static_cast<FT_Fixed>(std::lround(std::min(style.strokeSize, 4096.0f) * 32.0f));
@@ -455,8 +482,9 @@ void render(const GxFontFaces& faces, const GxTextLayout& layout, const GxTextSt
         const long baseline = std::lround(top + layout.ascender);
         const float lineX = frame.rectX + alignedX(style.alignCode & 0xF, frame.rectWidth - line.width);
         for (const GxPlacedGlyph& placed : line.glyphs) {
-            FT_Face face = placed.fromFallback ? faces.fallback : faces.primary;
-            const FT_UInt index = isSpace(placed.codePoint) ? 0 : FT_Get_Char_Index(face, placed.codePoint);
+            FT_Face face = placed.face;
+            const FT_UInt index =
+                !face || isSpace(placed.codePoint) ? 0 : FT_Get_Char_Index(face, placed.codePoint);
             if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) {
                 continue;
             }
@@ -480,7 +508,7 @@ void render(const GxFontFaces& faces, const GxTextLayout& layout, const GxTextSt
 
 bool GxTextRasterizer::layOut(const char* text, const std::string& fontName, int fontSize, int width,
                               int height, GxTextLayout& out) {
-    GxFontFaces faces;
+    TextFaces faces;
     if (!text || !prepareFaces(fontName, fontSize, faces)) {
         return false;
     }
@@ -489,7 +517,7 @@ bool GxTextRasterizer::layOut(const char* text, const std::string& fontName, int
 }
 
 bool GxTextRasterizer::rasterize(const char* text, const GxTextStyle& style, GxRgbaBitmap& out) {
-    GxFontFaces faces;
+    TextFaces faces;
     if (!text || !prepareFaces(style.fontName, style.fontSize, faces)) {
         return false;
     }

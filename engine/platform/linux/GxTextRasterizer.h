@@ -6,6 +6,8 @@
 
 #include "engine/platform/linux/GxRgbaBitmap.h"
 
+struct FT_FaceRec_;
+
 namespace gx {
 
 // How a text is drawn: sizes in pixels, colours in 0..1.
@@ -33,6 +35,9 @@ struct GxTextStyle {
 struct GxPlacedGlyph {
     uint32_t codePoint;
     float x;
+    // The face that draws it: the font's own, or another holding the character (fromFallback); null
+    // when no installed face has it.
+    FT_FaceRec_* face;
     bool fromFallback;
 };
 

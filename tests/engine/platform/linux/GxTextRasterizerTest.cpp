@@ -1,9 +1,15 @@
 #include "engine/platform/linux/GxTextRasterizer.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
+
+#include "engine/platform/linux/GxFontResolver.h"
+#include "tests/support/GxTempDir.h"
 
 namespace gx::test {
 namespace {
@@ -131,6 +137,58 @@ TEST(GxTextRasterizerTest, CharactersAboveU10000KeepTheirCodePoint) {
     ASSERT_EQ(layout.lines.size(), 1u);
     EXPECT_EQ(charsOf(layout.lines[0]), U"a\U0001F600b\U00020000");
     EXPECT_GT(widthOf("\xF0\x9F\x98\x80"), kSize * 0.5f) << "the face has the emoji";
+}
+
+// Fonts through a fontconfig configuration of the test's own, so the machine's other fonts change
+// nothing: "Arial" (and every family) prefers a face without the emoji, a second face has it.
+class GxTextRasterizerFallbackTest : public ::testing::Test {
+protected:
+    static constexpr const char* kWithout = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    static constexpr const char* kWith = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(kWithout) && std::filesystem::exists(kWith));
+        std::filesystem::create_directories(m_folder.path() + "fonts");
+        std::filesystem::copy_file(kWithout, m_folder.path() + "fonts/without.ttc");
+        std::filesystem::copy_file(kWith, m_folder.path() + "fonts/with.ttf");
+        const std::string config = m_folder.write(
+            "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" + m_folder.path() +
+                              "fonts</dir>\n<cachedir>" + m_folder.path() +
+                              "cache</cachedir>\n<match target=\"pattern\"><edit name=\"family\" "
+                              "mode=\"prepend\" binding=\"strong\"><string>WenQuanYi Micro "
+                              "Hei</string></edit></match>\n</fontconfig>\n");
+        GxFontResolver::sharedResolver().setConfigurationFile(config);
+    }
+
+    void TearDown() override { GxFontResolver::sharedResolver().setConfigurationFile(""); }
+
+    GxTempDir m_folder;
+};
+
+TEST_F(GxTextRasterizerFallbackTest, ACharacterTheFontLacksIsDrawnFromAFaceThatHasIt) {
+    const GxTextLayout layout = layOut("a\xF0\x9F\x98\x80");
+    ASSERT_EQ(layout.lines.size(), 1u);
+    ASSERT_EQ(layout.lines[0].glyphs.size(), 2u);
+    const GxPlacedGlyph& letter = layout.lines[0].glyphs[0];
+    const GxPlacedGlyph& emoji = layout.lines[0].glyphs[1];
+    ASSERT_NE(letter.face, nullptr);
+    EXPECT_STREQ(letter.face->family_name, "WenQuanYi Micro Hei") << "the font's own face first";
+    ASSERT_NE(emoji.face, nullptr);
+    EXPECT_STREQ(emoji.face->family_name, "DejaVu Sans");
+    EXPECT_TRUE(emoji.fromFallback);
+    EXPECT_GT(layout.lines[0].width - emoji.x, kSize * 0.5f) << "the emoji takes its room";
+
+    // And it is drawn: ink where the emoji stands.
+    GxTextStyle style;
+    style.fontName = "Arial";
+    style.fontSize = kSize;
+    GxRgbaBitmap bitmap;
+    ASSERT_TRUE(GxTextRasterizer::rasterize("\xF0\x9F\x98\x80", style, bitmap));
+    int inked = 0;
+    for (int i = 0; i < bitmap.width * bitmap.height; ++i) {
+        inked += bitmap.pixels[static_cast<size_t>(i) * 4 + 3] > 128 ? 1 : 0;
+    }
+    EXPECT_GT(inked, kSize);
 }
 
 }  // namespace
