@@ -223,8 +223,9 @@ const Setting kSettings[] = {
     {"store-app-key", "TAVREL_STORE_APP_KEY", "KEY", "the application key the store platform issued",
      readStoreAppKey, true},
     {"store-token", "TAVREL_STORE_TOKEN", "TOKEN",
-     "what the stand-in store platform's login answers (default: none, the login is closed)", readStoreToken,
-     true},
+     "what the stand-in store platform's login answers (default: a guest token made once and kept in the "
+     "writable folder)",
+     readStoreToken, true},
     {"keyboard-height", "TAVREL_KEYBOARD_HEIGHT", "POINTS", "height of the modelled keyboard (default: 0)",
      readKeyboardHeight},
     {"dpi", "TAVREL_DPI", "N", "screen density (default: 163 x the screen's scale)", readDPI},

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Classes/net/PublishManager.h"
 #include "engine/GxScheduler.h"
+#include "engine/platform/linux/GxCredentialStore.h"
 #include "engine/platform/linux/GxStorePlatform.h"
 #include "tests/support/GameFixture.h"
 
@@ -73,7 +76,18 @@ TEST_F(PPLoginControllerTest, ASuccessDeliversTheTokenAndALaterClosedPageNothing
     EXPECT_EQ(m_results.size(), 1u);
 }
 
+TEST_F(PPLoginControllerTest, WithoutATokenSettingTheGuestTokenLogsIn) {
+    login();
+    PPLoginController controller(1, kKey);
+    steps(2);
+    const std::optional<std::string> guest = GxStorePlatform::guestToken();
+    ASSERT_TRUE(guest);
+    EXPECT_EQ(m_results, std::vector<std::string>{"ok " + *guest});
+}
+
 TEST_F(PPLoginControllerTest, APageClosedBeforeALoginFailsAndTheNextLoginAnswersItsOwnCallback) {
+    // No guest token can be kept, so the login view closes without a login.
+    std::filesystem::create_directory(GxCredentialStore::getPath());
     login();
     PPLoginController first(1, kKey);
     steps(2);
@@ -81,6 +95,7 @@ TEST_F(PPLoginControllerTest, APageClosedBeforeALoginFailsAndTheNextLoginAnswers
     EXPECT_FALSE(first.isInit());
 
     std::vector<std::string> second;
+    std::filesystem::remove(GxCredentialStore::getPath());
     GxStorePlatform::setLoginToken("tok-again");
     PublishManager::getInstance()->login([&second](PublishLoginInfo info) { second.push_back(info.text); });
     PPLoginController next(1, kKey);

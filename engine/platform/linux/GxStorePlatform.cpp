@@ -1,9 +1,12 @@
 #include "engine/platform/linux/GxStorePlatform.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 
 #include "engine/GxDirector.h"
 #include "engine/base/GxLog.h"
+#include "engine/platform/linux/GxCredentialStore.h"
 
 namespace gx {
 
@@ -11,6 +14,9 @@ namespace {
 
 constexpr size_t kMaxTokenLength = 4096;
 constexpr size_t kAppKeyLength = 32;
+// The item of the credential store holding the guest token.
+constexpr const char* kGuestTokenKey = "storeGuestToken";
+constexpr int kGuestTokenWords = 4;
 
 std::unique_ptr<GxStorePlatform>& instanceSlot() {
     static std::unique_ptr<GxStorePlatform> instance;
@@ -22,7 +28,32 @@ std::optional<std::string>& loginToken() {
     return token;
 }
 
+// 128 bits from the system's random device, in hexadecimal.
+std::string drawGuestToken() {
+    std::random_device device;
+    std::string token = "guest-";
+    for (int i = 0; i < kGuestTokenWords; ++i) {
+        char word[9];
+        std::snprintf(word, sizeof(word), "%08x", static_cast<unsigned>(device()));
+        token += word;
+    }
+    return token;
+}
+
 }  // namespace
+
+std::optional<std::string> GxStorePlatform::guestToken() {
+    std::optional<std::string> kept = GxCredentialStore::stringForKey(kGuestTokenKey);
+    if (kept && isValidToken(*kept)) {
+        return kept;
+    }
+    const std::string token = drawGuestToken();
+    if (!GxCredentialStore::setStrings({{kGuestTokenKey, token}})) {
+        GxLog("store platform: no guest token can be kept in the writable folder; the login is closed");
+        return std::nullopt;
+    }
+    return token;
+}
 
 GxStorePlatform::GxStorePlatform() : m_self(std::make_shared<GxStorePlatform*>(this)) {}
 
@@ -104,7 +135,7 @@ void GxStorePlatform::checkGameUpdate() {
 
 void GxStorePlatform::showLoginView() {
     record("showLoginView");
-    const std::optional<std::string>& token = loginToken();
+    const std::optional<std::string> token = loginToken() ? loginToken() : guestToken();
     if (token) {
         answerLater([](GxStorePlatformDelegate& delegate,
                        const std::string& text) { delegate.storeLoginSucceeded(text); },

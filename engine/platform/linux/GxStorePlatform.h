@@ -24,9 +24,12 @@ public:
 
 // The stand-in for the app-store platform's account service: the desktop has none, so its login view is
 // answered at once, on the main thread at the next scheduler step, with the token of the setting
-// (setLoginToken) or, without one, as if the player had closed the page. Its version check always
-// passes. The application's credentials are kept in memory only, never logged; the configuration calls
-// are remembered by name (getCalls) so the order a caller configures it in can be checked.
+// (setLoginToken) or, without one, with a guest token: drawn at random the first time and kept in the
+// credential store of the writable folder (a file of mode 0600), so the same player logs in at every
+// start. When no guest token can be kept, the login view closes as if the player had closed it. Its
+// version check always passes. The application's credentials are kept in memory only, never logged; the
+// configuration calls are remembered by name (getCalls) so the order a caller configures it in can be
+// checked.
 //
 // Process-wide, made on first use. Main thread only.
 class GxStorePlatform {
@@ -39,8 +42,11 @@ public:
     // Forgets the delegate, the configuration and the calls; answers still queued are dropped.
     static void destroyInstance();
 
-    // The setting: the token a login answers; none makes the login view close without a login.
+    // The setting: the token a login answers; none leaves it to the guest token.
     static void setLoginToken(std::optional<std::string> token);
+    // The writable folder's guest token, made and kept now when there is none; none when it cannot be
+    // kept.
+    static std::optional<std::string> guestToken();
     // A token is at most this long and holds no control character.
     static bool isValidToken(const std::string& token);
     // The application key the platform issues: 32 lowercase hexadecimal digits.
@@ -58,7 +64,8 @@ public:
     void setLandscapeOrientations(bool left, bool right);
     // Answers storeVersionCheckPassed.
     void checkGameUpdate();
-    // Answers storeLoginSucceeded with the setting's token, else storePageClosed(kLoginPage).
+    // Answers storeLoginSucceeded with the setting's token, else the guest token, else
+    // storePageClosed(kLoginPage).
     void showLoginView();
     // Logs; the desktop has no user centre to show.
     void showUserCenter();
