@@ -18,6 +18,11 @@ void FrameCapture::frameDrawn(int width, int height) {
         m_pixels.resize(static_cast<std::size_t>(width) * height * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+        // The window shows the colour alone: blending leaves what it may in the frame's alpha, which a
+        // picture viewer would show as a washed-out frame.
+        for (std::size_t alpha = 3; alpha < m_pixels.size(); alpha += 4) {
+            m_pixels[alpha] = 255;
+        }
     }
     if (last) {
         gx::GxDirector::sharedDirector()->end();

@@ -16,7 +16,8 @@ public:
     void frameDrawn(int width, int height);
 
     int framesDrawn() const { return m_framesDrawn; }
-    // The last frame kept, as a PNG; false when none was kept or the file cannot be written.
+    // The last frame kept, as a PNG of opaque pixels, as the window shows it; false when none was kept or
+    // the file cannot be written.
     bool writePng(const std::string& path) const;
 
 private:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GxDirector.h"
+#include "engine/nodes/GxLayerColor.h"
 #include "engine/nodes/GxScene.h"
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GxRunLoop.h"
@@ -46,6 +47,34 @@ TEST_F(FrameCaptureTest, EndsTheDirectorAfterTheLastFrameAndWritesIt) {
     EXPECT_EQ(std::vector<std::uint8_t>(file.rgba.begin(), file.rgba.begin() + 4),
               (std::vector<std::uint8_t>{0, 0, 0, 255}))
         << "the empty scene's clear colour";
+}
+
+// The window ignores the frame's alpha, which blending leaves below 255 under a half-transparent layer.
+TEST_F(FrameCaptureTest, AScreenshotIsOpaqueWithTheColoursTheWindowShows) {
+    attachView();
+    gx::GxScene* scene = gx::GxScene::create();
+    scene->addChild(gx::GxLayerColor::create(gx::gxColor4B{255, 0, 0, 128}));
+    director()->runWithScene(scene);
+    FrameCapture capture(2, true);
+    watch(capture);
+    gx::GxRunLoop::mainRunLoop()->run();
+    forgetDirector();
+
+    gx::test::GxTempDir dir;
+    const std::string path = dir.path() + "dimmed.png";
+    ASSERT_TRUE(capture.writePng(path));
+    gx::test::GxPngFile file;
+    ASSERT_TRUE(gx::test::gxReadPng(path, &file));
+    ASSERT_EQ(file.rgba.size(), static_cast<size_t>(kGxGLTestWidth) * kGxGLTestHeight * 4);
+    size_t translucent = 0;
+    for (size_t i = 3; i < file.rgba.size(); i += 4) {
+        translucent += file.rgba[i] != 255 ? 1 : 0;
+    }
+    EXPECT_EQ(translucent, 0u);
+    // Half of the red over the black clear colour.
+    EXPECT_NEAR(file.rgba[0], 128, 2);
+    EXPECT_EQ(file.rgba[1], 0);
+    EXPECT_EQ(file.rgba[2], 0);
 }
 
 TEST_F(FrameCaptureTest, KeepsNoFrameUnlessAsked) {
