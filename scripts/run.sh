@@ -2,6 +2,17 @@
 # Installs what is missing, builds the game and starts it; arguments go to the game.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+# Without a display SDL would open its window nowhere and the game would run unseen.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
+    cat >&2 <<EOF
+run.sh: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so no window can be opened.
+To run headless, draw off screen for a number of frames and keep a picture of the last one:
+    SDL_VIDEODRIVER=offscreen $0 --frames 300 --screenshot /tmp/tavrel.png
+EOF
+    exit 1
+fi
+
 bash "$root/scripts/deps.sh"
 
 generator=()
