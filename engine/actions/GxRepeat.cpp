@@ -1,6 +1,7 @@
 #include "engine/actions/GxRepeat.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/actions/GxActionInstant.h"
 
@@ -37,8 +38,6 @@ GxObject* GxRepeat::copyWithZone(GxZone* zone) {
 
 void GxRepeat::startWithTarget(GxNode* target) {
     m_total = 0;
-    m_runShare = m_innerAction->getDuration() / getDuration();
-    m_nextDt = m_runShare;
     GxActionInterval::startWithTarget(target);
     m_innerAction->startWithTarget(target);
 }
@@ -60,25 +59,47 @@ void GxRepeat::update(float t) {
         runInstants(t);
         return;
     }
-    if (t >= m_nextDt) {
-        // The last run is not restarted: it ends below, with the inner action at its end state.
-        while (t > m_nextDt && m_total + 1 < m_times) {
+    // The runs that end strictly before t; the last run is not restarted, it ends below at t >= 1.
+    // Counted from t in double: a float sum of run shares stops growing long before billions of runs
+    // of a tiny inner action are counted. The boundaries t is compared with are those floats, so a step
+    // landing on a boundary shows the run's end before the next run starts.
+    const unsigned int last = m_times - 1;
+    unsigned int due = last;
+    if (t < 1.0f) {
+        due = static_cast<unsigned int>(
+            std::clamp(std::ceil(static_cast<double>(t) * m_times) - 1.0, 0.0, static_cast<double>(last)));
+        while (due > 0 && runStart(due) >= t) {
+            --due;
+        }
+        while (due < last && runStart(due + 1) < t) {
+            ++due;
+        }
+    }
+    if (due > m_total) {
+        if (due - m_total <= kMaxRunsPerUpdate) {
+            while (m_total < due) {
+                finishRunAndRestart();
+            }
+        } else {
+            // Runs far shorter than a frame: their end state shows once, and the count moves on.
             finishRunAndRestart();
+            m_total = due;
         }
-        if (t >= 1.0f && m_total < m_times) {
-            ++m_total;
-        }
-        if (m_total == m_times) {
-            m_innerAction->update(1.0f);
-            m_innerAction->stop();
-            return;
-        }
+    }
+    if (t >= 1.0f) {
+        m_total = m_times;
+        m_innerAction->update(1.0f);
+        m_innerAction->stop();
+        return;
     }
     // The time within the current run, measured from its start: at a run's end it is 1, not back at 0,
     // however the run boundaries round.
-    const float runStart = m_nextDt - m_runShare;
-    const float runT = m_runShare > 0.0f ? (t - runStart) / m_runShare : 1.0f;
-    m_innerAction->update(std::clamp(runT, 0.0f, 1.0f));
+    const double runT = (static_cast<double>(t) - runStart(m_total)) * m_times;
+    m_innerAction->update(static_cast<float>(std::clamp(runT, 0.0, 1.0)));
+}
+
+float GxRepeat::runStart(unsigned int run) const {
+    return static_cast<float>(static_cast<double>(run) / m_times);
 }
 
 void GxRepeat::runInstants(float t) {
@@ -97,7 +118,6 @@ void GxRepeat::finishRunAndRestart() {
     ++m_total;
     m_innerAction->stop();
     m_innerAction->startWithTarget(getTarget());
-    m_nextDt += m_runShare;
 }
 
 GxRepeat* GxRepeat::reverse() {

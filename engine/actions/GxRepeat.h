@@ -6,10 +6,15 @@ namespace gx {
 
 // Runs an inner action a number of times in a row. Each run ends with the inner action at its end
 // state (updated with 1 and stopped) before the next run starts it again, also when one frame jumps
-// over several runs. An instant inner action runs all its times in the repeat's second step (its first
-// shows the start). A count of 0 runs nothing and is done at once.
+// over several runs, up to kMaxRunsPerUpdate of them; when more are due at once (runs far shorter than
+// a frame, such as millions of runs of an action of no duration), the current run's end state shows
+// once and the count jumps to the run under way, so no frame stalls. An instant inner action runs all
+// its times in the repeat's second step (its first shows the start). A count of 0 runs nothing and is
+// done at once.
 class GxRepeat : public GxActionInterval {
 public:
+    static constexpr unsigned int kMaxRunsPerUpdate = 16;
+
     // Null when inner is.
     static GxRepeat* create(GxFiniteTimeAction* inner, unsigned int times);
 
@@ -27,16 +32,14 @@ public:
     GxRepeat* reverse() override;
 
 private:
+    // Where a run starts in the repeat's normalised time.
+    float runStart(unsigned int run) const;
     void runInstants(float t);
     void finishRunAndRestart();
 
     unsigned int m_times = 0;
     // Completed runs.
     unsigned int m_total = 0;
-    // The normalised time at which the current run ends.
-    float m_nextDt = 0.0f;
-    // One run's share of the whole duration.
-    float m_runShare = 0.0f;
     bool m_actionInstant = false;
     GxFiniteTimeAction* m_innerAction = nullptr;  // retained
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,24 @@ TEST_F(GuideStepTest, AHandThatReturnsByJumpingHidesOnTheWayBack) {
     EXPECT_NEAR(hand->getPositionY(), 0.0f, 1.0f) << "back at the start, the next run begun";
     action->step(1.02f);
     EXPECT_TRUE(action->isDone()) << "twice, then done";
+}
+
+// Found by fuzzing: every value is one the script allows, and the motion of no duration, repeated
+// 2147483647 times, once froze the game for minutes in one frame.
+TEST_F(GuideStepTest, AHandRepeatingAMotionOfNoDurationWithoutEndCostsAFrameLittle) {
+    const GuideStep step = readWith(R"(pointer="480,320,0,2147483647,1,0,0,600,320")");
+    ASSERT_EQ(step.pointers.size(), 1u);
+    GxAction* action = step.pointers[0].getAction();
+    ASSERT_NE(action, nullptr);
+    GxNode* hand = GxNode::create();
+    action->startWithTarget(hand);
+    const auto started = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 30; ++frame) {
+        action->step(1.0f / 30.0f);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_FALSE(action->isDone());
+    action->stop();
 }
 
 TEST_F(GuideStepTest, AnElementWithoutIdOrSceneIsNotAStep) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <chrono>
 
 #include "engine/actions/GxMoveBy.h"
 #include "engine/actions/GxRepeatForever.h"
 #include "engine/actions/GxRotateTo.h"
+#include "engine/actions/GxSequence.h"
 #include "tests/support/GxActionTest.h"
 
 namespace gx::test {
@@ -46,6 +48,42 @@ TEST_F(GxRepeatTest, AStepOverSeveralRunsFinishesEachOfThem) {
     step(5.0f);
     EXPECT_FLOAT_EQ(n->getPositionY(), 40.0f);
     EXPECT_FALSE(running(n));
+}
+
+// Runs far shorter than a frame: past the bound, a frame shows the end of the run it leaves once and
+// goes on in the run under way.
+TEST_F(GxRepeatTest, ManyRunsInOneFrameShowTheirEndOnceAndTheCountMovesOn) {
+    GxNode* n = node();
+    // Runs of 1/128 s, 1024 of them: 8 s in all.
+    GxRepeat* repeat = run(GxRepeat::create(recorder("a", 1.0f / 128.0f), 1024), n);
+    step(0.0f);
+    take();
+    step(2.0f + 1.0f / 256.0f);
+    EXPECT_EQ(take(), (Log{"a:1", "a.stop", "a.start", "a:0.5"}));
+    EXPECT_FALSE(repeat->isDone());
+    // A step over few runs still finishes each of them.
+    step(1.0f / 64.0f);
+    EXPECT_EQ(take(), (Log{"a:1", "a.stop", "a.start", "a:1", "a.stop", "a.start", "a:0.5"}));
+    step(10.0f);
+    EXPECT_FALSE(running(n));
+}
+
+// A tutorial hand may repeat a motion of no duration as often as its script allows: the sum of the run
+// shares must not stall, and no frame may restart the motion billions of times.
+TEST_F(GxRepeatTest, ARunOfNoDurationRepeatedWithoutEndCostsAFrameLittle) {
+    for (const unsigned int times : {99999999u, 2147483647u}) {
+        SCOPED_TRACE(times);
+        GxNode* n = node();
+        GxMoveBy* move = GxMoveBy::create(0.0f, GxPoint(120.0f, 0.0f));
+        run(GxRepeat::create(makeSequence(move, move->reverse()), times), n);
+        const auto started = std::chrono::steady_clock::now();
+        step(0.0f);
+        step(1.0f / 30.0f, 30);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        EXPECT_TRUE(running(n));
+        EXPECT_GE(n->getPositionX(), -1e-3f) << "each run comes back";
+        EXPECT_LE(n->getPositionX(), 120.0f + 1e-3f);
+    }
 }
 
 TEST_F(GxRepeatTest, AnInstantRunsAsOftenAsAskedInTheSecondStep) {
