@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/base/GxLog.h"
@@ -28,6 +29,21 @@ private:
 };
 
 namespace {
+
+// Whole loops of duration in time, in double: an animation far shorter than a step (keys at 0 and
+// 1e-30 s) counts more loops than an int holds.
+double wholeLoops(float time, float duration) {
+    return std::floor(static_cast<double>(time) / static_cast<double>(duration));
+}
+
+// A loop count for the listeners, held to the range of int.
+int loopCountOf(double loops) {
+    if (!(loops > 0.0)) {
+        return 0;
+    }
+    return loops >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                         : static_cast<int>(loops);
+}
 
 // Calls a copy, so a listener that replaces itself is not destroyed while it runs.
 template <typename Listener, typename... Args>
@@ -138,15 +154,15 @@ void spAnimationState::applyEntry(spSkeleton& skeleton, size_t track) {
     bool completed = false;
     int loopCount = 1;
     if (entry->loop && duration > 0) {
-        const float loops = std::floor(time / duration);
+        const double loops = wholeLoops(time, duration);
         const float wrapped = std::fmod(time, duration);
         const float lastWrapped = lastTime < 0 ? lastTime : std::fmod(lastTime, duration);
-        completed = loops > std::floor(std::max(lastTime, 0.0f) / duration);
+        completed = loops > wholeLoops(std::max(lastTime, 0.0f), duration);
         entry->animation->apply(skeleton, wrapped);
         if (completed) {
             entry->animation->collectEvents(lastWrapped, duration, events);
             entry->animation->collectEvents(-1, std::min(wrapped, lastWrapped), events);
-            loopCount = static_cast<int>(loops);
+            loopCount = loopCountOf(loops);
         } else {
             entry->animation->collectEvents(lastWrapped, wrapped, events);
         }
@@ -157,7 +173,7 @@ void spAnimationState::applyEntry(spSkeleton& skeleton, size_t track) {
         entry->animation->collectEvents(lastTime, stopped, events);
         completed = lastTime < duration && duration <= time;
         if (completed && duration > 0) {
-            loopCount = static_cast<int>(std::floor(time / duration));
+            loopCount = loopCountOf(wholeLoops(time, duration));
         }
     }
     entry->lastTime = time;

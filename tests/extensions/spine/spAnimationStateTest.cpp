@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -217,6 +219,25 @@ TEST_F(spAnimationStateTest, AListenerMayReplaceItself) {
     m_state->setAnimation(1, "tick", false);
     step(1);
     EXPECT_EQ(calls, 1) << "the others of that step go to the new listener: none";
+}
+
+// Found by fuzzing: an animation far shorter than a step loops more often than an int counts; the
+// listeners get the count held to the largest int, never a wrapped one.
+TEST(spAnimationStateLoopTest, AnAnimationFarShorterThanAStepCountsItsLoopsWithinAnInt) {
+    spTestHost host;
+    std::unique_ptr<spAtlas> atlas;
+    std::unique_ptr<spSkeletonData> data;
+    ASSERT_TRUE(host.read("unit.atlas", "tiny.json", &atlas, &data));
+    spSkeleton skeleton(*data);
+    spAnimationState state(*data);
+    std::vector<int> loops;
+    state.completeListener = [&loops](int, int count) { loops.push_back(count); };
+    ASSERT_NE(state.setAnimation(0, "blink", true), nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        state.update(1.0f / 30.0f);
+        state.apply(skeleton);
+    }
+    EXPECT_EQ(loops, std::vector<int>(3, std::numeric_limits<int>::max()));
 }
 
 }  // namespace
