@@ -13,11 +13,19 @@
 // The name is resolved through the search paths, so an installed update replaces the shipped file. A
 // missing file, malformed XML (rapidxml's parse errors are caught here, text after the root included) or
 // a file without a root element leaves the document not loaded and without a root. A leading UTF-8 byte-order
-// mark is skipped.
+// mark is skipped. rapidxml recurses once per level of elements, so a document nested deeper than
+// kMaxDepth (the tables need two) is refused before it is parsed: such a file, arriving in an update
+// package, would otherwise overflow the stack at every start.
 class RxmlDoc {
 public:
     using Node = rapidxml::xml_node<char>;
     using Attribute = rapidxml::xml_attribute<char>;
+
+    static constexpr size_t kMaxDepth = 64;
+
+    // The deepest nesting of elements in the NUL-terminated text as rapidxml would parse it; stops
+    // counting past limit.
+    static size_t elementDepth(const char* text, size_t limit);
 
     explicit RxmlDoc(const char* fileName);
     ~RxmlDoc() = default;

@@ -42,6 +42,50 @@ TEST_F(RxmlDocTest, LoadsOnlyAFileWithOneWellFormedRoot) {
     }
 }
 
+// Elements nested n deep, closed again.
+std::string nested(size_t depth) {
+    std::string text;
+    for (size_t i = 0; i < depth; ++i) {
+        text += "<a>";
+    }
+    for (size_t i = 0; i < depth; ++i) {
+        text += "</a>";
+    }
+    return text;
+}
+
+// Found by fuzzing from outside: a 700 KB file of nested elements, such as an update package may bring
+// unchecked, overflowed the stack at every start.
+TEST_F(RxmlDocTest, ADocumentNestedDeeperThanTheTablesNeedIsRefusedBeforeParsing) {
+    write("doc.xml", nested(240000));
+    EXPECT_FALSE(RxmlDoc("doc.xml").isLoaded());
+    write("doc.xml", nested(RxmlDoc::kMaxDepth + 1));
+    EXPECT_FALSE(RxmlDoc("doc.xml").isLoaded());
+    write("doc.xml", nested(RxmlDoc::kMaxDepth));
+    EXPECT_TRUE(RxmlDoc("doc.xml").isLoaded());
+}
+
+TEST_F(RxmlDocTest, DepthCountsElementsAsRapidxmlNestsThem) {
+    struct Case {
+        const char* text;
+        size_t depth;
+    };
+    const Case cases[] = {
+        {"<t><r a=\"1\"/><r/></t>", 2},
+        {"<t><r><c/></r></t>", 3},
+        {"<?xml version=\"1.0\"?><!-- <a><b><c> --><t/>", 1},
+        {"<t><![CDATA[<a><b><c>]]></t>", 1},
+        {"<!DOCTYPE t [<!ELEMENT t ANY>]><t><r/></t>", 2},
+        {"<t a=\"/>\" b='>'><r><c/></r></t>", 3},
+        {"</x></x><t><r></r></t>", 2},
+        {"<t><r>", 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RxmlDoc::elementDepth(c.text, 64), c.depth) << c.text;
+    }
+    EXPECT_EQ(RxmlDoc::elementDepth(nested(1000).c_str(), 10), 11u) << "counting stops past the limit";
+}
+
 TEST_F(RxmlDocTest, AMissingFileIsNotLoaded) {
     RxmlDoc document("absent.xml");
     EXPECT_FALSE(document.isLoaded());
