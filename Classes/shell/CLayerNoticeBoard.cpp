@@ -16,6 +16,8 @@ using gx::extension::GxScale9Sprite;
 
 constexpr const char* kFont = CommonUtils::kDialogFont;
 constexpr const char* kTitle = "游戏公告";
+constexpr const char* kConfirmCaption = "确认";
+constexpr gx::gxColor3B kTitleColour{252, 208, 35};
 // A notice of this text is an empty line.
 constexpr const char* kBlankLine = "空行";
 constexpr float kCorner = 22.0f;
@@ -117,14 +119,17 @@ void CLayerNoticeBoard::buildWindow() {
         }
     }
     m_window->addChild(titleLabel(gx::gxColor3B{0, 0, 0}, gx::GxPoint(0.0f, 176.0f)));
-    m_window->addChild(titleLabel(gx::gxColor3B{252, 208, 35}, gx::GxPoint(0.0f, 178.0f)));
+    m_window->addChild(titleLabel(kTitleColour, gx::GxPoint(0.0f, 178.0f)));
 
     buildNoticeList();
 
     GxScale9Sprite* normal = GxScale9Sprite::create("deng_lu_jie_mian_que_ren_an.png");
     GxScale9Sprite* pressed = GxScale9Sprite::create("deng_lu_jie_mian_que_ren_an_down.png");
     if (normal && pressed) {
-        gx::extension::GxControlButton* confirm = gx::extension::GxControlButton::create(normal);
+        // The confirm picture is a plain plate: its caption is a label of the title's look.
+        gx::GxLabelTTF* caption = gx::GxLabelTTF::create(kConfirmCaption, kFont, 28.0f);
+        caption->setColor(kTitleColour);
+        gx::extension::GxControlButton* confirm = gx::extension::GxControlButton::create(caption, normal);
         confirm->setBackgroundSpriteForState(pressed, gx::extension::GxControlStateHighlighted);
         confirm->setZoomOnTouchDown(false);
         confirm->setPreferredSize(gx::GxSize(180.0f, 58.0f));
@@ -133,6 +138,7 @@ void CLayerNoticeBoard::buildWindow() {
         confirm->addTargetWithActionForControlEvents(this, gx::gxSelector(&CLayerNoticeBoard::onConfirm),
                                                      gx::extension::GxControlEventTouchUpInside);
         m_window->addChild(confirm);
+        m_confirmButton = confirm;
     }
 }
 

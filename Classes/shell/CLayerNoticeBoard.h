@@ -9,8 +9,9 @@
 namespace gx {
 class GxNode;
 namespace extension {
+class GxControlButton;
 class GxScrollView;
-}
+}  // namespace extension
 }  // namespace gx
 
 // The modal "游戏公告" window of the start screen: the notice table's lines 1, 2, 3... up to the first
@@ -38,6 +39,8 @@ public:
     // The lines shown, first to last.
     const std::vector<std::string>& getNotices() const { return m_notices; }
     gx::extension::GxScrollView* getScrollView() const { return m_scrollView; }
+    // Null when its pictures are missing.
+    gx::extension::GxControlButton* getConfirmButton() const { return m_confirmButton; }
     // The confirm button's action: the board leaves its parent.
     void onConfirm(gx::GxObject* sender, unsigned int controlEvent);
 
@@ -49,4 +52,5 @@ private:
     std::vector<std::string> m_notices;
     gx::GxNode* m_window = nullptr;
     gx::extension::GxScrollView* m_scrollView = nullptr;
+    gx::extension::GxControlButton* m_confirmButton = nullptr;
 };

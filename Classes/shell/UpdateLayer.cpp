@@ -1,5 +1,6 @@
 #include "Classes/shell/UpdateLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Classes/battle/SKAnimationSprite.h"
@@ -380,4 +381,18 @@ void UpdateLayer::onStartButton(gx::GxObject*) {
 
 void UpdateLayer::setStatus(const std::string& text) {
     m_statusLabel->setString(text.c_str());
+    // The label stays centred where it stands, near the window's corner; a text that would pass the
+    // window's edge there is drawn smaller instead.
+    const gx::GxSize window = gx::GxDirector::sharedDirector()->getWinSize();
+    const gx::GxSize size = m_statusLabel->getContentSize();
+    float scale = 1.0f;
+    if (size.width > 0.0f) {
+        scale = std::min(scale,
+                         2.0f * std::min(kStatusPosition.x, window.width - kStatusPosition.x) / size.width);
+    }
+    if (size.height > 0.0f) {
+        scale = std::min(scale,
+                         2.0f * std::min(kStatusPosition.y, window.height - kStatusPosition.y) / size.height);
+    }
+    m_statusLabel->setScale(std::max(scale, 0.0f));
 }

@@ -11,9 +11,11 @@
 #include "Classes/shell/GameScene.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/base/GxArray.h"
+#include "engine/base/GxString.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/input/GxTouchDispatcher.h"
 #include "engine/labels/GxLabelTTF.h"
+#include "extensions/controls/GxControlButton.h"
 #include "extensions/scrollview/GxScrollView.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GxFingers.h"
@@ -112,6 +114,18 @@ public:
     }
     int began = 0;
 };
+
+TEST_F(CLayerNoticeBoardTest, TheConfirmButtonCarriesItsCaption) {
+    writeNotices(R"(<n ID="1" text="一"/>)");
+    CLayerNoticeBoard* board = CLayerNoticeBoard::create();
+    ASSERT_NE(board->getConfirmButton(), nullptr);
+    GxString* caption = board->getConfirmButton()->getTitleForState(extension::GxControlStateNormal);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_STREQ(caption->getCString(), "确认");
+    auto* label = dynamic_cast<GxLabelTTF*>(board->getConfirmButton()->getTitleLabel());
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(label->getContentSize().width, 40.0f) << "drawn, in a font that has it";
+}
 
 TEST_F(CLayerNoticeBoardTest, SwallowsEveryTouchUntilConfirmed) {
     writeNotices(R"(<n ID="1" text="一"/>)");

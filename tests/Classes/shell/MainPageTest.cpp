@@ -16,6 +16,7 @@
 #include "Classes/quests/CLayerEventMainPageAndSelector.h"
 #include "Classes/quests/CLayerQuest.h"
 #include "Classes/quests/QuestManager.h"
+#include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
@@ -25,10 +26,13 @@
 #include "Classes/social/CMailboxs.h"
 #include "Classes/ui/CLayerAccountInfo.h"
 #include "Classes/ui/GameTips.h"
+#include "Classes/ui/RotationButton.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
+#include "engine/base/GxAffineTransform.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
+#include "engine/labels/GxLabelTTF.h"
 #include "engine/services/GxNotificationCenter.h"
 #include "engine/sprites/GxSprite.h"
 #include "engine/textures/GxTextureCache.h"
@@ -164,6 +168,38 @@ void countSprites(GxNode* node, GxTexture2D* white, int& sprites, int& missing) 
     for (unsigned int i = 0; children && i < children->count(); ++i) {
         countSprites(static_cast<GxNode*>(children->objectAtIndex(i)), white, sprites, missing);
     }
+}
+
+// The first node of class T under node, depth first.
+template <class T>
+T* findUnder(GxNode* node) {
+    GxArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        auto* child = static_cast<GxNode*>(children->objectAtIndex(i));
+        if (auto* found = dynamic_cast<T*>(child)) {
+            return found;
+        }
+        if (T* found = findUnder<T>(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The wheel stands in the corner, partly outside the window; its caption stays inside it.
+TEST_F(MainPageTest, TheWheelsCaptionStaysInsideTheWindow) {
+    RotationButton* wheel = findUnder<RotationButton>(m_page);
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_FLOAT_EQ(wheel->getPositionX(), DESIGN_SIZE.width - 17.0f) << "the wheel keeps its place";
+    GxLabelTTF* caption = wheel->getCaption();
+    const GxRect box = GxRectApplyAffineTransform(
+        GxRect(0.0f, 0.0f, caption->getContentSize().width, caption->getContentSize().height),
+        caption->nodeToWorldTransform());
+    EXPECT_GE(box.getMinX(), 0.0f);
+    EXPECT_LE(box.getMaxX(), DESIGN_SIZE.width);
+    EXPECT_GE(box.getMinY(), 0.0f);
+    EXPECT_LE(box.getMaxY(), DESIGN_SIZE.height);
+    EXPECT_GT(box.size.width, 40.0f);
 }
 
 TEST_F(MainPageTest, EveryPictureOfTheTownIsInTheSamplePack) {

@@ -20,6 +20,7 @@
 #include "Classes/ui/CLayerRetry.h"
 #include "Classes/ui/PlatformBridge.h"
 #include "engine/GxScheduler.h"
+#include "engine/base/GxAffineTransform.h"
 #include "engine/base/GxArray.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/labels/GxLabelTTF.h"
@@ -141,6 +142,17 @@ protected:
     }
 
     std::string status() const { return m_layer->getStatusLabel()->getString(); }
+
+    // The status label's box lies in the 960 x 640 window, its centre where the screen puts it.
+    bool statusInsideWindow() const {
+        GxLabelTTF* label = m_layer->getStatusLabel();
+        const GxRect box = GxRectApplyAffineTransform(
+            GxRect(0.0f, 0.0f, label->getContentSize().width, label->getContentSize().height),
+            label->nodeToWorldTransform());
+        return label->getPosition().equals(GxPoint(854.0f, 19.0f)) && box.getMinX() >= 0.0f &&
+               box.getMaxX() <= 960.0f && box.getMinY() >= 0.0f && box.getMaxY() <= 640.0f &&
+               box.size.width > 0;
+    }
 
     std::string caption() const {
         auto* label = dynamic_cast<GxLabelTTF*>(m_layer->getChildByTag(UpdateLayer::kCaptionTag));
@@ -364,7 +376,10 @@ TEST_F(UpdateLayerTest, TheScreenKeepsDrawingWhileTheCheckStalls) {
     int checking = 0;
     ASSERT_TRUE(gxPollUntil([this] { return !m_layer->isCheckingVersion(); },
                             [&] {
-                                checking += status() == "查询更新数据中" ? 1 : 0;
+                                if (status() == "查询更新数据中") {
+                                    ++checking;
+                                    EXPECT_TRUE(statusInsideWindow());
+                                }
                                 refresh(2);
                             }));
     EXPECT_GE(director()->getTotalFrames() - before, 30u) << "frames went on during the stalled check";
