@@ -52,9 +52,11 @@ void WindowManager::destroyInstance() {
 WindowManager::WindowManager()
     : m_loadingScene(retained(LoadingScene::create())),
       m_mainScene(retained(GameMainScene::create())),
-      m_battleScene(retained(BattleScene::create())) {}
+      m_battleScene(retained(BattleScene::create())),
+      m_self(std::make_shared<WindowManager*>(this)) {}
 
 WindowManager::~WindowManager() {
+    *m_self = nullptr;
     // The windows' layers leave their pages before the pages go.
     m_windowStacks.clear();
     m_loadingScene->release();
@@ -108,10 +110,16 @@ void WindowManager::switchTo(GAME_SCENE_NAME page, gx::GxObject* object) {
     m_loadingPicture = loadingPicture;
     scene->addChild(loadingPicture, GameScene::kPopupZOrder);
     scene->clearContent();
-    // The manager stays alive until the step has run or the director drops it.
-    gx::GxRetainRef self(this);
+    // Not retained: the step waits in the scheduler that the pages use, so a hold on the manager (which
+    // holds the pages) would keep both alive when the game ends before the step runs.
+    std::weak_ptr<WindowManager*> self = m_self;
     gx::GxDirector::sharedDirector()->performAfterDelay(
-        [self, page] { static_cast<WindowManager*>(self.get())->loadAfterDelay(page); }, kLoadDelay);
+        [self, page] {
+            if (const std::shared_ptr<WindowManager*> manager = self.lock(); manager && *manager) {
+                (*manager)->loadAfterDelay(page);
+            }
+        },
+        kLoadDelay);
 }
 
 void WindowManager::loadAfterDelay(GAME_SCENE_NAME page) {

@@ -124,6 +124,8 @@ private:
     GAME_SCENE_NAME m_waitingPage = GAME_SCENE_NONE;
     // The CLayerLoadingPage over the switch under way.
     gx::GxRetainRef m_loadingPicture;
+    // What the switch's delayed step reaches the manager through; emptied when it goes.
+    std::shared_ptr<WindowManager*> m_self;
     LoadingScene* m_loadingScene = nullptr;
     GameMainScene* m_mainScene = nullptr;
     BattleScene* m_battleScene = nullptr;

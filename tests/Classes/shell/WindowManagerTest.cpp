@@ -8,6 +8,7 @@
 #include "Classes/shell/CLayerLoadingPage.h"
 #include "Classes/shell/GameMainScene.h"
 #include "Classes/shell/GameScene.h"
+#include "Classes/shell/GameShutdown.h"
 #include "Classes/shell/LoadingScene.h"
 #include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/UpdateLayer.h"
@@ -222,6 +223,29 @@ TEST_F(WindowManagerTest, TheBattlePagePreloadsTheBackgroundOfTheStageBeingPlaye
     finishSwitch();
     EXPECT_TRUE(ResourceManager::getInstance()->getPendingExtras().empty());
 }
+
+// The game may end while a page switch waits for its delay (1 frame in) or for its preload (12 frames
+// in): the director's purge drops the step still queued and the loader's completion, and the game's
+// objects let go of everything, the loading picture included.
+class WindowManagerEndTest : public WindowManagerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WindowManagerEndTest, AGameEndingDuringASwitchLeavesNothingBehind) {
+    enterLoadingPage();
+    manager()->switchTo(GAME_SCENE_MAIN, nullptr);
+    CLayerLoadingPage* picture = loadingPicture();
+    ASSERT_NE(picture, nullptr);
+    bool gone = false;
+    picture->setDestroyCallback([&gone] { gone = true; });
+    refresh(GetParam());
+    ASSERT_TRUE(manager()->isSwitching());
+    director()->end();
+    refresh();
+    forgetDirector();
+    releaseGameObjects();
+    EXPECT_TRUE(gone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, WindowManagerEndTest, ::testing::Values(1, 12));
 
 }  // namespace
 }  // namespace gx::test
