@@ -119,6 +119,10 @@ bool GameGuideManager::isEligible(const GuideStep& step, int lastCompleted) cons
 
 void GameGuideManager::trigger(const std::string& name) {
     if (!name.empty()) {
+        // A session reports a name at every tap on a building or a button: only the latest are kept.
+        if (m_reportedNames.size() == kReportedNamesKept) {
+            m_reportedNames.erase(m_reportedNames.begin());
+        }
         m_reportedNames.push_back(name);
     }
     if (!s_enabled) {

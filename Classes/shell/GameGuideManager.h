@@ -86,8 +86,9 @@ public:
     // The names a group waits for, in order.
     std::vector<std::string> getPendingNames(int group) const;
 
-    // Every name reported to this manager (not the bare advances), in order, whether or not it moved the
-    // tutorial on.
+    // The latest kReportedNamesKept names reported to this manager (not the bare advances), in order,
+    // whether or not they moved the tutorial on.
+    static constexpr size_t kReportedNamesKept = 64;
     const std::vector<std::string>& getReportedNames() const { return m_reportedNames; }
 
 private:

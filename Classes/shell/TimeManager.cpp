@@ -6,6 +6,7 @@
 #include <ctime>
 #include <vector>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/DB_User.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
@@ -237,4 +238,9 @@ int64_t TimeManager::fromServerFields(const TimeFormat& time) {
     fields.tm_sec = time.second;
     // timegm: the fields as UTC, overflowing ones carried, whatever the process's time zone.
     return static_cast<int64_t>(timegm(&fields)) - kServerUtcOffset;
+}
+
+std::string formatClockTime(int64_t seconds) {
+    const TimeFormat fields = TimeManager::toServerFields(seconds);
+    return formatSecondsHMS(fields.hour * 3600 + fields.minute * 60 + fields.second);
 }

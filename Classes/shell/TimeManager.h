@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "engine/base/GxObject.h"
 
@@ -100,3 +101,7 @@ private:
     std::map<int, Timer> m_timers;
     gx::GxScheduler* m_scheduler = nullptr;  // retained while the check is scheduled
 };
+
+// The time of day of the server's wall clock (UTC+8) at seconds since 1970 UTC, "HH:MM:SS": what every
+// clock text of the game shows, whatever the device's time zone.
+std::string formatClockTime(int64_t seconds);

@@ -101,6 +101,17 @@ TEST_F(GameGuideManagerTest, ReadingKeepsTheFirstOfARepeatedIdAndSkipsElementsWi
     EXPECT_TRUE(GameGuideManager::isEnabled());
 }
 
+TEST_F(GameGuideManagerTest, OnlyTheLatestReportedNamesAreKept) {
+    GameGuideManager* guide = load(R"(<step id="50" scene="6" condition="newRound"/>)");
+    for (int i = 0; i < 1000; ++i) {
+        guide->trigger("select " + std::to_string(i));
+    }
+    const std::vector<std::string>& names = guide->getReportedNames();
+    ASSERT_EQ(names.size(), GameGuideManager::kReportedNamesKept);
+    EXPECT_EQ(names.front(), "select " + std::to_string(1000 - GameGuideManager::kReportedNamesKept));
+    EXPECT_EQ(names.back(), "select 999");
+}
+
 TEST_F(GameGuideManagerTest, NamesSetAtReadingFollowTheFinishedListOfThatMoment) {
     const std::string steps = R"(<step id="50" scene="6" condition="newRound"/>)";
     EXPECT_EQ(load(steps, {50})->getPendingNames(6), std::vector<std::string>{});

@@ -100,6 +100,19 @@ TEST(TimeManagerClockTest, ServerFieldsAreUtcPlusEight) {
     EXPECT_EQ(TimeManager::fromServerFields(at(2024, 3, 10, 17, 59, 60)), kMoment) << "second 60 carries";
 }
 
+// A clock text shows the server's time of day in any device zone, also across the zone's own switch.
+TEST(TimeManagerClockTest, ClockTextsShowTheServersTimeOfDay) {
+    // 2024-03-10 10:00:00 UTC is 18:00:00 on the server.
+    constexpr int64_t kMoment = 1710064800;
+    for (const char* zone : {"UTC", "America/New_York", "Asia/Shanghai", "Australia/Lord_Howe"}) {
+        GxTimeZone timeZone(zone);
+        EXPECT_EQ(formatClockTime(kMoment), "18:00:00") << zone;
+        EXPECT_EQ(formatClockTime(kMoment + 6 * 3600 + 5 * 60 + 9), "00:05:09") << zone;
+        EXPECT_EQ(formatClockTime(kGxBeforeNewYorkSwitch), "14:00:00") << zone;
+        EXPECT_EQ(formatClockTime(kGxAfterNewYorkSwitch), "16:00:00") << zone;
+    }
+}
+
 TEST(TimeManagerClockTest, NextFireTimes) {
     expectTheNextFireTimes();
 }
