@@ -8,13 +8,12 @@
 #include "Classes/data/DB_User.h"
 #include "Classes/data/PendingRecharges.h"
 #include "Classes/net/CWeb.h"
+#include "Classes/net/NewWeb.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/quests/QuestManager.h"
 #include "Classes/shell/GameGuideManager.h"
-#include "Classes/shell/GameScene.h"
 #include "Classes/shell/NewBadgeFlags.h"
 #include "Classes/shell/WindowManager.h"
-#include "Classes/ui/CLayerRetry.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "engine/actions/GxCallFunc.h"
@@ -104,9 +103,8 @@ void GameManage::userDataAnalysis(gx::GxObject* object) {
         gx::GxArray* args = gx::GxArray::create();
         args->addObject(gx::GxString::create(kLoginRefusedText));
         args->addObject(gx::GxCallFunc::create(this, gxSelector(&GameManage::retryLogin)));
-        if (CLayerRetry* popup = CLayerRetry::create(args, CLayerRetry::kTouchPriority)) {
-            GameScene::getInstance()->addPopup(popup, GameScene::kPopupZOrder, nullptr);
-        }
+        WindowManager::getInstance()->showPopup(GameWindow::Retry, args, NewWeb::kPopupTouchPriority,
+                                                nullptr);
         return;
     }
     if (!m_scheduler) {

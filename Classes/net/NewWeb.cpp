@@ -10,6 +10,7 @@
 #include "Classes/net/WebForm.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameScene.h"
+#include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CLayerLoading.h"
 #include "Classes/ui/CLayerRetry.h"
 #include "Classes/ui/CommonUtils.h"
@@ -61,17 +62,6 @@ std::string withoutTitleSeparator(std::string text) {
         text.replace(hash, 1, "＃");
     }
     return text;
-}
-
-// Pop-ups stand on the running scene above everything else. On the game scene, a pop-up with a dismiss
-// function hears through it when a page switch takes the pop-ups down.
-void addToRunningScene(gx::GxNode* popup, std::function<void()> dismiss) {
-    gx::GxScene* scene = gx::GxDirector::sharedDirector()->getRunningScene();
-    if (auto* game = dynamic_cast<GameScene*>(scene)) {
-        game->addPopup(popup, GameScene::kPopupZOrder, std::move(dismiss));
-    } else if (scene) {
-        scene->addChild(popup, GameScene::kPopupZOrder);
-    }
 }
 
 }  // namespace
@@ -314,7 +304,7 @@ void NewWeb::showError(const WebResponseInfo& info, gx::GxCallFunc* followUp) {
     }
     popup->setTag(info.requestId);
     const int id = info.requestId;
-    addToRunningScene(popup, [id] {
+    WindowManager::getInstance()->showPopup(popup, [id] {
         if (s_instance) {
             s_instance->dropKeptRequest(id);
         }
@@ -376,7 +366,5 @@ void NewWeb::showClientTooOld() {
     args->addObject(gx::GxString::create(kClientTooOldText));
     args->addObject(gx::GxCallFunc::create(GameScene::getInstance(), gxSelector(&GameScene::quitGame)));
     args->addObject(gx::GxString::create(kClientTooOldButton));
-    if (CLayerRetry* popup = CLayerRetry::create(args, kPopupTouchPriority)) {
-        addToRunningScene(popup, nullptr);
-    }
+    WindowManager::getInstance()->showPopup(GameWindow::Retry, args, kPopupTouchPriority, nullptr);
 }

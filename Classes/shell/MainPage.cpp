@@ -7,20 +7,14 @@
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/SKAnimationSprite.h"
-#include "Classes/campaign/BattleMapSelectView.h"
-#include "Classes/campaign/CLayerChallenge.h"
-#include "Classes/campaign/WeekBattleSelectView.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/DailyBattlefieldTable.h"
 #include "Classes/data/SystemOpenTable.h"
-#include "Classes/quests/CLayerEventMainPageAndSelector.h"
-#include "Classes/quests/CLayerQuest.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/CMailboxs.h"
 #include "Classes/ui/ButtonNode.h"
-#include "Classes/ui/CLayerAccountInfo.h"
 #include "Classes/ui/GameTips.h"
 #include "Classes/ui/MMBGameEvent.h"
 #include "Classes/ui/MMBRecharge.h"
@@ -311,11 +305,11 @@ void MainPage::openBuilding(Building building) {
     GameGuideManager* guide = GameGuideManager::getInstance();
     switch (building) {
         case Building::March:
-            windows->pushWindow(&BattleMapSelectView::create, nullptr);
+            windows->pushWindow(WindowManager::factoryOf(GameWindow::BattleMapSelect), nullptr);
             guide->trigger("select");
             return;
         case Building::Tavern:
-            windows->pushWindow(&CLayerQuest::create, nullptr);
+            windows->pushWindow(WindowManager::factoryOf(GameWindow::Quest), nullptr);
             guide->trigger("select");
             return;
         case Building::Granary:
@@ -327,13 +321,13 @@ void MainPage::openBuilding(Building building) {
         case Building::Pursuit:
             guide->trigger("select");
             if (isFeatureOpen(SystemOpenTable::kPursuitBattle)) {
-                windows->pushWindow(&CLayerEventMainPageAndSelector::create, nullptr);
+                windows->pushWindow(WindowManager::factoryOf(GameWindow::EventMainPageAndSelector), nullptr);
             }
             return;
         case Building::Trial:
             guide->trigger("select");
             if (isFeatureOpen(SystemOpenTable::kGeneralsTrial)) {
-                windows->pushWindow(&CLayerChallenge::create, nullptr);
+                windows->pushWindow(WindowManager::factoryOf(GameWindow::Challenge), nullptr);
             }
             return;
     }
@@ -359,12 +353,12 @@ void MainPage::openWeekBattle() {
         gx::GxLog("MainPage: the week-battle table has no row for weekday %d; nothing opens", weekday);
         return;
     }
-    WindowManager::getInstance()->pushWindow(&WeekBattleSelectView::create,
+    WindowManager::getInstance()->pushWindow(WindowManager::factoryOf(GameWindow::WeekBattleSelect),
                                              gx::GxInteger::create(day->getId()));
 }
 
 void MainPage::openAccountInfo() {
-    WindowManager::getInstance()->pushWindow(&CLayerAccountInfo::create, nullptr);
+    WindowManager::getInstance()->pushWindow(WindowManager::factoryOf(GameWindow::AccountInfo), nullptr);
 }
 
 void MainPage::refreshRedDot() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "Classes/shell/CWindow.h"
 #include "Classes/shell/GameSceneName.h"
+#include "Classes/shell/GameWindow.h"
 #include "engine/base/GxObject.h"
 #include "engine/base/GxRetainRef.h"
 
@@ -76,6 +78,16 @@ public:
     bool hasSingleWindow() const;
     // The page's stack, bottom first.
     const WindowStack& getWindows(GAME_SCENE_NAME page) const;
+
+    // The factory of a screen another area opens (WindowManagerFactories.cpp); null for none.
+    static WindowFactory factoryOf(GameWindow window);
+    // Makes the screen with (args, touchPriority) and puts it over everything on the running scene, not as
+    // a window: on the game scene among its pop-ups, which a page switch takes down, telling dismiss. The
+    // popup, or null when it could not be made or no scene runs.
+    gx::GxLayer* showPopup(GameWindow window, gx::GxObject* args, int touchPriority,
+                           std::function<void()> dismiss);
+    // Puts a popup made already over everything on the running scene, as above; null popups are ignored.
+    void showPopup(gx::GxLayer* popup, std::function<void()> dismiss);
 
     // A short message over the current page for half a second, touches held meanwhile; not a window.
     void showToast(const std::string& text);

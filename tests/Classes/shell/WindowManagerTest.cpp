@@ -15,6 +15,7 @@
 #include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxArray.h"
+#include "engine/base/GxString.h"
 #include "engine/files/GxFileUtils.h"
 #include "tests/support/GameFixture.h"
 
@@ -222,6 +223,17 @@ TEST_F(WindowManagerTest, TheBattlePagePreloadsTheBackgroundOfTheStageBeingPlaye
     manager()->switchTo(GAME_SCENE_MAIN, nullptr);
     finishSwitch();
     EXPECT_TRUE(ResourceManager::getInstance()->getPendingExtras().empty());
+}
+
+// Every screen one area opens in another has its factory, which makes the screen.
+TEST_F(WindowManagerTest, EveryGameWindowHasAFactory) {
+    for (int window = 0; window <= static_cast<int>(GameWindow::Retry); ++window) {
+        const WindowFactory factory = WindowManager::factoryOf(static_cast<GameWindow>(window));
+        ASSERT_NE(factory, nullptr) << window;
+        GxArray* args = GxArray::create();
+        args->addObject(GxString::create("text#title"));
+        EXPECT_NE(factory(args, -1), nullptr) << window;
+    }
 }
 
 // The game may end while a page switch waits for its delay (1 frame in) or for its preload (12 frames

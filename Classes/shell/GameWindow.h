@@ -1,0 +1,13 @@
+#pragma once
+
+// The screens of one area that another opens, by name: WindowManager::factoryOf gives their factories,
+// so the screen or manager that opens one does not include it.
+enum class GameWindow {
+    BattleMapSelect,           // campaign: the campaign's map
+    WeekBattleSelect,          // campaign: the day's week battle (argument: the battle's ID, a GxInteger)
+    Challenge,                 // campaign: the challenge hall
+    Quest,                     // quests: the tasks
+    EventMainPageAndSelector,  // quests: the events
+    AccountInfo,               // ui: the account information
+    Retry,                     // ui: the one-button popup of the errors that stop the game
+};

@@ -1,0 +1,72 @@
+// The one place that knows the screens other areas open (GameWindow): they reach each other's screens
+// through these factories instead of including them.
+#include <functional>
+#include <utility>
+
+#include "Classes/campaign/BattleMapSelectView.h"
+#include "Classes/campaign/CLayerChallenge.h"
+#include "Classes/campaign/WeekBattleSelectView.h"
+#include "Classes/quests/CLayerEventMainPageAndSelector.h"
+#include "Classes/quests/CLayerQuest.h"
+#include "Classes/shell/GameScene.h"
+#include "Classes/shell/WindowManager.h"
+#include "Classes/ui/CLayerAccountInfo.h"
+#include "Classes/ui/CLayerRetry.h"
+#include "engine/GxDirector.h"
+#include "engine/base/GxArray.h"
+#include "engine/base/GxLog.h"
+#include "engine/nodes/GxLayer.h"
+#include "engine/nodes/GxScene.h"
+
+namespace {
+
+gx::GxLayer* createRetry(gx::GxObject* args, int touchPriority) {
+    return CLayerRetry::create(dynamic_cast<gx::GxArray*>(args), touchPriority);
+}
+
+}  // namespace
+
+WindowFactory WindowManager::factoryOf(GameWindow window) {
+    switch (window) {
+        case GameWindow::BattleMapSelect:
+            return &BattleMapSelectView::create;
+        case GameWindow::WeekBattleSelect:
+            return &WeekBattleSelectView::create;
+        case GameWindow::Challenge:
+            return &CLayerChallenge::create;
+        case GameWindow::Quest:
+            return &CLayerQuest::create;
+        case GameWindow::EventMainPageAndSelector:
+            return &CLayerEventMainPageAndSelector::create;
+        case GameWindow::AccountInfo:
+            return &CLayerAccountInfo::create;
+        case GameWindow::Retry:
+            return &createRetry;
+    }
+    gx::GxLog("WindowManager: no factory for window %d", static_cast<int>(window));
+    return nullptr;
+}
+
+gx::GxLayer* WindowManager::showPopup(GameWindow window, gx::GxObject* args, int touchPriority,
+                                      std::function<void()> dismiss) {
+    const WindowFactory factory = factoryOf(window);
+    gx::GxLayer* popup = factory ? factory(args, touchPriority) : nullptr;
+    if (!popup || !gx::GxDirector::sharedDirector()->getRunningScene()) {
+        return nullptr;
+    }
+    showPopup(popup, std::move(dismiss));
+    return popup;
+}
+
+void WindowManager::showPopup(gx::GxLayer* popup, std::function<void()> dismiss) {
+    gx::GxScene* scene = gx::GxDirector::sharedDirector()->getRunningScene();
+    if (!popup || !scene) {
+        return;
+    }
+    // On the game scene a page switch takes the pop-ups down, and the owner hears of it through dismiss.
+    if (auto* game = dynamic_cast<GameScene*>(scene)) {
+        game->addPopup(popup, GameScene::kPopupZOrder, std::move(dismiss));
+    } else {
+        scene->addChild(popup, GameScene::kPopupZOrder);
+    }
+}
