@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <future>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/base/StandInCalls.h"
@@ -553,17 +555,20 @@ TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
     EXPECT_TRUE(shownPixelNear(9, 34, kMarchHallRoof)) << "the march hall's skeleton";
     EXPECT_TRUE(shownPixelNear(61, 19, kGranaryUnit)) << "the skeleton of the granary's general";
 
-    // The login, then the game's data in the order the flow asks for it; other screens' requests may
-    // come between.
-    const std::vector<std::string> flow{"user/CheckVer",    "User/CreatUser",      "User/GetInfo",
-                                        "user/GetActivity", "user/getuserranknum", "user/getrank",
-                                        "User/GetExplore",  "User/GetBattle"};
+    // The login, then the game's data as the flow asks for it: each action after the one it follows (the
+    // three event requests and the explore data go out together); other screens' requests may come
+    // between.
+    const std::vector<std::pair<std::string, std::string>> follows{
+        {"User/CreatUser", "user/CheckVer"},  {"User/GetInfo", "User/CreatUser"},
+        {"user/GetActivity", "User/GetInfo"}, {"user/getuserranknum", "User/GetInfo"},
+        {"user/getrank", "User/GetInfo"},     {"User/GetExplore", "User/GetInfo"},
+        {"User/GetBattle", "User/GetExplore"}};
     const std::vector<std::string> sent = m_server->actions();
-    auto next = sent.begin();
-    for (const std::string& action : flow) {
-        next = std::find(next, sent.end(), action);
-        ASSERT_NE(next, sent.end()) << action << " missing or out of order";
-        ++next;
+    for (const auto& [action, after] : follows) {
+        const auto earlier = std::find(sent.begin(), sent.end(), after);
+        ASSERT_NE(earlier, sent.end()) << after << " missing";
+        EXPECT_NE(std::find(earlier + 1, sent.end(), action), sent.end())
+            << action << " missing or before " << after;
     }
     // The login asked for the friends' profiles, and the demo server answered: no error popup.
     EXPECT_NE(std::find(sent.begin(), sent.end(), "User/GetPlayerInfo"), sent.end());
@@ -749,6 +754,32 @@ TEST_F(GameWalkTest, AReturningPlayerSetsUpHisStrategiesAndChangesHisCounsellor)
     EXPECT_EQ(page->getExclusiveAvatar()->getItemId(), 600002) << "his own strategy";
     EXPECT_EQ(CStrategyConfig::getInstance()->getSlotKinds(), (CStrategyConfig::Slots{0, 2, 4, -1}));
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// The frames from the start tap to the page switch (the login's nine requests, each answered at the frame
+// after its arrival, side by side where the flow allows) and to the town (the switch's preload included)
+// are reported, not judged: the server and the loader work in real time beside the frames.
+TEST_F(GameWalkTest, TheFramesFromTheStartTapToTheTownAreReported) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-player"));
+    GxInputScript toStart;
+    confirmTheBoard(waitForTheBoard(toStart));
+    ASSERT_TRUE(play(toStart)) << toStart.failure();
+
+    const unsigned int tapped = GxDirector::sharedDirector()->getTotalFrames();
+    GxInputScript toSwitch;
+    toSwitch.tap({480, 62}).waitFor("the switch to the town",
+                                    [] { return WindowManager::getInstance()->isSwitching() || inTown(); });
+    ASSERT_TRUE(play(toSwitch)) << toSwitch.failure()
+                                << "; sent: " << ::testing::PrintToString(m_server->actions());
+    const unsigned int switched = GxDirector::sharedDirector()->getTotalFrames();
+    GxInputScript toTown;
+    toTown.waitFor("the town", inTown);
+    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    const unsigned int arrived = GxDirector::sharedDirector()->getTotalFrames();
+    RecordProperty("start_tap_to_switch_frames", static_cast<int>(switched - tapped));
+    RecordProperty("start_tap_to_town_frames", static_cast<int>(arrived - tapped));
+    std::printf("start tap to the page switch: %u frames; to the town: %u frames\n", switched - tapped,
+                arrived - tapped);
 }
 
 // The returning player logs in the same way, into a town without the tutorial, with the legions and the
