@@ -180,6 +180,7 @@ protected:
     }
 
     GxFakeHttpServer m_server;
+    const std::thread::id m_mainThread = std::this_thread::get_id();
     GxDirector* m_director = nullptr;
     std::string m_storage;
     Reports m_reports;
@@ -371,6 +372,77 @@ TEST_F(AssetsManagerThreadTest, AFailedCheckReportsAtOnceAndChangesNothing) {
     m_manager->setDelegate(&m_reports);
     EXPECT_FALSE(m_manager->checkUpdate());
     EXPECT_EQ(m_reports.events, std::vector<std::string>{kNetworkFailed});
+}
+
+// The check that does not block: the reply is read on the manager's thread and applied at a later step on
+// the main thread, with the reports the blocking check makes; an answer may start the update at once.
+TEST_F(AssetsManagerThreadTest, TheCheckInTheBackgroundAnswersAtALaterStepAsTheBlockingOneDoes) {
+    installed(3, 5);
+    struct Case {
+        GxFakeHttpReply reply;
+        bool found;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {{ok("4#5#10"), true, {}},
+                          {ok("3#5#0"), false, {kNoNewVersion}},
+                          {status(500, "4#5#10"), false, {kNetworkFailed}},
+                          {ok("<html>#sign in#</html>"), false, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.body);
+        m_server.reply(kCheckPath, c.reply);
+        serveMarkedPackage("/xml.zip", "xml");
+        AssetsManager& manager = makeManager();
+        std::vector<bool> answers;
+        manager.checkUpdate([&](bool found) {
+            answers.push_back(found);
+            EXPECT_EQ(std::this_thread::get_id(), m_mainThread);
+            if (found) {
+                manager.update();
+            }
+        });
+        EXPECT_TRUE(answers.empty()) << "never inside the call";
+        ASSERT_TRUE(stepUntil([&] { return !answers.empty(); }));
+        EXPECT_EQ(answers, std::vector<bool>{c.found});
+        EXPECT_EQ(m_reports.events, c.reports);
+        if (c.found) {
+            ASSERT_TRUE(stepUntilReports(1));
+            EXPECT_EQ(m_reports.events, std::vector<std::string>{"success"});
+        }
+        m_reports.events.clear();
+        m_manager.reset();
+        installed(3, 5);
+    }
+}
+
+TEST_F(AssetsManagerThreadTest, WithoutAVersionUrlTheCheckInTheBackgroundAnswersFalseLater) {
+    m_manager = std::make_unique<AssetsManager>(m_server.url("/"), "", m_storage);
+    m_manager->setDelegate(&m_reports);
+    std::vector<bool> answers;
+    m_manager->checkUpdate([&](bool found) { answers.push_back(found); });
+    EXPECT_TRUE(answers.empty());
+    step();
+    step();
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_TRUE(m_reports.events.empty());
+    EXPECT_EQ(m_server.requestCount(), 0u);
+}
+
+TEST_F(AssetsManagerThreadTest, DestroyingTheManagerCutsAStalledCheckShortAndDropsItsAnswer) {
+    GxFakeHttpReply stalled = ok("4#5#10");
+    stalled.delay = 30s;
+    m_server.reply(kCheckPath, stalled);
+    AssetsManager& manager = makeManager();
+    bool answered = false;
+    manager.checkUpdate([&](bool) { answered = true; });
+    ASSERT_TRUE(m_server.waitForPath(kCheckPath, kTimeout));
+    const auto start = std::chrono::steady_clock::now();
+    m_manager.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    for (int i = 0; i < 3; ++i) {
+        step();
+    }
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(m_reports.events.empty());
 }
 
 TEST_F(AssetsManagerThreadTest, UpdateCalledTwiceStartsOneRun) {
