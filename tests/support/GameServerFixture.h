@@ -61,10 +61,11 @@ protected:
                                      [this] { m_httpScheduler->update(1.0f / 30.0f); });
     }
 
-    // The requests of action in the order the game sent them (by the request id of their idempotency
-    // keys): sent side by side, they may reach the server in another order.
-    std::vector<FakeGameRequest> sentRequests(const std::string& action) const {
-        std::vector<FakeGameRequest> requests = m_server.requests(action);
+    // The requests of action (of every action when empty) in the order the game sent them (by the request
+    // id of their idempotency keys): sent side by side, they may reach the server in another order.
+    std::vector<FakeGameRequest> sentRequests(const std::string& action = {}) const {
+        std::vector<FakeGameRequest> requests =
+            action.empty() ? m_server.requests() : m_server.requests(action);
         const auto idOf = [](const FakeGameRequest& request) {
             const size_t dash = request.idempotencyKey.rfind('-');
             return dash == std::string::npos ? 0 : std::stoi(request.idempotencyKey.substr(dash + 1));

@@ -289,7 +289,7 @@ TEST_F(DB_UserLoginTest, AFinishedGroupSendsTheWholeList) {
     user()->addFinishedGuideStep(2);
     ASSERT_TRUE(waitForAnswers());
     std::vector<std::string> sent;
-    for (const FakeGameRequest& request : m_server.requests("user/UpdateTutorial")) {
+    for (const FakeGameRequest& request : sentRequests("user/UpdateTutorial")) {
         sent.push_back(request.params.at("text"));
     }
     EXPECT_EQ(sent, (std::vector<std::string>{"1,2,5", "1,2,5,2"})) << "repeats are kept";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -798,7 +799,9 @@ TEST_F(CWebTest, TwoRequestsOutstandingEachReachTheirOwnHandler) {
     web()->searchFriend("x");
     EXPECT_EQ(CLayerLoading::getInstance()->getPendingCount(), 2);
     ASSERT_TRUE(waitForAnswers());
-    EXPECT_EQ(m_log, (Log{"event 90: 1#1", "event 36: "}));
+    // Answered as they arrive, in either order.
+    std::sort(m_log.begin(), m_log.end());
+    EXPECT_EQ(m_log, (Log{"event 36: ", "event 90: 1#1"}));
 }
 
 TEST_F(CWebTest, ATutorialUpdateThatFailsIsSentAgainAfterGrowingPausesThenOffered) {

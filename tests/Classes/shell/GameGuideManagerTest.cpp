@@ -195,7 +195,7 @@ TEST_F(GameGuideManagerTest, EndIdsOneAndHundredAreMarkedSentAndStartTheFirstBat
 
     ASSERT_TRUE(m_server.waitForRequests(2, kWallTimeout));
     ASSERT_TRUE(waitForAnswers());
-    const std::vector<FakeGameRequest> requests = m_server.requests();
+    const std::vector<FakeGameRequest> requests = sentRequests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].params.at("text"), "1");
     EXPECT_EQ(requests[1].params.at("text"), "1,100") << "the whole list each time";

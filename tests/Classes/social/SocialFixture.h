@@ -28,12 +28,12 @@ protected:
         DB_User::getInstance()->setServerOffset(static_cast<int64_t>(m_clock.seconds()) - seconds);
     }
 
-    // The "id" of every "User/GetPlayerInfo" the server has had, oldest first, once every request in
-    // flight is answered.
+    // The "id" of every "User/GetPlayerInfo" the server has had, in the order the game sent them, once
+    // every request in flight is answered.
     std::vector<std::string> sentIds() {
         EXPECT_TRUE(waitForAnswers());
         std::vector<std::string> ids;
-        for (const FakeGameRequest& request : m_server.requests("User/GetPlayerInfo")) {
+        for (const FakeGameRequest& request : sentRequests("User/GetPlayerInfo")) {
             ids.push_back(request.params.at("id"));
         }
         return ids;
