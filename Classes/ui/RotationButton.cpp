@@ -15,7 +15,10 @@ bool RotationButton::init() {
     if (!GxNode::init()) {
         return false;
     }
-    addChild(gx::GxLabelTTF::create(kCaption, CommonUtils::kDialogFont, 24.0f));
+    // The wheel stands in the window's corner: its caption ends at the wheel's middle, inside the window.
+    gx::GxLabelTTF* caption = gx::GxLabelTTF::create(kCaption, CommonUtils::kDialogFont, 24.0f);
+    caption->setAnchorPoint(gx::GxPoint(1.0f, 0.5f));
+    addChild(caption);
     CommonUtils::ButtonNode* button = CommonUtils::ButtonNode::create(gx::GxSize(kTouchSide, kTouchSide));
     button->setTouchPriority(kTouchPriority);
     button->setSwallowTouches(true);

@@ -191,7 +191,8 @@ TEST_F(MainPageTest, TheWheelsCaptionStaysInsideTheWindow) {
     RotationButton* wheel = findUnder<RotationButton>(m_page);
     ASSERT_NE(wheel, nullptr);
     EXPECT_FLOAT_EQ(wheel->getPositionX(), DESIGN_SIZE.width - 17.0f) << "the wheel keeps its place";
-    GxLabelTTF* caption = wheel->getCaption();
+    GxLabelTTF* caption = findUnder<GxLabelTTF>(wheel);
+    ASSERT_NE(caption, nullptr);
     const GxRect box = GxRectApplyAffineTransform(
         GxRect(0.0f, 0.0f, caption->getContentSize().width, caption->getContentSize().height),
         caption->nodeToWorldTransform());
