@@ -50,10 +50,10 @@ void WindowManager::destroyInstance() {
 }
 
 WindowManager::WindowManager()
-    : m_loadingScene(retained(LoadingScene::create())),
+    : m_self(std::make_shared<WindowManager*>(this)),
+      m_loadingScene(retained(LoadingScene::create())),
       m_mainScene(retained(GameMainScene::create())),
-      m_battleScene(retained(BattleScene::create())),
-      m_self(std::make_shared<WindowManager*>(this)) {}
+      m_battleScene(retained(BattleScene::create())) {}
 
 WindowManager::~WindowManager() {
     *m_self = nullptr;
