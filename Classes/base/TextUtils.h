@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,6 +29,24 @@ void forEachField(std::string_view text, std::string_view separator, Visit&& vis
         start = at + separator.size();
     }
     visit(text.substr(start));
+}
+// The first N fields of the text, without copying any, for records of a fixed layout: false, fields
+// untouched, when the text has fewer; the fields after the Nth are not read.
+template <size_t N>
+bool takeFields(std::string_view text, std::string_view separator, std::array<std::string_view, N>& fields) {
+    std::array<std::string_view, N> taken;
+    size_t count = 0;
+    forEachField(text, separator, [&taken, &count](std::string_view field) {
+        if (count < N) {
+            taken[count] = field;
+        }
+        ++count;
+    });
+    if (count < N) {
+        return false;
+    }
+    fields = taken;
+    return true;
 }
 // How many fields splitString gives: one more than the separators, at least one.
 size_t countFields(std::string_view text, std::string_view separator);

@@ -104,8 +104,9 @@ public:
     void updateFriend();
     // "User/SearchFriend" with "str": kWebEventPlayersFound or, refused, kWebEventNoPlayerFound (payload).
     void searchFriend(std::string str);
-    // "User/GetMail" with "time": kWebEventMailList or, refused, kWebEventNothingNew (payload).
-    void GetMail(std::string time);
+    // "User/GetMail" with "time": kWebEventMailList or, refused, kWebEventNothingNew (payload). answered,
+    // when given, runs last for every answer, as GetPlayerInfo's.
+    void GetMail(std::string time, WebOutcome::Step answered = nullptr);
     // "User/get_mail_item" with "id": kWebEventRewardMailClaimed; refused, kWebEventNothingNew then
     // kWebEventRewardMailRefused (payload).
     void GetSystemRewardMail(int id);

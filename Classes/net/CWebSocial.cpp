@@ -12,16 +12,10 @@ void CWeb::SendMail(std::string text, std::string name, int to) {
 }
 
 void CWeb::GetPlayerInfo(const NewWeb::Params& params, WebOutcome::Step answered) {
-    WebOutcome::Step found = WebOutcome::event(kWebEventPlayerProfiles, WebOutcome::kBody);
-    WebOutcome::Step none = WebOutcome::event(kWebEventNoPlayerProfiles, WebOutcome::kBody);
-    WebOutcome::Step failed = WebOutcome::errorPopup();
-    if (answered) {
-        found = WebOutcome::steps({std::move(found), answered});
-        none = WebOutcome::steps({std::move(none), answered});
-        failed = WebOutcome::steps({answered, std::move(failed)});
-    }
     send("User/GetPlayerInfo", params,
-         WebOutcome::handler(std::move(found), std::move(none), std::move(failed)));
+         WebOutcome::handlerThen(WebOutcome::event(kWebEventPlayerProfiles, WebOutcome::kBody),
+                                 WebOutcome::event(kWebEventNoPlayerProfiles, WebOutcome::kBody),
+                                 std::move(answered)));
 }
 
 void CWeb::RefashFirend() {
@@ -56,10 +50,11 @@ void CWeb::searchFriend(std::string str) {
                              WebOutcome::event(kWebEventNoPlayerFound, WebOutcome::kPayload)));
 }
 
-void CWeb::GetMail(std::string time) {
+void CWeb::GetMail(std::string time, WebOutcome::Step answered) {
     send("User/GetMail", {{"time", time}},
-         WebOutcome::handler(WebOutcome::event(kWebEventMailList, WebOutcome::kPayload),
-                             WebOutcome::event(kWebEventNothingNew, WebOutcome::kPayload)));
+         WebOutcome::handlerThen(WebOutcome::event(kWebEventMailList, WebOutcome::kPayload),
+                                 WebOutcome::event(kWebEventNothingNew, WebOutcome::kPayload),
+                                 std::move(answered)));
 }
 
 void CWeb::GetSystemRewardMail(int id) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,40 @@ constexpr int kNewPlayer = 10001;
 const std::map<int, std::vector<int>> kFirstFriends = {{10001, {10002, 10003}}, {10002, {10001, 10003}}};
 const std::vector<int> kRecommended = {10004, 10005, 10006, 10007, 10008, 10009};
 
-// Invitation mails by id, with their senders.
-const std::map<int, int> kInvitations = {{4, 10010}};
+struct DemoMail {
+    int id;
+    const char* title;
+    const char* body;
+    int senderId;
+    int type;
+    // Sent this long before the world began.
+    int secondsBefore;
+    const char* attachments;
+    // What claiming it credits, once per account: records "5#type#amount#value" joined by "|".
+    const char* rewards;
+};
+
+constexpr int kInvitationType = 1;
+
+// Every account's mailbox: a notice, a reward mail of copper and an item, a letter from the friend both
+// demo players have, and an invitation.
+const DemoMail kMails[] = {
+    {1, "系统公告", "欢迎来到三国乱世！每日签到可领取奖励，军团等级越高，可结交的好友越多。", 0, 0, 2 * kDay,
+     "", ""},
+    {2, "新手奖励", "主公初临乱世，特赠铜钱与粮草，望早日一统天下。", 0, 3, kDay, "10,5000$5001,3",
+     "5#10#5000#0|5#5001#3#0"},
+    {3, "来信", "主公，明日共赴虎牢关，不见不散。", 10003, 0, 5 * kHour, "", ""},
+    {4, "好友邀请", "久闻主公大名，愿结为好友。", 10010, kInvitationType, 2 * kHour, "", ""},
+};
+
+const DemoMail* findMail(int id) {
+    for (const DemoMail& mail : kMails) {
+        if (mail.id == id) {
+            return &mail;
+        }
+    }
+    return nullptr;
+}
 
 FakeGameReply refused() {
     return FakeGameReply::status('0', "0");
@@ -74,17 +107,17 @@ public:
     }
 
     FakeGameReply addFriend(const FakeGameRequest& request) {
-        auto invitation = kInvitations.find(number(request, "id"));
-        if (invitation == kInvitations.end()) {
+        const DemoMail* invitation = findMail(number(request, "id"));
+        if (!invitation || invitation->type != kInvitationType) {
             return refused();
         }
         std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<int>& friends = friendsOf(request);
-        if (contains(friends, invitation->second)) {
+        if (contains(friends, invitation->senderId)) {
             return FakeGameReply::status('0', "1");
         }
-        friends.push_back(invitation->second);
-        return FakeGameReply::success(intToString(invitation->second));
+        friends.push_back(invitation->senderId);
+        return FakeGameReply::success(intToString(invitation->senderId));
     }
 
     FakeGameReply deleteFriend(const FakeGameRequest& request) {
@@ -134,6 +167,33 @@ public:
         return FakeGameReply::success(joinInts(offered));
     }
 
+    // The mails sent after "time", joined by "%"; "0#0" when there are none.
+    FakeGameReply mails(const FakeGameRequest& request) const {
+        const long long since = number(request, "time");
+        std::string listed;
+        for (const DemoMail& mail : kMails) {
+            const long long sentAt = m_start - mail.secondsBefore;
+            if (sentAt > since) {
+                listed += (listed.empty() ? "" : "%") + intToString(mail.id) + "#" + mail.title + "#" +
+                          mail.body + "#" + intToString(mail.senderId) + "#" + intToString(mail.type) + "#" +
+                          std::to_string(sentAt) + "#" + mail.attachments;
+            }
+        }
+        return listed.empty() ? refused() : FakeGameReply::success(listed);
+    }
+
+    FakeGameReply claimReward(const FakeGameRequest& request) {
+        const DemoMail* mail = findMail(number(request, "id"));
+        if (!mail || std::string(mail->rewards).empty()) {
+            return refused();
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_claimed[accountOf(request)].insert(mail->id).second) {
+            return refused();
+        }
+        return FakeGameReply::success("0#" + intToString(mail->id) + "|" + mail->rewards);
+    }
+
 private:
     static const DemoPlayer* find(int id) {
         for (const DemoPlayer& player : kPlayers) {
@@ -181,8 +241,12 @@ private:
         return kept->second;
     }
 
+    // The server's clock when the world began: the mails were sent before it.
+    const long long m_start = static_cast<long long>(std::time(nullptr));
     std::mutex m_mutex;
     std::map<int, std::vector<int>> m_friends;
+    // The reward mails claimed, by account.
+    std::map<int, std::set<int>> m_claimed;
 };
 
 }  // namespace
@@ -201,6 +265,10 @@ void SocialPeer::install(FakeGameServer& server) {
                  [world](const FakeGameRequest& request) { return world->sendInvitation(request); });
     server.route("User/SearchFriend",
                  [world](const FakeGameRequest& request) { return world->search(request); });
+    server.route("User/GetMail", [world](const FakeGameRequest& request) { return world->mails(request); });
+    server.route("User/get_mail_item",
+                 [world](const FakeGameRequest& request) { return world->claimReward(request); });
+    server.route("User/SendMail", [](const FakeGameRequest&) { return FakeGameReply::success("1"); });
     server.route("User/RefashFirend",
                  [world](const FakeGameRequest& request) { return world->strangers(request); });
 }

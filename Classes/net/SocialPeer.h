@@ -6,8 +6,10 @@ class FakeGameServer;
 // depend on the request and on the asking account (its "userid"). The two demo accounts are players of it:
 // the new player 10001 "主公", whose friends are the returning player 10002 "老将" and 10003, and the
 // returning player, whose friends are 10001 and 10003 (as their login data names them); any other account
-// is taken for the new player. Six players are recommended to both (10004 to 10009), and 10010 has
-// invited each of them by mail (mail 4). The players' avatars are the sample pack's generals.
+// is taken for the new player. Six players are recommended to both (10004 to 10009). The players' avatars
+// are the sample pack's generals. Each account's mailbox holds a notice (mail 1), a reward mail of 5,000
+// copper and three of item 5001 (mail 2), a letter from 10003 (mail 3) and a friend invitation from 10010
+// (mail 4), all sent before the world began.
 //
 // Actions answered:
 // - "User/GetPlayerInfo" ("id", ids joined by ","): "1#" and the profiles of the known ids, in the order
@@ -20,6 +22,11 @@ class FakeGameServer;
 // - "User/SearchFriend" ("str"): the ids of the other players whose names contain the text, joined by
 //   "," (maybe none); "0#0" for an empty text.
 // - "User/RefashFirend": the recommended players who are no friends of the account, joined by ",".
+// - "User/GetMail" ("time", server seconds): the mails sent after it, joined by "%" (seven "#" fields
+//   each); "0#0" when there are none.
+// - "User/get_mail_item" ("id"): the reward mail's claim, "1#0#" and the id, then its reward records
+//   ("5#type#amount#value"), each joined by "|"; once per account, then "0#0", as for any other mail.
+// - "User/SendMail": accepted, "1#1".
 //
 // The routes run on the server's threads; the world has a lock of its own.
 class SocialPeer {

@@ -22,6 +22,14 @@ NewWeb::Callback WebOutcome::handler(Step success, Step refused, Step otherwise)
     };
 }
 
+NewWeb::Callback WebOutcome::handlerThen(Step success, Step refused, Step answered) {
+    if (!answered) {
+        return handler(std::move(success), std::move(refused));
+    }
+    return handler(steps({std::move(success), answered}), steps({std::move(refused), answered}),
+                   steps({answered, errorPopup()}));
+}
+
 NewWeb::Callback WebOutcome::successOr(Step success, Step failed) {
     Step otherwise = failed;
     return handler(std::move(success), std::move(failed), std::move(otherwise));

@@ -21,6 +21,9 @@ public:
 
     // Status 0 runs success, status 9 (the server refused) refused, every other status otherwise.
     static NewWeb::Callback handler(Step success, Step refused = errorPopup(), Step otherwise = errorPopup());
+    // handler with the error popup for the other statuses, and answered, when given, run last for every
+    // answer: after success or refused, and before the popup (which may never be retried).
+    static NewWeb::Callback handlerThen(Step success, Step refused, Step answered);
     // Status 0 runs success, every other status failed.
     static NewWeb::Callback successOr(Step success, Step failed);
 

@@ -1,7 +1,6 @@
 #include "Classes/social/OtherPlayerInfo.h"
 
 #include <array>
-#include <cstddef>
 
 #include "Classes/base/TextUtils.h"
 #include "Classes/data/DB_User.h"
@@ -21,14 +20,7 @@ OtherPlayerInfo::OtherPlayerInfo(std::string_view record) {
 
 bool OtherPlayerInfo::parse(std::string_view record) {
     std::array<std::string_view, kFields> field;
-    size_t count = 0;
-    forEachField(record, "%", [&field, &count](std::string_view value) {
-        if (count < field.size()) {
-            field[count] = value;
-        }
-        ++count;
-    });
-    if (count < field.size()) {
+    if (!takeFields(record, "%", field)) {
         return false;
     }
     m_id = stringToInt(field[0]);

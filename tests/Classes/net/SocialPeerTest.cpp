@@ -18,9 +18,11 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-constexpr int kEvents[] = {kWebEventFriendInvited,    kWebEventFriendRemoved,  kWebEventPlayersFound,
-                           kWebEventNoPlayerFound,    kWebEventFriendAccepted, kWebEventFriendAcceptFailed,
-                           kWebEventNoPlayerProfiles, kWebEventStrangers,      kWebEventFriendList};
+constexpr int kEvents[] = {kWebEventNothingNew,         kWebEventFriendInvited,    kWebEventFriendRemoved,
+                           kWebEventPlayersFound,       kWebEventNoPlayerFound,    kWebEventFriendAccepted,
+                           kWebEventFriendAcceptFailed, kWebEventMailSent,         kWebEventNoPlayerProfiles,
+                           kWebEventStrangers,          kWebEventFriendList,       kWebEventMailList,
+                           kWebEventRewardMailClaimed,  kWebEventRewardMailRefused};
 constexpr const char* kNoNotifications[] = {"none"};
 
 CWeb* web() {
@@ -124,6 +126,38 @@ TEST_F(SocialPeerTest, SearchesMatchAPartOfTheName) {
     EXPECT_EQ(answer(), Log{"event 35: "});
     web()->searchFriend("");
     EXPECT_EQ(answer(), Log{"event 36: 0"});
+}
+
+TEST_F(SocialPeerTest, MailsSentAfterTheTimeAskedAndEachRewardOncePerAccount) {
+    web()->GetMail("0");
+    const Log listed = answer();
+    ASSERT_EQ(listed.size(), 1u);
+    const std::vector<std::string> mails =
+        splitString(listed[0].substr(std::string("event 75: ").size()), "%");
+    ASSERT_EQ(mails.size(), 4u);
+    std::vector<std::string> heads;
+    for (const std::string& text : mails) {
+        const std::vector<std::string> field = splitString(text, "#");
+        ASSERT_EQ(field.size(), 7u) << text;
+        heads.push_back(field[0] + "," + field[3] + "," + field[4] + "," + field[6]);
+    }
+    EXPECT_EQ(heads, (std::vector<std::string>{"1,0,0,", "2,0,3,10,5000$5001,3", "3,10003,0,", "4,10010,1,"}))
+        << "id, sender, type, attachments";
+    web()->GetMail(std::to_string(static_cast<long long>(std::time(nullptr)) + 10));
+    EXPECT_EQ(answer(), Log{"event 0: 0"}) << "nothing newer";
+
+    web()->GetSystemRewardMail(2);
+    EXPECT_EQ(answer(), Log{"event 77: 0#2|5#10#5000#0|5#5001#3#0"});
+    web()->GetSystemRewardMail(2);
+    EXPECT_EQ(answer(), (Log{"event 0: 0", "event 78: 0"})) << "claimed before";
+    web()->GetSystemRewardMail(3);
+    EXPECT_EQ(answer(), (Log{"event 0: 0", "event 78: 0"})) << "no reward";
+    ASSERT_TRUE(GxCredentialStore::setStrings({{"userID", "10002"}, {"userPassWord", "tavrel-veteran"}}));
+    web()->GetSystemRewardMail(2);
+    EXPECT_EQ(answer(), Log{"event 77: 0#2|5#10#5000#0|5#5001#3#0"}) << "the other account's";
+
+    web()->SendMail("明日再战", "江东小霸王", 10003);
+    EXPECT_EQ(answer(), Log{"event 41: 1#1"});
 }
 
 TEST_F(SocialPeerTest, StrangersAreTheRecommendedPlayers) {

@@ -13,6 +13,8 @@
 #include "Classes/data/DB_User.h"
 #include "Classes/data/DailyBattlefieldTable.h"
 #include "Classes/data/SystemOpenTable.h"
+#include "Classes/net/FakeGameServer.h"
+#include "Classes/net/SocialPeer.h"
 #include "Classes/quests/CLayerEventMainPageAndSelector.h"
 #include "Classes/quests/CLayerQuest.h"
 #include "Classes/quests/QuestManager.h"
@@ -25,6 +27,7 @@
 #include "Classes/social/CLayerSearchPlayerAlert.h"
 #include "Classes/social/CMailboxs.h"
 #include "Classes/ui/CLayerAccountInfo.h"
+#include "Classes/ui/CLayerLoading.h"
 #include "Classes/ui/GameTips.h"
 #include "Classes/ui/RotationButton.h"
 #include "engine/GxDirector.h"
@@ -36,6 +39,7 @@
 #include "engine/services/GxNotificationCenter.h"
 #include "engine/sprites/GxSprite.h"
 #include "engine/textures/GxTextureCache.h"
+#include "extensions/network/GxHttpClient.h"
 #include "extensions/scrollview/GxScrollView.h"
 #include "extensions/spine/SkeletonRenderer.h"
 #include "extensions/spine/spRegionAttachment.h"
@@ -43,6 +47,7 @@
 #include "extensions/spine/spSlot.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GxFingers.h"
+#include "tests/support/GxPollUntil.h"
 
 namespace gx::test {
 namespace {
@@ -58,6 +63,9 @@ protected:
         GxFileUtils::sharedFileUtils()->setSearchPaths({tables(), "Data/", "Animation/", "Uncompressed/"});
         // A player past the tutorial: a new player's first chapter would lay its overlay over the town.
         GameGuideManager::setEnabled(false);
+        // The mailbox the town polls asks the demo world.
+        SocialPeer::install(m_server);
+        ASSERT_TRUE(setServerAddress(m_server.address()));
         director()->runWithScene(GameScene::getInstance());
         refresh(2);
         ResourceManager::getInstance()->setSynchronous(true);
@@ -66,6 +74,12 @@ protected:
         switchTo(GAME_SCENE_MAIN);
         m_page = townOnTop();
         ASSERT_NE(m_page, nullptr);
+    }
+
+    void TearDown() override {
+        // The client of the mailbox's requests delivers on this test's scheduler.
+        extension::GxHttpClient::destroyInstance();
+        GameFixture::TearDown();
     }
 
     static WindowManager* windows() { return WindowManager::getInstance(); }
@@ -108,6 +122,14 @@ protected:
         ASSERT_EQ(DB_User::getInstance()->getWeekday(), 7);
     }
 
+    // The mail requests that reached the server once every answer has come back (a millisecond of
+    // scheduler time a step, far from the requests' time-out).
+    size_t mailRequests() {
+        EXPECT_TRUE(gxPollUntil([] { return CLayerLoading::getInstance()->getPendingCount() == 0; },
+                                [this] { director()->getScheduler()->update(0.001f); }));
+        return m_server.requests("User/GetMail").size();
+    }
+
     // Steps the scheduler by whole seconds in half-second steps, without drawing.
     void advance(float seconds) {
         for (float done = 0; done < seconds; done += 0.5f) {
@@ -127,6 +149,7 @@ protected:
 
     MainPage* m_page = nullptr;
     GxFingers m_fingers;
+    FakeGameServer m_server;
 };
 
 // The buttons' centres, at street offset 0.
@@ -441,11 +464,16 @@ TEST_F(MainPageTest, ABubbleDrawWithNoneInViewShowsNothingAndTriesAgain) {
 
 TEST_F(MainPageTest, MailIsAskedForEveryTenSecondsOnStage) {
     advance(9.5f);
-    EXPECT_EQ(CMailboxs::getInstance()->getRefreshRequests(), 0);
+    EXPECT_EQ(mailRequests(), 0u);
     advance(1.0f);
-    EXPECT_EQ(CMailboxs::getInstance()->getRefreshRequests(), 1);
-    advance(10.0f);
-    EXPECT_EQ(CMailboxs::getInstance()->getRefreshRequests(), 2);
+    EXPECT_EQ(mailRequests(), 1u) << "the first poll makes the mailbox, which asks at once";
+    EXPECT_TRUE(CMailboxs::getInstance()->hasNewMail());
+    // 30 s of the server's clock later the next poll finds the mailbox due.
+    m_clock.advance(30.0);
+    advance(9.0f);
+    EXPECT_EQ(mailRequests(), 1u);
+    advance(1.0f);
+    EXPECT_EQ(mailRequests(), 2u);
 }
 
 TEST_F(MainPageTest, ToBattleAndBackBuildsANewTownAtTheLeftEnd) {
@@ -455,9 +483,11 @@ TEST_F(MainPageTest, ToBattleAndBackBuildsANewTownAtTheLeftEnd) {
 
     switchTo(GAME_SCENE_BATTLE);
     EXPECT_FALSE(GameTips::getInstance()->hasListener(m_page));
-    const int requests = CMailboxs::getInstance()->getRefreshRequests();
+    CMailboxs::getInstance();
+    const size_t requests = mailRequests();
+    m_clock.advance(60.0);
     advance(20.0f);
-    EXPECT_EQ(CMailboxs::getInstance()->getRefreshRequests(), requests) << "no poll off stage";
+    EXPECT_EQ(mailRequests(), requests) << "no poll off stage";
     // Nobody is left to hear it (a page left behind would be reached after it died).
     notices->postNotification("MainPageContentOffset", GxInteger::create(-500));
     QuestManager::getInstance()->setQuestFree(2, true);

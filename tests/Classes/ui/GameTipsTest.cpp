@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "Classes/data/BagManager.h"
+#include "Classes/base/GameListener.h"
 #include "Classes/data/DB_User.h"
+#include "Classes/net/WebEvent.h"
 #include "Classes/quests/EveryDay.h"
 #include "Classes/quests/GameEventsManager.h"
 #include "Classes/quests/QuestManager.h"
@@ -141,8 +143,8 @@ TEST_F(GameTipsTest, TheGeneralAndMailNoticesAlwaysTellAndTheSignInNoticesOnlyOn
     post("GeneralPartRemindNotice");
     post("MailboxRemindNotice");
     EXPECT_EQ(m_calls, 2) << "without a change";
-    CMailboxs::getInstance()->setHasNewMail(true);
-    post("MailboxRemindNotice");
+    // A new mail: the mailbox's merge posts the notice itself.
+    GameListener::postEvent(kWebEventMailList, "1#标题#正文#0#0#1#");
     EXPECT_TRUE(tips()->getTipState(GameTips::kMail));
     ownFragmentsToSummon();
     post("GeneralPartRemindNotice");
