@@ -44,6 +44,7 @@
 #include "Classes/shell/MainPage.h"
 #include "Classes/shell/UpdateLayer.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/social/CMailboxs.h"
 #include "Classes/social/COtherPlayer.h"
 #include "Classes/social/LegionGeneralCell.h"
 #include "Classes/social/OtherPlayerInfo.h"
@@ -573,6 +574,16 @@ TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
     // The login asked for the friends' profiles, and the demo server answered: no error popup.
     EXPECT_NE(std::find(sent.begin(), sent.end(), "User/GetPlayerInfo"), sent.end());
     EXPECT_NE(COtherPlayer::getInstance()->findPlayer(10002), nullptr);
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+
+    // Ten seconds in town: its first poll makes the mailbox, which fetches the demo's mail.
+    GxInputScript aWhileInTown;
+    aWhileInTown.wait(11 * 60).waitFor("the mail", [this] {
+        return !m_server->requests("User/GetMail").empty() &&
+               CLayerLoading::getInstance()->getPendingCount() == 0;
+    });
+    ASSERT_TRUE(play(aWhileInTown)) << aWhileInTown.failure();
+    EXPECT_TRUE(CMailboxs::getInstance()->hasNewMail()) << "the demo's unread mail";
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
