@@ -2,7 +2,8 @@
 // is answered: one event 75 of 1,000 mails (letters from ten players, notices and reward mails with
 // attachments) taken into a new mailbox, with half of their ids in the read list stored on the device,
 // which the merge reads and writes once. The counter per_mail is the time of one mail; the goal is under
-// 20 us. The mailbox's own requests go to a local server that answers nothing of note.
+// 20 us. Real time is measured: the one write of the list, which waits for the disk, is most of it. The
+// mailbox's own requests go to a local server that answers nothing of note.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -97,7 +98,7 @@ void BM_FirstMergeOfAThousandMails(benchmark::State& state) {
     state.counters["per_mail"] = benchmark::Counter(
         kMails, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FirstMergeOfAThousandMails)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstMergeOfAThousandMails)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
