@@ -54,6 +54,7 @@
 #include "Classes/ui/CLayerFilterToopType.h"
 #include "Classes/ui/CLayerLoading.h"
 #include "Classes/ui/CLayerRetry.h"
+#include "Classes/ui/GameTips.h"
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
 #include "app/AppSettings.h"
@@ -584,6 +585,7 @@ TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
     });
     ASSERT_TRUE(play(aWhileInTown)) << aWhileInTown.failure();
     EXPECT_TRUE(CMailboxs::getInstance()->hasNewMail()) << "the demo's unread mail";
+    EXPECT_TRUE(GameTips::getInstance()->getTipState(GameTips::kMail)) << "the wheel's mailbox dot";
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
@@ -851,7 +853,15 @@ TEST_F(GameWalkTest, AReturningPlayerWithABattleRunningLogsInToTheBattle) {
     ASSERT_TRUE(play(toBattle)) << toBattle.failure()
                                 << "; sent: " << ::testing::PrintToString(m_server->actions());
 
-    EXPECT_EQ(m_server->actions().back(), "User/GetBattle");
+    // The reminders' mailbox asks for the mail and its senders beside the login's own requests.
+    std::vector<std::string> sent = m_server->actions();
+    sent.erase(std::remove_if(sent.begin(), sent.end(),
+                              [](const std::string& action) {
+                                  return action == "User/GetMail" || action == "User/GetPlayerInfo";
+                              }),
+               sent.end());
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), "User/GetBattle");
     const std::vector<std::string>& calls = StandInCalls::get();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "NewBattleLayer::battleUIFadeIn()"), 1)
         << "entered once";

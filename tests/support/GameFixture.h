@@ -25,6 +25,7 @@
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "engine/platform/linux/GxWritableFolder.h"
 #include "engine/sprites/GxSprite.h"
+#include "extensions/network/GxHttpClient.h"
 #include "tests/support/GxDirectorFixture.h"
 #include "tests/support/GxPollUntil.h"
 #include "tests/support/GxTempDir.h"
@@ -53,6 +54,9 @@ protected:
 
     void TearDown() override {
         releaseGameObjects();
+        // A client made on this test's scheduler (the mailbox asks as soon as the reminders start) would
+        // deliver there for the tests after it.
+        extension::GxHttpClient::destroyInstance();
         destroyAllConfigSingletons();
         while (CommonUtils::getTouchLockCount() > 0) {
             CommonUtils::unlockTouches();

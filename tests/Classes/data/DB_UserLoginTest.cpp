@@ -133,8 +133,9 @@ TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrd
     EXPECT_EQ(StandInCalls::get(), chain);
     EXPECT_GT(GameTips::getInstance()->getEventLoopTimerId(), 0) << "the reminders started after it";
     EXPECT_TRUE(popups().empty());
-    EXPECT_EQ(m_server.lastRequest("User/GetPlayerInfo").params["id"], "10002,10003")
-        << "the friends' profiles";
+    ASSERT_FALSE(m_server.requests("User/GetPlayerInfo").empty());
+    EXPECT_EQ(m_server.requests("User/GetPlayerInfo")[0].params.at("id"), "10002,10003")
+        << "the friends' profiles, before the mail's senders";
     EXPECT_NE(COtherPlayer::getInstance()->findPlayer(10003), nullptr);
 }
 

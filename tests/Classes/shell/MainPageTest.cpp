@@ -39,7 +39,6 @@
 #include "engine/services/GxNotificationCenter.h"
 #include "engine/sprites/GxSprite.h"
 #include "engine/textures/GxTextureCache.h"
-#include "extensions/network/GxHttpClient.h"
 #include "extensions/scrollview/GxScrollView.h"
 #include "extensions/spine/SkeletonRenderer.h"
 #include "extensions/spine/spRegionAttachment.h"
@@ -74,12 +73,6 @@ protected:
         switchTo(GAME_SCENE_MAIN);
         m_page = townOnTop();
         ASSERT_NE(m_page, nullptr);
-    }
-
-    void TearDown() override {
-        // The client of the mailbox's requests delivers on this test's scheduler.
-        extension::GxHttpClient::destroyInstance();
-        GameFixture::TearDown();
     }
 
     static WindowManager* windows() { return WindowManager::getInstance(); }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/data/BagManager.h"
 #include "Classes/base/GameListener.h"
+#include "Classes/data/BagManager.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/quests/EveryDay.h"
