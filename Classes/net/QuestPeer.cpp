@@ -28,14 +28,19 @@ QuestPeer::QuestPeer(std::string dataFolder, LoginSource login)
     : m_dataFolder(std::move(dataFolder)), m_login(std::move(login)) {}
 
 void QuestPeer::install(FakeGameServer& server, const std::shared_ptr<QuestPeer>& peer) {
-    server.route("user/GoldToCash", [peer](const FakeGameRequest& request) { return peer->answer(request); });
+    for (const char* action : {kMintAction, kMainTaskAction, kDailyTaskAction}) {
+        server.route(action, [peer](const FakeGameRequest& request) { return peer->answer(request); });
+    }
 }
 
 FakeGameReply QuestPeer::answer(const FakeGameRequest& request) {
     std::lock_guard<std::mutex> lock(m_mutex);
     loadTables();
-    if (request.action == "user/GoldToCash") {
+    if (request.action == kMintAction) {
         return mint(accountOf(request), request);
+    }
+    if (request.action == kMainTaskAction || request.action == kDailyTaskAction) {
+        return handIn(request);
     }
     return FakeGameReply::httpError(404);
 }
@@ -48,6 +53,11 @@ void QuestPeer::loadTables() {
     TableRow::forEachInFile(m_dataFolder + "t_vipinfo.xml", [this](const TableRow& row) {
         m_mintLimits[row.getInt("viplv")] = row.getInt("BuyCash");
     });
+    TableRow::forEachInFile(m_dataFolder + "t_questlist.xml", [this](const TableRow& row) {
+        m_nextOfMain.try_emplace(row.getInt("quest_id"), row.getInt("next"));
+    });
+    TableRow::forEachInFile(m_dataFolder + "t_dayquest.xml",
+                            [this](const TableRow& row) { m_daily.insert(row.getInt("quest_id")); });
 }
 
 QuestPeer::Account QuestPeer::readAccount(const std::string& userId) const {
@@ -106,4 +116,19 @@ FakeGameReply QuestPeer::mint(Account& account, const FakeGameRequest& request) 
     }
     return FakeGameReply::success(intToString(account.copper) + "#" + intToString(account.gems) + "#" +
                                   intToString(account.mints) + "#" + records);
+}
+
+FakeGameReply QuestPeer::handIn(const FakeGameRequest& request) {
+    const auto param = [&request](const char* key) {
+        const auto found = request.params.find(key);
+        return found == request.params.end() ? std::string() : found->second;
+    };
+    const int id = stringToInt(param("id"));
+    const bool main = request.action == kMainTaskAction;
+    const auto next = m_nextOfMain.find(id);
+    const bool known = main ? next != m_nextOfMain.end() : m_daily.count(id) != 0;
+    if (!known || !m_handedIn.emplace(param("userid"), id).second) {
+        return FakeGameReply::status('0', "0");
+    }
+    return FakeGameReply::success(intToString(main ? next->second : 0));
 }

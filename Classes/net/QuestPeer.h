@@ -3,7 +3,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/PeerLogin.h"
@@ -17,13 +19,21 @@
 // and a "copper,gems,multiplier" record per mint joined by "%"; refusals answer "2" (no mints left) or "1"
 // (too few gems), and "0" for a count that is no number from 1 to 10.
 //
-// It reads the table at the first request, on the server's thread; every request is answered under its
+// The task hand-ins, of main tasks ("user/questcompleted") and of daily tasks ("user/dayquestcompleted"),
+// with "id" the quest id: a task of the sample tables is accepted once per account for the run, a main task
+// answering "1#" and the next task of its chain ("1#0" at the chain's end), a daily task "1#0". Any other
+// hand-in is refused, "0#0"; the client checks the progress, the peer does not.
+//
+// It reads the tables at the first request, on the server's thread; every request is answered under its
 // own lock.
 class QuestPeer {
 public:
     using LoginSource = PeerLogin::Source;
+    static constexpr const char* kMintAction = "user/GoldToCash";
+    static constexpr const char* kMainTaskAction = "user/questcompleted";
+    static constexpr const char* kDailyTaskAction = "user/dayquestcompleted";
 
-    // dataFolder: where "t_vipinfo.xml" lies, with its trailing "/".
+    // dataFolder: where "t_vipinfo.xml", "t_questlist.xml" and "t_dayquest.xml" lie, with its trailing "/".
     QuestPeer(std::string dataFolder, LoginSource login);
 
     // Routes the peer's actions of the server to the peer, which the routes keep.
@@ -44,6 +54,7 @@ private:
     Account readAccount(const std::string& userId) const;
     Account& accountOf(const FakeGameRequest& request);
     FakeGameReply mint(Account& account, const FakeGameRequest& request) const;
+    FakeGameReply handIn(const FakeGameRequest& request);
 
     std::mutex m_mutex;
     const std::string m_dataFolder;
@@ -52,4 +63,9 @@ private:
     // Mints a day by VIP level.
     std::map<int, int> m_mintLimits;
     std::map<std::string, Account> m_accounts;
+    // Main tasks by id, with the next of the chain; the daily tasks' ids.
+    std::map<int, int> m_nextOfMain;
+    std::set<int> m_daily;
+    // The tasks handed in, by account.
+    std::set<std::pair<std::string, int>> m_handedIn;
 };

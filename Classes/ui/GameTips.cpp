@@ -119,11 +119,11 @@ void GameTips::onMailboxRemind(gx::GxObject*) {
     notifyListeners();
 }
 
-// The daily list first; the main list only when no daily task is ready.
+// The main list first, then the daily one.
 bool GameTips::computeTasks() {
     TaskManager* tasks = TaskManager::getInstance();
-    return tasks->hasCompletableTask(TaskManager::kDailyList) ||
-           tasks->hasCompletableTask(TaskManager::kMainList);
+    return tasks->hasCompletableTask(TaskManager::kMainList) ||
+           tasks->hasCompletableTask(TaskManager::kDailyList);
 }
 
 bool GameTips::computeSignIn() {

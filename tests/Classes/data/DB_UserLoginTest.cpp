@@ -116,10 +116,14 @@ TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrd
     EXPECT_EQ(CStrategyConfig::getInstance()->getCounselorId(), 700001) << "the setups, then the counsellor";
     EXPECT_EQ(CStrategyConfig::getInstance()->getStrategySlots()[0], 600001);
     EXPECT_EQ(FriendsManage::getInstance()->getFriendList(), (std::vector<int>{10002, 10003}));
+    const TaskManager* tasks = TaskManager::getInstance();
+    EXPECT_EQ(tasks->getMainTaskList().size(), 1u);
+    EXPECT_TRUE(tasks->canFinishTask(1001)) << "after the won stages";
+    EXPECT_EQ(tasks->getDailyTaskList().size(), 5u);
+    EXPECT_EQ(tasks->getTaskValue(3), 1);
 
     const std::vector<std::string> field = splitString(sampleLogin(), "%");
     const Calls handedOn = {
-        "TaskManager::init(1001,1002;1001,0#1002,1)",
         "GameEventsManager::init()",
         "EveryDay::updateItemList()",
         "StrategyManager::StrategyManager()",

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Classes/base/GameListener.h"
+#include "Classes/battle/PVEManager.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/net/WebEvent.h"
@@ -44,6 +45,13 @@ protected:
     // Enough fragments to summon a general the player does not own: a general's next step is ready.
     static void ownFragmentsToSummon() { BagManager::getInstance()->init("310002,40,0"); }
     static QuestManager* quests() { return QuestManager::getInstance(); }
+    // Lists main task 1001 (its stage won: ready) or 1002 (its stage not won), and daily task 3 counted to
+    // its three times or not, from the sample's task tables.
+    static void listTasks(bool dailyReady, bool mainReady) {
+        PVEManager::getInstance()->markCompleted(10101);
+        TaskManager::getInstance()->init(std::string(mainReady ? "1001" : "1002") +
+                                         (dailyReady ? ";3,3" : ";3,0"));
+    }
     static void post(const char* name) {
         GxNotificationCenter::sharedNotificationCenter()->postNotification(name);
     }
@@ -71,7 +79,7 @@ protected:
 
 TEST_F(GameTipsTest, EveryKindReadsFalseUntilInitComputesThemFromTheirManagers) {
     GameEventsManager::getInstance()->setHasCompletableTask(true);
-    TaskManager::getInstance()->setHasCompletableTask(TaskManager::kMainList, true);
+    listTasks(false, true);
     DB_User::getInstance()->getEveryDay()->setAvailableRewardCount(1);
     ownFragmentsToSummon();
     quests()->setQuestFree(1, true);
@@ -93,15 +101,14 @@ TEST_F(GameTipsTest, EveryKindReadsFalseUntilInitComputesThemFromTheirManagers) 
     EXPECT_GT(tips()->getQuestLoopTimerId(), 0);
 }
 
-TEST_F(GameTipsTest, DailyTasksAreAskedFirstAndTheMainListOnlyWhenNoneIsReady) {
+TEST_F(GameTipsTest, EitherListWithATaskReadyLightsTheTasksDot) {
     struct Case {
         bool daily;
         bool main;
         bool tip;
     };
     for (const Case& c : {Case{false, false, false}, Case{false, true, true}, Case{true, false, true}}) {
-        TaskManager::getInstance()->setHasCompletableTask(TaskManager::kDailyList, c.daily);
-        TaskManager::getInstance()->setHasCompletableTask(TaskManager::kMainList, c.main);
+        listTasks(c.daily, c.main);
         tips()->init();
         EXPECT_EQ(tips()->getTipState(GameTips::kTask), c.tip) << c.daily << c.main;
     }
@@ -171,7 +178,7 @@ TEST_F(GameTipsTest, TheEventAndTaskChecksTellOnlyOfAChangeOnceASecond) {
     pass(1.5f);
     EXPECT_EQ(m_calls, 1);
     EXPECT_TRUE(tips()->getTipState(GameTips::kEventTask));
-    TaskManager::getInstance()->setHasCompletableTask(TaskManager::kDailyList, true);
+    listTasks(true, false);
     pass(1.5f);
     EXPECT_EQ(m_calls, 2);
     EXPECT_TRUE(tips()->getTipState(GameTips::kTask));
