@@ -256,10 +256,12 @@ TEST_F(DB_UserLoginTest, HandPatternsNeedTwentyNumbers) {
         SCOPED_TRACE(c.text);
         DB_User::destroyInstance();
         PushManager::destroyInstance();
+        TaskManager::destroyInstance();
         ASSERT_TRUE(user()->parseUserInfo(loginWith({{26, c.text}})));
         EXPECT_EQ(patternCounts(20), c.counts);
         const bool taken = c.counts[0] != -1;
-        EXPECT_EQ(nextPushObserverId(), taken ? 2 : 1) << "the record's observer";
+        // The tasks' observer of the next field comes after it.
+        EXPECT_EQ(nextPushObserverId(), taken ? 3 : 2) << "the record's observer";
     }
 }
 
@@ -269,7 +271,7 @@ TEST_F(DB_UserLoginTest, ALaterLoginKeepsCountsAndTheOneObserver) {
     EXPECT_EQ(patternCounts(21),
               (std::vector<int>{3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 9, 9}))
         << "counted indexes keep theirs, new ones join";
-    EXPECT_EQ(nextPushObserverId(), 2) << "one observer however many logins";
+    EXPECT_EQ(nextPushObserverId(), 3) << "one observer, and the tasks' one, however many logins";
 }
 
 TEST_F(DB_UserLoginTest, APushedCountChangesACountedIndexOnly) {

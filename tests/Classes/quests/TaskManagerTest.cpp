@@ -267,9 +267,9 @@ TEST_F(TaskManagerTest, TheNoonTaskCountsTheHourItself) {
 TEST_F(TaskManagerTest, ALaterLoginReplacesTheListsAndTheirTimers) {
     setServerNow(at(9, 0, 0));
     tasks()->init(";9,0#3,1");
-    BaseTaskInfo* before = tasks()->findTask(9);
+    const gx::GxRetainPtr<BaseTaskInfo> before(tasks()->findTask(9));
     tasks()->init(";9,0");
-    EXPECT_NE(tasks()->findTask(9), before);
+    EXPECT_NE(tasks()->findTask(9), before.get());
     EXPECT_EQ(tasks()->findTask(3), nullptr);
     // The first record's timers are gone: only the second's open it, once.
     TaskNotes notes;
@@ -371,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1001,
                   FakeGameReply::status('0', "3,1004"),
                   TASK_SERVER_CODE_3,
-                  {1004, 1015, 5},
+                  {1015, 1004, 5},
                   {1004, 1001},
                   3},
         ReplyCase{
