@@ -68,11 +68,9 @@ protected:
         auto* dialog = dynamic_cast<CLayerConfirmationDialog*>(topWindow());
         return dialog ? dialog->getMessage() : std::string();
     }
-    // Sends what the mint asked for and lets the scripted reply come back.
-    void answerWith(const FakeGameReply& reply) {
-        m_server.script("user/GoldToCash", {reply});
-        ASSERT_TRUE(waitForAnswers());
-    }
+    // The reply the next mint request gets. Scripted before the request goes out: the server answers on its
+    // own thread, and a request it met unscripted would get no reply of ours.
+    void replyWith(const FakeGameReply& reply) { m_server.script("user/GoldToCash", {reply}); }
     // The nodes the gains put on the panel so far that are still there.
     static int gainNodes(CLayerGoldMint* mint) {
         int count = 0;
@@ -176,20 +174,21 @@ TEST_F(CLayerGoldMintTest, ABatchAsksWithItsTotalsAndIsRefusedBeforeSendingWhenT
 
     DB_User::getInstance()->setGem(190);
     WindowManager::getInstance()->popWindow(nullptr);
+    replyWith(FakeGameReply::status('0', "1"));
     mint->onMintBatch();
     static_cast<CLayerConfirmationDialog*>(topWindow())->onConfirm();
     EXPECT_EQ(mint->getHeldLocks(), 1) << "touches wait for the reply";
-    ASSERT_NO_FATAL_FAILURE(answerWith(FakeGameReply::status('0', "1")));
+    ASSERT_TRUE(waitForAnswers());
     ASSERT_EQ(m_server.requests("user/GoldToCash").size(), 1u);
     EXPECT_EQ(m_server.requests("user/GoldToCash")[0].params.at("count"), "10");
 }
 
 TEST_F(CLayerGoldMintTest, OneMintTakesTheTotalsPlaysTheGainsAndListsTheResults) {
     CLayerGoldMint* mint = open();
+    replyWith(FakeGameReply::success("60000#970#3#11211,10,1%11322,10,2%11433,10,3"));
     mint->onMintOnce();
     EXPECT_EQ(mint->getHeldLocks(), 1);
-    ASSERT_NO_FATAL_FAILURE(
-        answerWith(FakeGameReply::success("60000#970#3#11211,10,1%11322,10,2%11433,10,3")));
+    ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(m_server.requests("user/GoldToCash")[0].params.at("count"), "1");
     DB_User* user = DB_User::getInstance();
     EXPECT_EQ(user->getMoney(), 60000);
@@ -220,8 +219,9 @@ TEST_F(CLayerGoldMintTest, OneMintTakesTheTotalsPlaysTheGainsAndListsTheResults)
 
 TEST_F(CLayerGoldMintTest, TheListHangsFromTheTopThenBouncesForEachFurtherLine) {
     CLayerGoldMint* mint = open();
+    replyWith(FakeGameReply::success("1#1#5#1,10,1%2,10,1%3,10,1%4,10,1%5,10,1"));
     mint->onMintOnce();
-    ASSERT_NO_FATAL_FAILURE(answerWith(FakeGameReply::success("1#1#5#1,10,1%2,10,1%3,10,1%4,10,1%5,10,1")));
+    ASSERT_TRUE(waitForAnswers());
     MintResultWindow* list = mint->getResultWindow();
     EXPECT_TRUE(list->getPanel()->isVisible());
     for (int line = 1; line <= 3; ++line) {
@@ -253,8 +253,9 @@ TEST_F(CLayerGoldMintTest, RefusalsAreToldAndGiveTheLockBack) {
     for (const Case& c : {Case{"2", "铸币次数已经用完"}, Case{"1", "命石不足不能铸币"}, Case{"7", "铸币失败"},
                           Case{"x", "铸币失败"}}) {
         CLayerGoldMint* mint = open();
+        replyWith(FakeGameReply::status('0', c.payload));
         mint->onMintOnce();
-        ASSERT_NO_FATAL_FAILURE(answerWith(FakeGameReply::status('0', c.payload)));
+        ASSERT_TRUE(waitForAnswers());
         EXPECT_EQ(toasts().back(), c.toast) << c.payload;
         EXPECT_EQ(mint->getHeldLocks(), 0);
         WindowManager::getInstance()->popWindow(nullptr);
@@ -267,8 +268,9 @@ TEST_F(CLayerGoldMintTest, RefusalsAreToldAndGiveTheLockBack) {
 TEST_F(CLayerGoldMintTest, ASuccessWithoutItsTotalsChangesNothingAndGivesTheLockBack) {
     for (const char* payload : {"5000#88#1", "x#88#1#11211,10,1", "5000#88##11211,10,1"}) {
         CLayerGoldMint* mint = open();
+        replyWith(FakeGameReply::success(payload));
         mint->onMintOnce();
-        ASSERT_NO_FATAL_FAILURE(answerWith(FakeGameReply::success(payload)));
+        ASSERT_TRUE(waitForAnswers());
         EXPECT_EQ(DB_User::getInstance()->getGem(), 1000) << payload;
         EXPECT_EQ(DB_User::getInstance()->getMintCount(), 0);
         EXPECT_FALSE(mint->getResultWindow()->getPanel()->isVisible());
@@ -287,8 +289,9 @@ TEST_F(CLayerGoldMintTest, ARechargeIsCounted) {
 
 TEST_F(CLayerGoldMintTest, LeavingWhileTheListRunsGivesTheLockBack) {
     CLayerGoldMint* mint = open();
+    replyWith(FakeGameReply::success("1#1#5#1,10,1%2,10,1%3,10,1%4,10,1%5,10,1"));
     mint->onMintOnce();
-    ASSERT_NO_FATAL_FAILURE(answerWith(FakeGameReply::success("1#1#5#1,10,1%2,10,1%3,10,1%4,10,1%5,10,1")));
+    ASSERT_TRUE(waitForAnswers());
     step(MintResultWindow::kLineDelay);
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 1);
     WindowManager::getInstance()->popWindow(nullptr);
