@@ -853,15 +853,14 @@ TEST_F(GameWalkTest, AReturningPlayerWithABattleRunningLogsInToTheBattle) {
     ASSERT_TRUE(play(toBattle)) << toBattle.failure()
                                 << "; sent: " << ::testing::PrintToString(m_server->actions());
 
-    // The reminders' mailbox asks for the mail and its senders beside the login's own requests.
-    std::vector<std::string> sent = m_server->actions();
-    sent.erase(std::remove_if(sent.begin(), sent.end(),
-                              [](const std::string& action) {
-                                  return action == "User/GetMail" || action == "User/GetPlayerInfo";
-                              }),
-               sent.end());
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.back(), "User/GetBattle");
+    // The running battle is asked for once, after the explore data; the event requests go out beside the
+    // explore data and the reminders' mailbox beside the login's own requests, so they may come later.
+    const std::vector<std::string> sent = m_server->actions();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "User/GetBattle"), 1);
+    const auto explore = std::find(sent.begin(), sent.end(), "User/GetExplore");
+    ASSERT_NE(explore, sent.end());
+    EXPECT_NE(std::find(explore + 1, sent.end(), "User/GetBattle"), sent.end())
+        << "the battle after the explore data";
     const std::vector<std::string>& calls = StandInCalls::get();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "NewBattleLayer::battleUIFadeIn()"), 1)
         << "entered once";

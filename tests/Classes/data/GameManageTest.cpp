@@ -153,8 +153,10 @@ TEST_F(GameManageTest, ASecondLoginRunsTheWholeSequenceAgain) {
     waitForAllAnswers();
     postLogin(kLoginData);
     waitForAllAnswers();
-    EXPECT_EQ(actions().size(), 10u);
-    EXPECT_EQ(actions().back(), "User/GetBattle");
+    // The event requests go out beside the explore data, so only the count tells the sequence ran twice.
+    const Log sent = actions();
+    EXPECT_EQ(sent.size(), 10u);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "User/GetBattle"), 2);
     EXPECT_EQ(page(), GAME_SCENE_MAIN);
 }
 
