@@ -39,11 +39,6 @@ FakeGameReply refused() {
     return FakeGameReply::status('0', "0");
 }
 
-std::string param(const std::map<std::string, std::string>& params, const std::string& key) {
-    const auto found = params.find(key);
-    return found == params.end() ? "" : found->second;
-}
-
 std::string joined(const std::vector<std::string>& items, const char* separator) {
     std::string text;
     for (const std::string& item : items) {
@@ -79,7 +74,7 @@ void BattlePeer::loadTables() {
 FakeGameReply BattlePeer::answer(const FakeGameRequest& request) {
     std::lock_guard<std::mutex> lock(m_mutex);
     loadTables();
-    const std::string account = param(request.params, "userid");
+    const std::string account = requestParam(request.params, "userid");
     const std::string& action = request.action;
     if (action == kStateAction) {
         return runningBattle(account);
@@ -153,7 +148,7 @@ BattlePeer::Legions& BattlePeer::legionsOf(const std::string& account) {
 
 FakeGameReply BattlePeer::chooseLegion(const std::string& account, const Params& params) {
     int index = -1;
-    if (!parseLeadingInt(param(params, "id"), index) || index < 0 || index >= kLegions) {
+    if (!parseLeadingInt(requestParam(params, "id"), index) || index < 0 || index >= kLegions) {
         return refused();
     }
     legionsOf(account).selected = index;
@@ -162,8 +157,8 @@ FakeGameReply BattlePeer::chooseLegion(const std::string& account, const Params&
 
 FakeGameReply BattlePeer::editLegion(const std::string& account, const Params& params) {
     int index = -1;
-    const std::vector<int> generals = splitToInts(param(params, "info"), "$");
-    if (!parseLeadingInt(param(params, "id"), index) || index < 0 || index >= kLegions ||
+    const std::vector<int> generals = splitToInts(requestParam(params, "info"), "$");
+    if (!parseLeadingInt(requestParam(params, "id"), index) || index < 0 || index >= kLegions ||
         generals.size() != kLegionPositions) {
         return refused();
     }
@@ -183,7 +178,7 @@ FakeGameReply BattlePeer::editLegion(const std::string& account, const Params& p
 }
 
 FakeGameReply BattlePeer::create(const std::string& account, const Params& params) {
-    const BattleStageRecord* stage = m_stages->find(stringToInt(param(params, "id")));
+    const BattleStageRecord* stage = m_stages->find(stringToInt(requestParam(params, "id")));
     if (!stage) {
         return refused();
     }
@@ -209,7 +204,7 @@ FakeGameReply BattlePeer::create(const std::string& account, const Params& param
 
 FakeGameReply BattlePeer::playTurn(Battle& battle, const Params& params) {
     std::vector<int> played;
-    for (const std::string& index : splitTrimmed(param(params, "poke"), ",")) {
+    for (const std::string& index : splitTrimmed(requestParam(params, "poke"), ",")) {
         const int place = stringToInt(index);
         if (place >= 0 && place < static_cast<int>(battle.hand.size()) &&
             std::find(played.begin(), played.end(), place) == played.end()) {
@@ -225,7 +220,7 @@ FakeGameReply BattlePeer::playTurn(Battle& battle, const Params& params) {
     }
     std::vector<std::string> records = {"6#0#" + handText(cards)};
 
-    const int chosen = stringToInt(param(params, "enemy"));
+    const int chosen = stringToInt(requestParam(params, "enemy"));
     const bool scores = battle.stage->getBattleType() == kScoreBattleType;
     for (const Card& card : cards) {
         ++battle.cardsPlayed;

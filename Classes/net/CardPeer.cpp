@@ -39,8 +39,7 @@ FakeGameReply refused() {
 
 // The parameter's number; false when it is missing or no number.
 bool numberParam(const std::map<std::string, std::string>& params, const char* name, int& value) {
-    const auto found = params.find(name);
-    return found != params.end() && parseLeadingInt(found->second, value);
+    return parseLeadingInt(requestParam(params, name), value);
 }
 
 std::string joinFields(std::initializer_list<int> numbers) {
@@ -150,13 +149,8 @@ CardPeer::Account CardPeer::readAccount(const std::string& userId) const {
 }
 
 CardPeer::Account& CardPeer::accountOf(const FakeGameRequest& request) {
-    const auto user = request.params.find("userid");
-    const std::string userId = user == request.params.end() ? std::string() : user->second;
-    auto found = m_accounts.find(userId);
-    if (found == m_accounts.end()) {
-        found = m_accounts.emplace(userId, readAccount(userId)).first;
-    }
-    return found->second;
+    return PeerLogin::stateOf(m_accounts, requestParam(request.params, "userid"),
+                              [this](const std::string& userId) { return readAccount(userId); });
 }
 
 FakeGameReply CardPeer::train(Account& account, const Params& params) const {

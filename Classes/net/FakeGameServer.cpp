@@ -98,11 +98,6 @@ std::string createdAccount(const std::string& reply) {
     return reply.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
 }
 
-std::string param(const FakeGameRequest& request, const std::string& key) {
-    const auto found = request.params.find(key);
-    return found == request.params.end() ? "" : found->second;
-}
-
 // A demo reply's "{now}" stands for the server's clock, in seconds since 1970.
 std::string withServerTime(std::string text) {
     static constexpr std::string_view kNow = "{now}";
@@ -123,6 +118,11 @@ GxLocalHttpReply toHttp(const FakeGameReply& reply) {
 }
 
 }  // namespace
+
+std::string requestParam(const std::map<std::string, std::string>& params, const std::string& key) {
+    const auto found = params.find(key);
+    return found == params.end() ? std::string() : found->second;
+}
 
 FakeGameReply FakeGameReply::success(const std::string& payload) {
     return status('1', payload);
@@ -234,8 +234,8 @@ struct FakeGameServer::State {
 
     const std::string* playerReply(const FakeGameRequest& request) const {
         const bool creating = request.action == kCreateAccountAction;
-        const std::string token = param(request, "token");
-        const std::string account = param(request, "userid");
+        const std::string token = requestParam(request.params, "token");
+        const std::string account = requestParam(request.params, "userid");
         for (const auto& [playerToken, player] : players) {
             const bool isPlayer =
                 creating ? token == playerToken : !account.empty() && account == player.account;

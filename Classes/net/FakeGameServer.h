@@ -48,6 +48,9 @@ struct FakeGameRequest {
     bool replayed = false;
 };
 
+// The request parameter's value; empty when it was not sent.
+std::string requestParam(const std::map<std::string, std::string>& params, const std::string& key);
+
 // The game server's protocol on a local HTTP server (127.0.0.1, an ephemeral port): the peer of the
 // game's server-link tests, and the server of `--server local`, which answers a demo account from data
 // files. Each action is answered, in this order, by its script, its route, its demo reply, else HTTP 404

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,4 +15,16 @@ public:
     // The account's login data, cut at every "%"; no field when there is no source, or its reply holds no
     // "#".
     static std::vector<std::string> fields(const Source& source, const std::string& account);
+
+    // The run's state of an account, made by `read` the first time the account is met. Under the peer's
+    // lock.
+    template <typename State, typename Read>
+    static State& stateOf(std::map<std::string, State>& states, const std::string& account,
+                          const Read& read) {
+        auto found = states.find(account);
+        if (found == states.end()) {
+            found = states.emplace(account, read(account)).first;
+        }
+        return found->second;
+    }
 };

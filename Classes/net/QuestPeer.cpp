@@ -76,19 +76,13 @@ QuestPeer::Account QuestPeer::readAccount(const std::string& userId) const {
 }
 
 QuestPeer::Account& QuestPeer::accountOf(const FakeGameRequest& request) {
-    const auto user = request.params.find("userid");
-    const std::string userId = user == request.params.end() ? std::string() : user->second;
-    auto found = m_accounts.find(userId);
-    if (found == m_accounts.end()) {
-        found = m_accounts.emplace(userId, readAccount(userId)).first;
-    }
-    return found->second;
+    return PeerLogin::stateOf(m_accounts, requestParam(request.params, "userid"),
+                              [this](const std::string& userId) { return readAccount(userId); });
 }
 
 FakeGameReply QuestPeer::mint(Account& account, const FakeGameRequest& request) const {
-    const auto param = request.params.find("count");
     int count = 0;
-    if (param == request.params.end() || !parseLeadingInt(param->second, count) || count < 1 ||
+    if (!parseLeadingInt(requestParam(request.params, "count"), count) || count < 1 ||
         count > kMostInARequest) {
         return FakeGameReply::status('0', "0");
     }
@@ -119,15 +113,11 @@ FakeGameReply QuestPeer::mint(Account& account, const FakeGameRequest& request) 
 }
 
 FakeGameReply QuestPeer::handIn(const FakeGameRequest& request) {
-    const auto param = [&request](const char* key) {
-        const auto found = request.params.find(key);
-        return found == request.params.end() ? std::string() : found->second;
-    };
-    const int id = stringToInt(param("id"));
+    const int id = stringToInt(requestParam(request.params, "id"));
     const bool main = request.action == kMainTaskAction;
     const auto next = m_nextOfMain.find(id);
     const bool known = main ? next != m_nextOfMain.end() : m_daily.count(id) != 0;
-    if (!known || !m_handedIn.emplace(param("userid"), id).second) {
+    if (!known || !m_handedIn.emplace(requestParam(request.params, "userid"), id).second) {
         return FakeGameReply::status('0', "0");
     }
     return FakeGameReply::success(intToString(main ? next->second : 0));

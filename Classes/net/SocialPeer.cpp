@@ -141,14 +141,13 @@ public:
     }
 
     FakeGameReply search(const FakeGameRequest& request) const {
-        auto text = request.params.find("str");
-        if (text == request.params.end() || text->second.empty()) {
+        const std::string text = requestParam(request.params, "str");
+        if (text.empty()) {
             return refused();
         }
         std::vector<int> found;
         for (const DemoPlayer& player : kPlayers) {
-            if (player.id != accountOf(request) &&
-                std::string(player.name).find(text->second) != std::string::npos) {
+            if (player.id != accountOf(request) && std::string(player.name).find(text) != std::string::npos) {
                 found.push_back(player.id);
             }
         }
@@ -213,13 +212,11 @@ private:
     }
 
     static int number(const FakeGameRequest& request, const char* key) {
-        auto value = request.params.find(key);
-        return value == request.params.end() ? 0 : stringToInt(value->second);
+        return stringToInt(requestParam(request.params, key));
     }
 
     static std::vector<int> idsOf(const FakeGameRequest& request) {
-        auto ids = request.params.find("id");
-        return ids == request.params.end() ? std::vector<int>() : splitToInts(ids->second, ",");
+        return splitToInts(requestParam(request.params, "id"), ",");
     }
 
     static int accountOf(const FakeGameRequest& request) {
