@@ -1,6 +1,7 @@
 #include "Classes/social/CMailboxs.h"
 
 #include <gtest/gtest.h>
+#include <chrono>
 
 #include <memory>
 #include <ostream>
@@ -247,7 +248,10 @@ TEST_F(CMailboxsTest, AFailedLaterRequestSkipsNoMail) {
     // Two fetches under way: the first is answered, the later one fails.
     m_server.script("User/GetMail", {FakeGameReply::success(mail(2)), FakeGameReply::httpError(500)});
     setServerTime(kServerNow + 40);
+    const size_t before = m_server.requestCount();
     mailbox()->requestMails();
+    // The script answers in the order requests arrive: the later one must not overtake the first.
+    ASSERT_TRUE(m_server.waitForRequests(before + 1, std::chrono::seconds(10)));
     setServerTime(kServerNow + 50);
     mailbox()->requestMails();
     ASSERT_TRUE(waitForAnswers());
