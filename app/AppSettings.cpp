@@ -12,8 +12,10 @@
 #include "Classes/net/BattlePeer.h"
 #include "Classes/net/CardPeer.h"
 #include "Classes/net/FakeGameServer.h"
+#include "Classes/net/PeerLogin.h"
 #include "Classes/net/QuestPeer.h"
 #include "Classes/net/SocialPeer.h"
+#include "Classes/quests/QuestManager.h"
 #include "Classes/shell/GameConstants.h"
 #include "engine/files/ZipUtils.h"
 #include "engine/platform/linux/GxDevice.h"
@@ -375,15 +377,19 @@ bool applyGameSettings(const AppSettings& settings, std::unique_ptr<FakeGameServ
     // Each demo player's card actions, legions and mints start from its login; the server outlives its
     // routes.
     FakeGameServer* demo = server.get();
-    const auto login = [demo](const std::string& account) {
-        FakeGameRequest request;
-        request.action = kLoginAction;
-        request.params["userid"] = account;
-        const std::optional<FakeGameReply> reply = demo->demoReply(request);
-        return reply ? reply->body : std::string();
+    const auto demoOf = [demo](const char* action) {
+        return [demo, action](const std::string& account) {
+            FakeGameRequest request;
+            request.action = action;
+            request.params["userid"] = account;
+            const std::optional<FakeGameReply> reply = demo->demoReply(request);
+            return reply ? reply->body : std::string();
+        };
     };
+    const PeerLogin::Source login = demoOf(kLoginAction);
     CardPeer::install(*server, std::make_shared<CardPeer>(root + kTablesFolder, login));
-    QuestPeer::install(*server, std::make_shared<QuestPeer>(root + kTablesFolder, login));
+    QuestPeer::install(*server, std::make_shared<QuestPeer>(root + kTablesFolder, login,
+                                                            demoOf(QuestManager::kFetchAction)));
     // The demo accounts' battles are decided by rules of ours.
     BattlePeer::install(*server, std::make_shared<BattlePeer>(root + kTablesFolder, login));
     setServerAddress(server->address());

@@ -17,9 +17,12 @@
 #include "engine/platform/linux/GxWritableFolder.h"
 #include "fuzz/support/GxFuzzBag.h"
 #include "fuzz/support/GxFuzzCheck.h"
+#include "fuzz/support/GxFuzzLines.h"
 #include "fuzz/support/GxFuzzScratch.h"
 
 namespace {
+
+using gx::fuzz::nextLine;
 
 class Announcements final : public GameListener {
 public:
@@ -30,16 +33,6 @@ public:
     void onEvent(int, std::string) override { ++count; }
     int count = 0;
 };
-
-std::string nextLine(const std::string& input, size_t& at) {
-    if (at >= input.size()) {
-        return {};
-    }
-    const size_t end = input.find('\n', at);
-    const std::string line = input.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    at = end == std::string::npos ? input.size() : end + 1;
-    return line;
-}
 
 void checkSetup() {
     const CStrategyConfig* setup = CStrategyConfig::getInstance();

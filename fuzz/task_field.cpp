@@ -13,16 +13,12 @@
 #include "Classes/quests/TaskManager.h"
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "fuzz/support/GxFuzzCheck.h"
+#include "fuzz/support/GxFuzzLines.h"
 #include "fuzz/support/GxFuzzScratch.h"
 
 namespace {
 
-std::string nextLine(const std::string& input, size_t& at) {
-    const size_t end = input.find('\n', at);
-    const std::string line = input.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    at = end == std::string::npos ? input.size() : end + 1;
-    return line;
-}
+using gx::fuzz::nextLine;
 
 void checkList(const TaskManager::TaskList& list, bool daily) {
     std::set<int> seen;

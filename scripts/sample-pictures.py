@@ -365,6 +365,18 @@ def mint_pictures():
     return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 
 
+def explore_pictures():
+    """The draw-result show's pictures, in Uncompressed/: the name plate (shown at 0.17 x 0.3), the confirm
+    and draw-again buttons (one draw and ten) with their pressed faces and their words."""
+    pictures = {"wu_jiang_hei_kuang.png": lambda: framed(700, 80, (16, 16, 20), STONE, 6, 4)}
+    for name, width, ground in (("que_ren", 200, LACQUER), ("yi_ci", 260, INDIGO), ("shi_ci", 260, JADE)):
+        pictures["tan_suo_%s_an_niu.png" % name] = lambda w=width, g=ground: framed(w, 76, g, GOLD)
+        pictures["tan_suo_%s_an_niu_down.png" % name] = lambda w=width: framed(w, 76, EMBER, GOLD)
+    for name, width in (("que_ren_zi", 96), ("yi_ci_wen_zi", 84), ("shi_ci_wen_zi", 84)):
+        pictures["tan_suo_%s.png" % name] = lambda w=width: framed(w, 34, IVORY, BRONZE, 2, 2)
+    return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
+
+
 def glow_frame(step):
     """One frame of the action button's looping glow: a clear plate whose rim brightens over the first
     half of the fourteen frames and dims over the second."""
@@ -1040,6 +1052,7 @@ PICTURES = {
     **general_pictures(),
     **legion_pictures(),
     **strategy_page_pictures(),
+    **explore_pictures(),
 }
 
 
@@ -1248,6 +1261,49 @@ def write_effect_skeletons():
     })
 
 
+def grid_sheet(name, count, size, draw_frame, per_row=8):
+    """The frame animation "Animation/<name>": frames "<name>_<k>.png" of size x size, per_row a row, each
+    drawn by draw_frame(canvas, x, y, w, h, k)."""
+    frames = [("%s_%d.png" % (name, k), (k % per_row) * size, (k // per_row) * size, size, size,
+               lambda canvas, x, y, w, h, k=k: draw_frame(canvas, x, y, w, h, k)) for k in range(count)]
+    rows = (count + per_row - 1) // per_row
+    width, height = per_row * size, rows * size
+    write_sheet("Animation/" + name, width, height, frames, lambda canvas: canvas.rect(0, 0, width, height, CLEAR))
+
+
+def growing_diamonds(count, colour, rings=1):
+    """A frame of diamonds of the colour that grow and thin out frame by frame."""
+    def draw(canvas, x, y, w, h, k):
+        canvas.rect(x, y, w, h, CLEAR)
+        for ring in range(rings):
+            radius = 6 + (k + ring * count // (rings + 1)) % count * (w // 2 - 10) // max(count - 1, 1)
+            canvas.diamond(x + w // 2, y + h // 2, radius, max(2, 8 - radius * 6 // w), colour)
+    return draw
+
+
+def chest_frame(count):
+    """The chest: a bronze box whose gold lid rises over the frames and stays open."""
+    def draw(canvas, x, y, w, h, k):
+        canvas.rect(x, y, w, h, CLEAR)
+        lift = k * 24 // max(count - 1, 1)
+        canvas.rect(x + 16, y + h - 50, w - 32, 40, BRONZE)
+        canvas.rect(x + 16, y + h - 50, w - 32, 4, GOLD)
+        canvas.rect(x + 12, y + h - 70 - lift, w - 24, 18, GOLD)
+        if k:
+            canvas.rect(x + 24, y + h - 52 - lift // 2, w - 48, lift // 2 + 2, IVORY)
+    return draw
+
+
+def write_explore_sheets():
+    """The draw-result show's frame animations in Animation/: the opening light ("treasurelight", 30
+    frames), the chest ("treasure_Chest", 18), the burst over it ("treasure", 28) and the light on it
+    ("Chest_Lighting", 26)."""
+    grid_sheet("treasurelight", 30, 96, growing_diamonds(30, IVORY, 2))
+    grid_sheet("treasure_Chest", 18, 120, chest_frame(18))
+    grid_sheet("treasure", 28, 96, growing_diamonds(28, GOLD, 3))
+    grid_sheet("Chest_Lighting", 26, 64, growing_diamonds(26, (255, 236, 160)))
+
+
 def write_effect_sheets():
     """The general avatar's level-up ("shengji", 6 frames) and star-up ("shengxing", 8 frames) effects:
     sheets of frames "<name>_<i>.png" in Uncompressed/, beside the pictures found by name."""
@@ -1289,12 +1345,15 @@ def main():
     write_common_skeleton()
     write_effect_skeletons()
     write_effect_sheets()
+    write_explore_sheets()
     # The legion editor's totals.
     write_digit_font("num_jun_tuan_02", IVORY)
     # The gold mint's copper gains.
     write_digit_font("num_dian_jin", GOLD)
     # The strategy bar's points.
     write_number_font()
+    # The draw-result show's price.
+    write_digit_font("tan_suo_bao_shi_shu_zhi", IVORY)
 
 
 if __name__ == "__main__":

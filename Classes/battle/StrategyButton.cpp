@@ -5,11 +5,11 @@
 #include <string>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/FrameAnimationSprite.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/campaign/CLayerBattleStrategySelect.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/ui/FrameAnimationSprite.h"
 #include "engine/GxDirector.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxCallFuncO.h"

@@ -98,12 +98,30 @@ std::string createdAccount(const std::string& reply) {
     return reply.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
 }
 
-// A demo reply's "{now}" stands for the server's clock, in seconds since 1970.
+// A demo reply's "{now}" stands for the server's clock, in seconds since 1970; "{now+N}" and "{now-N}" for
+// N seconds after or before it. Anything else in braces stays as it is.
 std::string withServerTime(std::string text) {
-    static constexpr std::string_view kNow = "{now}";
-    const std::string now = std::to_string(static_cast<long long>(std::time(nullptr)));
-    for (size_t at = text.find(kNow); at != std::string::npos; at = text.find(kNow, at + now.size())) {
-        text.replace(at, kNow.size(), now);
+    static constexpr std::string_view kNow = "{now";
+    const long long now = static_cast<long long>(std::time(nullptr));
+    for (size_t at = text.find(kNow); at != std::string::npos; at = text.find(kNow, at + 1)) {
+        const size_t close = text.find('}', at);
+        if (close == std::string::npos) {
+            break;
+        }
+        const std::string_view shift(text.data() + at + kNow.size(), close - at - kNow.size());
+        long long seconds = 0;
+        if (!shift.empty()) {
+            const bool digits = shift.size() > 1 && (shift[0] == '+' || shift[0] == '-') &&
+                                shift.size() <= 10 &&
+                                shift.find_first_not_of("0123456789", 1) == std::string_view::npos;
+            if (!digits) {
+                continue;
+            }
+            seconds = std::stoll(std::string(shift.substr(1)));
+            seconds = shift[0] == '-' ? -seconds : seconds;
+        }
+        const std::string value = std::to_string(now + seconds);
+        text.replace(at, close + 1 - at, value);
     }
     return text;
 }

@@ -85,7 +85,8 @@ public:
     void route(const std::string& action, Route route);
     // Every file "<action>.txt" below folder becomes its action's demo reply: "User/CreatUser.txt" answers
     // "User/CreatUser" with the file's text (one line end at its end is not part of it), in which every
-    // "{now}" is the server's current time in seconds since 1970. Returns the number of replies read.
+    // "{now}" is the server's current time in seconds since 1970, "{now+N}" and "{now-N}" N seconds after or
+    // before it. Returns the number of replies read.
     //
     // Below "Players/<store token>/" lie a demo player's own replies, in the same form: they answer
     // "User/CreatUser" when its "token" is the folder's name, and every other action that player has a

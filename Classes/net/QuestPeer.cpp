@@ -1,6 +1,7 @@
 #include "Classes/net/QuestPeer.h"
 
 #include <cstdint>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "Classes/base/TextUtils.h"
 #include "Classes/net/PeerLogin.h"
 #include "Classes/quests/MintRules.h"
+#include "Classes/quests/QuestManager.h"
 #include "engine/base/GxLog.h"
 
 namespace {
@@ -21,14 +23,20 @@ constexpr size_t kMintsField = 33;
 constexpr int kMostInARequest = 10;
 // Every this many mints of the day, the mint is doubled.
 constexpr int kDoubledEvery = 3;
+constexpr int kDrawsOfTen = 10;
+constexpr int kCopperKind = 2;
+constexpr int kPaidInGems = 0;
+constexpr int kPaidInCopper = 1;
+// The refusal of a kind the explore data gives no prizes.
+constexpr int kNoPrizes = 4;
 
 }  // namespace
 
-QuestPeer::QuestPeer(std::string dataFolder, LoginSource login)
-    : m_dataFolder(std::move(dataFolder)), m_login(std::move(login)) {}
+QuestPeer::QuestPeer(std::string dataFolder, LoginSource login, LoginSource explore)
+    : m_dataFolder(std::move(dataFolder)), m_login(std::move(login)), m_explore(std::move(explore)) {}
 
 void QuestPeer::install(FakeGameServer& server, const std::shared_ptr<QuestPeer>& peer) {
-    for (const char* action : {kMintAction, kMainTaskAction, kDailyTaskAction}) {
+    for (const char* action : {kMintAction, kMainTaskAction, kDailyTaskAction, kDrawAction, kDrawTenAction}) {
         server.route(action, [peer](const FakeGameRequest& request) { return peer->answer(request); });
     }
 }
@@ -41,6 +49,9 @@ FakeGameReply QuestPeer::answer(const FakeGameRequest& request) {
     }
     if (request.action == kMainTaskAction || request.action == kDailyTaskAction) {
         return handIn(request);
+    }
+    if (request.action == kDrawAction || request.action == kDrawTenAction) {
+        return draw(accountOf(request), request);
     }
     return FakeGameReply::httpError(404);
 }
@@ -121,4 +132,65 @@ FakeGameReply QuestPeer::handIn(const FakeGameRequest& request) {
         return FakeGameReply::status('0', "0");
     }
     return FakeGameReply::success(intToString(main ? next->second : 0));
+}
+
+void QuestPeer::readDraws(Account& account, const std::string& userId) const {
+    account.drawsRead = true;
+    const std::string reply = m_explore ? m_explore(userId) : std::string();
+    const size_t payload = reply.find('#');
+    if (payload == std::string::npos) {
+        gx::GxLog("QuestPeer: no explore data for the account; every draw is refused");
+        return;
+    }
+    QuestManager::QuestInfos infos;
+    QuestManager::parseExploreData(reply.substr(payload + 1), infos);
+    for (const auto& [type, info] : infos) {
+        DrawKind& kind = account.draws[type];
+        kind.price = info.price;
+        kind.freeUsed = info.freeUsed;
+        kind.freeMax = info.freeMax;
+        kind.nextFreeTime = info.nextFreeTime;
+        for (const QuestPoolItem& prize : info.pool) {
+            kind.prizes.emplace_back(prize.itemId, prize.count);
+        }
+    }
+}
+
+FakeGameReply QuestPeer::draw(Account& account, const FakeGameRequest& request) const {
+    if (!account.drawsRead) {
+        readDraws(account, requestParam(request.params, "userid"));
+    }
+    const int type = stringToInt(requestParam(request.params, "id"));
+    const auto found = account.draws.find(type);
+    if (found == account.draws.end() || found->second.prizes.empty()) {
+        return FakeGameReply::status('0', intToString(kNoPrizes));
+    }
+    DrawKind& kind = found->second;
+    const bool ten = request.action == kDrawTenAction;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    const bool free = !ten && requestParam(request.params, "free") == "1";
+    if (free && kind.freeUsed >= kind.freeMax) {
+        return FakeGameReply::status('0', intToString(kQuestNoFreeLeft));
+    }
+    if (free && kind.nextFreeTime > now) {
+        return FakeGameReply::status('0', intToString(kQuestFreeCooling));
+    }
+    const bool copper = type == kCopperKind;
+    int& balance = copper ? account.copper : account.gems;
+    const int64_t cost = free ? 0 : static_cast<int64_t>(kind.price) * (ten ? kDrawsOfTen : 1);
+    if (balance < cost) {
+        return FakeGameReply::status('0', intToString(kQuestCurrencyShort));
+    }
+    balance -= static_cast<int>(cost);
+    if (free) {
+        ++kind.freeUsed;
+        kind.nextFreeTime = now + QuestManager::kFreeCoolDown;
+    }
+    std::string reply = intToString(account.gems) + "#" + intToString(account.copper) + "#" +
+                        intToString(copper ? kPaidInCopper : kPaidInGems);
+    for (int i = 0; i < (ten ? kDrawsOfTen : 1); ++i) {
+        const auto& [itemId, count] = kind.prizes[kind.next++ % kind.prizes.size()];
+        reply += "|0#" + intToString(itemId) + "#" + intToString(count) + "#0";
+    }
+    return FakeGameReply::success(reply);
 }

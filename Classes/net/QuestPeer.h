@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/PeerLogin.h"
@@ -24,6 +26,14 @@
 // answering "1#" and the next task of its chain ("1#0" at the chain's end), a daily task "1#0". Any other
 // hand-in is refused, "0#0"; the client checks the progress, the peer does not.
 //
+// The explore draws, one ("User/explore") or ten ("User/explore10") of the kind "id", from the explore data
+// the explore source gives the account ("User/GetExplore"'s reply, read at the account's first draw): a
+// draw gives the kind's featured prizes in turn and costs its price (ten the price for ten), in gems for
+// kinds 1 and 3 and in copper for kind 2. A single draw with "free" "1" costs nothing while the kind's
+// free draws remain ("2" refused when none, "3" while its next free time has not come) and makes the next
+// one wait 600 s; ten draws are always paid. Success answers "gems#copper#currency|0#id#count#0|…" (the
+// currency 0 gems, 1 copper); refusals answer "1" (the balance is short) and "4" (a kind without prizes).
+//
 // It reads the tables at the first request, on the server's thread; every request is answered under its
 // own lock.
 class QuestPeer {
@@ -32,9 +42,12 @@ public:
     static constexpr const char* kMintAction = "user/GoldToCash";
     static constexpr const char* kMainTaskAction = "user/questcompleted";
     static constexpr const char* kDailyTaskAction = "user/dayquestcompleted";
+    static constexpr const char* kDrawAction = "User/explore";
+    static constexpr const char* kDrawTenAction = "User/explore10";
 
     // dataFolder: where "t_vipinfo.xml", "t_questlist.xml" and "t_dayquest.xml" lie, with its trailing "/".
-    QuestPeer(std::string dataFolder, LoginSource login);
+    // explore gives an account's explore data as the server answers it; without one every draw is refused.
+    QuestPeer(std::string dataFolder, LoginSource login, LoginSource explore = {});
 
     // Routes the peer's actions of the server to the peer, which the routes keep.
     static void install(FakeGameServer& server, const std::shared_ptr<QuestPeer>& peer);
@@ -42,12 +55,23 @@ public:
     FakeGameReply answer(const FakeGameRequest& request);
 
 private:
+    struct DrawKind {
+        int price = 0;
+        int freeUsed = 0;
+        int freeMax = 0;
+        int64_t nextFreeTime = 0;
+        // Prize id and count, given in turn from next.
+        std::vector<std::pair<int, int>> prizes;
+        size_t next = 0;
+    };
     struct Account {
         int level = 0;
         int copper = 0;
         int gems = 0;
         int vipLevel = 0;
         int mints = 0;
+        bool drawsRead = false;
+        std::map<int, DrawKind> draws;
     };
 
     void loadTables();
@@ -55,10 +79,13 @@ private:
     Account& accountOf(const FakeGameRequest& request);
     FakeGameReply mint(Account& account, const FakeGameRequest& request) const;
     FakeGameReply handIn(const FakeGameRequest& request);
+    void readDraws(Account& account, const std::string& userId) const;
+    FakeGameReply draw(Account& account, const FakeGameRequest& request) const;
 
     std::mutex m_mutex;
     const std::string m_dataFolder;
     const LoginSource m_login;
+    const LoginSource m_explore;
     bool m_loaded = false;
     // Mints a day by VIP level.
     std::map<int, int> m_mintLimits;

@@ -1,9 +1,9 @@
 #include "Classes/ui/CGeneralAvatar.h"
 
-#include "Classes/base/TextUtils.h"
+#include "Classes/ui/FrameAnimationSprite.h"
+
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/ui/OutlinedLabel.h"
-#include "engine/actions/GxAnimate.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxDelayTime.h"
 #include "engine/actions/GxFadeIn.h"
@@ -11,13 +11,9 @@
 #include "engine/actions/GxMoveBy.h"
 #include "engine/actions/GxRemoveSelf.h"
 #include "engine/actions/GxSequence.h"
-#include "engine/base/GxArray.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/labels/GxLabelTTF.h"
-#include "engine/sprites/GxAnimation.h"
 #include "engine/sprites/GxSprite.h"
-#include "engine/sprites/GxSpriteFrame.h"
-#include "engine/sprites/GxSpriteFrameCache.h"
 
 namespace {
 
@@ -97,25 +93,12 @@ gx::GxSprite* CGeneralAvatar::makeFrameAnimation(const std::string& name, gx::Gx
                                                  const std::string& separator, float delayPerFrame) {
     // Held: run at once, done may take its owner down.
     gx::GxRetainRef held(done);
-    gx::GxSpriteFrameCache* cache = gx::GxSpriteFrameCache::sharedSpriteFrameCache();
-    cache->addSpriteFramesWithFile((name + ".plist").c_str());
-    gx::GxArray* frames = gx::GxArray::create();
-    for (int i = 0; i <= kLastEffectFrame; ++i) {
-        if (gx::GxSpriteFrame* frame =
-                cache->spriteFrameByName((name + separator + intToString(i) + ".png").c_str())) {
-            frames->addObject(frame);
-        }
+    // done after the removal: whoever waits for it finds the effect gone.
+    gx::GxSprite* sprite = createFrameAnimationSprite(name, kLastEffectFrame + 1, 1,
+                                                      gx::makeSequence(gx::GxRemoveSelf::create(true), done),
+                                                      separator, delayPerFrame, false);
+    if (!sprite && done) {
+        done->execute();
     }
-    gx::GxSpriteFrame* first = cache->spriteFrameByName((name + separator + "0.png").c_str());
-    if (!first || frames->count() == 0) {
-        if (done) {
-            done->execute();
-        }
-        return nullptr;
-    }
-    gx::GxSprite* sprite = gx::GxSprite::createWithSpriteFrame(first);
-    gx::GxAnimation* animation = gx::GxAnimation::createWithSpriteFrames(frames, delayPerFrame);
-    sprite->runAction(
-        gx::makeSequence(gx::GxAnimate::create(animation), gx::GxRemoveSelf::create(true), done));
     return sprite;
 }

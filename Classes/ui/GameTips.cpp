@@ -18,10 +18,6 @@ namespace {
 GameTips* s_instance = nullptr;
 
 constexpr int kAny = -1;
-// The explore draws by type.
-constexpr int kDrawType2 = 2;
-constexpr int kDrawType1 = 1;
-constexpr int kDrawType3 = 3;
 
 gx::GxNotificationCenter* notifications() {
     return gx::GxNotificationCenter::sharedNotificationCenter();
@@ -66,9 +62,9 @@ void GameTips::init() {
     store(kSignIn, computeSignIn());
     store(kGeneralStep, GeneralInfoManager::getInstance()->hasPartRemind());
     store(kMail, CMailboxs::getInstance()->hasNewMail());
-    store(kExploreType1, QuestManager::getInstance()->canQuestFree(kDrawType1));
-    store(kMainPageRedDot, QuestManager::getInstance()->canQuestFree(kDrawType2));
-    store(kExploreVip, vipOpensExplore() && QuestManager::getInstance()->canQuestFree(kDrawType3));
+    store(kExploreType1, QuestManager::getInstance()->canQuestFree(kQuestItemGems));
+    store(kMainPageRedDot, QuestManager::getInstance()->canQuestFree(kQuestItemCopper));
+    store(kExploreVip, vipOpensExplore() && QuestManager::getInstance()->canQuestFree(kQuestGeneral));
     GameEventTipsCheckLoop();
     TaskTipsCheckLoop();
     QuestTipsCheckLoop();
@@ -166,10 +162,10 @@ void GameTips::checkTasks() {
 // One pass tells the listeners at most once.
 void GameTips::checkQuests() {
     QuestManager* quests = QuestManager::getInstance();
-    bool changed = store(kExploreType1, quests->canQuestFree(kDrawType1));
-    changed = store(kMainPageRedDot, quests->canQuestFree(kDrawType2)) || changed;
+    bool changed = store(kExploreType1, quests->canQuestFree(kQuestItemGems));
+    changed = store(kMainPageRedDot, quests->canQuestFree(kQuestItemCopper)) || changed;
     // Below the VIP level that opens the third draw its kind keeps its value.
-    if (vipOpensExplore() && store(kExploreVip, quests->canQuestFree(kDrawType3))) {
+    if (vipOpensExplore() && store(kExploreVip, quests->canQuestFree(kQuestGeneral))) {
         notifyListeners();
         return;
     }

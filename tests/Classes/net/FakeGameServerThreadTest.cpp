@@ -183,6 +183,25 @@ TEST_F(FakeGameServerThreadTest, ADemoReplyTellsTheServersClockWhereItSaysNow) {
     EXPECT_EQ(fields[3], fields[1] + fields[1]) << "every mark, also side by side";
 }
 
+TEST_F(FakeGameServerThreadTest, ADemoReplyTellsTimesRelativeToTheServersClock) {
+    GxTempDir demo;
+    demo.write("User/GetExplore.txt", "1#{now+600}%{now-30}%{now+x}%{now-}%{now");
+    ASSERT_EQ(m_server.loadDemoReplies(demo.path()), 1u);
+    const long long before = static_cast<long long>(std::time(nullptr));
+    const std::string body = action("User/GetExplore").body;
+    const long long after = static_cast<long long>(std::time(nullptr));
+
+    const std::vector<std::string> fields = splitString(body, "%");
+    ASSERT_EQ(fields.size(), 5u) << body;
+    EXPECT_GE(std::stoll(fields[0].substr(2)), before + 600);
+    EXPECT_LE(std::stoll(fields[0].substr(2)), after + 600);
+    EXPECT_GE(std::stoll(fields[1]), before - 30);
+    EXPECT_LE(std::stoll(fields[1]), after - 30);
+    EXPECT_EQ(fields[2], "{now+x}") << "not a number of seconds: left as written";
+    EXPECT_EQ(fields[3], "{now-}");
+    EXPECT_EQ(fields[4], "{now") << "unclosed";
+}
+
 TEST_F(FakeGameServerThreadTest, AKeyAlreadyAnsweredGetsTheSameAnswerWithoutRunningTheActionAgain) {
     int purchases = 0;
     m_server.route("User/AddGold", [&purchases](const FakeGameRequest&) {

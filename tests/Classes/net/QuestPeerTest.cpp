@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,30 @@ std::string loginWith(int gems) {
 class QuestPeerTest : public ::testing::Test {
 protected:
     QuestPeer m_peer{
-        std::string(GX_RES_DIR) + "/Data/", [](const std::string& account) {
+        std::string(GX_RES_DIR) + "/Data/",
+        [](const std::string& account) {
             return account == "poor" ? loginWith(25) : account == "none" ? std::string() : loginWith(1000);
+        },
+        [](const std::string& account) {
+            if (account == "none") {
+                return std::string();
+            }
+            // Kind 1: two prizes, 100 gems, one free draw; kind 2: 300 copper, free draws
+            // used up; kind 3: no prizes.
+            const std::string cooling = account == "cooling" ? std::to_string(kFarFuture) : "0";
+            return "1#0,5001,3,1#0,110025,1,0%10,100%1,1%0,5002,1,0%10,300%2,1%%10,280%0,1$0$0," + cooling +
+                   ",1#2,0,1#0,0,1";
         }};
+
+    static constexpr long long kFarFuture = 4000000000LL;
+
+    std::string draw(const char* action, const std::string& kind, const std::string& free,
+                     const std::string& account = "rich") {
+        FakeGameRequest request;
+        request.action = action;
+        request.params = {{"id", kind}, {"free", free}, {"userid", account}};
+        return m_peer.answer(request).body;
+    }
 
     std::string mint(const std::string& count, const std::string& account = "rich") {
         FakeGameRequest request;
@@ -57,6 +79,27 @@ TEST_F(QuestPeerTest, RefusesTooFewGemsAndCountsOutsideOneToTen) {
         EXPECT_EQ(mint(count), "0#0") << count;
     }
     EXPECT_EQ(mint("1", "none"), "0#1") << "an account without login data has no gems";
+}
+
+TEST_F(QuestPeerTest, DrawsGiveThePrizesInTurnAndTakeTheKindsCurrency) {
+    EXPECT_EQ(draw("User/explore", "1", "0"), "1#900#25000#0|0#5001#3#0");
+    EXPECT_EQ(draw("User/explore", "1", "0"), "1#800#25000#0|0#110025#1#0");
+    EXPECT_EQ(draw("User/explore", "2", "0"), "1#800#24700#1|0#5002#1#0") << "kind 2 is paid in copper";
+    const std::string ten = draw("User/explore10", "2", "1");
+    EXPECT_EQ(ten.substr(0, 14), "1#800#21700#1|") << "ten draws always pay ten prices: " << ten;
+    EXPECT_EQ(std::count(ten.begin(), ten.end(), '|'), 10);
+    EXPECT_EQ(draw("User/explore10", "1", "0"), "0#1") << "1000 gems asked, 800 held";
+    EXPECT_EQ(draw("User/explore", "3", "0"), "0#4") << "no prizes";
+    EXPECT_EQ(draw("User/explore", "7", "0"), "0#4");
+    EXPECT_EQ(draw("User/explore", "1", "0", "none"), "0#4") << "no explore data";
+}
+
+TEST_F(QuestPeerTest, AFreeDrawIsGivenWhileOneRemainsAndItsTimeHasCome) {
+    EXPECT_EQ(draw("User/explore", "1", "1"), "1#1000#25000#0|0#5001#3#0") << "free: nothing paid";
+    EXPECT_EQ(draw("User/explore", "1", "1"), "0#2") << "the one free draw is used";
+    EXPECT_EQ(draw("User/explore", "2", "1"), "0#2");
+    EXPECT_EQ(draw("User/explore", "1", "1", "cooling"), "0#3");
+    EXPECT_EQ(draw("User/explore", "1", "0", "cooling"), "1#900#25000#0|0#5001#3#0");
 }
 
 }  // namespace

@@ -44,6 +44,7 @@
 #include "extensions/spine/spRegionAttachment.h"
 #include "extensions/spine/spSkeleton.h"
 #include "extensions/spine/spSlot.h"
+#include "tests/Classes/quests/ExploreDataText.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GxFingers.h"
 #include "tests/support/GxPollUntil.h"
@@ -412,7 +413,8 @@ TEST_F(MainPageTest, TheRedDotFollowsTheReminder) {
         gxColor4B centre;
     };
     for (const Case& c : {Case{true, red}, Case{false, hills}, Case{true, red}}) {
-        QuestManager::getInstance()->setQuestFree(2, c.free);
+        QuestManager::getInstance()->parseQuestData(
+            exploreDataWithFree(c.free ? std::set<int>{2} : std::set<int>{}));
         refresh(150);
         EXPECT_TRUE(pixelNear(32, 32, c.centre)) << "free " << c.free;
         // Beyond the 24-point dot: the hills.
@@ -483,7 +485,7 @@ TEST_F(MainPageTest, ToBattleAndBackBuildsANewTownAtTheLeftEnd) {
     EXPECT_EQ(mailRequests(), requests) << "no poll off stage";
     // Nobody is left to hear it (a page left behind would be reached after it died).
     notices->postNotification("MainPageContentOffset", GxInteger::create(-500));
-    QuestManager::getInstance()->setQuestFree(2, true);
+    QuestManager::getInstance()->parseQuestData(exploreDataWithFree({2}));
     GameTips::getInstance()->init();
 
     switchTo(GAME_SCENE_MAIN);

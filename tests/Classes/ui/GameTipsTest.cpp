@@ -19,6 +19,7 @@
 #include "engine/GxScheduler.h"
 #include "engine/nodes/GxNode.h"
 #include "engine/services/GxNotificationCenter.h"
+#include "tests/Classes/quests/ExploreDataText.h"
 #include "tests/support/GameFixture.h"
 
 namespace gx::test {
@@ -82,8 +83,7 @@ TEST_F(GameTipsTest, EveryKindReadsFalseUntilInitComputesThemFromTheirManagers) 
     listTasks(false, true);
     DB_User::getInstance()->getEveryDay()->setAvailableRewardCount(1);
     ownFragmentsToSummon();
-    quests()->setQuestFree(1, true);
-    quests()->setQuestFree(3, true);
+    quests()->parseQuestData(exploreDataWithFree({1, 3}));
     listen();
     for (int kind = 0; kind < 8; ++kind) {
         EXPECT_FALSE(tips()->getTipState(kind)) << kind;
@@ -189,8 +189,7 @@ TEST_F(GameTipsTest, TheEventAndTaskChecksTellOnlyOfAChangeOnceASecond) {
 TEST_F(GameTipsTest, TwoExploreKindsChangingInOnePassTellOnce) {
     start();
     listen();
-    quests()->setQuestFree(1, true);
-    quests()->setQuestFree(2, true);
+    quests()->parseQuestData(exploreDataWithFree({1, 2}));
     pass(1.5f);
     EXPECT_EQ(m_calls, 1);
     EXPECT_TRUE(tips()->getTipState(GameTips::kExploreType1));
@@ -199,7 +198,7 @@ TEST_F(GameTipsTest, TwoExploreKindsChangingInOnePassTellOnce) {
 
 TEST_F(GameTipsTest, TheVipDrawIsFalseBelowItsLevelAndFollowsItFromThere) {
     DB_User::getInstance()->setVipLevel(kExploreVipLevel - 1);
-    quests()->setQuestFree(3, true);
+    quests()->parseQuestData(exploreDataWithFree({3}));
     start();
     listen();
     EXPECT_FALSE(tips()->getTipState(GameTips::kExploreVip));

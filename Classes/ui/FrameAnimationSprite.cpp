@@ -1,4 +1,4 @@
-#include "Classes/battle/FrameAnimationSprite.h"
+#include "Classes/ui/FrameAnimationSprite.h"
 
 #include "Classes/base/TextUtils.h"
 #include "engine/actions/GxAnimate.h"
@@ -12,7 +12,7 @@
 
 gx::GxSprite* createFrameAnimationSprite(const std::string& name, int frameCount, unsigned int loops,
                                          gx::GxFiniteTimeAction* completion, const std::string& separator,
-                                         float delay) {
+                                         float delay, bool removeWhenDone) {
     gx::GxSpriteFrameCache* cache = gx::GxSpriteFrameCache::sharedSpriteFrameCache();
     cache->addSpriteFramesWithFile((name + ".plist").c_str());
     gx::GxArray* frames = gx::GxArray::create();
@@ -22,15 +22,15 @@ gx::GxSprite* createFrameAnimationSprite(const std::string& name, int frameCount
             frames->addObject(frame);
         }
     }
-    if (frames->count() == 0) {
+    gx::GxSpriteFrame* first = cache->spriteFrameByName((name + separator + "0.png").c_str());
+    if (!first) {
         return nullptr;
     }
     gx::GxAnimation* animation = gx::GxAnimation::createWithSpriteFrames(frames, delay);
     animation->setLoops(loops);
-    gx::GxSprite* sprite =
-        gx::GxSprite::createWithSpriteFrame(static_cast<gx::GxSpriteFrame*>(frames->objectAtIndex(0)));
+    gx::GxSprite* sprite = gx::GxSprite::createWithSpriteFrame(first);
     // The completion runs before the removal, which cleans the sprite up and would stop it.
-    sprite->runAction(
-        gx::makeSequence(gx::GxAnimate::create(animation), completion, gx::GxRemoveSelf::create(true)));
+    sprite->runAction(gx::makeSequence(gx::GxAnimate::create(animation), completion,
+                                       removeWhenDone ? gx::GxRemoveSelf::create(true) : nullptr));
     return sprite;
 }
