@@ -153,10 +153,12 @@ TEST_F(GameManageTest, ASecondLoginRunsTheWholeSequenceAgain) {
     waitForAllAnswers();
     postLogin(kLoginData);
     waitForAllAnswers();
-    // The event requests go out beside the explore data, so only the count tells the sequence ran twice.
+    // The event requests go out beside the explore data, so only the count tells the sequence ran twice;
+    // the explore data, once in, is kept for the run.
     const Log sent = actions();
-    EXPECT_EQ(sent.size(), 10u);
+    EXPECT_EQ(sent.size(), 9u);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "User/GetBattle"), 2);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "User/GetExplore"), 1);
     EXPECT_EQ(page(), GAME_SCENE_MAIN);
 }
 
