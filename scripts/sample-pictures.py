@@ -946,6 +946,76 @@ def town_sheet():
     return ui_sheet(frames, 2048, 1024)
 
 
+def ui_ring(colour, thickness):
+    """A diamond outline on a transparent square: frames laid over a picture."""
+    def draw(canvas, x, y, w, h):
+        canvas.rect(x, y, w, h, CLEAR)
+        canvas.diamond(x + w // 2, y + h // 2, min(w, h) // 2 - 1, thickness, colour)
+    return draw
+
+
+def ui_arrow_down(colour):
+    """A solid arrow pointing up on a clear ground (the battle turns it to point down at its target)."""
+    def draw(canvas, x, y, w, h):
+        canvas.rect(x, y, w, h, CLEAR)
+        canvas.rect(x + w // 3, y + h // 2, w - 2 * (w // 3), h - h // 2, colour)
+        for row in range(h // 2):
+            reach = row * (w // 2) // max(h // 2, 1)
+            canvas.rect(x + w // 2 - reach, y + row, 2 * reach + 1, 1, colour)
+    return draw
+
+
+def ui_flow(step, count):
+    """One frame of the flow over a taunting unit's shield: a bright band sweeping down a clear square."""
+    def draw(canvas, x, y, w, h):
+        canvas.rect(x, y, w, h, CLEAR)
+        canvas.rect(x, y + step * (h - 6) // (count - 1), w, 6, (255, 240, 160, 150))
+    return draw
+
+
+# The buff panel's plates by tip kind and the buffs' icons by their type.
+BUFF_TIP_COLOURS = {1: JADE, 2: LACQUER}
+BUFF_ICON_COLOURS = {30001: (200, 90, 60), 30002: RIVER, 30008: (150, 72, 190)}
+
+
+def state_bar_sheet():
+    """The battle units' state bars: the frame of the HP bars and its red (trailing) and green fills, the
+    head's ground and frame, the countdown icon and the taunting unit's shield, the target arrow, the
+    countdown's flash, the lost-HP caption, and the buff panel's plates and icons."""
+    frames = [("xin_zhan_dou_xue_tou_xue_cao.png", 0, 0, 200, 24, ui_plate(NIGHT, GOLD, 2, 1)),
+              ("xin_zhan_dou_xue_tou_xue_cao_hong.png", 0, 28, 188, 12, ui_flat((200, 40, 30))),
+              ("xin_zhan_dou_xue_tou_xue_cao_lv.png", 0, 44, 188, 12, ui_flat((60, 180, 70))),
+              ("boss_bac.png", 204, 0, 64, 64, ui_emblem(NIGHT, STONE, 4)),
+              ("xin_zhan_dou_xue_tou_1.png", 272, 0, 64, 64, ui_ring(GOLD, 5)),
+              ("xin_zhan_dou_xue_tou_2.png", 340, 0, 40, 40, ui_emblem(INDIGO, GOLD, 4)),
+              ("xin_zhan_dou_dun_pai.png", 384, 0, 40, 40, ui_emblem(STONE, IVORY, 6)),
+              ("xin_zhan_dou_jian_tou_hong.png", 428, 0, 28, 36, ui_arrow_down((230, 30, 30))),
+              ("wu_jiang_flash.png", 0, 64, 64, 64, ui_emblem(IVORY, GOLD, 10)),
+              ("jian_xue_ke_zi.png", 68, 64, 48, 24, ui_plate(LACQUER, IVORY, 2, 2))]
+    x = 120
+    for tip, colour in BUFF_TIP_COLOURS.items():
+        frames.append(("%d_buff_type.png" % tip, x, 64, 100, 44, ui_plate(colour, GOLD)))
+        x += 104
+    for kind, colour in BUFF_ICON_COLOURS.items():
+        frames.append(("%d_buff_icon.png" % kind, x, 64, 32, 32, ui_emblem(colour, IVORY, 4)))
+        x += 36
+    return ui_sheet(frames, 512, 128)
+
+
+def head_pictures():
+    """The heads on the state bars, in Uncompressed/: "<EnemyPic>_head.png" of every enemy and
+    "<image>_head.png" of every general's item, a filled diamond on a clear ground in colours taken in
+    turn."""
+    names = [row.get("EnemyPic", "") for row in rows_of("t_enemy.xml")]
+    names += [row.get("image", "") for row in rows_of("t_iteminfo.xml") if row.get("itemType") == "11"]
+    pictures = {}
+    colours = [LACQUER, RIVER, JADE, GOLD, BRONZE, MIST, (150, 72, 190)]
+    for index, name in enumerate(n for n in names if n):
+        colour = colours[index % len(colours)]
+        pictures["Uncompressed/%s_head.png" % name] = lambda c=colour: diamond_plate(56, CLEAR, c, 1, 28)
+    return pictures
+
+
 SHEETS = {
     "Common/PVR_Common_0": ui_sheet([("common_frame.png", 0, 0, 96, 96, ui_frame),
                                      ("common_button.png", 96, 0, 160, 60, ui_button)]),
@@ -986,6 +1056,10 @@ SHEETS = {
                                      ("battle_card_frame.png", 96, 0, 90, 120, ui_frame)]),
     "Uncompressed/anniu": glow_sheet(),
     "Battle/PVR_Battle_1": battle_card_sheet(),
+    "Battle/PVR_Battle_2": state_bar_sheet(),
+    # The flow over a taunting unit's shield, loaded by name.
+    "Uncompressed/liug": ui_sheet([("liug_%d.png" % k, k * 40, 0, 40, 40, ui_flow(k, 10)) for k in range(10)],
+                                  512, 64),
     # The strategy bar's flashes, loaded by name through the search paths.
     "Animation/sp_remove": flash_sheet("sp_remove", 14, LACQUER),
     "Animation/sp_recover": flash_sheet("sp_recover", 19, JADE),
@@ -1053,6 +1127,7 @@ PICTURES = {
     **legion_pictures(),
     **strategy_page_pictures(),
     **explore_pictures(),
+    **head_pictures(),
 }
 
 
@@ -1354,6 +1429,10 @@ def main():
     write_number_font()
     # The draw-result show's price.
     write_digit_font("tan_suo_bao_shi_shu_zhi", IVORY)
+    # The state bars' countdowns, and the numbers rising over hurt and healed units.
+    write_digit_font("dota_san_pai", IVORY)
+    write_digit_font("Number_Hp_Increase", (90, 220, 90))
+    write_digit_font("new_num_damage_01", (240, 60, 40))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #include "Classes/battle/BattleSKPlayerSprite.h"
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleBuffSprite.h"
 #include "Classes/battle/NewBattleLayer.h"
+#include "Classes/battle/NewSKEffectSprite.h"
 #include "Classes/battle/SkeletonRefAnimation.h"
 #include "Classes/data/BuffConfigTable.h"
 #include "Classes/data/CGeneral.h"
@@ -14,10 +17,17 @@
 #include "Classes/data/EnemyTable.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/data/TroopTable.h"
+#include "engine/actions/GxCallFuncO.h"
+#include "engine/actions/GxMoveTo.h"
+#include "engine/actions/GxSequence.h"
+#include "engine/base/GxArray.h"
+#include "engine/base/GxInteger.h"
 #include "engine/base/GxObject.h"
 #include "engine/sprites/GxSprite.h"
+#include "extensions/spine/spAnimation.h"
 #include "extensions/spine/spSkeleton.h"
 #include "extensions/spine/spSkeletonData.h"
+#include "extensions/spine/spTrackEntry.h"
 
 namespace {
 
@@ -36,6 +46,15 @@ constexpr int kShadowZ = -100;
 constexpr const char* kShadow = "di_ying_1.png";
 // The attacks a figure may have: "gongji_1" to "gongji_6".
 constexpr int kAttackAnimations = 6;
+// How often a unit looks whether it should stand idle again.
+constexpr float kIdleCheckInterval = 0.2f;
+// Signals reach the battle screen this long after their moment, from its timer.
+constexpr float kSignalDelay = 0.02f;
+// "yidong" crosses the screen's width in the row's move time.
+constexpr float kScreenWidth = 960.0f;
+// The vanishing effect stands over everything of the figure.
+constexpr int kVanishEffectZ = 2147483646;
+constexpr const char* kVanishEffect = "xiaoshi";
 
 }  // namespace
 
@@ -80,8 +99,202 @@ bool BattleSKPlayerSprite::init() {
                 static_cast<BattleSKPlayerSprite*>(sprite)->m_bodyEffectLayer->removeAllChildren();
             },
             true);
+        addAnimationEventCallback(
+            kEventJiatexiao,
+            [](NewSKBaseSprite* sprite) {
+                const char* name = sprite->getEventString();
+                static_cast<BattleSKPlayerSprite*>(sprite)->attachBodyEffect(name ? name : "");
+            },
+            true);
     }
+    m_updating = true;
     return true;
+}
+
+void BattleSKPlayerSprite::attachBodyEffect(const std::string& name) {}
+
+void BattleSKPlayerSprite::onEnter() {
+    NewSKPlayerSprite::onEnter();
+    scheduleUpdate();
+}
+
+void BattleSKPlayerSprite::onExit() {
+    unscheduleUpdate();
+    NewSKPlayerSprite::onExit();
+}
+
+void BattleSKPlayerSprite::update(float dt) {
+    if (!m_updating) {
+        return;
+    }
+    if (dt <= m_idleCheckCountdown) {
+        m_idleCheckCountdown -= dt;
+        return;
+    }
+    m_idleCheckCountdown = kIdleCheckInterval;
+    const int action = getAction();
+    if (action == kActionIdle || action == kActionMove || action == kActionDeath || action == kActionVanish ||
+        getSkeleton()->getCurrent(kTrack)) {
+        return;
+    }
+    playAction(kActionIdle, true);
+}
+
+bool BattleSKPlayerSprite::hasAction(int action) const {
+    std::string name;
+    switch (action) {
+        case kActionDeath:
+            name = "siwang";
+            break;
+        case kActionVanish:
+            name = "xiaoshi";
+            break;
+        default:
+            if (action <= kActionAttack) {
+                return false;
+            }
+            name = "gongji_" + intToString(action - kActionAttack);
+            break;
+    }
+    return getSkeleton()->getSkeleton()->getData().findAnimation(name) != nullptr;
+}
+
+void BattleSKPlayerSprite::signal(unsigned signalId, BattleSignal kind) {
+    const gx::GxRetainRef held(this);
+    NewBattleLayer::getInstance()->performAfterDelay(
+        kSignalDelay,
+        [held, signalId, kind] {
+            NewBattleLayer::getInstance()->handleSignal(
+                kind, {gx::GxInteger::create(static_cast<int>(signalId)), held.get()});
+        },
+        false);
+}
+
+void BattleSKPlayerSprite::moveTo(unsigned signalId, const gx::GxPoint& point, int moveAction,
+                                  bool relative) {
+    const gx::GxPoint from = getPosition();
+    const gx::GxPoint target = relative ? gx::GxPoint(from.x + point.x, from.y + point.y) : point;
+    if (std::fabs(target.x - from.x) < 1.0f) {
+        signal(signalId, SIGNAL_MOVE_DONE);
+        return;
+    }
+    const int action = moveAction == 0 ? kActionMove : moveAction;
+    playAction(action, false);
+    if (getFacing() == 1 && target.x > from.x) {
+        setFacing(2);
+    } else if (getFacing() == 2 && target.x < from.x) {
+        setFacing(1);
+    }
+    float duration = 0.0f;
+    if (action == kActionMove) {
+        duration = std::fabs(target.x - from.x) / kScreenWidth * getMove();
+    } else if (const spine::spTrackEntry* walk = getSkeleton()->getCurrent(kTrack)) {
+        duration = walk->endTime;
+    }
+    gx::GxArray* keyAndSignal = gx::GxArray::create();
+    keyAndSignal->addObject(gx::GxInteger::create(static_cast<int>(signalId)));
+    keyAndSignal->addObject(gx::GxInteger::create(SIGNAL_MOVE_DONE));
+    runAction(gx::GxSequence::createWithTwoActions(
+        gx::GxMoveTo::create(duration, target),
+        gx::GxCallFuncO::create(this, gxSelector(&BattleSKPlayerSprite::arrive), keyAndSignal)));
+}
+
+void BattleSKPlayerSprite::arrive(gx::GxObject* keyAndSignal) {
+    auto* values = dynamic_cast<gx::GxArray*>(keyAndSignal);
+    auto* key = values ? dynamic_cast<gx::GxInteger*>(values->objectAtIndex(0)) : nullptr;
+    auto* kind = values ? dynamic_cast<gx::GxInteger*>(values->objectAtIndex(1)) : nullptr;
+    playAction(kActionIdle, true);
+    if (key && kind) {
+        signal(static_cast<unsigned>(key->getValue()), static_cast<BattleSignal>(kind->getValue()));
+    }
+}
+
+void BattleSKPlayerSprite::attack(unsigned signalId, int attackAction) {
+    if (attackAction == 0) {
+        signal(signalId, SIGNAL_STRIKE);
+        return;
+    }
+    playAction(attackAction, false);
+    // An attack the skeleton lacks never keys a strike, and the playback would wait for it for ever.
+    if (!hasAction(attackAction)) {
+        signal(signalId, SIGNAL_STRIKE);
+        return;
+    }
+    // The strike comes with the "gongji" key, or with the end of an animation that keys none; once.
+    auto struck = std::make_shared<bool>(false);
+    auto strike = [struck, signalId](NewSKBaseSprite* sprite) {
+        if (!*struck) {
+            *struck = true;
+            static_cast<BattleSKPlayerSprite*>(sprite)->signal(signalId, SIGNAL_STRIKE);
+        }
+    };
+    addAnimationEventCallback(kEventGongji, strike, false);
+    addAnimationEventCallback(kEventEnd, strike, false);
+}
+
+void BattleSKPlayerSprite::injured(unsigned signalId, bool report) {
+    playAction(kActionHit, false);
+    if (report) {
+        signal(signalId, SIGNAL_HURT_DONE);
+    }
+}
+
+void BattleSKPlayerSprite::healed(unsigned signalId, bool report) {
+    if (report) {
+        signal(signalId, SIGNAL_HEAL_DONE);
+    }
+}
+
+void BattleSKPlayerSprite::dead(unsigned signalId) {
+    playAction(kActionDeath, false);
+    removeAllBuffVisuals();
+    if (!hasAction(kActionDeath)) {
+        signal(signalId, SIGNAL_UNIT_DEAD);
+        return;
+    }
+    addAnimationEventCallback(
+        kEventEnd,
+        [signalId](NewSKBaseSprite* sprite) {
+            static_cast<BattleSKPlayerSprite*>(sprite)->signal(signalId, SIGNAL_UNIT_DEAD);
+        },
+        false);
+}
+
+void BattleSKPlayerSprite::disappear(unsigned signalId) {
+    if (getAction() == kActionIdle) {
+        vanish(signalId);
+        return;
+    }
+    addAnimationEventCallback(
+        kEventStart,
+        [signalId](NewSKBaseSprite* sprite) {
+            const gx::GxRetainRef held(sprite);
+            NewBattleLayer::getInstance()->performAfterDelay(
+                kSignalDelay,
+                [held, signalId] { static_cast<BattleSKPlayerSprite*>(held.get())->vanish(signalId); },
+                false);
+        },
+        false);
+}
+
+void BattleSKPlayerSprite::vanish(unsigned signalId) {
+    playAction(kActionVanish, false);
+    if (NewSKEffectSprite* effect = NewSKEffectSprite::create(std::string(kVanishEffect))) {
+        effect->addAnimationEventCallback(kEventEnd, &BattleSKPlayerSprite::doRemoveEffect, false);
+        addChild(effect, kVanishEffectZ);
+    }
+    if (!hasAction(kActionVanish)) {
+        getSkeleton()->setVisible(false);
+        signal(signalId, SIGNAL_ATTACKER_HOME);
+        return;
+    }
+    addAnimationEventCallback(
+        kEventEnd,
+        [signalId](NewSKBaseSprite* sprite) {
+            sprite->getSkeleton()->setVisible(false);
+            static_cast<BattleSKPlayerSprite*>(sprite)->signal(signalId, SIGNAL_ATTACKER_HOME);
+        },
+        false);
 }
 
 void BattleSKPlayerSprite::doRemoveEffect(NewSKBaseSprite* effect) {

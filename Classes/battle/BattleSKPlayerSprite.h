@@ -1,17 +1,28 @@
 #pragma once
 
 #include <map>
+#include <string>
 
+#include "Classes/battle/BattleSignal.h"
 #include "Classes/battle/NewSKPlayerSprite.h"
+#include "engine/base/GxGeometry.h"
 #include "engine/base/GxRetainRef.h"
+
+namespace gx {
+class GxObject;
+}
 
 class BattleBuffSprite;
 
 // The skeleton figure of a battle unit (a general, a troop or an enemy) at a battlefield position, or of
 // a general outside battle (position 9999). It stands idle on its shadow and looks right on the player's
-// side (positions -3 to -1), left anywhere else, and carries the visuals of its buffs. The battle's
-// commands (moving, attacking, being hit, dying) and its attack effects come with the battle screen.
-// Main thread only.
+// side (positions -3 to -1), left anywhere else, and carries the visuals of its buffs.
+//
+// The battle screen drives it with commands (walk, attack, be hurt or healed, die, vanish); each reports
+// back once with a signal, sent through the screen's timer 0.02 s after its moment (never from inside an
+// animation callback), carrying the screen's key and the sprite, which the pending signal holds until it
+// is delivered or dropped. A hurt or an attack falls back to idle within 0.2 s of its end; death and
+// vanishing are final. Main thread only.
 class BattleSKPlayerSprite : public NewSKPlayerSprite {
 public:
     // Null when the unit has no skeleton (an unknown id, no row in "animation.xml", unreadable files).
@@ -23,6 +34,31 @@ public:
     static int skeletonIdOf(int unitId);
 
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    // Keeps the unit idle between commands: every 0.2 s a finished hurt or attack gives way to "daiji".
+    void update(float dt) override;
+
+    // Walks to the point (relative: by it), with the walk action (0: "yidong", which takes the row's
+    // move time per screen width; another lasts its animation), facing the way it goes; reports
+    // SIGNAL_MOVE_DONE on arrival, or at once for a walk under one point.
+    void moveTo(unsigned signalId, const gx::GxPoint& point, int moveAction, bool relative);
+    // Plays the attack and reports SIGNAL_STRIKE at its "gongji" event, at its end when it keys none, and
+    // at once for attack 0 or an attack the skeleton lacks.
+    void attack(unsigned signalId, int attackAction);
+    // Plays "shouji_1"; reports SIGNAL_HURT_DONE when asked, without waiting for its end.
+    void injured(unsigned signalId, bool report);
+    // Reports SIGNAL_HEAL_DONE when asked; nothing plays.
+    void healed(unsigned signalId, bool report);
+    // Plays "siwang", takes the buff visuals off and reports SIGNAL_UNIT_DEAD at its end (at once without
+    // the animation); the unit then keeps its last pose.
+    void dead(unsigned signalId);
+    // Vanishes ("xiaoshi", with the effect of that name over it) once the unit stands idle (a unit busy
+    // with something else vanishes 0.02 s after its next animation starts), then hides its skeleton and
+    // reports SIGNAL_ATTACKER_HOME.
+    void disappear(unsigned signalId);
+    // Hands the signal with the key and this sprite to the battle screen 0.02 s later, on its timer.
+    void signal(unsigned signalId, BattleSignal kind);
 
     // Hides the effect at once and removes it from its parent 0.02 s later on the battle screen's timer,
     // holding it meanwhile: how an effect goes from inside one of its own callbacks.
@@ -62,6 +98,16 @@ private:
           m_battlePosition(battlePosition),
           m_withBodyEffects(withBodyEffects) {}
 
+    // Whether the skeleton has the animation of the action.
+    bool hasAction(int action) const;
+    // The arrival of a walk: [key, signal] as GxIntegers.
+    void arrive(gx::GxObject* keyAndSignal);
+    void vanish(unsigned signalId);
+    // A "jiatexiao" event names an effect to attach to the body; such effects are not drawn yet.
+    void attachBodyEffect(const std::string& name);
+
+    float m_idleCheckCountdown = 0.0f;
+    bool m_updating = false;
     int m_unitId;
     int m_battlePosition;
     bool m_withBodyEffects;

@@ -134,7 +134,32 @@ gx::GxNode* NewBattleLayer::getLayer(int tag) const {
     return static_cast<gx::GxNode*>(m_layers->objectAtIndex(static_cast<unsigned int>(tag)));
 }
 
+BattleUnit NewBattleLayer::getUnit(int position) const {
+    const auto listed = m_units.find(position);
+    return listed == m_units.end() ? BattleUnit(BattleUnit::kNoUnit) : listed->second;
+}
+
+BattleUnit NewBattleLayer::placeUnit(int position) {
+    const BattleUnit unit(position);
+    m_units.insert_or_assign(position, unit);
+    return unit;
+}
+
+gx::GxPoint NewBattleLayer::unitPosition(int position, int kind, const gx::GxPoint& offset) {
+    static const std::map<int, gx::GxPoint> kOffStage = {
+        {0, gx::GxPoint(1060.0f, 365.0f)},  {1, gx::GxPoint(1060.0f, 280.0f)},
+        {2, gx::GxPoint(1060.0f, 180.0f)},  {-3, gx::GxPoint(-100.0f, 180.0f)},
+        {-2, gx::GxPoint(-100.0f, 365.0f)}, {-1, gx::GxPoint(-100.0f, 280.0f)},
+    };
+    const auto point = kOffStage.find(position);
+    if (kind != 0 || point == kOffStage.end()) {
+        return offset;
+    }
+    return gx::GxPoint(point->second.x + offset.x, point->second.y + offset.y);
+}
+
 void NewBattleLayer::emptyMaps() {
+    m_units.clear();
     m_counters.clear();
     m_actions.clear();
     m_timers.clear();

@@ -8,6 +8,8 @@
 
 #include "Classes/battle/AttackAction.h"
 #include "Classes/battle/BattleSignal.h"
+#include "Classes/battle/BattleUnit.h"
+#include "engine/base/GxGeometry.h"
 #include "engine/nodes/GxLayer.h"
 
 namespace gx {
@@ -114,6 +116,16 @@ public:
     // The attack in flight under the key, or a shared empty one (no figure, empty lists, numbers 0).
     const AttackAction& getAction(int attackKey) const;
 
+    // The handle listed under the position, or the empty one (position 9999, no figure, no bar).
+    BattleUnit getUnit(int position) const;
+    // Builds the unit the battle model has at the position (BattleUnit) and lists it under its position,
+    // in place of any listed there; answers the handle.
+    BattleUnit placeUnit(int position);
+    // Where a unit of the position stands for the kind of place, plus offset; offset alone for a position
+    // or kind the table lacks. So far the table knows the off-stage points (kind 0), where units wait to
+    // walk in.
+    static gx::GxPoint unitPosition(int position, int kind, const gx::GxPoint& offset);
+
     // Leaves the battle: the model emptied, the machine idle with nothing pending, the main page coming.
     void exitBattle();
 
@@ -171,5 +183,6 @@ private:
     gx::GxArray* m_layers = nullptr;             // retained
     std::map<int, int> m_counters;
     std::map<int, AttackAction> m_actions;
+    std::map<int, BattleUnit> m_units;
     std::map<int, DelayedCall> m_timers;
 };

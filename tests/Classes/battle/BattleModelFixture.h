@@ -22,6 +22,19 @@ struct NewBattleDataProbe {
 
 namespace gx::test {
 
+// A battle of the stage at the wave, its enemies ("id,id,id", 0 for an empty place) with the countdowns 2,
+// 3 and 4 entering as a turn announcing the wave and the move to it bring them, and the army at armyHp.
+inline void startTestBattle(int stage, int wave, const std::string& enemies, int armyHp) {
+    NewBattleData* battle = NewBattleData::getInstance();
+    ASSERT_TRUE(battle->setStage(stage));
+    const std::vector<std::string> ids = splitString(enemies, ",");
+    ASSERT_EQ(ids.size(), 3u);
+    ASSERT_TRUE(battle->parseTurnReply("7#" + std::to_string(wave) + "#" + ids[0] + "#" + ids[1] + "#" +
+                                       ids[2] + "#2#3#4#0"));
+    battle->advanceWave();
+    NewBattleDataProbe::placeArmy(battle, armyHp);
+}
+
 // The battle model over the sample pack's tables, fresh for each test.
 class BattleModelFixture : public GameFixture {
 protected:
@@ -33,17 +46,9 @@ protected:
 
     static NewBattleData* battle() { return NewBattleData::getInstance(); }
 
-    // A battle of the stage at the wave, its enemies ("id,id,id", 0 for an empty place) with the
-    // countdowns 2, 3 and 4 entering as a turn announcing the wave and the move to it bring them, and
-    // the army at armyHp.
+    // startTestBattle.
     static void startBattle(int stage, int wave, const std::string& enemies, int armyHp) {
-        ASSERT_TRUE(battle()->setStage(stage));
-        const std::vector<std::string> ids = splitString(enemies, ",");
-        ASSERT_EQ(ids.size(), 3u);
-        ASSERT_TRUE(battle()->parseTurnReply("7#" + std::to_string(wave) + "#" + ids[0] + "#" + ids[1] + "#" +
-                                             ids[2] + "#2#3#4#0"));
-        battle()->advanceWave();
-        NewBattleDataProbe::placeArmy(battle(), armyHp);
+        startTestBattle(stage, wave, enemies, armyHp);
     }
 
     static std::string fixture(const std::string& name) {
