@@ -377,6 +377,21 @@ def explore_pictures():
     return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 
 
+def events_pictures():
+    """The game events window's pictures, in Uncompressed/: its body and title bar with the title's word,
+    an event's frame and default icon, a task row's ground and its name strip."""
+    pictures = {
+        "jing_cai_huo_dong_bei_jing.png": lambda: framed(900, 540, (52, 30, 22), BRONZE, 6, 4),
+        "ji_ci_biao_ti_tu.png": lambda: framed(420, 70, LACQUER, GOLD),
+        "jing_cai_huo_dong_zi.png": lambda: framed(160, 40, GOLD, LACQUER, 3, 3),
+        "jing_cai_huo_dong_kuang.png": lambda: ring(126, GOLD, 5),
+        "110008_icon.png": lambda: diamond_plate(110, INDIGO, GOLD, 6, 8),
+        "huo_dong_pai_ming_bei_2.png": lambda: framed(90, 90, IVORY, BRONZE, 4, 3),
+        "you_xiang_bei_hong_3.png": lambda: framed(60, 35, LACQUER, EMBER, 2, 1),
+    }
+    return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
+
+
 def glow_frame(step):
     """One frame of the action button's looping glow: a clear plate whose rim brightens over the first
     half of the fourteen frames and dims over the second."""
@@ -1128,6 +1143,7 @@ PICTURES = {
     **strategy_page_pictures(),
     **explore_pictures(),
     **head_pictures(),
+    **events_pictures(),
 }
 
 

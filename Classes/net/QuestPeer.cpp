@@ -36,7 +36,8 @@ QuestPeer::QuestPeer(std::string dataFolder, LoginSource login, LoginSource expl
     : m_dataFolder(std::move(dataFolder)), m_login(std::move(login)), m_explore(std::move(explore)) {}
 
 void QuestPeer::install(FakeGameServer& server, const std::shared_ptr<QuestPeer>& peer) {
-    for (const char* action : {kMintAction, kMainTaskAction, kDailyTaskAction, kDrawAction, kDrawTenAction}) {
+    for (const char* action :
+         {kMintAction, kMainTaskAction, kDailyTaskAction, kEventTaskAction, kDrawAction, kDrawTenAction}) {
         server.route(action, [peer](const FakeGameRequest& request) { return peer->answer(request); });
     }
 }
@@ -49,6 +50,9 @@ FakeGameReply QuestPeer::answer(const FakeGameRequest& request) {
     }
     if (request.action == kMainTaskAction || request.action == kDailyTaskAction) {
         return handIn(request);
+    }
+    if (request.action == kEventTaskAction) {
+        return handInEventTask(request);
     }
     if (request.action == kDrawAction || request.action == kDrawTenAction) {
         return draw(accountOf(request), request);
@@ -69,6 +73,8 @@ void QuestPeer::loadTables() {
     });
     TableRow::forEachInFile(m_dataFolder + "t_dayquest.xml",
                             [this](const TableRow& row) { m_daily.insert(row.getInt("quest_id")); });
+    TableRow::forEachInFile(m_dataFolder + "t_event_quest.xml",
+                            [this](const TableRow& row) { m_eventTasks.insert(row.getInt("id")); });
 }
 
 QuestPeer::Account QuestPeer::readAccount(const std::string& userId) const {
@@ -193,4 +199,15 @@ FakeGameReply QuestPeer::draw(Account& account, const FakeGameRequest& request) 
         reply += "|0#" + intToString(itemId) + "#" + intToString(count) + "#0";
     }
     return FakeGameReply::success(reply);
+}
+
+FakeGameReply QuestPeer::handInEventTask(const FakeGameRequest& request) {
+    const int id = stringToInt(requestParam(request.params, "id"));
+    if (m_eventTasks.count(id) == 0) {
+        return FakeGameReply::status('0', "2");
+    }
+    if (!m_eventsHandedIn.emplace(requestParam(request.params, "userid"), id).second) {
+        return FakeGameReply::status('0', "1");
+    }
+    return FakeGameReply::success("");
 }

@@ -24,7 +24,9 @@
 // The task hand-ins, of main tasks ("user/questcompleted") and of daily tasks ("user/dayquestcompleted"),
 // with "id" the quest id: a task of the sample tables is accepted once per account for the run, a main task
 // answering "1#" and the next task of its chain ("1#0" at the chain's end), a daily task "1#0". Any other
-// hand-in is refused, "0#0"; the client checks the progress, the peer does not.
+// hand-in is refused, "0#0"; the client checks the progress, the peer does not. The event tasks' hand-ins
+// ("user/eventcompleted") likewise: a task of "t_event_quest.xml" is accepted once per account ("1#"),
+// a second time refused "1" (handed in), any other task "2".
 //
 // The explore draws, one ("User/explore") or ten ("User/explore10") of the kind "id", from the explore data
 // the explore source gives the account ("User/GetExplore"'s reply, read at the account's first draw): a
@@ -42,10 +44,12 @@ public:
     static constexpr const char* kMintAction = "user/GoldToCash";
     static constexpr const char* kMainTaskAction = "user/questcompleted";
     static constexpr const char* kDailyTaskAction = "user/dayquestcompleted";
+    static constexpr const char* kEventTaskAction = "user/eventcompleted";
     static constexpr const char* kDrawAction = "User/explore";
     static constexpr const char* kDrawTenAction = "User/explore10";
 
-    // dataFolder: where "t_vipinfo.xml", "t_questlist.xml" and "t_dayquest.xml" lie, with its trailing "/".
+    // dataFolder: where "t_vipinfo.xml", "t_questlist.xml", "t_dayquest.xml" and "t_event_quest.xml" lie,
+    // with its trailing "/".
     // explore gives an account's explore data as the server answers it; without one every draw is refused.
     QuestPeer(std::string dataFolder, LoginSource login, LoginSource explore = {});
 
@@ -79,6 +83,7 @@ private:
     Account& accountOf(const FakeGameRequest& request);
     FakeGameReply mint(Account& account, const FakeGameRequest& request) const;
     FakeGameReply handIn(const FakeGameRequest& request);
+    FakeGameReply handInEventTask(const FakeGameRequest& request);
     void readDraws(Account& account, const std::string& userId) const;
     FakeGameReply draw(Account& account, const FakeGameRequest& request) const;
 
@@ -95,4 +100,7 @@ private:
     std::set<int> m_daily;
     // The tasks handed in, by account.
     std::set<std::pair<std::string, int>> m_handedIn;
+    // The event tasks' ids, and those handed in by account.
+    std::set<int> m_eventTasks;
+    std::set<std::pair<std::string, int>> m_eventsHandedIn;
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/GxInteger.h"
 #include "engine/base/GxObject.h"
 #include "engine/base/GxSelectors.h"
 #include "engine/base/GxString.h"
@@ -50,6 +51,27 @@ private:
     void onPost(GxObject*) { ++m_count; }
 
     int m_count = 0;
+};
+
+// The numbers one notification carries (a GxInteger object, else -1), in the order they are posted, from
+// construction to destruction.
+class IntegerNotifications : public GxObject {
+public:
+    explicit IntegerNotifications(const char* name) {
+        GxNotificationCenter::sharedNotificationCenter()->addObserver(
+            this, gxSelector(&IntegerNotifications::onPost), name, nullptr);
+    }
+    ~IntegerNotifications() override {
+        GxNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+    }
+
+    std::vector<int> values;
+
+private:
+    void onPost(GxObject* object) {
+        auto* number = dynamic_cast<GxInteger*>(object);
+        values.push_back(number ? number->getValue() : -1);
+    }
 };
 
 }  // namespace gx::test

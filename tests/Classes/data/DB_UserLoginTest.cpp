@@ -12,6 +12,7 @@
 #include "Classes/net/PushManager.h"
 #include "Classes/net/SocialPeer.h"
 #include "Classes/quests/EveryDay.h"
+#include "Classes/quests/GameEventsManager.h"
 #include "Classes/shell/TimeManager.h"
 #include "Classes/social/COtherPlayer.h"
 #include "Classes/social/FriendsManage.h"
@@ -124,7 +125,6 @@ TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrd
 
     const std::vector<std::string> field = splitString(sampleLogin(), "%");
     const Calls handedOn = {
-        "GameEventsManager::init()",
         "EveryDay::updateItemList()",
         "StrategyManager::StrategyManager()",
     };
@@ -257,11 +257,12 @@ TEST_F(DB_UserLoginTest, HandPatternsNeedTwentyNumbers) {
         DB_User::destroyInstance();
         PushManager::destroyInstance();
         TaskManager::destroyInstance();
+        GameEventsManager::destroyInstance();
         ASSERT_TRUE(user()->parseUserInfo(loginWith({{26, c.text}})));
         EXPECT_EQ(patternCounts(20), c.counts);
         const bool taken = c.counts[0] != -1;
-        // The tasks' observer of the next field comes after it.
-        EXPECT_EQ(nextPushObserverId(), taken ? 3 : 2) << "the record's observer";
+        // The tasks' and the events' observers of later fields come after it.
+        EXPECT_EQ(nextPushObserverId(), taken ? 4 : 3) << "the record's observer";
     }
 }
 
@@ -271,7 +272,8 @@ TEST_F(DB_UserLoginTest, ALaterLoginKeepsCountsAndTheOneObserver) {
     EXPECT_EQ(patternCounts(21),
               (std::vector<int>{3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 9, 9}))
         << "counted indexes keep theirs, new ones join";
-    EXPECT_EQ(nextPushObserverId(), 3) << "one observer, and the tasks' one, however many logins";
+    EXPECT_EQ(nextPushObserverId(), 4)
+        << "one observer, and the tasks' and the events' ones, however many logins";
 }
 
 TEST_F(DB_UserLoginTest, APushedCountChangesACountedIndexOnly) {

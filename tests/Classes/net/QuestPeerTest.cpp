@@ -102,4 +102,17 @@ TEST_F(QuestPeerTest, AFreeDrawIsGivenWhileOneRemainsAndItsTimeHasCome) {
     EXPECT_EQ(draw("User/explore", "1", "0", "cooling"), "1#900#25000#0|0#5001#3#0");
 }
 
+TEST_F(QuestPeerTest, AnEventTaskIsAcceptedOncePerAccount) {
+    const auto handIn = [this](const std::string& id, const std::string& account) {
+        FakeGameRequest request;
+        request.action = "user/eventcompleted";
+        request.params = {{"id", id}, {"userid", account}};
+        return m_peer.answer(request).body;
+    };
+    EXPECT_EQ(handIn("101", "rich"), "1#");
+    EXPECT_EQ(handIn("101", "rich"), "0#1") << "handed in";
+    EXPECT_EQ(handIn("101", "poor"), "1#") << "another account";
+    EXPECT_EQ(handIn("4040", "rich"), "0#2") << "no such task";
+}
+
 }  // namespace

@@ -9,12 +9,10 @@
 #include "Classes/data/DB_User.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/SocialPeer.h"
-#include "engine/base/GxInteger.h"
-#include "engine/base/GxSelectors.h"
-#include "engine/services/GxNotificationCenter.h"
 #include "tests/Classes/data/AccountRecordFixture.h"
 #include "tests/Classes/quests/ExploreDataText.h"
 #include "tests/support/GameServerFixture.h"
+#include "tests/support/NotificationRecorder.h"
 
 namespace gx::test {
 namespace {
@@ -30,21 +28,6 @@ struct Drawn {
     QuestError error = kQuestSuccess;
     const QuestInfo* info = nullptr;
     std::vector<_ItemInfo> items;
-};
-
-// Counts "QuestFreeInfoUpData" and remembers the kinds it carried.
-class FreeNotes : public GxObject {
-public:
-    FreeNotes() {
-        GxNotificationCenter::sharedNotificationCenter()->addObserver(
-            this, gxSelector(&FreeNotes::onNote), QuestManager::kFreeInfoChanged, nullptr);
-    }
-    ~FreeNotes() override { GxNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
-    void onNote(GxObject* object) {
-        auto* kind = dynamic_cast<GxInteger*>(object);
-        kinds.push_back(kind ? kind->getValue() : -1);
-    }
-    std::vector<int> kinds;
 };
 
 class QuestManagerTest : public AccountRecordFixture<GameServerFixture> {
@@ -205,10 +188,10 @@ TEST_F(QuestManagerTest, ASingleDrawIsFreeOnlyStrictlyAfterTheNextFreeTime) {
     draw(kQuestItemGems, reply);
     EXPECT_EQ(sentFree(QuestManager::kDrawAction), "0") << "equal to now";
     quests()->parseQuestData(withFree(0, now() - 1));
-    FreeNotes notes;
+    IntegerNotifications notes(QuestManager::kFreeInfoChanged);
     const Drawn drawn = draw(kQuestItemGems, reply);
     EXPECT_EQ(sentFree(QuestManager::kDrawAction), "1");
-    EXPECT_EQ(notes.kinds, std::vector<int>{kQuestItemGems});
+    EXPECT_EQ(notes.values, std::vector<int>{kQuestItemGems});
     ASSERT_NE(drawn.info, nullptr);
     EXPECT_EQ(drawn.info->freeUsed, 1);
     EXPECT_EQ(drawn.info->nextFreeTime, now() + 600);
@@ -217,7 +200,7 @@ TEST_F(QuestManagerTest, ASingleDrawIsFreeOnlyStrictlyAfterTheNextFreeTime) {
 
 TEST_F(QuestManagerTest, TenDrawsAskForTheFreeOneSixHundredSecondsOnAndChangeNoFreeState) {
     const FakeGameReply reply = FakeGameReply::success("1000#25000#0");
-    FreeNotes notes;
+    IntegerNotifications notes(QuestManager::kFreeInfoChanged);
     for (const int since : {599, 600}) {
         quests()->parseQuestData(withFree(0, now() - since));
         const Drawn drawn = draw(kQuestItemGems, reply, true);
@@ -226,7 +209,7 @@ TEST_F(QuestManagerTest, TenDrawsAskForTheFreeOneSixHundredSecondsOnAndChangeNoF
         EXPECT_EQ(drawn.info->nextFreeTime, now() - since);
         EXPECT_TRUE(drawn.items.empty()) << "the currency record alone";
     }
-    EXPECT_TRUE(notes.kinds.empty());
+    EXPECT_TRUE(notes.values.empty());
 }
 
 TEST_F(QuestManagerTest, ARefusalReachesTheCallbackWithTheRecordAndNothingElse) {

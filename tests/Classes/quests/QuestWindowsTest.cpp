@@ -3,7 +3,6 @@
 #include <string>
 
 #include "Classes/quests/CLayerEverydaySignIn.h"
-#include "Classes/quests/CLayerGameEvents.h"
 #include "Classes/quests/CLayerTask.h"
 #include "Classes/shell/CWindow.h"
 #include "tests/support/GameFixture.h"
@@ -19,8 +18,8 @@ TEST_F(QuestWindowsTest, EachFactoryMakesItsTitledWindow) {
         WindowFactory factory;
         const char* title;
     };
-    for (const Case& c : {Case{&CLayerEverydaySignIn::create, "每日签到"},
-                          Case{&CLayerGameEvents::create, "精彩活动"}, Case{&CLayerTask::create, "任务"}}) {
+    for (const Case& c :
+         {Case{&CLayerEverydaySignIn::create, "每日签到"}, Case{&CLayerTask::create, "任务"}}) {
         auto* window = dynamic_cast<PlaceholderWindow*>(c.factory(nullptr, -100000));
         ASSERT_NE(window, nullptr) << c.title;
         EXPECT_EQ(window->getTitle(), c.title);

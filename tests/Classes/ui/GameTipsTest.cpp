@@ -46,6 +46,8 @@ protected:
     // Enough fragments to summon a general the player does not own: a general's next step is ready.
     static void ownFragmentsToSummon() { BagManager::getInstance()->init("310002,40,0"); }
     static QuestManager* quests() { return QuestManager::getInstance(); }
+    // Lists the sample's event 1 with task 101 counted to its five.
+    static void listReadyEventTask() { GameEventsManager::getInstance()->parseEventInfo("1;101,5;"); }
     // Lists main task 1001 (its stage won: ready) or 1002 (its stage not won), and daily task 3 counted to
     // its three times or not, from the sample's task tables.
     static void listTasks(bool dailyReady, bool mainReady) {
@@ -79,7 +81,7 @@ protected:
 };
 
 TEST_F(GameTipsTest, EveryKindReadsFalseUntilInitComputesThemFromTheirManagers) {
-    GameEventsManager::getInstance()->setHasCompletableTask(true);
+    listReadyEventTask();
     listTasks(false, true);
     DB_User::getInstance()->getEveryDay()->setAvailableRewardCount(1);
     ownFragmentsToSummon();
@@ -174,7 +176,7 @@ TEST_F(GameTipsTest, TheEventAndTaskChecksTellOnlyOfAChangeOnceASecond) {
     listen();
     pass(3.0f);
     EXPECT_EQ(m_calls, 0) << "nothing changed";
-    GameEventsManager::getInstance()->setHasCompletableTask(true);
+    listReadyEventTask();
     pass(1.5f);
     EXPECT_EQ(m_calls, 1);
     EXPECT_TRUE(tips()->getTipState(GameTips::kEventTask));
@@ -227,7 +229,7 @@ TEST_F(GameTipsTest, WithoutTheClockNoCheckRuns) {
     tips()->init();
     EXPECT_EQ(tips()->getEventLoopTimerId(), 0);
     listen();
-    GameEventsManager::getInstance()->setHasCompletableTask(true);
+    listReadyEventTask();
     pass(2.0f);
     EXPECT_EQ(m_calls, 0);
     EXPECT_FALSE(tips()->getTipState(GameTips::kEventTask));
