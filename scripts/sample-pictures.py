@@ -850,13 +850,33 @@ def framed_bar(canvas, x, y, w, h):
     canvas.rect(x + 2, y + 2, w - 4, h - 4, NIGHT)
 
 
-def flash_sheet(name, count, colour):
-    """The frame animation name_0 to name_<count - 1>, each 24 x 14: a flash that brightens and fades."""
+def flash_sheet(name, count, colour, size=(24, 14)):
+    """The frame animation name_0 to name_<count - 1>, each of size: a flash that brightens and fades."""
+    w, h = size
     def frame(k):
         level = min(k, count - 1 - k) * 255 // count
         tint = tuple(min(255, c + level) for c in colour) + (max(60, 255 - k * 8),)
-        return lambda canvas, x, y, w, h: canvas.rect(x, y, w, h, tint)
-    return ui_sheet([("%s_%d.png" % (name, k), k * 26, 0, 24, 14, frame(k)) for k in range(count)], 26 * count, 16)
+        return lambda canvas, x, y, fw, fh: canvas.rect(x, y, fw, fh, tint)
+    return ui_sheet([("%s_%d.png" % (name, k), k * (w + 2), 0, w, h, frame(k)) for k in range(count)],
+                    (w + 2) * count, h + 2)
+
+
+def shards_sheet(name, count, size):
+    """A card breaking: name_0 to name_<count - 1>, shards of the card's gold flying apart and fading."""
+    w, h = size
+    def frame(k):
+        def draw(canvas, x, y, fw, fh):
+            canvas.rect(x, y, fw, fh, CLEAR)
+            spread = k * 3
+            alpha = max(40, 255 - k * 16)
+            for i in range(6):
+                sx = x + fw // 2 - 8 + (i % 3 - 1) * (12 + spread)
+                sy = y + fh // 2 - 8 + (i // 3 * 2 - 1) * (10 + spread)
+                if x <= sx and sx + 16 <= x + fw and y <= sy and sy + 16 <= y + fh:
+                    canvas.rect(sx, sy, 16, 16, GOLD[:3] + (alpha,))
+        return draw
+    return ui_sheet([("%s_%d.png" % (name, k), k * (w + 2), 0, w, h, frame(k)) for k in range(count)],
+                    (w + 2) * count, h + 2)
 
 
 def write_number_font():
@@ -1078,6 +1098,8 @@ SHEETS = {
     # The strategy bar's flashes, loaded by name through the search paths.
     "Animation/sp_remove": flash_sheet("sp_remove", 14, LACQUER),
     "Animation/sp_recover": flash_sheet("sp_recover", 19, JADE),
+    # A battle card breaking.
+    "Animation/card_posui": shards_sheet("card_posui", 13, CARD_SIZE),
     "Battle_Background/bg_1": background_sheet(("bg_boat.png", MIST, JADE, boat),
                                                ("bg_bridgehill.png", DUSK, EARTH, bridge_hill)),
     "Battle_Background/bg_2": background_sheet(("bg_village.png", MIST, EARTH, village),
