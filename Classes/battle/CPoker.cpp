@@ -228,12 +228,7 @@ void CPoker::setMarkedType(int type) {
     }
     m_markedType = type;
     if (type != 0) {
-        const CPeople* record = nullptr;
-        if (isGeneralCard()) {
-            record = GeneralTable::getInstance()->find(m_poker.generalId);
-        } else {
-            record = TroopTable::getInstance()->find(m_poker.cardId);
-        }
+        const CPeople* record = this->record();
         if (record &&
             (type == record->getType1() || type == record->getType2() || type == record->getType3())) {
             setKind(kSealKind);
@@ -246,6 +241,18 @@ void CPoker::setMarkedType(int type) {
         removeKindEffect();
         m_poker.kind = 0;
     }
+}
+
+const CPeople* CPoker::record() const {
+    if (isGeneralCard()) {
+        return GeneralTable::getInstance()->find(m_poker.generalId);
+    }
+    return TroopTable::getInstance()->find(m_poker.cardId);
+}
+
+int CPoker::getSuit() const {
+    const CPeople* found = record();
+    return found ? found->getType3() : 0;
 }
 
 void CPoker::setNumber(int number) {

@@ -5,6 +5,7 @@
 #include "Classes/battle/Poker.h"
 #include "engine/nodes/GxLayer.h"
 
+class CPeople;
 class CPokerView;
 
 // One card of the battle hand: its face (CPokerView) with, over it, the effect of its kind and the glow of
@@ -82,6 +83,9 @@ public:
     int getTouchKey() const { return m_slot; }
     void setTouchKey(int slot) { m_slot = slot; }
     bool isGeneralCard() const { return m_poker.isGeneralCard(); }
+    // The type3 of the card's record (the general's for his own card, else the troop's): 21 to 24, 0 for a
+    // card without record.
+    int getSuit() const;
     bool isMoving() const { return m_moving; }
     bool isGlowShown() const { return m_glowShown; }
 
@@ -92,6 +96,8 @@ private:
     void build();
     // Ends the visual of the current kind.
     void removeKindEffect();
+    // The general of a general's card, else the troop of the card id; null when the tables lack it.
+    const CPeople* record() const;
     bool isUnder(gx::GxTouch* touch);
     void onMoved();
     void onFaceDown();

@@ -6,41 +6,111 @@
 #include "Classes/battle/Poker.h"
 #include "engine/base/GxObject.h"
 
+namespace gx {
+class GxNode;
+}
 class CLayerPokerTable;
 class CPoker;
 
-// The hand of cards of the battle screen. A stand-in until the hand is built: it keeps the hand type it is
-// given, the text of the chosen cards, the seal, the cards that form the hand type (all set from outside)
-// and the card table, and writes what the turn replies tell it to StandInCalls.
+// The battle hand of the battle screen: the row of up to seven cards on the card table, the player's
+// choice of up to five (chosen and dropped through the cards' touch notifications), the hand type the
+// choice forms, and the deal, sort, discard, refill and break of the row with their waits and sounds.
+//
+// The table's card holder owns the cards once they are dealt; the lists here point at them, and a card that
+// leaves the table leaves every list first. Calls that wait run as actions on the table or its cards, which
+// go with the table, or, for a break, on the running scene holding the manager and checking that the table
+// they were meant for is still the manager's. Main thread only.
 class CPokerManager : public gx::GxObject {
 public:
+    static constexpr int kMostChosen = 5;
+    static constexpr int kRowLength = 7;
+
+    CPokerManager();
     ~CPokerManager() override;
 
+    // The current hand type: -1 with nothing chosen, 0 when the choice forms none, else its id.
     virtual int getTypeId() const { return m_typeId; }
-    virtual void setTypeId(int typeId);
-    // The cards the server counted in the hand it played (card id and number tell them apart).
-    void collectUnusedCards(const std::vector<Poker>& played);
-    // The chosen cards' indices joined by ",", as a turn sends them; set from outside until the hand is
-    // built.
-    std::string getSelectedIndexText() const { return m_selectedIndexText; }
-    void setSelectedIndexText(const std::string& text) { m_selectedIndexText = text; }
+    virtual void setTypeId(int typeId) { m_typeId = typeId; }
 
-    // The seal value every card takes (0 for none).
-    int getSeal() const { return m_seal; }
-    void setSeal(int seal) { m_seal = seal; }
-    // The cards that form the current hand type.
-    const std::vector<CPoker*>& getHandCards() const { return m_handCards; }
-    void setHandCards(const std::vector<CPoker*>& cards) { m_handCards = cards; }
-
-    // The card table, made on first use and held; resetTable lets it go (taking it off its parent), so the
-    // next getTable makes a new one.
+    // The card table, made on first use and held; resetTable starts a new battle's hand: it lets the table
+    // go (taking it off its parent) with every card the lists name, so the next getTable makes a new one,
+    // and forgets the type and the seal.
     CLayerPokerTable* getTable();
     void resetTable();
 
+    // The first hand of a battle: card texts joined by "$" (empty pieces are skipped). The cards wait left
+    // of the row while the table and the strategy button fade in over 0.5 s, then come in and are sorted.
+    void dealHand(const std::string& text);
+    // The indices of the chosen cards, in the order they were chosen, joined by ",".
+    std::string getSelectedIndexText() const;
+    // After a turn's attack: the chosen cards fade out and leave the row.
+    void discardSelected();
+    // The server's new cards ("cardId,generalId,number" each), at most count of them, after the row is
+    // renumbered; they come in at once.
+    void addNewCards(const std::vector<std::string>& texts, int count);
+    // The chosen cards the server's hand left out (card id and number tell them apart); hideUnusedCards
+    // hides them as the reply plays.
+    void collectUnusedCards(const std::vector<Poker>& played);
+    void hideUnusedCards();
+    // Cards 0 to k - 1 shake and break; 1.5 s later they leave the row and the k replacements come in.
+    void breakCards(const std::vector<Poker>& replacements);
+    // A seal on one type for every card of the row; clearSeal lifts it only when it names the current one.
+    void applySeal(int value);
+    void clearSeal(int value);
+    int getSeal() const { return m_seal; }
+
+    // Names the hand type of the chosen cards and the cards that form it (-1 and none with nothing chosen).
+    void generatePokerType();
+    const std::vector<CPoker*>& getHandCards() const { return m_handCards; }
+    // Ace-high order: the ace after the king, the other numbers in their order.
+    static bool aceHighBefore(const CPoker* a, const CPoker* b);
+
+    const std::vector<CPoker*>& getHandList() const { return m_hand; }
+    const std::vector<CPoker*>& getSelectedList() const { return m_selected; }
+    const std::vector<CPoker*>& getNewCards() const { return m_newCards; }
+    const std::vector<CPoker*>& getUnplayedCards() const { return m_unplayed; }
+    // The first card of the row with that index, or with that slot; null when none.
+    CPoker* findCardByIndex(int index) const;
+    CPoker* findCardByKey(int slot) const;
+    // Every chosen card is dropped through the touch notification.
+    void unselectAll();
+    // Every card of kind 3 not chosen yet is chosen through the touch notification.
+    void selectCardsOfKind3();
+    void clearViewHighlights();
+    // Puts the row's cards of the listed indices on the chosen list as they are, for an attack sent at once.
+    void selectByIndexList(const std::string& text);
+    void removeFromHand(CPoker* card);
+
 private:
-    int m_typeId = -1;
-    std::string m_selectedIndexText;
-    int m_seal = 0;
+    void onTouchIn(gx::GxObject* object);
+    void onTouchOut(gx::GxObject* object);
+    // The card of a touch notification when it is one of the row's.
+    CPoker* rowCard(gx::GxObject* object) const;
+    void refreshHandType();
+    // A new card waiting left of the row for its slot.
+    void addNewCard(CPoker* card, int slot);
+    void putNewCardsOnTable();
+    void arrangeAfterDeal();
+    void compactSlots(int base, const std::vector<CPoker*>& cards);
+    void onCardReturn(gx::GxNode* node);
+    void mergeAndSortHand();
+    void renumberHand();
+    void shakeCard(int index);
+    void playBreakAnimation(gx::GxNode* node);
+    void onBreakDone(gx::GxObject* table);
+    void removeFirstCards(int count);
+    // Takes the card off every list.
+    void forget(CPoker* card);
+    // Lets go of the new cards, releasing those that never reached the table.
+    void dropNewCards();
+
+    std::vector<CPoker*> m_hand;
+    std::vector<CPoker*> m_selected;
+    std::vector<CPoker*> m_newCards;  // those off the table hold one reference each
+    std::vector<CPoker*> m_unplayed;
     std::vector<CPoker*> m_handCards;
+    std::vector<Poker> m_replacements;
     CLayerPokerTable* m_table = nullptr;  // retained
+    int m_typeId = -1;
+    int m_seal = 0;
 };

@@ -38,6 +38,10 @@ constexpr int kTargetOrder[] = {1, 0, 2};
 constexpr int kTableZ = 1;
 constexpr int kButtonZ = 2;
 const gx::GxPoint kStrategyButtonAt(890.0f, 95.0f);
+// The first battle's opening hand, with a pair of twos.
+constexpr const char* kSampleHand =
+    "120010,110015,2,0$120012,110015,2,0$110012,110012,4,0$110015,110015,7,0$120008,110012,9,0$"
+    "120002,110012,11,0$120002,110012,1,0";
 
 // Element index of the payload as an int; false when it is missing or not a GxInteger.
 bool payloadInt(const std::vector<gx::GxObject*>& payload, size_t index, int& value) {
@@ -185,6 +189,8 @@ void NewBattleLayer::onEnter() {
         DB_User::getInstance()->setPokerLongTouchEnabled(false);
     }
     initBattleUI();
+    // Until the battle exchange deals the hand the battle gives, every entry deals the first battle's.
+    getPokerManager()->dealHand(kSampleHand);
     BattleDialogue::getInstance()->prepare(battle()->getStageId());
     battleUIFadeIn();
 }

@@ -87,7 +87,7 @@ public:
 
     // In container 5: the hand's card table, new, at z 1, and a new strategy button at (890, 95), z 2, at
     // opacity 0 (the first deal fades it in) showing the battle's strategy points; they replace those of an
-    // earlier entry. Runs as the screen enters the stage.
+    // earlier entry. Runs as the screen enters the stage, which then deals the first battle's hand.
     void initBattleUI();
     // The button of the last initBattleUI while the screen is on the stage, else null.
     StrategyButton* getStrategyButton() const { return m_strategyButton; }

@@ -20,7 +20,9 @@
 #include "Classes/battle/CLayerLegionListSelect.h"
 #include "Classes/battle/CLayerLegionTeamSel.h"
 #include "Classes/battle/CLayerPokerTable.h"
+#include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
+#include "Classes/battle/CPokerView.h"
 #include "Classes/battle/LegionTeamList.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
@@ -660,6 +662,49 @@ TEST_F(GameWalkTest, ANewPlayersFirstBattleComesFromTheScriptAndOpensWithItsConv
     ASSERT_NE(screen->getStrategyButton(), nullptr);
     EXPECT_EQ(screen->getStrategyButton()->getParent(), interface);
     EXPECT_EQ(screen->getPokerManager()->getTable()->getParent(), interface);
+
+    // The first battle's hand is dealt and sorted: its twos stand in slots 0 and 1 (a card's centre lies
+    // 62 + 117 x slot across, 79 up, 30 more when chosen). Tapping both chooses a pair; a third tap on one
+    // lowers it again.
+    CPokerManager* hand = screen->getPokerManager();
+    const auto sorted = [hand] {
+        if (hand->getHandList().size() != 7u) {
+            return false;
+        }
+        for (CPoker* card : hand->getHandList()) {
+            if (card->getPositionX() != card->getTouchKey() * CPoker::kSlotWidth ||
+                card->getPositionY() != 0.0f) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // The cards first close up in their slots, then gather under their gold frames and spread sorted.
+    const auto gathered = [hand] {
+        for (CPoker* card : hand->getHandList()) {
+            if (card->getView()->getGoldFrame()->isVisible()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    GxInputScript choose;
+    choose.waitFor("the hand gathered", gathered).waitFor("the hand dealt and sorted", sorted).tap({62, 79}).wait(20).tap({179, 79}).wait(20);
+    ASSERT_TRUE(play(choose)) << choose.failure();
+    ASSERT_EQ(hand->getSelectedList().size(), 2u);
+    EXPECT_EQ(hand->getTypeId(), 1) << "a pair";
+    for (CPoker* card : hand->getSelectedList()) {
+        EXPECT_EQ(card->getNumber(), 2);
+        EXPECT_FLOAT_EQ(card->getPositionY(), 30.0f) << "raised";
+    }
+    CPoker* second = hand->findCardByKey(1);
+    GxInputScript drop;
+    drop.tap({179, 109}).wait(20);
+    ASSERT_TRUE(play(drop)) << drop.failure();
+    EXPECT_FALSE(second->isSelected());
+    EXPECT_FLOAT_EQ(second->getPositionY(), 0.0f) << "lowered";
+    EXPECT_EQ(hand->getTypeId(), 0);
+
     GxInputScript toStrategy;
     toStrategy.tap({890, 95}).wait(10);
     ASSERT_TRUE(play(toStrategy)) << toStrategy.failure();

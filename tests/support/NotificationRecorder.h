@@ -12,8 +12,8 @@
 namespace gx::test {
 
 // Writes every posting of one named notification to a log the test reads, as "note <name>: <text>" (the
-// text of a GxString object, else nothing), in the order they come. Observes from construction to
-// destruction. Header only.
+// text of a GxString object, the value of a GxInteger one, else nothing), in the order they come. Observes
+// from construction to destruction. Header only.
 class NotificationRecorder : public GxObject {
 public:
     NotificationRecorder(const char* name, std::vector<std::string>& log) : m_name(name), m_log(log) {
@@ -25,8 +25,13 @@ public:
     }
 
     void onNote(GxObject* object) {
-        auto* text = dynamic_cast<GxString*>(object);
-        m_log.push_back("note " + m_name + ": " + (text ? text->getCString() : ""));
+        std::string text;
+        if (auto* string = dynamic_cast<GxString*>(object)) {
+            text = string->getCString();
+        } else if (auto* number = dynamic_cast<GxInteger*>(object)) {
+            text = std::to_string(number->getValue());
+        }
+        m_log.push_back("note " + m_name + ": " + text);
     }
 
 private:

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "Classes/battle/CPoker.h"
+#include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleLayer.h"
+#include "Classes/shell/CAudio.h"
 #include "Classes/shell/GameConstants.h"
+#include "Classes/shell/GameGuideManager.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxSelectors.h"
@@ -15,6 +18,7 @@
 #include "engine/services/GxNotificationCenter.h"
 #include "engine/sprites/GxSpriteFrameCache.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/RecordingAudioEngine.h"
 
 namespace gx::test {
 
@@ -48,23 +52,29 @@ private:
 };
 
 // Battle cards on the battle screen, over the sample pack: the battle page's sheets loaded, the screen on
-// a running scene whose frames the test steps.
+// a running scene whose frames the test steps, the sounds recorded and the tutorial off.
 class BattleCardFixture : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
+        CAudio::getInstance()->setEngine(&m_audio);
+        CAudio::getInstance()->loadSettings();
+        GameGuideManager::setEnabled(false);
         GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Animation/", "FNT/", "Uncompressed/"});
         GxSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("Battle/PVR_Battle_1.plist");
         m_scene = GxScene::create();
         director()->runWithScene(m_scene);
         refresh();
         m_scene->addChild(NewBattleLayer::getInstance());
+        // The screen deals its hand as it enters; the tests make their own cards.
+        NewBattleLayer::getInstance()->getPokerManager()->resetTable();
     }
 
     void TearDown() override {
         for (CPoker* card : m_cards) {
             card->release();
         }
+        CAudio::getInstance()->setEngine(nullptr);
         GameFixture::TearDown();
     }
 
@@ -87,6 +97,7 @@ protected:
         }
     }
 
+    RecordingEngine m_audio;
     GxScene* m_scene = nullptr;
     std::vector<CPoker*> m_cards;
 };

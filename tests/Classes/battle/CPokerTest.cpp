@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "Classes/battle/BattleBuffSprite.h"
+#include "Classes/battle/CLayerPokerTable.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/CPokerView.h"
 #include "Classes/battle/Poker.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/DB_User.h"
-#include "Classes/shell/CAudio.h"
-#include "Classes/shell/GameGuideManager.h"
 #include "engine/base/GxPoolManager.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/sprites/GxSprite.h"
@@ -21,7 +20,6 @@
 #include "engine/textures/GxTextureCache.h"
 #include "tests/Classes/battle/BattleCardFixture.h"
 #include "tests/support/GxFingers.h"
-#include "tests/support/RecordingAudioEngine.h"
 
 namespace gx::test {
 namespace {
@@ -49,17 +47,6 @@ TEST(PokerTest, ACardTextIsFourValuesAndItsPlaceComesFromItsMaker) {
 
 class CPokerTest : public BattleCardFixture {
 protected:
-    void SetUp() override {
-        BattleCardFixture::SetUp();
-        CAudio::getInstance()->setEngine(&m_audio);
-        CAudio::getInstance()->loadSettings();
-        GameGuideManager::setEnabled(false);
-    }
-    void TearDown() override {
-        CAudio::getInstance()->setEngine(nullptr);
-        BattleCardFixture::TearDown();
-    }
-
     // Whether the sprite is there, shown, with the sheet's frame of that name.
     static bool shows(GxSprite* sprite, const char* frame) {
         GxSpriteFrame* expected = GxSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame);
@@ -81,7 +68,6 @@ protected:
         return GxPoint(card->getPosition().x + size.width / 2, card->getPosition().y + size.height / 2);
     }
 
-    RecordingEngine m_audio;
     GxFingers m_fingers;
     std::vector<std::string> m_notes;
 };
@@ -222,10 +208,10 @@ TEST_F(CPokerTest, ASealOnOneOfTheCardsTypesMarksIt) {
     EXPECT_EQ(missed->getKind(), 0) << "a seal that misses lifts the card's kind";
     EXPECT_EQ(missed->getMarkedType(), 0);
 
-    NewBattleLayer::getInstance()->getPokerManager()->setSeal(12);
+    NewBattleLayer::getInstance()->getPokerManager()->applySeal(12);
     CPoker* troop = card(1, "120002,110001,5,0");
     EXPECT_EQ(troop->getKind(), CPoker::kSealKind) << "new cards take the manager's seal";
-    NewBattleLayer::getInstance()->getPokerManager()->setSeal(0);
+    NewBattleLayer::getInstance()->getPokerManager()->clearSeal(12);
 }
 
 TEST_F(CPokerTest, KindsOutsideZeroToEightAreIgnoredAndSixAndSevenShowNothing) {
@@ -268,18 +254,23 @@ TEST_F(CPokerTest, AFlipTurnsTheCardOverToItsNewFace) {
 }
 
 // The glow of a general's card effect: a chosen general card in the hand that forms a type named by one of
-// his conditions his office grade reaches.
+// his conditions his office grade reaches (关羽: hand types 3 and 4 from grade 1, numbers 10 and 11 from
+// grade 3).
 TEST_F(CPokerTest, TheCardEffectGlowsForAChosenGeneralCardWhoseHandMeetsACondition) {
     CPokerManager* hand = NewBattleLayer::getInstance()->getPokerManager();
-    CPoker* guanYu = card(0, "110001,110001,10,0");
-    guanYu->select();
-    hand->setHandCards({guanYu});
-    hand->setTypeId(3);
-    EXPECT_FALSE(guanYu->refreshEffectGlow()) << "no information, no glow";
+    NewBattleLayer::getInstance()->addChild(hand->getTable());
+    hand->dealHand("110001,110001,10,0$120001,110001,10,0$110005,110005,5,0$110003,110003,5,0");
+    step(0.1f, 25);
+    CPoker* guanYu = hand->findCardByIndex(0);
+    ASSERT_NE(guanYu, nullptr);
+    guanYu->postTouchIn();
+    hand->findCardByIndex(1)->postTouchIn();
+    EXPECT_EQ(hand->getTypeId(), 1);
+    EXPECT_FALSE(guanYu->isGlowShown()) << "no information, no glow";
     GeneralInfo* info = GeneralInfoManager::getInstance()->refresh(110001, 7);
     ASSERT_NE(info, nullptr);
-    info->grade = 1;
-    EXPECT_TRUE(guanYu->refreshEffectGlow()) << "hand type 3 at grade 1";
+    info->grade = 3;
+    EXPECT_TRUE(guanYu->refreshEffectGlow()) << "number 10 at grade 3";
     const std::vector<BattleBuffSprite*> glows = childrenOf<BattleBuffSprite>(guanYu->getGlowLayer());
     ASSERT_EQ(glows.size(), 1u);
     EXPECT_EQ(glows[0]->getBuffType(), 100000);
@@ -287,20 +278,17 @@ TEST_F(CPokerTest, TheCardEffectGlowsForAChosenGeneralCardWhoseHandMeetsAConditi
     EXPECT_TRUE(guanYu->refreshEffectGlow());
     EXPECT_EQ(childrenOf<BattleBuffSprite>(guanYu->getGlowLayer()).size(), 1u) << "shown once";
 
-    hand->setTypeId(7);
-    EXPECT_FALSE(guanYu->refreshEffectGlow()) << "number 10 needs grade 3";
+    info->grade = 1;
+    EXPECT_FALSE(guanYu->refreshEffectGlow()) << "a pair is no type of his, and 10 needs grade 3";
     EXPECT_TRUE(glows[0]->isEnding());
-    info->grade = 3;
-    EXPECT_TRUE(guanYu->refreshEffectGlow());
-    hand->setHandCards({});
-    EXPECT_FALSE(guanYu->refreshEffectGlow()) << "not in the hand";
-    hand->setHandCards({guanYu});
-    EXPECT_TRUE(guanYu->refreshEffectGlow());
-    guanYu->unselect();
-    EXPECT_FALSE(guanYu->isGlowShown());
-    EXPECT_FALSE(guanYu->refreshEffectGlow()) << "not chosen";
-    hand->setHandCards({});
-    hand->setTypeId(-1);
+    hand->findCardByIndex(2)->postTouchIn();
+    hand->findCardByIndex(3)->postTouchIn();
+    EXPECT_EQ(hand->getTypeId(), 3);
+    EXPECT_TRUE(guanYu->isGlowShown()) << "two pairs at grade 1, refreshed with the type";
+    guanYu->postTouchOut();
+    EXPECT_FALSE(guanYu->isGlowShown()) << "not chosen";
+    EXPECT_FALSE(guanYu->refreshEffectGlow());
+    hand->resetTable();
 }
 
 // Cards are made with one reference for their maker; a discarded card fades and leaves, and nothing of it

@@ -8,7 +8,14 @@
 #include <vector>
 
 #include "Classes/base/StandInCalls.h"
+#include "Classes/battle/CLayerPokerTable.h"
+#include "Classes/battle/CPoker.h"
+#include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
+#include "Classes/battle/NewBattleLayer.h"
+#include "engine/GxDirector.h"
+#include "engine/GxScheduler.h"
+#include "engine/nodes/GxScene.h"
 #include "tests/Classes/battle/BattleModelFixture.h"
 
 namespace gx::test {
@@ -114,7 +121,11 @@ std::map<std::string, std::string> readTurn(NewBattleData* battle) {
         extras.push_back(std::to_string(position) + ":" + std::to_string(score));
     }
     parts["extra"] = joined(extras, " ", asIs);
-    parts["cards"] = joined(StandInCalls::get(), " ", asIs);
+    const CPokerManager* hand = NewBattleLayer::getInstance()->getPokerManager();
+    parts["cards"] = "type " + std::to_string(hand->getTypeId()) + ", left out " +
+                     joined(hand->getUnplayedCards(), ";", [](const CPoker* card) {
+                         return std::to_string(card->getCardId()) + "," + std::to_string(card->getNumber());
+                     });
     return parts;
 }
 
@@ -127,6 +138,23 @@ protected:
         BattleModelFixture::SetUp();
         startBattle(10102, 0, "1000001,1000002,1000004", 5000);
         StandInCalls::clear();
+        chooseCards();
+    }
+
+    // The battle screen's hand holds five chosen cards when a reply comes: 120007 5, 110012 7, 110012 4,
+    // 120010 2 and 120012 2, so the cards each reply counts show in those it left out.
+    void chooseCards() {
+        GxScene* scene = GxScene::create();
+        director()->runWithScene(scene);
+        refresh();
+        CPokerManager* hand = NewBattleLayer::getInstance()->getPokerManager();
+        scene->addChild(hand->getTable());
+        hand->dealHand(
+            "120007,110012,5,0$110012,110012,7,0$110012,110012,4,0$120010,110015,2,0$120012,110015,2,0");
+        for (int frame = 0; frame < 25; ++frame) {
+            director()->getScheduler()->update(0.1f);
+        }
+        hand->selectByIndexList("0,1,2,3,4");
     }
 
     static constexpr const char* kUnitsBefore =
@@ -450,11 +478,11 @@ TEST_F(NewBattleDataTurnTest, EveryRecordDoesWhatItSays) {
         {"the hand played",
          "6#4#120007,110012,5,0$$110012,110012,7$9,9$",
          true,
-         {{"cards", "CPokerManager::setTypeId(4) CPokerManager::collectUnusedCards(120007,5;110012,7)"}}},
+         {{"cards", "type 4, left out 110012,4;120010,2;120012,2"}}},
         {"no cards played",
          "6#0",
          true,
-         {{"cards", "CPokerManager::setTypeId(0) CPokerManager::collectUnusedCards()"}}},
+         {{"cards", "type 0, left out 120007,5;110012,7;110012,4;120010,2;120012,2"}}},
     };
     for (const Case& c : cases) {
         battle()->clear();
@@ -496,7 +524,7 @@ TEST_F(NewBattleDataTurnTest, TheScriptedFirstBattlePlaysItsFiveTurns) {
          {"drawn", "120008,110012,4 120009,110005,4"},
          {"units",
           "-1:0 6624 c0 m0 | 0:1000001 0 c2 m0 | 1:1000002 350 c3 m1 | 2:1000003 120 c1 m1 +20002/1"},
-         {"cards", "CPokerManager::setTypeId(1) CPokerManager::collectUnusedCards(120010,2;120012,2)"},
+         {"cards", "type 1, left out 120007,5;110012,7;110012,4"},
          {"next", "0"}},
         {{"players",
           "110012 m1 -1>1 k1 n4 a2 u0.5 s t13 [] [] {1:232} | 120008 m1 -1>1 k1 n4 a1 u0.5 t13 [] [] "
@@ -510,9 +538,7 @@ TEST_F(NewBattleDataTurnTest, TheScriptedFirstBattlePlaysItsFiveTurns) {
          {"units",
           "-1:0 6624 c0 m0 | 0:1000004 0 c5 m3 +20001/2 | 1:1000005 18000 c6 m2 +20001/2 | 2:1000006 1000 "
           "c4 m1"},
-         {"cards",
-          "CPokerManager::setTypeId(4) "
-          "CPokerManager::collectUnusedCards(110012,4;120008,5;120009,6;110015,7)"}},
+         {"cards", "type 4, left out 120007,5;110012,7;120010,2;120012,2"}},
         {{"drawn", "110012,110012,4 120008,110012,8 120002,110012,10 120002,110012,12 110015,110015,13"},
          {"units",
           "-1:0 6624 c0 m0 | 0:1000004 0 c5 m3 +20001/2 | 1:1000005 18000 c1 m2 +20001/2 | 2:1000006 0 "

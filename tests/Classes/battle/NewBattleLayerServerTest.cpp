@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Classes/base/StandInCalls.h"
+#include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
@@ -43,6 +44,18 @@ protected:
     }
 
     static NewBattleData* battle() { return NewBattleData::getInstance(); }
+    // Chooses the dealt cards of those indices, in that order, as taps do.
+    void choose(const std::vector<int>& indices) {
+        CPokerManager* hand = screen()->getPokerManager();
+        ASSERT_TRUE(refreshUntil([hand] {
+            return hand->getHandList().size() == static_cast<size_t>(CPokerManager::kRowLength);
+        }));
+        for (const int index : indices) {
+            CPoker* card = hand->findCardByIndex(index);
+            ASSERT_NE(card, nullptr) << index;
+            card->postTouchIn();
+        }
+    }
     static NewBattleLayer* screen() { return NewBattleLayer::getInstance(); }
     static CLayerConfirmationDialog* retreatDialog() {
         return dynamic_cast<CLayerConfirmationDialog*>(
@@ -62,7 +75,7 @@ protected:
 // The turn carries the wave, the chosen cards and the target: the empty place chosen gives way to the
 // taunting enemy. Its reply starts the playback.
 TEST_F(NewBattleLayerServerTest, TheAttackButtonSendsTheTurnAndItsReplyIsPlayed) {
-    screen()->getPokerManager()->setSelectedIndexText("2,5");
+    choose({2, 5});
     screen()->handleSignal(SIGNAL_TARGET_SELECTED, {GxInteger::create(2)});
     screen()->handleSignal(SIGNAL_ATTACK_PRESSED, {});
     EXPECT_EQ(screen()->getState(), NewBattleLayer::kStateWaiting);
@@ -81,7 +94,7 @@ TEST_F(NewBattleLayerServerTest, TheAttackButtonSendsTheTurnAndItsReplyIsPlayed)
 // page with the model emptied.
 TEST_F(NewBattleLayerServerTest, TheRetreatCancelledKeepsTheHandAndConfirmedLeavesOnce) {
     CPokerManager* hand = screen()->getPokerManager();
-    hand->setSelectedIndexText("1");
+    choose({1});
     screen()->handleSignal(SIGNAL_EXIT_PRESSED, {});
     ASSERT_NE(retreatDialog(), nullptr);
     retreatDialog()->onCancel();

@@ -1,0 +1,359 @@
+#include "Classes/battle/CPokerManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/battle/CLayerPokerTable.h"
+#include "Classes/battle/CPoker.h"
+#include "Classes/battle/CPokerView.h"
+#include "Classes/battle/NewBattleLayer.h"
+#include "Classes/shell/GameConstants.h"
+#include "engine/base/GxInteger.h"
+#include "engine/base/GxRetainRef.h"
+#include "engine/services/GxNotificationCenter.h"
+#include "engine/sprites/GxSprite.h"
+#include "tests/Classes/battle/BattleCardFixture.h"
+#include "tests/support/NotificationRecorder.h"
+
+namespace gx::test {
+namespace {
+
+// A card by its number and suit: "5h" is a five of hearts (关羽, 110001), "c" clubs (张飞, 110005), "s"
+// spades (曹操, 110002), "d" diamonds (孙权, 110003), "x" a card no table knows (no suit).
+std::string cardText(const std::string& spec) {
+    const char suit = spec.back();
+    const std::string number = spec.substr(0, spec.size() - 1);
+    const char* id = suit == 'h'   ? "110001"
+                     : suit == 'c' ? "110005"
+                     : suit == 's' ? "110002"
+                     : suit == 'd' ? "110003"
+                                   : "99";
+    return std::string(id) + "," + id + "," + number + ",0";
+}
+
+std::string handText(const std::vector<std::string>& specs) {
+    std::string text;
+    for (const std::string& spec : specs) {
+        text += (text.empty() ? "" : "$") + cardText(spec);
+    }
+    return text;
+}
+
+class CPokerManagerTest : public BattleCardFixture {
+protected:
+    void SetUp() override {
+        BattleCardFixture::SetUp();
+        m_manager = new CPokerManager();
+        m_scene->addChild(m_manager->getTable());
+    }
+    void TearDown() override {
+        m_manager->release();
+        BattleCardFixture::TearDown();
+    }
+
+    // Deals the cards and lets the deal and the sort run out.
+    void deal(const std::vector<std::string>& specs) {
+        m_manager->dealHand(handText(specs));
+        step(0.1f, 25);
+        m_audio.take();
+    }
+    // The row's card of that index.
+    CPoker* at(int index) const { return m_manager->findCardByIndex(index); }
+    // The choice positions of the cards.
+    std::vector<int> positionsOf(const std::vector<CPoker*>& cards) const {
+        std::vector<int> positions;
+        for (CPoker* card : cards) {
+            positions.push_back(card ? card->getIndex() : -1);
+        }
+        return positions;
+    }
+    std::vector<int> slotsOf(const std::vector<CPoker*>& cards) const {
+        std::vector<int> slots;
+        for (CPoker* card : cards) {
+            slots.push_back(card->getTouchKey());
+        }
+        return slots;
+    }
+    static bool standsInItsSlot(CPoker* card) {
+        return card->getPositionX() == card->getTouchKey() * CPoker::kSlotWidth &&
+               card->getPositionY() == (card->isSelected() ? CPoker::kRaise : 0.0f);
+    }
+
+    CPokerManager* m_manager = nullptr;
+    std::vector<std::string> m_notes;
+};
+
+struct TypeCase {
+    const char* name;
+    std::vector<std::string> chosen;
+    int type;
+    // The cards that form the type, by their place in the choice.
+    std::vector<int> hand;
+};
+
+// Every hand type by the cards chosen, in the order chosen.
+TEST_F(CPokerManagerTest, HandTypes) {
+    const std::vector<TypeCase> cases = {
+        {"nothing chosen", {}, -1, {}},
+        {"one card", {"5h"}, 0, {}},
+        {"pair", {"5h", "5c"}, 1, {1, 0}},
+        {"three of a kind", {"5h", "5c", "5s"}, 6, {2, 1, 0}},
+        {"three sevens", {"7h", "7c", "7s"}, 7, {2, 1, 0}},
+        {"five sevens", {"7h", "7c", "7h", "7c", "7s"}, 18, {4, 3, 2, 1, 0}},
+        {"one-suit five sevens", {"7h", "7h", "7h", "7h", "7h"}, 19, {4, 3, 2, 1, 0}},
+        {"three in a row", {"3h", "4c", "5h"}, 2, {0, 1, 2}},
+        {"queen, king, ace", {"12h", "13c", "1h"}, 2, {0, 1, 2}},
+        {"ace, two, three", {"1h", "2c", "3h"}, 2, {0, 1, 2}},
+        {"king, ace, two", {"13h", "1c", "2h"}, 0, {}},
+        {"the later of two threes", {"2h", "3c", "3h", "4c"}, 2, {0, 2, 3}},
+        {"a run broken by a gap", {"3h", "4c", "6h", "7c", "8h"}, 2, {2, 3, 4}},
+        {"four in a row from the ace", {"2h", "3c", "4h", "1c"}, 4, {3, 0, 1, 2}},
+        {"five in a row from the ace", {"1h", "2c", "3h", "4c", "5h"}, 8, {0, 1, 2, 3, 4}},
+        {"the low end first", {"2h", "3c", "4h", "1c", "5h"}, 8, {3, 0, 1, 2, 4}},
+        {"ten to ace", {"10h", "11c", "12h", "13c", "1h"}, 12, {0, 1, 2, 3, 4}},
+        {"one-suit ten to ace", {"10s", "11s", "12s", "13s", "1s"}, 20, {0, 1, 2, 3, 4}},
+        {"one-suit five in a row", {"9d", "10d", "11d", "12d", "13d"}, 16, {0, 1, 2, 3, 4}},
+        {"two pairs", {"2h", "2c", "3h", "3c"}, 3, {1, 0, 3, 2}},
+        {"full house", {"2h", "2c", "2h", "3c", "3h"}, 9, {2, 1, 0, 4, 3}},
+        {"one-suit full house", {"2h", "2h", "2h", "3h", "3h"}, 13, {2, 1, 0, 4, 3}},
+        {"a full house from two pairs", {"2h", "2c", "9h", "9c", "9h"}, 9, {4, 1, 0, 3, 2}},
+        {"four of a kind", {"2h", "2c", "2h", "2c"}, 11, {3, 2, 1, 0}},
+        {"five of a kind", {"2h", "2c", "2s", "2d", "2h"}, 15, {4, 3, 2, 1, 0}},
+        {"one-suit five of a kind", {"2c", "2c", "2c", "2c", "2c"}, 17, {4, 3, 2, 1, 0}},
+        {"flush", {"2h", "5h", "8h", "11h", "13h"}, 5, {0, 1, 2, 3, 4}},
+        {"a flush beats its pair", {"2h", "2h", "8h", "11h", "13h"}, 5, {0, 1, 2, 3, 4}},
+        {"three of a kind beats a flush", {"2h", "2h", "2h", "11h", "13h"}, 6, {2, 1, 0}},
+        {"no longer run", {"2h", "3c", "4h", "6c", "7h"}, 2, {0, 1, 2}},
+        {"cards without suit are no flush", {"2x", "5x", "8x", "11x", "13x"}, 0, {}},
+    };
+    for (const TypeCase& c : cases) {
+        m_manager->resetTable();
+        m_scene->addChild(m_manager->getTable());
+        if (!c.chosen.empty()) {
+            deal(c.chosen);
+        }
+        std::string indices;
+        for (size_t i = 0; i < c.chosen.size(); ++i) {
+            indices += (i ? "," : "") + std::to_string(i);
+        }
+        m_manager->selectByIndexList(indices);
+        m_manager->generatePokerType();
+        EXPECT_EQ(m_manager->getTypeId(), c.type) << c.name;
+        EXPECT_EQ(positionsOf(m_manager->getHandCards()), c.hand) << c.name;
+    }
+}
+
+// Up to five cards are chosen, each rising with a sound and the notices; a sixth tap is silent; dropping
+// the last card says none is chosen and the type is -1; a notice without a card changes nothing.
+TEST_F(CPokerManagerTest, ChoosingAndDroppingCards) {
+    deal({"2h", "2c", "9h", "4c", "5h", "12c", "13h"});
+    const NotificationRecorder chosen("unLuckAttackButton", m_notes);
+    const NotificationRecorder none("luckAttackButton", m_notes);
+    const NotificationRecorder type("PokerATKChange", m_notes);
+    for (const int index : {4, 0, 2}) {
+        at(index)->postTouchIn();
+    }
+    EXPECT_EQ(m_manager->getSelectedIndexText(), "4,0,2") << "in the order chosen";
+    EXPECT_EQ(m_notes, (std::vector<std::string>{"note unLuckAttackButton: ", "note PokerATKChange: 0",
+                                                 "note unLuckAttackButton: ", "note PokerATKChange: 0",
+                                                 "note unLuckAttackButton: ", "note PokerATKChange: 0"}));
+    EXPECT_EQ(m_audio.take().size(), 3u);
+    at(1)->postTouchIn();
+    EXPECT_EQ(m_manager->getTypeId(), 1) << "the twos";
+    EXPECT_EQ(positionsOf(m_manager->getHandCards()), (std::vector<int>{1, 0}));
+    at(3)->postTouchIn();
+    step(0.1f, 2);
+    EXPECT_TRUE(standsInItsSlot(at(3))) << "risen";
+    EXPECT_FLOAT_EQ(at(3)->getPositionY(), 30.0f);
+    m_notes.clear();
+    m_audio.take();
+    at(5)->postTouchIn();
+    EXPECT_EQ(m_manager->getSelectedList().size(), 5u) << "a sixth card is not chosen";
+    EXPECT_FALSE(at(5)->isSelected());
+    EXPECT_TRUE(m_notes.empty());
+    EXPECT_TRUE(m_audio.take().empty()) << "silent";
+
+    gx::GxNotificationCenter::sharedNotificationCenter()->postNotification(NOTICE_POKER_TOUCH_OUT, nullptr);
+    gx::GxNotificationCenter::sharedNotificationCenter()->postNotification(NOTICE_POKER_TOUCH_IN,
+                                                                           GxInteger::create(3));
+    EXPECT_TRUE(m_notes.empty()) << "no card, nothing";
+    EXPECT_EQ(m_manager->getSelectedList().size(), 5u);
+
+    m_manager->unselectAll();
+    EXPECT_TRUE(m_manager->getSelectedList().empty());
+    EXPECT_EQ(m_notes.back(), "note PokerATKChange: -1");
+    EXPECT_EQ(m_notes[m_notes.size() - 2], "note luckAttackButton: ") << "the last one dropped";
+    step(0.1f, 2);
+    for (CPoker* card : m_manager->getHandList()) {
+        EXPECT_TRUE(standsInItsSlot(card)) << card->getIndex();
+    }
+}
+
+// The deal: the cards wait left of the row while the table fades in, come in from slot 0, those bound right
+// first, then gather under their gold frames and are sorted with the ace after the king, aces in their
+// order. Times in steps of 0.05 s; an action's first frame is its start.
+TEST_F(CPokerManagerTest, DealAndSort) {
+    m_manager->dealHand(handText({"4h", "1c", "13h", "1h", "9c"}) + "$");
+    const std::vector<CPoker*> dealt = m_manager->getNewCards();
+    ASSERT_EQ(dealt.size(), 5u) << "the empty piece is skipped";
+    for (CPoker* card : dealt) {
+        EXPECT_FLOAT_EQ(card->getPositionX(), -117.0f);
+        EXPECT_EQ(card->getParent(), nullptr);
+    }
+    step(0.05f, 12);
+    EXPECT_EQ(m_manager->getTable()->getBackground()->getOpacity(), 255) << "faded in over 0.5 s";
+    EXPECT_EQ(m_audio.take(), std::vector<std::string>{"effect card_come_2.wav"});
+    EXPECT_EQ(dealt[0]->getParent(), m_manager->getTable()->getCardHolder()) << "on the table after 0.5 s";
+    EXPECT_EQ(slotsOf(dealt), (std::vector<int>{0, 1, 2, 3, 4}));
+    step(0.05f, 5);
+    EXPECT_TRUE(standsInItsSlot(dealt[4])) << "slot 4 waited 0.1 s and moved for 0.1 s";
+    EXPECT_FLOAT_EQ(dealt[0]->getPositionX(), -117.0f) << "slot 0 waits 0.3 s";
+    step(0.05f, 2);
+    EXPECT_TRUE(standsInItsSlot(dealt[0]));
+    EXPECT_TRUE(m_manager->getHandList().empty());
+    step(0.05f, 6);
+    const std::vector<CPoker*>& hand = m_manager->getHandList();
+    ASSERT_EQ(hand.size(), 5u) << "sorted 0.7 s after they came";
+    EXPECT_TRUE(m_manager->getNewCards().empty());
+    EXPECT_EQ(slotsOf(hand), (std::vector<int>{0, 3, 2, 4, 1})) << "4, 9, king, ace, ace";
+    EXPECT_EQ(m_audio.take(), std::vector<std::string>{"effect card_come_2.wav"});
+    step(0.05f, 7);
+    EXPECT_TRUE(hand[0]->getView()->getGoldFrame()->isVisible()) << "gathered under the gold frame";
+    EXPECT_FLOAT_EQ(hand[0]->getPositionX(), (hand[0]->getContentSize().width + 6.0f) * 3.0f + 56.0f);
+    step(0.05f, 7);
+    for (CPoker* card : hand) {
+        EXPECT_TRUE(standsInItsSlot(card)) << card->getIndex();
+        EXPECT_FALSE(card->getView()->getGoldFrame()->isVisible());
+    }
+}
+
+// After a turn with two of seven chosen: they go, the five left close up to slots 2 to 6 and the two new
+// cards, numbered 5 and 6, come in at slots 0 and 1 before the row is sorted.
+TEST_F(CPokerManagerTest, AfterATurn) {
+    deal({"2h", "3c", "4h", "5c", "6h", "7c", "8h"});
+    at(1)->postTouchIn();
+    at(4)->postTouchIn();
+    const GxRetainRef played(at(1));
+    m_manager->discardSelected();
+    EXPECT_EQ(m_manager->getTypeId(), -1);
+    EXPECT_EQ(m_manager->getHandList().size(), 5u);
+    EXPECT_TRUE(m_manager->getSelectedList().empty());
+    step(0.1f, 4);
+    EXPECT_EQ(dynamic_cast<CPoker*>(played.get())->getParent(), nullptr) << "faded and gone";
+
+    const std::vector<CPoker*> left = m_manager->getHandList();
+    m_manager->addNewCards({"110001,110001,10", "110005,110005,1", "110002,110002,3"}, 2);
+    EXPECT_EQ(positionsOf(left), (std::vector<int>{0, 1, 2, 3, 4})) << "renumbered";
+    EXPECT_EQ(slotsOf(left), (std::vector<int>{2, 3, 4, 5, 6}));
+    const std::vector<CPoker*> fresh = m_manager->getNewCards();
+    ASSERT_EQ(fresh.size(), 2u) << "no more cards than announced";
+    EXPECT_EQ(positionsOf(fresh), (std::vector<int>{5, 6}));
+    EXPECT_EQ(slotsOf(fresh), (std::vector<int>{0, 1}));
+    EXPECT_EQ(fresh[0]->getKind(), 0);
+    step(0.05f, 3);
+    EXPECT_FALSE(standsInItsSlot(left[0])) << "slot 2 waits 0.2 s";
+    step(0.05f, 7);
+    EXPECT_TRUE(standsInItsSlot(left[0]));
+    step(0.1f, 5);
+    EXPECT_EQ(m_manager->getHandList().size(), 7u);
+    EXPECT_EQ(m_manager->findCardByIndex(6), fresh[1]);
+    EXPECT_EQ(fresh[1]->getTouchKey(), 6) << "the ace at the right end";
+}
+
+// A break of two: cards 0 and 1 shake twelve times with the shards over them, hide, and 1.5 s after the
+// break they leave the row, which takes the replacements as cards 5 and 6.
+TEST_F(CPokerManagerTest, ABreakReplacesTheFirstCards) {
+    GxSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("Animation/card_posui.plist");
+    deal({"2h", "3c", "4h", "5c", "6h", "7c", "8h"});
+    CPoker* first = at(0);
+    const GxRetainRef firstHeld(first);
+    const float x = first->getPositionX();
+    m_manager->breakCards({Poker{110001, 110001, 9, 0, 0}, Poker{110005, 110005, 10, 0, 0}});
+    step(0.067f, 6);
+    EXPECT_EQ(childrenOf<GxSprite>(first).size(), 1u) << "the shards after four shakes";
+    step(0.067f, 8);
+    EXPECT_NEAR(first->getPositionX(), x, 0.01f) << "the shakes add up to nothing";
+    EXPECT_FALSE(first->getView()->isVisible());
+    step(0.1f, 4);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(m_manager->getHandList().size(), 7u) << "until 1.5 s";
+    m_audio.take();
+    step(0.1f, 4);
+    EXPECT_EQ(m_manager->getHandList().size(), 5u);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(positionsOf(m_manager->getNewCards()), (std::vector<int>{5, 6}));
+    EXPECT_EQ(m_audio.take(), (std::vector<std::string>{"effect card_come_2.wav", "effect card_break.wav"}));
+    step(0.1f, 15);
+    EXPECT_EQ(m_manager->getHandList().size(), 7u);
+    EXPECT_EQ(m_manager->findCardByIndex(0)->getNumber(), 4);
+}
+
+// A seal marks the row's cards of the sealed type; the same seal again changes nothing, and only the seal
+// in force is lifted.
+TEST_F(CPokerManagerTest, Seals) {
+    deal({"2h", "3c", "4h"});
+    m_manager->applySeal(13);
+    EXPECT_EQ(at(0)->getKind(), CPoker::kSealKind) << "关羽 leads cavalry";
+    EXPECT_EQ(at(1)->getKind(), 0) << "张飞 does not";
+    at(0)->setMarkedType(0);
+    m_manager->applySeal(13);
+    EXPECT_EQ(at(0)->getKind(), 0) << "the same seal again changes nothing";
+    at(0)->setMarkedType(13);
+    m_manager->clearSeal(12);
+    EXPECT_EQ(at(0)->getKind(), CPoker::kSealKind) << "another value lifts nothing";
+    EXPECT_EQ(m_manager->getSeal(), 13);
+    m_manager->clearSeal(13);
+    EXPECT_EQ(at(0)->getKind(), 0);
+    EXPECT_EQ(m_manager->getSeal(), 0);
+}
+
+// The chosen cards the server's hand left out, told apart by card id and number.
+TEST_F(CPokerManagerTest, CardsTheServerLeftOut) {
+    deal({"2h", "3c", "4h", "5c"});
+    for (const int index : {0, 1, 2}) {
+        at(index)->postTouchIn();
+    }
+    m_manager->collectUnusedCards({Poker{110001, 110001, 2, 0, 0}, Poker{110005, 110005, 4, 0, 0}});
+    EXPECT_EQ(positionsOf(m_manager->getUnplayedCards()), (std::vector<int>{1, 2})) << "3c and 4h";
+    m_manager->collectUnusedCards({});
+    EXPECT_EQ(positionsOf(m_manager->getUnplayedCards()), (std::vector<int>{0, 1, 2}));
+    m_manager->hideUnusedCards();
+    EXPECT_FALSE(at(2)->isVisible());
+    EXPECT_TRUE(at(3)->isVisible());
+    EXPECT_TRUE(m_manager->getUnplayedCards().empty());
+}
+
+// The screen's manager on the screen: leaving the screen during a deal, a sort and a break, or letting the
+// manager go during a break, reaches no freed card or manager (the sanitizer watches).
+TEST_F(CPokerManagerTest, LeavingMidwayTouchesNothingFreed) {
+    NewBattleLayer* screen = NewBattleLayer::getInstance();
+    for (const float leaveAfter : {0.3f, 1.4f}) {
+        screen->removeFromParent();
+        m_scene->addChild(screen);
+        step(leaveAfter, 1);
+        screen->removeFromParent();
+        step(0.1f, 30);
+    }
+    m_scene->addChild(screen);
+    step(0.1f, 25);
+    CPokerManager* hand = screen->getPokerManager();
+    ASSERT_EQ(hand->getHandList().size(), 7u);
+    hand->breakCards({Poker{110001, 110001, 9, 0, 0}});
+    step(0.5f, 1);
+    screen->removeFromParent();
+    step(0.1f, 30);
+    m_scene->addChild(screen);
+    step(0.1f, 25);
+    EXPECT_EQ(screen->getPokerManager()->getHandList().size(), 7u) << "the new entry's hand";
+
+    deal({"2h", "3c", "4h"});
+    m_manager->breakCards({Poker{110001, 110001, 9, 0, 0}});
+    m_manager->release();
+    m_manager = new CPokerManager();
+    step(0.1f, 40);
+}
+
+}  // namespace
+}  // namespace gx::test
