@@ -3,10 +3,8 @@
 #include <vector>
 
 #include "engine/nodes/GxLayer.h"
+#include "engine/sprites/GxSprite.h"
 
-namespace gx {
-class GxSprite;
-}
 class CPoker;
 
 // The table the battle hand lies on: the background "xin_zhan_dou_zhong_bei_jing.png" along the bottom of

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/CLayerPokerTable.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerView.h"
 #include "Classes/battle/StrategyButton.h"
@@ -80,18 +79,21 @@ CPokerManager::~CPokerManager() {
     resetTable();
 }
 
-CLayerPokerTable* CPokerManager::getTable() {
-    if (!m_table) {
-        m_table = CLayerPokerTable::create();
-        if (m_table) {
-            m_table->retain();
-        }
+void CPokerManager::setTable(gx::GxNode* cardHolder, gx::GxNode* background) {
+    resetTable();
+    if (cardHolder) {
+        cardHolder->retain();
     }
-    return m_table;
+    if (background) {
+        background->retain();
+    }
+    m_cardHolder = cardHolder;
+    m_background = background;
 }
 
 void CPokerManager::resetTable() {
-    // The cards go with the table: nothing may point at them any more.
+    // The cards go with the table: nothing may point at them any more, and nothing waiting on them may call
+    // back, as those calls hold this manager.
     dropNewCards();
     m_hand.clear();
     m_selected.clear();
@@ -100,10 +102,19 @@ void CPokerManager::resetTable() {
     m_replacements.clear();
     m_typeId = -1;
     m_seal = 0;
-    if (m_table) {
-        m_table->removeFromParent();
-        m_table->release();
-        m_table = nullptr;
+    if (m_cardHolder) {
+        m_cardHolder->stopAllActions();
+        if (gx::GxArray* cards = m_cardHolder->getChildren()) {
+            for (unsigned int i = 0; i < cards->count(); ++i) {
+                static_cast<gx::GxNode*>(cards->objectAtIndex(i))->stopAllActions();
+            }
+        }
+        m_cardHolder->release();
+        m_cardHolder = nullptr;
+    }
+    if (m_background) {
+        m_background->release();
+        m_background = nullptr;
     }
 }
 
@@ -173,26 +184,34 @@ void CPokerManager::dealHand(const std::string& text) {
             ++index;
         }
     }
-    CLayerPokerTable* table = getTable();
-    table->getBackground()->runAction(gx::GxFadeIn::create(kFadeTime));
+    if (!m_cardHolder) {
+        gx::GxLog("CPokerManager: a hand dealt with no table; its cards wait for none");
+        return;
+    }
+    if (m_background) {
+        m_background->runAction(gx::GxFadeIn::create(kFadeTime));
+    }
     if (StrategyButton* button = StrategyButton::getCurrent()) {
         button->runAction(gx::GxFadeTo::create(kFadeTime, 255));
     }
-    table->runAction(
+    m_cardHolder->runAction(
         gx::makeSequence(gx::GxDelayTime::create(kDealWait),
                          gx::GxCallFunc::create(this, gx::gxSelector(&CPokerManager::putNewCardsOnTable))));
 }
 
 void CPokerManager::putNewCardsOnTable() {
-    CLayerPokerTable* table = getTable();
+    if (!m_cardHolder) {
+        gx::GxLog("CPokerManager: new cards with no table to put them on");
+        return;
+    }
     std::vector<CPoker*> waiting;
     for (CPoker* card : m_newCards) {
         if (!card->getParent()) {
             waiting.push_back(card);
         }
     }
-    table->addCards(waiting);
     for (CPoker* card : waiting) {
+        m_cardHolder->addChild(card);
         card->release();
     }
     arrangeAfterDeal();
@@ -202,7 +221,7 @@ void CPokerManager::putNewCardsOnTable() {
 void CPokerManager::arrangeAfterDeal() {
     compactSlots(kRowLength - static_cast<int>(m_hand.size()), m_hand);
     compactSlots(0, m_newCards);
-    getTable()->runAction(
+    m_cardHolder->runAction(
         gx::makeSequence(gx::GxDelayTime::create(kSortWait),
                          gx::GxCallFunc::create(this, gx::gxSelector(&CPokerManager::mergeAndSortHand))));
 }
@@ -317,12 +336,12 @@ void CPokerManager::breakCards(const std::vector<Poker>& replacements) {
     gx::GxScene* scene = gx::GxDirector::sharedDirector()->getRunningScene();
     if (!scene) {
         gx::GxLog("CPokerManager: cards broke with no scene running; the replacements come at once");
-        onBreakDone(m_table);
+        onBreakDone(m_cardHolder);
         return;
     }
     scene->runAction(gx::makeSequence(
         gx::GxDelayTime::create(kBreakWait),
-        gx::GxCallFuncO::create(this, gx::gxSelector(&CPokerManager::onBreakDone), m_table)));
+        gx::GxCallFuncO::create(this, gx::gxSelector(&CPokerManager::onBreakDone), m_cardHolder)));
 }
 
 void CPokerManager::shakeCard(int index) {
@@ -358,7 +377,7 @@ void CPokerManager::playBreakAnimation(gx::GxNode* node) {
 
 void CPokerManager::onBreakDone(gx::GxObject* table) {
     // A break of a battle whose table has gone in the meantime brings nothing to the next one.
-    if (!table || table != m_table) {
+    if (!table || table != m_cardHolder) {
         return;
     }
     dropNewCards();

@@ -9,17 +9,18 @@
 namespace gx {
 class GxNode;
 }
-class CLayerPokerTable;
 class CPoker;
 
 // The battle hand of the battle screen: the row of up to seven cards on the card table, the player's
 // choice of up to five (chosen and dropped through the cards' touch notifications), the hand type the
 // choice forms, and the deal, sort, discard, refill and break of the row with their waits and sounds.
 //
-// The table's card holder owns the cards once they are dealt; the lists here point at them, and a card that
-// leaves the table leaves every list first. Calls that wait run as actions on the table or its cards, which
-// go with the table, or, for a break, on the running scene holding the manager and checking that the table
-// they were meant for is still the manager's. Main thread only.
+// The battle screen makes the card table and hands the manager the two parts of it the hand needs: the card
+// holder, which owns the cards once they are dealt, and the background the first deal fades in. The lists
+// here point at the cards, and a card that leaves the table leaves every list first. Calls that wait run as
+// actions on the card holder or its cards, which hold the manager: resetTable stops them, so the manager
+// and the table it holds never keep each other alive. A break's wait runs on the running scene, holding
+// the manager and the card holder it was meant for, which must still be the manager's. Main thread only.
 class CPokerManager : public gx::GxObject {
 public:
     static constexpr int kMostChosen = 5;
@@ -32,11 +33,12 @@ public:
     virtual int getTypeId() const { return m_typeId; }
     virtual void setTypeId(int typeId) { m_typeId = typeId; }
 
-    // The card table, made on first use and held; resetTable starts a new battle's hand: it lets the table
-    // go (taking it off its parent) with every card the lists name, so the next getTable makes a new one,
-    // and forgets the type and the seal.
-    CLayerPokerTable* getTable();
+    // A new battle's table: its card holder and its background (both held). resetTable starts over without
+    // one: it stops the calls waiting on the old holder and its cards, lets go of both with every card the
+    // lists name and forgets the type and the seal; the screen takes the table off itself.
+    void setTable(gx::GxNode* cardHolder, gx::GxNode* background);
     void resetTable();
+    gx::GxNode* getCardHolder() const { return m_cardHolder; }
 
     // The first hand of a battle: card texts joined by "$" (empty pieces are skipped). The cards wait left
     // of the row while the table and the strategy button fade in over 0.5 s, then come in and are sorted.
@@ -110,7 +112,8 @@ private:
     std::vector<CPoker*> m_unplayed;
     std::vector<CPoker*> m_handCards;
     std::vector<Poker> m_replacements;
-    CLayerPokerTable* m_table = nullptr;  // retained
+    gx::GxNode* m_cardHolder = nullptr;  // retained
+    gx::GxNode* m_background = nullptr;  // retained
     int m_typeId = -1;
     int m_seal = 0;
 };

@@ -197,10 +197,13 @@ void NewBattleLayer::onEnter() {
 
 void NewBattleLayer::onExit() {
     m_strategyButton = nullptr;
+    m_pokerTable = nullptr;
     for (int tag = 0; tag < kContainerCount; ++tag) {
         getLayer(tag)->removeAllChildrenWithCleanup(true);
     }
     if (m_pokerManager) {
+        // The calls waiting on the table hold its manager: stopped, they let it go.
+        m_pokerManager->resetTable();
         m_pokerManager->release();
         m_pokerManager = nullptr;
     }
@@ -255,9 +258,12 @@ void NewBattleLayer::initBattleUI() {
     m_strategyButton->setOpacity(0);
     m_strategyButton->setValueAtOnce(battle()->getStrategyGauge());
     interface->addChild(m_strategyButton, kButtonZ);
-    CPokerManager* hand = getPokerManager();
-    hand->resetTable();
-    interface->addChild(hand->getTable(), kTableZ);
+    if (m_pokerTable) {
+        m_pokerTable->removeFromParent();
+    }
+    m_pokerTable = CLayerPokerTable::create();
+    interface->addChild(m_pokerTable, kTableZ);
+    getPokerManager()->setTable(m_pokerTable->getCardHolder(), m_pokerTable->getBackground());
 }
 
 int NewBattleLayer::performAfterDelay(float delay, std::function<void()> fn, bool repeat) {

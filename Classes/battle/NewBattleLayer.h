@@ -15,6 +15,7 @@
 namespace gx {
 class GxArray;
 }
+class CLayerPokerTable;
 class CPokerManager;
 class NewBattleData;
 class StrategyButton;
@@ -91,6 +92,7 @@ public:
     void initBattleUI();
     // The button of the last initBattleUI while the screen is on the stage, else null.
     StrategyButton* getStrategyButton() const { return m_strategyButton; }
+    CLayerPokerTable* getPokerTable() const { return m_pokerTable; }
 
     // The hand of cards, made on first use and kept until the screen leaves the stage; never null.
     CPokerManager* getPokerManager();
@@ -180,6 +182,7 @@ private:
     int m_state = kStateIdle;
     CPokerManager* m_pokerManager = nullptr;     // retained
     StrategyButton* m_strategyButton = nullptr;  // in container 5
+    CLayerPokerTable* m_pokerTable = nullptr;    // in container 5
     gx::GxArray* m_layers = nullptr;             // retained
     std::map<int, int> m_counters;
     std::map<int, AttackAction> m_actions;

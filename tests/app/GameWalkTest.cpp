@@ -661,7 +661,7 @@ TEST_F(GameWalkTest, ANewPlayersFirstBattleComesFromTheScriptAndOpensWithItsConv
     GxNode* interface = screen->getChildByTag(NewBattleLayer::kInterfaceContainer);
     ASSERT_NE(screen->getStrategyButton(), nullptr);
     EXPECT_EQ(screen->getStrategyButton()->getParent(), interface);
-    EXPECT_EQ(screen->getPokerManager()->getTable()->getParent(), interface);
+    EXPECT_EQ(screen->getPokerTable()->getParent(), interface);
 
     // The first battle's hand is dealt and sorted: its twos stand in slots 0 and 1 (a card's centre lies
     // 62 + 117 x slot across, 79 up, 30 more when chosen). Tapping both chooses a pair; a third tap on one
@@ -689,7 +689,12 @@ TEST_F(GameWalkTest, ANewPlayersFirstBattleComesFromTheScriptAndOpensWithItsConv
         return false;
     };
     GxInputScript choose;
-    choose.waitFor("the hand gathered", gathered).waitFor("the hand dealt and sorted", sorted).tap({62, 79}).wait(20).tap({179, 79}).wait(20);
+    choose.waitFor("the hand gathered", gathered)
+        .waitFor("the hand dealt and sorted", sorted)
+        .tap({62, 79})
+        .wait(20)
+        .tap({179, 79})
+        .wait(20);
     ASSERT_TRUE(play(choose)) << choose.failure();
     ASSERT_EQ(hand->getSelectedList().size(), 2u);
     EXPECT_EQ(hand->getTypeId(), 1) << "a pair";

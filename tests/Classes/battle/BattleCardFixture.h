@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/battle/CLayerPokerTable.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleLayer.h"
@@ -21,6 +22,14 @@
 #include "tests/support/RecordingAudioEngine.h"
 
 namespace gx::test {
+
+// A new card table on the parent, handed to the manager as the battle screen hands its own.
+inline CLayerPokerTable* layPokerTable(CPokerManager* manager, GxNode* parent) {
+    CLayerPokerTable* table = CLayerPokerTable::create();
+    parent->addChild(table);
+    manager->setTable(table->getCardHolder(), table->getBackground());
+    return table;
+}
 
 // Writes down the card notifications as "in <card id>", "out <card id>", "long in <index>" and "long out
 // <index>", in the order they come.

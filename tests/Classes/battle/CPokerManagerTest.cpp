@@ -11,6 +11,7 @@
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/shell/GameConstants.h"
 #include "engine/base/GxInteger.h"
+#include "engine/base/GxPoolManager.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/services/GxNotificationCenter.h"
 #include "engine/sprites/GxSprite.h"
@@ -46,13 +47,22 @@ protected:
     void SetUp() override {
         BattleCardFixture::SetUp();
         m_manager = new CPokerManager();
-        m_scene->addChild(m_manager->getTable());
+        newTable();
     }
     void TearDown() override {
+        // As the battle screen does: the calls waiting on the table hold the manager until stopped.
+        m_manager->resetTable();
         m_manager->release();
         BattleCardFixture::TearDown();
     }
 
+    // A new battle's table on the scene, handed to the manager as the battle screen does.
+    void newTable() {
+        if (m_table) {
+            m_table->removeFromParent();
+        }
+        m_table = layPokerTable(m_manager, m_scene);
+    }
     // Deals the cards and lets the deal and the sort run out.
     void deal(const std::vector<std::string>& specs) {
         m_manager->dealHand(handText(specs));
@@ -82,6 +92,7 @@ protected:
     }
 
     CPokerManager* m_manager = nullptr;
+    CLayerPokerTable* m_table = nullptr;  // on the scene
     std::vector<std::string> m_notes;
 };
 
@@ -129,8 +140,7 @@ TEST_F(CPokerManagerTest, HandTypes) {
         {"cards without suit are no flush", {"2x", "5x", "8x", "11x", "13x"}, 0, {}},
     };
     for (const TypeCase& c : cases) {
-        m_manager->resetTable();
-        m_scene->addChild(m_manager->getTable());
+        newTable();
         if (!c.chosen.empty()) {
             deal(c.chosen);
         }
@@ -203,9 +213,9 @@ TEST_F(CPokerManagerTest, DealAndSort) {
         EXPECT_EQ(card->getParent(), nullptr);
     }
     step(0.05f, 12);
-    EXPECT_EQ(m_manager->getTable()->getBackground()->getOpacity(), 255) << "faded in over 0.5 s";
+    EXPECT_EQ(m_table->getBackground()->getOpacity(), 255) << "faded in over 0.5 s";
     EXPECT_EQ(m_audio.take(), std::vector<std::string>{"effect card_come_2.wav"});
-    EXPECT_EQ(dealt[0]->getParent(), m_manager->getTable()->getCardHolder()) << "on the table after 0.5 s";
+    EXPECT_EQ(dealt[0]->getParent(), m_table->getCardHolder()) << "on the table after 0.5 s";
     EXPECT_EQ(slotsOf(dealt), (std::vector<int>{0, 1, 2, 3, 4}));
     step(0.05f, 5);
     EXPECT_TRUE(standsInItsSlot(dealt[4])) << "slot 4 waited 0.1 s and moved for 0.1 s";
@@ -333,7 +343,10 @@ TEST_F(CPokerManagerTest, LeavingMidwayTouchesNothingFreed) {
         screen->removeFromParent();
         m_scene->addChild(screen);
         step(leaveAfter, 1);
+        const GxRetainRef left(screen->getPokerManager());
         screen->removeFromParent();
+        GxPoolManager::sharedPoolManager()->pop();
+        EXPECT_EQ(left.get()->retainCount(), 1u) << "nothing that waited holds the manager any more";
         step(0.1f, 30);
     }
     m_scene->addChild(screen);

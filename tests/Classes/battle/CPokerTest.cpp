@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Classes/battle/BattleBuffSprite.h"
-#include "Classes/battle/CLayerPokerTable.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/CPokerView.h"
 #include "Classes/battle/Poker.h"
@@ -258,7 +257,7 @@ TEST_F(CPokerTest, AFlipTurnsTheCardOverToItsNewFace) {
 // grade 3).
 TEST_F(CPokerTest, TheCardEffectGlowsForAChosenGeneralCardWhoseHandMeetsACondition) {
     CPokerManager* hand = NewBattleLayer::getInstance()->getPokerManager();
-    NewBattleLayer::getInstance()->addChild(hand->getTable());
+    layPokerTable(hand, NewBattleLayer::getInstance());
     hand->dealHand("110001,110001,10,0$120001,110001,10,0$110005,110005,5,0$110003,110003,5,0");
     step(0.1f, 25);
     CPoker* guanYu = hand->findCardByIndex(0);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Classes/base/StandInCalls.h"
-#include "Classes/battle/CLayerPokerTable.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
@@ -16,6 +15,7 @@
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "engine/nodes/GxScene.h"
+#include "tests/Classes/battle/BattleCardFixture.h"
 #include "tests/Classes/battle/BattleModelFixture.h"
 
 namespace gx::test {
@@ -148,7 +148,7 @@ protected:
         director()->runWithScene(scene);
         refresh();
         CPokerManager* hand = NewBattleLayer::getInstance()->getPokerManager();
-        scene->addChild(hand->getTable());
+        layPokerTable(hand, scene);
         hand->dealHand(
             "120007,110012,5,0$110012,110012,7,0$110012,110012,4,0$120010,110015,2,0$120012,110015,2,0");
         for (int frame = 0; frame < 25; ++frame) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Classes/battle/CLayerPokerTable.h"
-#include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/campaign/CLayerBattleStrategySelect.h"
 #include "Classes/shell/GameGuideManager.h"
@@ -229,7 +228,7 @@ TEST_F(StrategyButtonTapTest, ATapOpensTheStrategyWindowOnce) {
     EXPECT_EQ(made->getZOrder(), 2);
     EXPECT_TRUE(made->getPosition().equals(GxPoint(890.0f, 95.0f)));
     EXPECT_EQ(made->getOpacity(), 0) << "until the first deal";
-    CLayerPokerTable* table = screen->getPokerManager()->getTable();
+    CLayerPokerTable* table = screen->getPokerTable();
     EXPECT_EQ(table->getParent(), interface);
     EXPECT_EQ(table->getZOrder(), 1);
     EXPECT_EQ(table->getBackground()->getOpacity(), 0);
