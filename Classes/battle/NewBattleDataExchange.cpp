@@ -10,7 +10,6 @@
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/PVEManager.h"
-#include "Classes/campaign/CLayerBattleEndRewardShow.h"
 #include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/DB_User.h"
@@ -20,9 +19,11 @@
 #include "Classes/net/WebResponseInfo.h"
 #include "Classes/shell/WindowManager.h"
 #include "engine/actions/GxCallFunc.h"
+#include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxLog.h"
 #include "engine/base/GxString.h"
+#include "engine/nodes/GxLayer.h"
 #include "engine/services/GxNotificationCenter.h"
 
 namespace {
@@ -270,8 +271,13 @@ bool NewBattleData::parseScores(const std::string& text) {
 void NewBattleData::endBattle(const std::string& reward) {
     PVEManager::getInstance()->markCompleted(m_stageId);
     NewBattleLayer* screen = NewBattleLayer::getInstance();
-    CLayerBattleEndRewardShow* window =
-        CLayerBattleEndRewardShow::create(reward, screen, gxSelector(&NewBattleLayer::releaseBusy), "", true);
+    gx::GxArray* args = gx::GxArray::create();
+    args->addObject(gx::GxString::create(reward));
+    args->addObject(gx::GxCallFunc::create(screen, gxSelector(&NewBattleLayer::releaseBusy)));
+    args->addObject(gx::GxString::create(""));
+    args->addObject(gx::GxInteger::create(1));
+    // The window keeps its own touch priority, above the battle's controls.
+    gx::GxLayer* window = WindowManager::factoryOf(GameWindow::BattleEndRewardShow)(args, 0);
     if (window) {
         screen->getChildByTag(NewBattleLayer::kOverlayContainer)->addChild(window);
     }

@@ -3,9 +3,14 @@
 // The screens of one area that another opens, by name: WindowManager::factoryOf gives their factories,
 // so the screen or manager that opens one does not include it.
 enum class GameWindow {
-    BattleMapSelect,           // campaign: the campaign's map
-    WeekBattleSelect,          // campaign: the day's week battle (argument: the battle's ID, a GxInteger)
-    Challenge,                 // campaign: the challenge hall
+    BattleMapSelect,   // campaign: the campaign's map
+    WeekBattleSelect,  // campaign: the day's week battle (argument: the battle's ID, a GxInteger)
+    Challenge,         // campaign: the challenge hall
+    // campaign: the victory window over the battle. Argument: [the end reply's text (GxString), the call
+    // that tells the creator the display has finished (GxCallFunc, may be absent), the annotation
+    // (GxString), the credit flag (GxInteger, 1 credits the rewards)]. The window keeps its own touch
+    // priority, above the battle's controls.
+    BattleEndRewardShow,
     Quest,                     // quests: the tasks
     EventMainPageAndSelector,  // quests: the events
     AccountInfo,               // ui: the account information

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Classes/campaign/BattleMapSelectView.h"
+#include "Classes/campaign/CLayerBattleEndRewardShow.h"
 #include "Classes/campaign/CLayerChallenge.h"
 #include "Classes/campaign/WeekBattleSelectView.h"
 #include "Classes/quests/CLayerEventMainPageAndSelector.h"
@@ -12,9 +13,13 @@
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CLayerAccountInfo.h"
 #include "Classes/ui/CLayerRetry.h"
+#include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
+#include "engine/actions/GxCallFunc.h"
 #include "engine/base/GxArray.h"
+#include "engine/base/GxInteger.h"
 #include "engine/base/GxLog.h"
+#include "engine/base/GxString.h"
 #include "engine/nodes/GxLayer.h"
 #include "engine/nodes/GxScene.h"
 
@@ -22,6 +27,22 @@ namespace {
 
 gx::GxLayer* createRetry(gx::GxObject* args, int touchPriority) {
     return CLayerRetry::create(dynamic_cast<gx::GxArray*>(args), touchPriority);
+}
+
+// The finish call is its own target, so the window runs it as its finish operation.
+gx::GxLayer* createBattleEndRewardShow(gx::GxObject* args, int) {
+    auto* list = dynamic_cast<gx::GxArray*>(args);
+    gx::GxString* reward = list ? CommonUtils::argumentAt<gx::GxString>(list, 0) : nullptr;
+    if (!reward) {
+        gx::GxLog("WindowManager: the victory window needs the end reply's text");
+        return nullptr;
+    }
+    auto* finish = CommonUtils::argumentAt<gx::GxCallFunc>(list, 1);
+    gx::GxString* annotation = CommonUtils::argumentAt<gx::GxString>(list, 2);
+    gx::GxInteger* credit = CommonUtils::argumentAt<gx::GxInteger>(list, 3);
+    return CLayerBattleEndRewardShow::create(
+        reward->getString(), finish, finish ? gxSelector(&gx::GxCallFunc::execute) : nullptr,
+        annotation ? annotation->getString() : "", credit && credit->getValue() == 1);
 }
 
 }  // namespace
@@ -34,6 +55,8 @@ WindowFactory WindowManager::factoryOf(GameWindow window) {
             return &WeekBattleSelectView::create;
         case GameWindow::Challenge:
             return &CLayerChallenge::create;
+        case GameWindow::BattleEndRewardShow:
+            return &createBattleEndRewardShow;
         case GameWindow::Quest:
             return &CLayerQuest::create;
         case GameWindow::EventMainPageAndSelector:

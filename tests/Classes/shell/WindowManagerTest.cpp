@@ -15,6 +15,7 @@
 #include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxArray.h"
+#include "engine/base/GxInteger.h"
 #include "engine/base/GxString.h"
 #include "engine/files/GxFileUtils.h"
 #include "tests/support/GameFixture.h"
@@ -233,6 +234,17 @@ TEST_F(WindowManagerTest, EveryGameWindowHasAFactory) {
         GxArray* args = GxArray::create();
         args->addObject(GxString::create("text#title"));
         EXPECT_NE(factory(args, -1), nullptr) << window;
+    }
+}
+
+// The victory window is made from the end reply's text, which it cannot do without.
+TEST_F(WindowManagerTest, TheVictoryWindowNeedsTheEndReplysText) {
+    const WindowFactory factory = WindowManager::factoryOf(GameWindow::BattleEndRewardShow);
+    GxArray* noText = GxArray::create();
+    noText->addObject(GxInteger::create(1));
+    for (GxObject* args : {static_cast<GxObject*>(nullptr), static_cast<GxObject*>(GxArray::create()),
+                           static_cast<GxObject*>(noText), static_cast<GxObject*>(GxString::create("0"))}) {
+        EXPECT_EQ(factory(args, -1), nullptr);
     }
 }
 
