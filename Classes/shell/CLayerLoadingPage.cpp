@@ -4,7 +4,7 @@
 
 #include "Classes/base/GameRandom.h"
 #include "Classes/base/GlobalConfig.h"
-#include "Classes/base/RxmlDoc.h"
+#include "Classes/base/RandomTip.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/actions/GxCallFunc.h"
@@ -37,24 +37,6 @@ gx::GxLabelTTF* addLabel(gx::GxNode* parent, const std::string& text, const Text
     label->setPosition(look.position);
     parent->addChild(label);
     return label;
-}
-
-// Tip r of the table, r drawn from 1 to the last row's text_id; the last row when there is no row r.
-// Nothing for a table without rows or whose last row numbers no tip.
-std::string drawTip() {
-    const RxmlDoc tips(kTipsTable);
-    const RxmlDoc::Node* root = tips.getRoot();
-    // rapidxml's last_node requires a first one.
-    const RxmlDoc::Node* last = root && root->first_node() ? root->last_node() : nullptr;
-    if (!last) {
-        return "";
-    }
-    const int drawn = GameRandom::draw(RxmlDoc::getIntAttribute(last, "text_id"));
-    if (drawn < 1) {
-        return "";
-    }
-    const RxmlDoc::Node* row = RxmlDoc::getChildAt(root, static_cast<unsigned int>(drawn - 1));
-    return RxmlDoc::getTextAttribute(row ? row : last, "text");
 }
 
 }  // namespace
@@ -106,7 +88,7 @@ void CLayerLoadingPage::addPicture() {
 
 void CLayerLoadingPage::addTexts() {
     addLabel(this, "小提示:", kTipCaption);
-    m_tip = drawTip();
+    m_tip = RandomTip::draw(kTipsTable);
     if (!m_tip.empty()) {
         addLabel(this, m_tip, kTipText);
     }
