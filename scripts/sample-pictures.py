@@ -584,6 +584,35 @@ def legion_pictures():
     }
 
 
+def legion_choice_pictures():
+    """The legion choice's pictures, in Uncompressed/: its frame and the tip bubble (stretched with
+    12-pixel corners), the character beside the start button (a lacquer-robed figure on dusk), the start
+    button (normal and pressed) with its caption, and the power strip's caption (gold bars)."""
+    def character():
+        figure = Canvas(160, 220, DUSK)
+        figure.rect(60, 20, 40, 40, IVORY)
+        figure.rect(40, 64, 80, 140, LACQUER)
+        figure.rect(76, 64, 8, 140, GOLD)
+        return figure
+
+    def caption(width, height, bars, colour):
+        plate = Canvas(width, height, CLEAR)
+        step = width // bars
+        for i in range(bars):
+            plate.rect(i * step + 4, height // 4, step - 8, height // 2, colour)
+        return plate
+
+    return {
+        "Uncompressed/xuan_guan_bei_jing_5.png": lambda: framed(64, 64, NIGHT, BRONZE, 4, 4),
+        "Uncompressed/xuan_guan_bei_jing_6.png": lambda: framed(40, 40, IVORY, BRONZE, 2, 2),
+        "Uncompressed/xuan_guan_ren_wu.png": character,
+        "Uncompressed/xuan_guan_kai_shi_an.png": lambda: diamond_plate(120, LACQUER, GOLD, 4, 6),
+        "Uncompressed/xuan_guan_kai_shi_an_down.png": lambda: diamond_plate(120, EMBER, GOLD, 4, 6),
+        "Uncompressed/xuan_guan_kai_shi_zi.png": lambda: caption(72, 36, 2, IVORY),
+        "Uncompressed/jun_tan_bian_zhan_dou_zi.png": lambda: caption(96, 32, 3, GOLD),
+    }
+
+
 def totals_bar():
     """The legion editor's totals bar, 840 x 84: lacquer in a gold rule, with a gold diamond before each
     of the three numbers (which end at 326, 550 and 768)."""
@@ -1162,6 +1191,7 @@ PICTURES = {
     **mint_pictures(),
     **general_pictures(),
     **legion_pictures(),
+    **legion_choice_pictures(),
     **strategy_page_pictures(),
     **explore_pictures(),
     **head_pictures(),
