@@ -144,6 +144,17 @@ TEST_F(BattleLegionSelectViewTest, ShowsTheThreeLegionsWithTheCurrentOneMarked) 
     EXPECT_EQ(view->getChosenLegion(), 2);
 }
 
+// Drawn: the chosen tab pressed (earth), another one not (the sheet's indigo), the start button's lacquer.
+TEST_F(BattleLegionSelectViewTest, DrawsTheTabsAndTheStartButton) {
+    open(10101);
+    refresh();
+    EXPECT_TRUE(shownPixelNear(pixelX(65.0f), pixelY(110.0f), gxColor4B{112, 84, 52, 255}))
+        << "legion 2's tab";
+    EXPECT_TRUE(shownPixelNear(pixelX(65.0f), pixelY(470.0f), gxColor4B{28, 36, 72, 255}))
+        << "legion 0's tab";
+    EXPECT_TRUE(shownPixelNear(pixelX(805.0f), pixelY(65.0f), gxColor4B{120, 28, 24, 255})) << "the start";
+}
+
 // Of a legion's list the first five show; empty places after them (and for 0).
 TEST_F(BattleLegionSelectViewTest, ShowsFiveCellsWhateverTheLegionsLength) {
     struct Case {
