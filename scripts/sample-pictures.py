@@ -1063,7 +1063,11 @@ def state_bar_sheet():
     for kind, colour in BUFF_ICON_COLOURS.items():
         frames.append(("%d_buff_icon.png" % kind, x, 64, 32, 32, ui_emblem(colour, IVORY, 4)))
         x += 36
-    return ui_sheet(frames, 512, 128)
+    # The buffs' tips and the arrow down beside a tip of kind 2.
+    frames += [("buff_tip_up.png", 0, 132, 64, 28, ui_plate(JADE, IVORY, 2, 2)),
+               ("buff_tip_down.png", 68, 132, 64, 28, ui_plate(LACQUER, IVORY, 2, 2)),
+               ("xin_zhan_dou_xia_jiang_tou.png", 136, 132, 28, 36, ui_arrow_down((60, 200, 90)))]
+    return ui_sheet(frames, 512, 192)
 
 
 def head_pictures():
@@ -1280,6 +1284,8 @@ def unit_animations():
                                          key(0.6, angle=0)]}},
             "events": [key(0.3, name="gongji", int=n)],
         }
+    # The third attack attaches the glow to the weapon's two points.
+    animations["gongji_3"]["events"].insert(0, key(0.1, name="jiatexiao", string="glow"))
     return animations
 
 
@@ -1305,7 +1311,8 @@ def write_unit_skeletons():
                       {"name": "head", "parent": "body", "y": 80},
                       {"name": "arm", "parent": "body", "x": 8, "y": 50},
                       {"name": "action", "parent": "arm", "x": 44},
-                      {"name": "shouji", "parent": "body", "y": 46}],
+                      {"name": "shouji", "parent": "body", "y": 46},
+                      {"name": "glow_1", "parent": "arm", "x": 24}, {"name": "glow_2", "parent": "arm", "x": 40}],
             "slots": [{"name": "legs", "bone": "body", "attachment": "legs"},
                       {"name": "torso", "bone": "body", "attachment": "torso"},
                       {"name": "head", "bone": "head", "attachment": "head"},
@@ -1316,7 +1323,7 @@ def write_unit_skeletons():
                 "head": {"head": {"path": name + "/head", "width": 24, "height": 24}},
                 "weapon": {"weapon": {"path": name + "/weapon", "x": 22, "width": 48, "height": 8}},
             }},
-            "events": {"gongji": {}, "shouji": {}},
+            "events": {"gongji": {}, "shouji": {}, "jiatexiao": {}},
             "animations": unit_animations(),
         }
         write_skeleton(name, name, page, atlas, skeleton)
@@ -1343,7 +1350,7 @@ def effect_animation(seconds, scale=None, fade=None, spin=None, shows=("spark",)
     return {"bones": {"effect": bones}, "slots": slots}
 
 
-def effect_skeleton(name, atlas_folder, pieces, animations):
+def effect_skeleton(name, atlas_folder, pieces, animations, events=None):
     """An effect skeleton: the bone "effect" with one slot per picture of the page (a square of 64 points
     each, named by its atlas region "<folder>/<picture>"), none shown until an animation shows it."""
     page = Canvas(64 * len(pieces), 64, CLEAR)
@@ -1359,6 +1366,8 @@ def effect_skeleton(name, atlas_folder, pieces, animations):
                               for piece, _ in pieces}},
         "animations": animations,
     }
+    if events:
+        skeleton["events"] = events
     write_skeleton(name, atlas_folder, page, atlas, skeleton)
 
 
@@ -1393,7 +1402,10 @@ def write_common_skeleton():
         "ka_guang": effect_animation(loop, scale=(1, 1.1), fade=("ff", "80"), shows=("ring",), hide=("spark",)),
         "ka_zhuangtai": effect_animation(loop, spin=(0, 90), fade=("c0", "c0")),
         "ka_feng": effect_animation(loop, fade=("ff", "ff"), shows=("spark", "ring"), hide=()),
-    })
+        "shouji_hit": dict(effect_animation(0.5, scale=(0.5, 1.5), fade=("ff", "00")),
+                           events=[key(0.2, name="shouji")]),
+        "glow": effect_animation(0.6, fade=("ff", "00"), shows=("ring",), hide=("spark",)),
+    }, events={"shouji": {}})
 
 
 def write_effect_skeletons():

@@ -1,6 +1,8 @@
 #include "Classes/battle/BattleSKPlayerSprite.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +10,11 @@
 #include "Classes/base/GameRandom.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleBuffSprite.h"
+#include "Classes/battle/BuffEffectTable.h"
+#include "Classes/battle/CPokerManager.h"
+#include "Classes/battle/EffectItemTable.h"
 #include "Classes/battle/NewBattleLayer.h"
+#include "Classes/battle/NewBattleUnitStateBar.h"
 #include "Classes/battle/NewSKEffectSprite.h"
 #include "Classes/battle/SkeletonRefAnimation.h"
 #include "Classes/data/BuffConfigTable.h"
@@ -17,14 +23,26 @@
 #include "Classes/data/EnemyTable.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/data/TroopTable.h"
+#include "Classes/ui/CommonUtils.h"
+#include "engine/actions/GxBezierTo.h"
 #include "engine/actions/GxCallFuncO.h"
+#include "engine/actions/GxDelayTime.h"
+#include "engine/actions/GxFadeIn.h"
+#include "engine/actions/GxFadeOut.h"
+#include "engine/actions/GxFadeTo.h"
 #include "engine/actions/GxMoveTo.h"
+#include "engine/actions/GxRemoveSelf.h"
+#include "engine/actions/GxScaleTo.h"
 #include "engine/actions/GxSequence.h"
+#include "engine/actions/GxSpawn.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxObject.h"
+#include "engine/nodes/GxLayerColor.h"
+#include "engine/nodes/GxNodeRGBA.h"
 #include "engine/sprites/GxSprite.h"
 #include "extensions/spine/spAnimation.h"
+#include "extensions/spine/spBone.h"
 #include "extensions/spine/spSkeleton.h"
 #include "extensions/spine/spSkeletonData.h"
 #include "extensions/spine/spTrackEntry.h"
@@ -55,6 +73,67 @@ constexpr float kScreenWidth = 960.0f;
 // The vanishing effect stands over everything of the figure.
 constexpr int kVanishEffectZ = 2147483646;
 constexpr const char* kVanishEffect = "xiaoshi";
+// The placement kind that shades the whole screen instead of showing a sprite.
+constexpr int kScreenShade = 100;
+// Buff visuals on the bars and buff tips stand over the bars.
+constexpr int kOverBarsZ = 2147483645;
+// A buff's tip floats this high over the unit.
+constexpr float kTipHeight = 120.0f;
+constexpr const char* kTipArrowDown = "xin_zhan_dou_xia_jiang_tou.png";
+constexpr const char* kTipArrowRed = "xin_zhan_dou_jian_tou_hong.png";
+// Status mark n shows effect n + this, a little under the unit.
+constexpr int kStatusMarkEffect = 10001;
+constexpr float kStatusMarkY = -10.0f;
+
+}  // namespace
+
+namespace {
+
+// Effects whose hit is still to be reported, held until they go; the flag says it has been reported.
+std::map<gx::GxObject*, std::pair<gx::GxRetainRef, bool>>& pendingHitEffects() {
+    static std::map<gx::GxObject*, std::pair<gx::GxRetainRef, bool>> pending;
+    return pending;
+}
+
+// The numbers of text split at ",", as many as asked; a missing one reads 0.
+std::vector<float> numbersOf(const std::string& text, size_t count) {
+    const std::vector<std::string> parts = splitString(text, ",");
+    std::vector<float> numbers(count, 0.0f);
+    for (size_t i = 0; i < count && i < parts.size(); ++i) {
+        numbers[i] = static_cast<float>(stringToDouble(parts[i]));
+    }
+    return numbers;
+}
+
+gx::GxPoint pointOf(const std::string& text) {
+    const std::vector<float> xy = numbersOf(text, 2);
+    return gx::GxPoint(xy[0], xy[1]);
+}
+
+// A whole number from 0 to the size, a negative size counting 0.
+float drawWithin(float size) {
+    const int whole = std::max(static_cast<int>(size), 0);
+    return static_cast<float>(GameRandom::draw(whole + 1) - 1);
+}
+
+// How long a shown effect lasts: its row's duration, or below 0.01 s its animation's length.
+float lifeOf(NewSKBaseSprite* effect, const EffectItemRecord& row) {
+    const spine::spTrackEntry* entry = effect->getSkeleton()->getCurrent(NewSKBaseSprite::kTrack);
+    return row.duration >= 0.01f ? row.duration : (entry ? entry->endTime : 0.0f);
+}
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return "";
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+gx::GxPoint randomPointOf(const std::string& text) {
+    const std::vector<float> rect = numbersOf(text, 4);
+    return gx::GxPoint(rect[0] + drawWithin(rect[2]), rect[1] + drawWithin(rect[3]));
+}
 
 }  // namespace
 
@@ -110,8 +189,6 @@ bool BattleSKPlayerSprite::init() {
     m_updating = true;
     return true;
 }
-
-void BattleSKPlayerSprite::attachBodyEffect(const std::string& name) {}
 
 void BattleSKPlayerSprite::onEnter() {
     NewSKPlayerSprite::onEnter();
@@ -309,29 +386,78 @@ void BattleSKPlayerSprite::doRemoveEffect(NewSKBaseSprite* effect) {
 
 void BattleSKPlayerSprite::addBuff(int buffId) {
     const BuffConfigRecord* buff = BuffConfigTable::getInstance()->find(buffId);
-    // A state-bar buff shows on the unit's state bar, which comes with the battle screen: without it, it
-    // shows nowhere.
-    if (!buff || buff->getBuffType() == 0 || buff->getBuffType() == kStateBarBuffType || !isVisible() ||
-        getAction() == kActionDeath) {
+    const int type = buff ? buff->getBuffType() : 0;
+    // A buff listed already keeps its one visual.
+    if (type == 0 || !isVisible() || getAction() == kActionDeath || m_buffVisuals.count(buffId) != 0 ||
+        !BuffEffectTable::getInstance()->has(type)) {
         return;
     }
-    BattleBuffSprite* visual = BattleBuffSprite::create(buff->getBuffType(), kNormalBlend);
+    BattleBuffSprite* visual = BattleBuffSprite::create(type, kNormalBlend);
     if (!visual) {
         return;
     }
-    m_buffVisuals.try_emplace(buffId, visual);
+    if (type == kStateBarBuffType) {
+        // It sits on the state bar's countdown icon; a unit without one shows it nowhere and lists nothing.
+        NewBattleUnitStateBar* bar = NewBattleLayer::getInstance()->getUnit(m_battlePosition).getStateBar();
+        gx::GxNode* icon = bar ? bar->getIcon() : nullptr;
+        const gx::GxPoint at = icon && icon->getParent()
+                                   ? icon->getParent()->convertToWorldSpace(icon->getPosition())
+                                   : gx::GxPoint();
+        if (std::fabs(at.x) < 0.1f && std::fabs(at.y) < 0.1f) {
+            return;
+        }
+        visual->setPosition(at);
+        NewBattleLayer::getInstance()
+            ->getLayer(NewBattleLayer::kReactionContainer)
+            ->addChild(visual, kOverBarsZ);
+        m_buffVisuals.emplace(buffId, visual);
+        return;
+    }
+    m_buffVisuals.emplace(buffId, visual);
     addChild(visual);
-    if (buff->getBuffType() == BuffConfigRecord::kEffectBuffType) {
-        const int mark = stringToInt(buff->getBuffValue()) + kCardMarkVisual;
-        if (BattleBuffSprite* markVisual = BattleBuffSprite::create(mark, kNormalBlend)) {
-            addChild(markVisual, 0, mark);
+    if (type == BuffConfigRecord::kEffectBuffType) {
+        const int value = stringToInt(buff->getBuffValue());
+        NewBattleLayer::getInstance()->getPokerManager()->applySeal(value);
+        if (BuffEffectTable::getInstance()->has(value + kCardMarkVisual)) {
+            if (BattleBuffSprite* mark = BattleBuffSprite::create(value + kCardMarkVisual, kNormalBlend)) {
+                addChild(mark, 0, value + kCardMarkVisual);
+            }
         }
     }
 }
 
-BattleBuffSprite* BattleSKPlayerSprite::getBuffVisual(int buffId) const {
-    const auto listed = m_buffVisuals.find(buffId);
-    return listed == m_buffVisuals.end() ? nullptr : dynamic_cast<BattleBuffSprite*>(listed->second.get());
+void BattleSKPlayerSprite::showBuffTip(int buffId) {
+    const BuffConfigRecord* buff = BuffConfigTable::getInstance()->find(buffId);
+    const int type = buff ? buff->getBuffType() : 0;
+    if (type == 0 || !isVisible() || getAction() == kActionDeath) {
+        return;
+    }
+    const BuffEffectRecord& row = BuffEffectTable::getInstance()->get(type);
+    if (row.tipSprite.empty()) {
+        return;
+    }
+    gx::GxNodeRGBA* tip = gx::GxNodeRGBA::create();
+    tip->setCascadeOpacityEnabled(true);
+    const gx::GxPoint origin = getParent() ? getParent()->convertToWorldSpace(getPosition()) : getPosition();
+    tip->setPosition(gx::GxPoint(origin.x, origin.y + kTipHeight));
+    gx::GxSprite* picture =
+        gx::GxSprite::createWithSpriteFrame(CommonUtils::getSpriteFrame((row.tipSprite + ".png").c_str()));
+    tip->addChild(picture);
+    const char* arrow = row.tipType == 2 ? kTipArrowDown : row.tipType == 1 ? kTipArrowRed : nullptr;
+    if (arrow) {
+        gx::GxSprite* mark = gx::GxSprite::createWithSpriteFrame(CommonUtils::getSpriteFrame(arrow));
+        mark->setPosition(gx::GxPoint(picture->getContentSize().width * 0.5f + 10.0f, 0.0f));
+        tip->addChild(mark);
+    }
+    tip->setOpacity(0);
+    NewBattleLayer::getInstance()->getLayer(NewBattleLayer::kReactionContainer)->addChild(tip, kOverBarsZ);
+    gx::GxArray* fade = gx::GxArray::create();
+    fade->addObject(gx::GxFadeIn::create(0.08f));
+    fade->addObject(gx::GxDelayTime::create(0.36f));
+    fade->addObject(gx::GxFadeOut::create(0.12f));
+    tip->runAction(gx::GxSequence::createWithTwoActions(
+        gx::GxSpawn::createWithTwoActions(gx::GxScaleTo::create(0.56f, 1.4f), gx::GxSequence::create(fade)),
+        gx::GxRemoveSelf::create(true)));
 }
 
 void BattleSKPlayerSprite::removeBuff(int buffId) {
@@ -339,27 +465,27 @@ void BattleSKPlayerSprite::removeBuff(int buffId) {
     if (!visual) {
         return;
     }
-    const BuffConfigRecord* buff = BuffConfigTable::getInstance()->find(buffId);
-    if (buff && buff->getBuffType() == BuffConfigRecord::kEffectBuffType) {
-        removeChildByTag(stringToInt(buff->getBuffValue()) + kCardMarkVisual);
-    }
     const gx::GxRetainRef held(visual);
+    takeOffCardMark(buffId);
     m_buffVisuals.erase(buffId);
     visual->endBuff(true);
 }
 
-void BattleSKPlayerSprite::reactBuffs(int reactType) {
-    for (const auto& [id, node] : std::map<int, gx::GxRetainRef>(m_buffVisuals)) {
-        auto* visual = dynamic_cast<BattleBuffSprite*>(node.get());
-        if (visual && visual->getRecord().reactType == reactType) {
-            visual->reactBuff();
-        }
+void BattleSKPlayerSprite::takeOffCardMark(int buffId) {
+    const BuffConfigRecord* buff = BuffConfigTable::getInstance()->find(buffId);
+    if (!buff || buff->getBuffType() != BuffConfigRecord::kEffectBuffType) {
+        return;
     }
+    // The hand's seal goes with the visual that shows it, whichever unit wore it.
+    const int value = stringToInt(buff->getBuffValue());
+    NewBattleLayer::getInstance()->getPokerManager()->clearSeal(value);
+    removeChildByTag(value + kCardMarkVisual);
 }
 
 void BattleSKPlayerSprite::showBuffLoops() {
     for (const auto& [id, node] : std::map<int, gx::GxRetainRef>(m_buffVisuals)) {
-        if (auto* visual = dynamic_cast<BattleBuffSprite*>(node.get())) {
+        auto* visual = dynamic_cast<BattleBuffSprite*>(node.get());
+        if (visual && visual->getBuffType() != kStateBarBuffType) {
             visual->showLoopEffect();
         }
     }
@@ -367,7 +493,8 @@ void BattleSKPlayerSprite::showBuffLoops() {
 
 void BattleSKPlayerSprite::endAllBuffs(bool all) {
     for (const auto& [id, node] : std::map<int, gx::GxRetainRef>(m_buffVisuals)) {
-        if (auto* visual = dynamic_cast<BattleBuffSprite*>(node.get())) {
+        auto* visual = dynamic_cast<BattleBuffSprite*>(node.get());
+        if (visual && (all || visual->getBuffType() != kStateBarBuffType)) {
             visual->endBuff(all);
         }
     }
@@ -377,7 +504,40 @@ void BattleSKPlayerSprite::removeAllBuffVisuals() {
     const std::map<int, gx::GxRetainRef> listed = std::move(m_buffVisuals);
     m_buffVisuals.clear();
     for (const auto& [id, node] : listed) {
+        takeOffCardMark(id);
         static_cast<gx::GxNode*>(node.get())->removeFromParent();
+    }
+}
+
+void BattleSKPlayerSprite::showStatusMark(int n) {
+    removeStatusMark();
+    NewSKBaseSprite* mark = createEffect(n + kStatusMarkEffect);
+    if (!mark) {
+        return;
+    }
+    if (spine::spTrackEntry* entry = mark->getSkeleton()->getCurrent(kTrack)) {
+        entry->loop = true;
+    }
+    mark->setTag(kStatusMarkTag);
+    mark->setPositionY(kStatusMarkY);
+    addChild(mark, -1);
+}
+
+void BattleSKPlayerSprite::removeStatusMark() {
+    removeChildByTag(kStatusMarkTag);
+}
+
+BattleBuffSprite* BattleSKPlayerSprite::getBuffVisual(int buffId) const {
+    const auto listed = m_buffVisuals.find(buffId);
+    return listed == m_buffVisuals.end() ? nullptr : dynamic_cast<BattleBuffSprite*>(listed->second.get());
+}
+
+void BattleSKPlayerSprite::reactBuffs(int reactType) {
+    for (const auto& [id, node] : std::map<int, gx::GxRetainRef>(m_buffVisuals)) {
+        auto* visual = dynamic_cast<BattleBuffSprite*>(node.get());
+        if (visual && visual->getRecord().reactType == reactType) {
+            visual->reactBuff();
+        }
     }
 }
 
@@ -397,4 +557,340 @@ void BattleSKPlayerSprite::playRandomAttack() {
     }
     const int drawn = attacks[static_cast<size_t>(GameRandom::draw(static_cast<int>(attacks.size())) - 1)];
     playAction(kActionAttack + drawn, false);
+}
+
+void BattleSKPlayerSprite::dropPendingHitEffects() {
+    pendingHitEffects().clear();
+}
+
+bool BattleSKPlayerSprite::isHitPending(NewSKBaseSprite* effect) {
+    return pendingHitEffects().count(effect) != 0;
+}
+
+NewSKBaseSprite* BattleSKPlayerSprite::createEffect(int effectId) {
+    const EffectItemRecord& row = EffectItemTable::getInstance()->getById(effectId);
+    if (row.effectName.empty()) {
+        return nullptr;
+    }
+    if (row.characterState == 0) {
+        return EffectItemTable::getInstance()->createEffect(effectId);
+    }
+    BattleSKPlayerSprite* copy = BattleSKPlayerSprite::create(m_unitId, m_battlePosition, false);
+    if (!copy) {
+        return nullptr;
+    }
+    copy->m_updating = false;
+    copy->playAction(row.characterState, row.loop);
+    copy->setRotation(EffectItemTable::rotationOf(row));
+    copy->setScaleX(row.scaleX);
+    copy->setScaleY(row.scaleY);
+    if (row.hue != 0) {
+        copy->getSkeleton()->setHueShift(static_cast<float>(row.hue));
+        copy->getSkeleton()->setColorShiftEnabled(true);
+    }
+    return copy;
+}
+
+gx::GxNode* BattleSKPlayerSprite::effectLayerOf(int zOrder) {
+    int tag = NewBattleLayer::kUnitContainer;
+    if (zOrder == 1) {
+        tag = NewBattleLayer::kGroundHitContainer;
+    } else if (zOrder == 3) {
+        tag = NewBattleLayer::kReactionContainer;
+    }
+    return NewBattleLayer::getInstance()->getLayer(tag);
+}
+
+gx::GxPoint BattleSKPlayerSprite::placeAgainst(const gx::GxPoint& p, const gx::GxPoint& body, int facing,
+                                               bool relative) {
+    if (facing == 1) {
+        return relative ? gx::GxPoint(body.x - p.x, body.y + p.y)
+                        : gx::GxPoint(kScreenWidth * 0.5f - p.x, p.y);
+    }
+    return relative ? gx::GxPoint(body.x + p.x, body.y + p.y) : p;
+}
+
+void BattleSKPlayerSprite::effectHit(NewSKBaseSprite* effect, unsigned signalId) {
+    auto pending = pendingHitEffects().find(effect);
+    // One report per effect: the screen counts one per effect it launched.
+    if (pending == pendingHitEffects().end() || pending->second.second) {
+        return;
+    }
+    pending->second.second = true;
+    signal(signalId, SIGNAL_EFFECT_DONE);
+}
+
+void BattleSKPlayerSprite::removeEffect(NewSKBaseSprite* effect) {
+    if (!effect || !effect->isVisible()) {
+        return;
+    }
+    const gx::GxRetainRef held(effect);
+    pendingHitEffects().erase(effect);
+    doRemoveEffect(effect);
+}
+
+void BattleSKPlayerSprite::finishEffectHelper(gx::GxObject* object) {
+    auto* effect = dynamic_cast<NewSKBaseSprite*>(object);
+    if (!effect) {
+        return;
+    }
+    const gx::GxRetainRef held(effect);
+    NewBattleLayer::getInstance()->performAfterDelay(
+        kSignalDelay,
+        [held] {
+            auto* finished = static_cast<NewSKBaseSprite*>(held.get());
+            if (isHitPending(finished)) {
+                finished->getSkeleton()->clearTracks();
+            }
+        },
+        false);
+}
+
+// The lifetime every shown effect shares: stopped after its life when it loops or outlasts its
+// animation, removed at its end otherwise, reporting its hit at its end when asked.
+void BattleSKPlayerSprite::keepEffect(NewSKBaseSprite* effect, const EffectItemRecord& row, gx::GxNode* layer,
+                                      unsigned signalId, bool reportsHit, bool mayLoop) {
+    const spine::spTrackEntry* entry = effect->getSkeleton()->getCurrent(kTrack);
+    const float endTime = entry ? entry->endTime : 0.0f;
+    const float life = lifeOf(effect, row);
+    const bool longer = row.duration > endTime;
+    const gx::GxRetainRef heldEffect(effect);
+    const gx::GxRetainRef heldLayer(layer);
+    const gx::GxRetainRef attacker(this);
+    if (!entry) {
+        // Nothing plays to end it: it goes after its duration, reporting its hit then.
+        NewBattleLayer::getInstance()->performAfterDelay(
+            life,
+            [heldEffect, attacker, signalId, reportsHit] {
+                auto* shown = static_cast<NewSKBaseSprite*>(heldEffect.get());
+                if (reportsHit) {
+                    static_cast<BattleSKPlayerSprite*>(attacker.get())->effectHit(shown, signalId);
+                }
+                removeEffect(shown);
+            },
+            false);
+        return;
+    }
+    if ((entry->loop && mayLoop) || longer) {
+        NewBattleLayer::getInstance()->performAfterDelay(
+            life,
+            [heldEffect, heldLayer, longer] {
+                auto* shown = static_cast<NewSKBaseSprite*>(heldEffect.get());
+                // It may have gone already: its end came first, or the screen was left.
+                if (shown->getParent() != heldLayer.get() || !shown->isVisible()) {
+                    return;
+                }
+                shown->stopAllActions();
+                shown->getSkeleton()->clearTracks();
+                if (longer) {
+                    removeEffect(shown);
+                }
+            },
+            false);
+    }
+    effect->addAnimationEventCallback(
+        kEventEnd,
+        [attacker, signalId, reportsHit, longer](NewSKBaseSprite* ended) {
+            if (reportsHit) {
+                static_cast<BattleSKPlayerSprite*>(attacker.get())->effectHit(ended, signalId);
+            }
+            if (!longer) {
+                removeEffect(ended);
+            }
+        },
+        false);
+}
+
+void BattleSKPlayerSprite::fly(NewSKBaseSprite* effect, gx::GxArray* steps, float rest) {
+    if (rest > 0.01f) {
+        steps->addObject(gx::GxDelayTime::create(rest));
+    }
+    steps->addObject(
+        gx::GxCallFuncO::create(this, gxSelector(&BattleSKPlayerSprite::finishEffectHelper), effect));
+    effect->runAction(gx::GxSequence::create(steps));
+}
+
+void BattleSKPlayerSprite::actionEffect(unsigned signalId, BattleSKPlayerSprite* target, int effectId) {
+    const EffectItemRecord row = EffectItemTable::getInstance()->getById(effectId);
+    if (row.effectName.empty()) {
+        // Nothing to show; a hit the row asks for still comes, or the screen would wait for it.
+        if (row.needInj) {
+            signal(signalId, SIGNAL_EFFECT_DONE);
+        }
+        return;
+    }
+    gx::GxNode* layer = effectLayerOf(row.zOrder);
+    if (row.type == kScreenShade) {
+        const std::vector<float> shade = numbersOf(row.param, 3);
+        gx::GxLayerColor* cover = gx::GxLayerColor::create(gx::gxColor4B{0, 0, 0, 0}, 960.0f, 640.0f);
+        gx::GxArray* steps = gx::GxArray::create();
+        steps->addObject(
+            gx::GxFadeTo::create(shade[0], static_cast<std::uint8_t>(std::clamp(shade[1], 0.0f, 255.0f))));
+        steps->addObject(gx::GxDelayTime::create(shade[2]));
+        steps->addObject(gx::GxFadeTo::create(shade[0], 0));
+        steps->addObject(gx::GxRemoveSelf::create(true));
+        cover->runAction(gx::GxSequence::create(steps));
+        layer->addChild(cover);
+        if (row.needInj) {
+            signal(signalId, SIGNAL_EFFECT_DONE);
+        }
+        return;
+    }
+    NewSKBaseSprite* effect = row.type >= 1 && row.type <= 6 ? createEffect(effectId) : nullptr;
+    if (!effect) {
+        if (row.needInj) {
+            signal(signalId, SIGNAL_EFFECT_DONE);
+        }
+        return;
+    }
+    BattleSKPlayerSprite* other = target ? target : this;
+    const int facing = getFacing();
+    gx::GxPoint from;
+    gx::GxPoint to;
+    if (row.characterState != 0) {
+        from = getPosition();
+        to = other->getPosition();
+    } else if (row.relative) {
+        from = getActionPoint();
+        to = other->getHitPoint();
+    }
+    const float life = lifeOf(effect, row);
+    const std::vector<std::string> parts = splitString(row.param, "#");
+    const auto part = [&parts](size_t i) { return i < parts.size() ? parts[i] : std::string(); };
+    switch (row.type) {
+        case 1:
+        case 2:
+            effect->setPosition(
+                placeAgainst(pointOf(row.param), row.type == 1 ? from : to, facing, row.relative));
+            break;
+        case 3:
+        case 4:
+            effect->setPosition(
+                placeAgainst(randomPointOf(row.param), row.type == 3 ? from : to, facing, row.relative));
+            break;
+        case 5: {
+            const float flight = static_cast<float>(stringToDouble(part(2)));
+            const float delay = static_cast<float>(stringToDouble(part(3)));
+            effect->setPosition(placeAgainst(pointOf(part(0)), from, facing, row.relative));
+            gx::GxArray* steps = gx::GxArray::create();
+            if (delay > 0.01f) {
+                steps->addObject(gx::GxDelayTime::create(delay));
+            }
+            steps->addObject(
+                gx::GxMoveTo::create(flight, placeAgainst(pointOf(part(1)), to, facing, row.relative)));
+            fly(effect, steps, life - flight);
+            break;
+        }
+        default: {
+            // A curve keys no delay of its own: its fourth part is a control point, not seconds.
+            const float flight = static_cast<float>(stringToDouble(part(4)));
+            effect->setPosition(placeAgainst(pointOf(part(0)), from, facing, row.relative));
+            gx::gxBezierConfig curve;
+            curve.endPosition = placeAgainst(pointOf(part(1)), to, facing, row.relative);
+            curve.controlPoint1 = placeAgainst(pointOf(part(2)), from, facing, row.relative);
+            curve.controlPoint2 = placeAgainst(pointOf(part(3)), to, facing, row.relative);
+            gx::GxArray* steps = gx::GxArray::create();
+            steps->addObject(gx::GxBezierTo::create(flight, curve));
+            fly(effect, steps, life - flight);
+            break;
+        }
+    }
+    if (row.needInj) {
+        pendingHitEffects()[effect] = {gx::GxRetainRef(effect), false};
+        const gx::GxRetainRef attacker(this);
+        effect->addAnimationEventCallback(
+            kEventShouji,
+            [attacker, signalId](NewSKBaseSprite* hit) {
+                static_cast<BattleSKPlayerSprite*>(attacker.get())->effectHit(hit, signalId);
+            },
+            false);
+        if (row.injDelay > 0.01f) {
+            const gx::GxRetainRef held(effect);
+            NewBattleLayer::getInstance()->performAfterDelay(
+                row.injDelay,
+                [attacker, held, signalId] {
+                    static_cast<BattleSKPlayerSprite*>(attacker.get())
+                        ->effectHit(static_cast<NewSKBaseSprite*>(held.get()), signalId);
+                },
+                false);
+        }
+    }
+    keepEffect(effect, row, layer, signalId, row.needInj, row.type <= 4);
+    int z = 0;
+    if (layer == effectLayerOf(2)) {
+        if (facing == 2) {
+            z = row.type == 1 || row.type == 3 ? getZOrder() : other->getZOrder();
+        } else {
+            z = std::max(getZOrder(), 2);
+        }
+    }
+    layer->addChild(effect, z);
+    effect->setFacing(facing);
+    if (facing == 1) {
+        effect->setRotation(-effect->getRotation());
+    }
+    effect->setScaleX(effect->getScaleX() * getScaleX());
+    effect->setScaleY(effect->getScaleY() * getScaleY());
+}
+
+void BattleSKPlayerSprite::injuredEffect(int effectId) {
+    const EffectItemRecord row = EffectItemTable::getInstance()->getById(effectId);
+    if (row.effectName.empty() || (row.type != 1 && row.type != 3)) {
+        return;
+    }
+    NewSKBaseSprite* effect = createEffect(effectId);
+    if (!effect) {
+        return;
+    }
+    const int facing = getFacing();
+    const gx::GxPoint body = row.relative ? getHitPoint() : gx::GxPoint();
+    effect->setPosition(placeAgainst(row.type == 3 ? randomPointOf(row.param) : pointOf(row.param), body,
+                                     facing, row.relative));
+    gx::GxNode* layer = effectLayerOf(row.zOrder);
+    keepEffect(effect, row, layer, 0, false, true);
+    layer->addChild(effect, layer == effectLayerOf(2) ? getZOrder() : 0);
+    effect->setFacing(facing);
+    effect->setScaleX(effect->getScaleX() * getScaleX());
+    effect->setScaleY(effect->getScaleY() * getScaleY());
+}
+
+void BattleSKPlayerSprite::attachBodyEffect(const std::string& text) {
+    const std::string name = trimmed(text);
+    spine::spSkeleton* skeleton = getSkeleton()->getSkeleton();
+    std::vector<const spine::spBone*> bones;
+    if (const spine::spBone* bone = skeleton->findBone(name)) {
+        bones.push_back(bone);
+    } else {
+        for (int n = 1;; ++n) {
+            const spine::spBone* numbered = skeleton->findBone(name + "_" + intToString(n));
+            if (!numbered) {
+                break;
+            }
+            bones.push_back(numbered);
+        }
+    }
+    const auto attach = [this, &name](const gx::GxPoint& at, float rotation) {
+        NewSKEffectSprite* effect = NewSKEffectSprite::create(name);
+        if (!effect) {
+            return false;
+        }
+        effect->setPosition(at);
+        effect->setRotation(rotation);
+        effect->addAnimationEventCallback(kEventEnd, &BattleSKPlayerSprite::doRemoveEffect, false);
+        m_bodyEffectLayer->addChild(effect);
+        return true;
+    };
+    if (bones.empty()) {
+        attach(gx::GxPoint(), 0.0f);
+        return;
+    }
+    for (const spine::spBone* bone : bones) {
+        // A skeleton not posed yet has no world places: the bone's own stand in.
+        const bool posed = std::fabs(bone->worldX) >= 0.001f || std::fabs(bone->worldY) >= 0.001f;
+        const bool made = posed ? attach(gx::GxPoint(bone->worldX, bone->worldY), -bone->worldRotation)
+                                : attach(gx::GxPoint(bone->x, bone->y), -bone->rotation);
+        if (!made) {
+            return;
+        }
+    }
 }

@@ -9,10 +9,12 @@
 #include "engine/base/GxRetainRef.h"
 
 namespace gx {
+class GxArray;
 class GxObject;
-}
+}  // namespace gx
 
 class BattleBuffSprite;
+struct EffectItemRecord;
 
 // The skeleton figure of a battle unit (a general, a troop or an enemy) at a battlefield position, or of
 // a general outside battle (position 9999). It stands idle on its shadow and looks right on the player's
@@ -64,21 +66,52 @@ public:
     // holding it meanwhile: how an effect goes from inside one of its own callbacks.
     static void doRemoveEffect(NewSKBaseSprite* effect);
 
-    // Adds the visual of the buff ("buff_config.xml" gives its type) as a child and lists it under the buff
-    // id (an id listed already keeps its first visual); nothing for a buff without type or visual, or on a
-    // hidden or dead unit, and for a state-bar buff (type 10011), which needs the state bar the battle
-    // screen brings. A card-mark buff (type 30008) also shows the visual of its value + 100000.
+    // The effect of the row as this unit shows it: a copy of the unit's own figure playing the row's
+    // character state, or the row's effect sprite; turned, scaled and tinted by the row. Null for an
+    // effect without name or a sprite that cannot be made.
+    NewSKBaseSprite* createEffect(int effectId);
+    // Shows an effect this unit casts at the target (placed by the row's type from the unit's "action"
+    // point and the target's "shouji" point, facing as the unit does). A row asking for the hit reports
+    // SIGNAL_EFFECT_DONE once, at the first of its "shouji" event, its injDelay and its end, also when it
+    // cannot be shown; type 100 shades the whole screen. Each effect goes once, at its end or after its
+    // life.
+    void actionEffect(unsigned signalId, BattleSKPlayerSprite* target, int effectId);
+    // Shows an effect on this unit as the one hit (types 1 and 3 only); reports nothing.
+    void injuredEffect(int effectId);
+    // Reports the effect's hit for the key while it is pending and not reported yet.
+    void effectHit(NewSKBaseSprite* effect, unsigned signalId);
+    // Takes the effect out of the pending hits and lets it go (doRemoveEffect); once.
+    static void removeEffect(NewSKBaseSprite* effect);
+    // The end of a flight: 0.02 s later a still pending effect's animation is cleared, which ends it.
+    void finishEffectHelper(gx::GxObject* object);
+    // Whether the effect's hit is still awaited.
+    static bool isHitPending(NewSKBaseSprite* effect);
+    // Forgets every pending hit and lets the effects go: the battle screen leaves.
+    static void dropPendingHitEffects();
+
+    // Adds the visual of the buff ("buff_config.xml" gives its type, "buff_effect.xml" its visual) and lists
+    // it under the buff id; nothing for an id listed already, a buff without type or visual row, or a
+    // hidden or dead unit. A state-bar buff (10011) sits over the countdown icon of the unit's bar (without
+    // bar it shows nowhere and is not listed); a card-mark buff (30008) seals the hand with its value and
+    // also shows the visual of its value + 100000.
     void addBuff(int buffId);
-    // Ends the listed visual of the buff (animated) and unlists it.
+    // Floats the buff's tip (with an arrow by its tip type) over the unit.
+    void showBuffTip(int buffId);
+    // Ends the listed visual of the buff (animated) and unlists it; a card mark takes the hand's seal off.
     void removeBuff(int buffId);
     // The reaction of every listed visual whose react type is reactType.
     void reactBuffs(int reactType);
-    // Every listed visual shows its loop again.
+    // Every listed visual but the state bar's shows its loop again.
     void showBuffLoops();
-    // Every listed visual ends (animated when all is set, else only its loop hides); they stay listed.
+    // Every listed visual ends (animated when all is set, else only its loop hides; the state bar's only
+    // with all); they stay listed.
     void endAllBuffs(bool all);
-    // Takes every listed visual off the unit and unlists them.
+    // Takes every listed visual off the unit and unlists them (a card mark's seal goes too).
     void removeAllBuffVisuals();
+    // The status mark n: the looping effect n + 10001 under the unit, in place of an earlier one.
+    void showStatusMark(int n);
+    void removeStatusMark();
+    static constexpr int kStatusMarkTag = 334565;
     // The visual listed under the buff id, or null.
     BattleBuffSprite* getBuffVisual(int buffId) const;
 
@@ -103,8 +136,21 @@ private:
     // The arrival of a walk: [key, signal] as GxIntegers.
     void arrive(gx::GxObject* keyAndSignal);
     void vanish(unsigned signalId);
-    // A "jiatexiao" event names an effect to attach to the body; such effects are not drawn yet.
-    void attachBodyEffect(const std::string& name);
+    // A "jiatexiao" event names an effect (its text, trimmed) for the bone of that name, else for each of
+    // the bones name_1, name_2, ..., else at the origin; in the body-effect layer, gone at its end.
+    void attachBodyEffect(const std::string& text);
+    // The container of the battle screen an effect of the z order goes to: 1 the ground hits, 3 over the
+    // units, any other the units'.
+    static gx::GxNode* effectLayerOf(int zOrder);
+    // Where a point of a row lands against a body point for a unit of the facing.
+    static gx::GxPoint placeAgainst(const gx::GxPoint& p, const gx::GxPoint& body, int facing, bool relative);
+    // The lifetime of a shown effect: its end, its stop after its life, its hit at the end.
+    void keepEffect(NewSKBaseSprite* effect, const EffectItemRecord& row, gx::GxNode* layer,
+                    unsigned signalId, bool reportsHit, bool mayLoop);
+    // Runs a flight's steps, then stays the rest of its life and hands it to finishEffectHelper.
+    void fly(NewSKBaseSprite* effect, gx::GxArray* steps, float rest);
+    // A card mark's seal and second visual go with its buff.
+    void takeOffCardMark(int buffId);
 
     float m_idleCheckCountdown = 0.0f;
     bool m_updating = false;

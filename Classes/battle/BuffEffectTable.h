@@ -14,6 +14,7 @@ public:
 
     // The row of the type, else the default record; the table keeps both for the whole run.
     const BuffEffectRecord& get(int buffType) const;
+    bool has(int buffType) const { return m_rows.count(buffType) != 0; }
 
 private:
     BuffEffectRecord m_default;

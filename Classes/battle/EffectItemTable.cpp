@@ -39,6 +39,11 @@ const EffectItemRecord& EffectItemTable::getByName(const std::string& name) cons
     return id == m_names.end() ? m_default : getById(id->second);
 }
 
+float EffectItemTable::rotationOf(const EffectItemRecord& row) {
+    const bool turned = row.rotation >= 0.0f && row.rotation <= kFullTurn;
+    return turned ? row.rotation : static_cast<float>(GameRandom::draw(361) - 1);
+}
+
 NewSKEffectSprite* EffectItemTable::createEffect(int id) const {
     const EffectItemRecord& record = getById(id);
     if (record.effectName.empty()) {
@@ -48,8 +53,7 @@ NewSKEffectSprite* EffectItemTable::createEffect(int id) const {
     if (!effect) {
         return nullptr;
     }
-    const bool turned = record.rotation >= 0.0f && record.rotation <= kFullTurn;
-    effect->setRotation(turned ? record.rotation : static_cast<float>(GameRandom::draw(361) - 1));
+    effect->setRotation(rotationOf(record));
     effect->setPosition(record.getPosition());
     return effect;
 }

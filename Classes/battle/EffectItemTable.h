@@ -25,6 +25,8 @@ public:
     // cannot be made: turned by the row's rotation (a random whole angle from 0 to 360 for a rotation
     // outside that range, drawn through GameRandom), scaled and tinted, at the place its param gives.
     NewSKEffectSprite* createEffect(int id) const;
+    // The row's rotation, or a random whole angle from 0 to 360 (GameRandom) for one outside that range.
+    static float rotationOf(const EffectItemRecord& row);
 
 private:
     EffectItemRecord m_default;

@@ -201,6 +201,8 @@ void NewBattleLayer::onExit() {
     for (int tag = 0; tag < kContainerCount; ++tag) {
         getLayer(tag)->removeAllChildrenWithCleanup(true);
     }
+    // The effects went with the containers: their hits are awaited no more.
+    BattleSKPlayerSprite::dropPendingHitEffects();
     if (m_pokerManager) {
         // The calls waiting on the table hold its manager: stopped, they let it go.
         m_pokerManager->resetTable();

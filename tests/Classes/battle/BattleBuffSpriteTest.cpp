@@ -229,7 +229,7 @@ TEST_F(BattleSKPlayerSpriteBuffTest, ABuffIsListedOnceAndOnlyOnALivingShownUnit)
     BattleBuffSprite* first = m_unit->getBuffVisual(1);
     ASSERT_NE(first, nullptr);
     m_unit->addBuff(1);
-    EXPECT_EQ(visuals(), 2) << "two visuals";
+    EXPECT_EQ(visuals(), 1) << "a listed id adds nothing";
     EXPECT_EQ(m_unit->getBuffVisual(1), first) << "the first stays listed";
     m_unit->removeBuff(1);
     EXPECT_TRUE(first->isEnding());
