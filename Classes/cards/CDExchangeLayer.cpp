@@ -83,8 +83,8 @@ bool CDExchangeLayer::init(int itemId, int touchPriority) {
     gx::GxSprite* background = gx::GxSprite::create("wu_jiang_xin_xi_dao_ju_3.png");
     background->setPosition(gx::GxPoint(5.0f, 30.0f));
     addChild(background);
-    Parts::addStretched(this, "xuan_guan_bei_jing_3.png", gx::GxPoint(100.0f, 8.0f),
-                        gx::GxSize(231.0f, 38.0f), gx::GxPoint(0.0f, 160.0f));
+    CommonUtils::addStretched(this, "xuan_guan_bei_jing_3.png", gx::GxPoint(100.0f, 8.0f),
+                              gx::GxSize(231.0f, 38.0f), gx::GxPoint(0.0f, 160.0f));
     gx::GxLabelTTF* name = gx::GxLabelTTF::create(item->getName().c_str(), Parts::kCaptionFont, 22.0f);
     name->setPosition(gx::GxPoint(0.0f, 161.0f));
     addChild(name);

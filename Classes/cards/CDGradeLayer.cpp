@@ -9,18 +9,14 @@
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/ui/CommonUtils.h"
-#include "engine/base/GxLog.h"
 #include "engine/base/GxSelectors.h"
 #include "engine/labels/GxLabelTTF.h"
-#include "engine/services/GxNotificationCenter.h"
 #include "engine/sprites/GxSprite.h"
-#include "extensions/controls/GxControlButton.h"
 
 namespace {
 
 using Parts = TrainDialogParts;
 
-constexpr const char* kRefreshNotice = "RefreshTrainButton";
 constexpr int kTopGrade = 9;
 // Past the top grade there is nothing to ask for.
 constexpr int kBeyondTopGrade = 10;
@@ -49,16 +45,9 @@ CDGradeLayer* CDGradeLayer::create(int generalId, int touchPriority) {
 }
 
 bool CDGradeLayer::init(int generalId, int touchPriority) {
-    if (!GxLayer::init()) {
+    if (!initForGeneral(generalId, touchPriority, "CDGradeLayer")) {
         return false;
     }
-    m_info = GeneralInfoManager::getInstance()->getInfo(generalId);
-    if (!m_info) {
-        gx::GxLog("CDGradeLayer: general %d has no record to promote", generalId);
-        return false;
-    }
-    m_generalId = generalId;
-    m_touchPriority = touchPriority;
 
     const int grade = m_info->grade;
     const std::vector<GeneralIntroLine>& lines = m_info->introLines;
@@ -84,29 +73,7 @@ bool CDGradeLayer::init(int generalId, int touchPriority) {
     addText(this, "升官后身上装备会消失，但装备属性会附加给武将", kWhite, gx::GxPoint(-120.0f, -40.0f),
             bottomLeft);
 
-    m_button =
-        Parts::addButton(this, "升官", Parts::kButtonFaceColour, touchPriority + Parts::kButtonPriorityOffset,
-                         this, gx::gxSelector(&CDGradeLayer::onPromote));
-    if (!m_button) {
-        return false;
-    }
-    m_glow = Parts::addGlow(m_button);
-    if (m_glow) {
-        m_glow->setVisible(false);
-    }
-    refreshGlow();
-    return true;
-}
-
-void CDGradeLayer::onEnter() {
-    GxLayer::onEnter();
-    gx::GxNotificationCenter::sharedNotificationCenter()->addObserver(
-        this, gx::gxSelector(&CDGradeLayer::refreshGlow), kRefreshNotice, nullptr);
-}
-
-void CDGradeLayer::onExit() {
-    gx::GxNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
-    GxLayer::onExit();
+    return addActionButton("升官", gx::gxSelector(&CDGradeLayer::onPromote));
 }
 
 void CDGradeLayer::onPromote(gx::GxObject*, unsigned int) {

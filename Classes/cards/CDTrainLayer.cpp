@@ -5,18 +5,14 @@
 #include "Classes/cards/TrainDialogParts.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/shell/GameGuideManager.h"
-#include "engine/base/GxLog.h"
 #include "engine/base/GxSelectors.h"
 #include "engine/labels/GxLabelTTF.h"
-#include "engine/services/GxNotificationCenter.h"
 #include "engine/sprites/GxSprite.h"
-#include "extensions/controls/GxControlButton.h"
 
 namespace {
 
 using Parts = TrainDialogParts;
 
-constexpr const char* kRefreshNotice = "RefreshTrainButton";
 constexpr float kCaptionX = -126.0f;
 constexpr float kLevelY = 130.0f;
 constexpr float kAttackY = 70.0f;
@@ -35,16 +31,9 @@ CDTrainLayer* CDTrainLayer::create(int generalId, int touchPriority) {
 }
 
 bool CDTrainLayer::init(int generalId, int touchPriority) {
-    if (!GxLayer::init()) {
+    if (!initForGeneral(generalId, touchPriority, "CDTrainLayer")) {
         return false;
     }
-    m_info = GeneralInfoManager::getInstance()->getInfo(generalId);
-    if (!m_info) {
-        gx::GxLog("CDTrainLayer: general %d has no record to train", generalId);
-        return false;
-    }
-    m_generalId = generalId;
-    m_touchPriority = touchPriority;
 
     const struct {
         const char* text;
@@ -64,29 +53,7 @@ bool CDTrainLayer::init(int generalId, int touchPriority) {
         addCappedRows();
     }
 
-    m_button =
-        Parts::addButton(this, "训练", Parts::kButtonFaceColour, touchPriority + Parts::kButtonPriorityOffset,
-                         this, gx::gxSelector(&CDTrainLayer::onTrain));
-    if (!m_button) {
-        return false;
-    }
-    m_glow = Parts::addGlow(m_button);
-    if (m_glow) {
-        m_glow->setVisible(false);
-    }
-    refreshGlow();
-    return true;
-}
-
-void CDTrainLayer::onEnter() {
-    GxLayer::onEnter();
-    gx::GxNotificationCenter::sharedNotificationCenter()->addObserver(
-        this, gx::gxSelector(&CDTrainLayer::refreshGlow), kRefreshNotice, nullptr);
-}
-
-void CDTrainLayer::onExit() {
-    gx::GxNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
-    GxLayer::onExit();
+    return addActionButton("训练", gx::gxSelector(&CDTrainLayer::onTrain));
 }
 
 void CDTrainLayer::onTrain(gx::GxObject*, unsigned int) {

@@ -94,23 +94,6 @@ gx::GxSprite* TrainDialogParts::addGlow(gx::GxNode* button) {
     return glow;
 }
 
-gx::extension::GxScale9Sprite* TrainDialogParts::addStretched(gx::GxNode* parent, const char* picture,
-                                                              const gx::GxPoint& corner,
-                                                              const gx::GxSize& size,
-                                                              const gx::GxPoint& position) {
-    auto* sprite = gx::extension::GxScale9Sprite::create(picture);
-    if (!sprite) {
-        return nullptr;
-    }
-    const gx::GxSize original = sprite->getOriginalSize();
-    sprite->setCapInsets(
-        gx::GxRect(corner.x, corner.y, original.width - 2.0f * corner.x, original.height - 2.0f * corner.y));
-    sprite->setPreferredSize(size);
-    sprite->setPosition(position);
-    parent->addChild(sprite);
-    return sprite;
-}
-
 gx::GxLabelTTF* TrainDialogParts::addLabel(gx::GxNode* parent, const char* text, const char* font, float size,
                                            const gx::gxColor3B& colour, const gx::GxPoint& position) {
     gx::GxLabelTTF* label = gx::GxLabelTTF::create(text, font, size);

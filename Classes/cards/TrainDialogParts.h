@@ -11,7 +11,6 @@ class GxObject;
 class GxSprite;
 namespace extension {
 class GxControlButton;
-class GxScale9Sprite;
 }  // namespace extension
 }  // namespace gx
 
@@ -42,12 +41,6 @@ public:
     // cache lacks skipped) stretched over the button, at z 20 on it and visible. Null, with nothing
     // added, when no frame is found.
     static gx::GxSprite* addGlow(gx::GxNode* button);
-
-    // The picture stretched to size, keeping corner.x points of it left and right and corner.y above and
-    // below, at the position on parent. Null, with nothing added, when the picture cannot be read.
-    static gx::extension::GxScale9Sprite* addStretched(gx::GxNode* parent, const char* picture,
-                                                       const gx::GxPoint& corner, const gx::GxSize& size,
-                                                       const gx::GxPoint& position);
 
     // A one-line label of anchor (0, 0) at the position on parent.
     static gx::GxLabelTTF* addLabel(gx::GxNode* parent, const char* text, const char* font, float size,

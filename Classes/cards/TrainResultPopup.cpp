@@ -86,15 +86,15 @@ bool TrainResultPopup::initFrame(int generalId, int touchPriority, bool lockHand
     m_content = gx::GxNode::create();
     m_content->setPosition(kCentre);
     addChild(m_content);
-    Parts::addStretched(m_content, "wu_jiang_xin_zhong_bei_1.png", gx::GxPoint(22.0f, 22.0f),
-                        gx::GxSize(502.0f, 340.0f), gx::GxPoint(0.0f, 10.0f));
+    CommonUtils::addStretched(m_content, "wu_jiang_xin_zhong_bei_1.png", gx::GxPoint(22.0f, 22.0f),
+                              gx::GxSize(502.0f, 340.0f), gx::GxPoint(0.0f, 10.0f));
     gx::GxSprite* ornament = gx::GxSprite::create("zhan_dou_shen_li_zhen.png");
     ornament->setScaleX(0.7f);
     ornament->setAnchorPoint(gx::GxPoint(0.0f, 0.5f));
     ornament->setPosition(gx::GxPoint(-220.0f, 30.0f));
     m_content->addChild(ornament);
-    Parts::addStretched(m_content, "xuan_guan_bei_jing_3.png", gx::GxPoint(100.0f, 8.0f),
-                        gx::GxSize(440.0f, 130.0f), gx::GxPoint(0.0f, -63.0f));
+    CommonUtils::addStretched(m_content, "xuan_guan_bei_jing_3.png", gx::GxPoint(100.0f, 8.0f),
+                              gx::GxSize(440.0f, 130.0f), gx::GxPoint(0.0f, -63.0f));
     buildContent(m_content, *general, *card);
 
     using gx::extension::GxScale9Sprite;

@@ -23,26 +23,6 @@ constexpr const char* kBlankLine = "空行";
 constexpr float kCorner = 22.0f;
 constexpr gx::gxColor3B kLineColour{238, 204, 119};
 
-// A picture stretched to size, keeping kCorner points of it on every side.
-GxScale9Sprite* stretched(const char* picture, const gx::GxSize& size, const gx::GxPoint& position) {
-    GxScale9Sprite* sprite = GxScale9Sprite::create(picture);
-    if (!sprite) {
-        return nullptr;
-    }
-    const gx::GxSize original = sprite->getOriginalSize();
-    sprite->setCapInsets(
-        gx::GxRect(kCorner, kCorner, original.width - 2.0f * kCorner, original.height - 2.0f * kCorner));
-    sprite->setPreferredSize(size);
-    sprite->setPosition(position);
-    return sprite;
-}
-
-void addIfMade(gx::GxNode* parent, gx::GxNode* child) {
-    if (child) {
-        parent->addChild(child);
-    }
-}
-
 gx::GxLabelTTF* titleLabel(const gx::gxColor3B& colour, const gx::GxPoint& position) {
     gx::GxLabelTTF* label =
         gx::GxLabelTTF::create(kTitle, kFont, 28.0f, gx::GxSize(200.0f, 40.0f), gx::kGxTextAlignmentCenter,
@@ -104,12 +84,13 @@ void CLayerNoticeBoard::buildWindow() {
     m_window->setPosition(DESIGN_CENTER);
     addChild(m_window);
 
-    addIfMade(m_window, stretched("deng_lu_jie_mian_tou_ming.png", gx::GxSize(673.0f, 463.0f),
-                                  gx::GxPoint(0.0f, -17.5f)));
-    addIfMade(m_window,
-              stretched("hao_you_lei_bei_fang_1.png", gx::GxSize(609.0f, 289.0f), gx::GxPoint(0.0f, -3.5f)));
-    addIfMade(m_window,
-              stretched("hao_you_lei_hong_chang.png", gx::GxSize(668.0f, 60.0f), gx::GxPoint(0.0f, 178.0f)));
+    const gx::GxPoint corner(kCorner, kCorner);
+    CommonUtils::addStretched(m_window, "deng_lu_jie_mian_tou_ming.png", corner, gx::GxSize(673.0f, 463.0f),
+                              gx::GxPoint(0.0f, -17.5f));
+    CommonUtils::addStretched(m_window, "hao_you_lei_bei_fang_1.png", corner, gx::GxSize(609.0f, 289.0f),
+                              gx::GxPoint(0.0f, -3.5f));
+    CommonUtils::addStretched(m_window, "hao_you_lei_hong_chang.png", corner, gx::GxSize(668.0f, 60.0f),
+                              gx::GxPoint(0.0f, 178.0f));
     const std::pair<const char*, float> ornaments[] = {{"hao_you_lei_hua_2.png", -118.0f},
                                                        {"hao_you_lei_hua_1.png", 118.0f}};
     for (const auto& [picture, x] : ornaments) {

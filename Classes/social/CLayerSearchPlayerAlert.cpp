@@ -49,14 +49,11 @@ void CLayerSearchPlayerAlert::initView() {
     holder->setPosition(gx::GxPoint(static_cast<float>(kCentreX - (width >> 1)), kBottom));
     addChild(holder);
 
-    auto* plate = gx::extension::GxScale9Sprite::create("wu_jiang_xin_zhong_bei_1.png");
-    const gx::GxSize picture = plate->getOriginalSize();
-    plate->setCapInsets(gx::GxRect(kPlateCorner, kPlateCorner, picture.width - 2 * kPlateCorner,
-                                   picture.height - 2 * kPlateCorner));
-    plate->setPreferredSize(gx::GxSize(static_cast<float>(width), kPlateHeight));
-    plate->setAnchorPoint(gx::GxPointZero);
-    plate->setPosition(gx::GxPointZero);
-    holder->addChild(plate);
+    if (auto* plate = CommonUtils::addStretched(
+            holder, "wu_jiang_xin_zhong_bei_1.png", gx::GxPoint(kPlateCorner, kPlateCorner),
+            gx::GxSize(static_cast<float>(width), kPlateHeight), gx::GxPointZero)) {
+        plate->setAnchorPoint(gx::GxPointZero);
+    }
 
     gx::GxLabelTTF* label = gx::GxLabelTTF::create(
         m_message.c_str(), CommonUtils::kDialogFont, 27.0f, gx::GxSize(static_cast<float>(width), 90.0f),

@@ -16,6 +16,7 @@
 #include "engine/sprites/GxSprite.h"
 #include "engine/sprites/GxSpriteFrame.h"
 #include "engine/sprites/GxSpriteFrameCache.h"
+#include "extensions/nineslice/GxScale9Sprite.h"
 
 namespace {
 
@@ -155,6 +156,22 @@ gx::GxLabelTTF* CommonUtils::centredLabel(const std::string& text, float size, f
                                                    gx::kGxTextAlignmentCenter);
     label->setColor(colour);
     return label;
+}
+
+gx::extension::GxScale9Sprite* CommonUtils::addStretched(gx::GxNode* parent, const char* picture,
+                                                         const gx::GxPoint& corner, const gx::GxSize& size,
+                                                         const gx::GxPoint& position) {
+    auto* sprite = gx::extension::GxScale9Sprite::create(picture);
+    if (!sprite) {
+        return nullptr;
+    }
+    const gx::GxSize original = sprite->getOriginalSize();
+    sprite->setCapInsets(
+        gx::GxRect(corner.x, corner.y, original.width - 2.0f * corner.x, original.height - 2.0f * corner.y));
+    sprite->setPreferredSize(size);
+    sprite->setPosition(position);
+    parent->addChild(sprite);
+    return sprite;
 }
 
 void CommonUtils::splitMessageAndTitle(const std::string& text, std::string& message, std::string& title) {

@@ -13,6 +13,9 @@ class GxLabelTTF;
 class GxLayer;
 class GxNode;
 class GxSpriteFrame;
+namespace extension {
+class GxScale9Sprite;
+}
 }  // namespace gx
 
 // Helpers the screens share. Main thread only.
@@ -67,6 +70,12 @@ public:
     // Text in the dialog font, its lines centred and wrapped within width, in colour.
     static gx::GxLabelTTF* centredLabel(const std::string& text, float size, float width,
                                         gx::gxColor3B colour);
+
+    // The picture stretched to size, keeping corner.x points of it left and right and corner.y above and
+    // below, at the position on parent. Null, with nothing added, when no nine-slice can be made of it.
+    static gx::extension::GxScale9Sprite* addStretched(gx::GxNode* parent, const char* picture,
+                                                       const gx::GxPoint& corner, const gx::GxSize& size,
+                                                       const gx::GxPoint& position);
 
     // The element of a window's or popup's arguments at the index when it is of class T; null past the end
     // or for another class.

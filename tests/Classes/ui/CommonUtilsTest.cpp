@@ -12,6 +12,7 @@
 #include "engine/sprites/GxSpriteFrame.h"
 #include "engine/sprites/GxSpriteFrameCache.h"
 #include "engine/textures/GxTextureCache.h"
+#include "extensions/nineslice/GxScale9Sprite.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GxFingers.h"
 
@@ -47,6 +48,19 @@ TEST_F(CommonUtilsTest, AMissingPictureGetsAFrameOfTheOneWhiteTexture) {
     GxSpriteFrame* file = CommonUtils::getSpriteFrame("Uncompressed/wu_jiang_xin_zhong_bei_1.png");
     EXPECT_NE(file->getTexture(), first->getTexture());
     EXPECT_TRUE(file->getRect().size.equals(GxSize(60.0f, 60.0f))) << "the whole image file";
+}
+
+TEST_F(CommonUtilsTest, AStretchedPictureKeepsItsCorners) {
+    GxNode* parent = GxNode::create();
+    extension::GxScale9Sprite* plate =
+        CommonUtils::addStretched(parent, "Uncompressed/wu_jiang_xin_zhong_bei_1.png", GxPoint(22.0f, 10.0f),
+                                  GxSize(300.0f, 70.0f), GxPoint(5.0f, -6.0f));
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->getParent(), parent);
+    EXPECT_TRUE(plate->getCapInsets().equals(GxRect(22.0f, 10.0f, 16.0f, 40.0f))) << "the 60-point picture";
+    EXPECT_TRUE(plate->getPreferredSize().equals(GxSize(300.0f, 70.0f)));
+    EXPECT_TRUE(plate->getPosition().equals(GxPoint(5.0f, -6.0f)));
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
 }
 
 struct SplitCase {
