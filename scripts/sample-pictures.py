@@ -216,6 +216,8 @@ def card_pictures():
         add("%d_icon.png" % general, lambda g=ground, r=rarity, m=general: card(100, 110, g, r, m))
         add("%d_choose.png" % general, lambda g=ground, r=rarity, m=general: card(120, 300, g, r, m))
         add("general_name_%d.png" % general, lambda m=general: name_plate(m))
+        # The head of the players who show this general as their avatar.
+        add("%d_head.png" % general, lambda g=ground, r=rarity, m=general: card(72, 72, g, r, m))
     for row in rows_of("t_troops.xml"):
         troop = number(row, "troop_id")
         ground = KINGDOM_COLOURS[min(max(number(row, "type1"), 0), 7)]
@@ -455,7 +457,8 @@ def strategy_page_pictures():
         "tan_suo_bei_jing_tou_1.png": lambda: framed(64, 64, DUSK, BRONZE),
         "wu_jiang_xin_zhong_bei.png": lambda: framed(72, 72, INDIGO, BRONZE),
         "ji_ce_pei_zhi_huang_qu_1.png": lambda: framed(120, 40, BRONZE, GOLD),
-        "ji_ce_pei_zhi_huang_qu.png": lambda: framed(64, 40, BRONZE, GOLD),
+        # Wide enough for the profile popup's 35-pixel corners too.
+        "ji_ce_pei_zhi_huang_qu.png": lambda: framed(80, 40, BRONZE, GOLD),
         "ji_ce_pei_zhi_jing_zhi.png": lambda: diamond_plate(40, CLEAR, STONE, 2, 12),
         "ji_ce_pei_zhi_jian_tou.png": lambda: arrow(24, 20, IVORY),
         "ji_ce_pei_zhi_xuan_zhong.png": lambda: ring(98, GOLD, 4, IVORY),
@@ -550,6 +553,32 @@ def tutorial_pictures():
         "Uncompressed/hand_Right.png": lambda: hand(True),
         "Uncompressed/hand_Left.png": lambda: hand(False),
     }
+
+
+def social_pictures():
+    """The friends' and mail windows' pictures, in Uncompressed/: the profile popup's frame, strips and
+    portrait backing, the card suits' colour frames, the list rows' backgrounds (a new mail's and the
+    others'), the players' head backing and frame, the invitation row's red plate, the search window's
+    frame and tab mark, and the level badge."""
+    pictures = {
+        # Stretched with 310-pixel corners left and right.
+        "hao_you_lei_bei_jing.png": lambda: framed(640, 60, NIGHT, GOLD),
+        "hao_you_lei_bei_chang.png": lambda: framed(40, 60, EMBER, BRONZE),
+        "wu_jiang_xin_xi_xiao_chang_bei_1.png": lambda: framed(200, 40, DUSK, BRONZE),
+        "wu_jiang_xin_xi_xiao_chang_bei_2.png": lambda: framed(180, 200, DUSK, BRONZE),
+        "you_xiang_bei_jing_1.png": lambda: framed(120, 100, JADE, GOLD),
+        "xuan_guan_bei_jing.png": lambda: framed(100, 96, EMBER, BRONZE),
+        "hao_you_lei_tou_xiang_1.png": lambda: Canvas(84, 84, NIGHT),
+        "hao_you_lei_tou_xiang.png": lambda: ring(88, GOLD, 4, BRONZE),
+        "you_xiang_bei_hong.png": lambda: framed(80, 40, LACQUER, GOLD),
+        "hao_you_lei_fang_bei.png": lambda: framed(80, 80, NIGHT, GOLD),
+        "xuan_guan_an_niu_dian.png": lambda: Canvas(120, 6, GOLD),
+        "hao_you_lei_deng_ji.png": lambda: diamond_plate(56, LACQUER, GOLD, 2, 6),
+    }
+    # The card suits: 21 hearts, 22 diamonds, 23 clubs, 24 spades.
+    for suit, colour in ((21, LACQUER), (22, BRONZE), (23, JADE), (24, INDIGO)):
+        pictures["color_type_%d.png" % suit] = lambda c=colour: ring(60, c, 5)
+    return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 
 
 def legion_pictures():
@@ -1200,6 +1229,7 @@ PICTURES = {
     **explore_pictures(),
     **head_pictures(),
     **events_pictures(),
+    **social_pictures(),
 }
 
 

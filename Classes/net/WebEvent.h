@@ -4,9 +4,8 @@
 // consecutive ids: the lower one for success, the next one for the refusal (status 9). "Body" events
 // carry the whole reply ("1#..."), "payload" events the reply after its status character and separator.
 //
-// Two ids are posted with no listener, on purpose: kWebEventNothingNew (the mailbox keeps the list it
-// has when the server has nothing newer) and kWebEventFriendInvited (the invitation is shown and marked
-// when it is sent). The bus drops an event nobody listens to.
+// kWebEventNothingNew is posted with no listener, on purpose: the mailbox keeps the list it has when the
+// server has nothing newer. The bus drops an event nobody listens to.
 enum WebEvent : int {
     kWebEventNothingNew = 0,           // payload: "User/GetMail" or "User/get_mail_item" answered "0"
     kWebEventAccountRefused = 2,       // body: "User/CreatUser" failed the user check

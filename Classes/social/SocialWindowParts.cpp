@@ -1,0 +1,135 @@
+#include "Classes/social/SocialWindowParts.h"
+
+#include "Classes/base/TextUtils.h"
+#include "Classes/social/OtherPlayerInfo.h"
+#include "Classes/ui/ButtonNormal.h"
+#include "Classes/ui/CommonUtils.h"
+#include "Classes/ui/PopupPanel.h"
+#include "engine/actions/GxScaleTo.h"
+#include "engine/files/GxFileUtils.h"
+#include "engine/labels/GxLabelTTF.h"
+#include "engine/nodes/GxLayer.h"
+#include "engine/sprites/GxSprite.h"
+#include "engine/sprites/GxSpriteFrameCache.h"
+#include "extensions/controls/GxControlButton.h"
+#include "extensions/nineslice/GxScale9Sprite.h"
+
+namespace {
+
+constexpr float kPopInSeconds = 0.15f;
+constexpr float kPopInFrom = 0.001f;
+const gx::GxSize kCloseSize(70.0f, 70.0f);
+constexpr float kRowTextSize = 28.0f;
+
+}  // namespace
+
+gx::GxLabelTTF* SocialWindowParts::addText(gx::GxNode* parent, const std::string& text, const char* font,
+                                           float size, const gx::GxSize& box, gx::GxTextAlignment alignment,
+                                           const gx::gxColor3B& colour, const gx::GxPoint& position) {
+    gx::GxLabelTTF* label =
+        gx::GxLabelTTF::create(text.c_str(), font, size, box, alignment, gx::kGxVerticalTextAlignmentCenter);
+    label->setColor(colour);
+    label->setPosition(position);
+    parent->addChild(label);
+    return label;
+}
+
+gx::GxLabelTTF* SocialWindowParts::addShadowed(gx::GxNode* parent, const std::string& text, const char* font,
+                                               float size, const gx::GxSize& box,
+                                               gx::GxTextAlignment alignment, const gx::gxColor3B& colour,
+                                               const gx::GxPoint& position, const gx::GxPoint& shadow) {
+    addText(parent, text, font, size, box, alignment, kBlack, shadow);
+    return addText(parent, text, font, size, box, alignment, colour, position);
+}
+
+void SocialWindowParts::makeModal(gx::GxLayer* window, int touchPriority) {
+    PopupPanel::addDim(window);
+    window->setTouchMode(gx::kGxTouchesOneByOne);
+    window->setTouchPriority(touchPriority);
+    window->setTouchEnabled(true);
+}
+
+void SocialWindowParts::popIn(gx::GxNode* window) {
+    window->setScale(kPopInFrom);
+    window->runAction(gx::GxScaleTo::create(kPopInSeconds, 1.0f));
+}
+
+gx::extension::GxControlButton* SocialWindowParts::addCloseButton(gx::GxNode* parent,
+                                                                  const gx::GxPoint& position,
+                                                                  int windowPriority, gx::GxObject* target,
+                                                                  gx::GxControlSelector action) {
+    using gx::extension::GxScale9Sprite;
+    auto* button =
+        gx::extension::GxControlButton::create(GxScale9Sprite::create("xin_zhan_dou_guan_bi_an.png"));
+    if (!button) {
+        return nullptr;
+    }
+    button->setBackgroundSpriteForState(GxScale9Sprite::create("xin_zhan_dou_guan_bi_an_down.png"),
+                                        gx::extension::GxControlStateHighlighted);
+    button->setZoomOnTouchDown(false);
+    button->setPreferredSize(kCloseSize);
+    button->setTouchPriority(CommonUtils::priorityBefore(windowPriority, kButtonsBefore));
+    button->addTargetWithActionForControlEvents(target, action, gx::extension::GxControlEventTouchUpInside);
+    button->setPosition(position);
+    parent->addChild(button);
+    return button;
+}
+
+CommonControls::ButtonNormal* SocialWindowParts::addButton(gx::GxNode* parent, const std::string& title,
+                                                           const gx::GxSize& size, int fontSize,
+                                                           int windowPriority, gx::GxCallFunc* onClick,
+                                                           const gx::GxPoint& position) {
+    CommonControls::ButtonNormal* button = CommonControls::ButtonNormal::create(
+        title, onClick, size.width, size.height, 0,
+        CommonUtils::priorityBefore(windowPriority, kButtonsBefore), fontSize);
+    if (button) {
+        button->setPosition(position);
+        parent->addChild(button);
+    }
+    return button;
+}
+
+void SocialWindowParts::addHead(gx::GxNode* parent, int avatarId, const gx::GxPoint& position) {
+    const std::string head = intToString(avatarId) + "_head.png";
+    gx::GxFileUtils* files = gx::GxFileUtils::sharedFileUtils();
+    // A head the pack lacks leaves the backing bare rather than showing the white stand-in.
+    const bool hasHead = gx::GxSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(head.c_str()) ||
+                         files->isFileExist(files->fullPathForFilename(head));
+    for (const std::string& picture :
+         {std::string("hao_you_lei_tou_xiang_1.png"), head, std::string("hao_you_lei_tou_xiang.png")}) {
+        if (picture == head && !hasHead) {
+            continue;
+        }
+        gx::GxSprite* sprite = gx::GxSprite::create(picture.c_str());
+        sprite->setPosition(position);
+        parent->addChild(sprite);
+    }
+}
+
+gx::GxNode* SocialWindowParts::makePlayerRow(const OtherPlayerInfo& player) {
+    gx::GxNode* row = gx::GxNode::create();
+    row->setContentSize(gx::GxSize(kRowWidth, kRowHeight));
+    if (auto* background = CommonUtils::addStretched(row, "xuan_guan_bei_jing.png", gx::GxPoint(46.0f, 47.5f),
+                                                     gx::GxSize(692.0f, 108.0f), gx::GxPoint(0.0f, 2.0f))) {
+        background->setAnchorPoint(gx::GxPointZero);
+    }
+    addHead(row, player.getAvatarId(), gx::GxPoint(64.0f, 54.0f));
+    CommonUtils::addStretched(row, "ji_ce_pei_zhi_huang_qu.png", gx::GxPoint(30.0f, 10.0f),
+                              gx::GxSize(273.0f, 46.0f), gx::GxPoint(286.5f, 72.0f));
+    if (gx::GxSprite* badge = gx::GxSprite::create("hao_you_lei_deng_ji.png")) {
+        badge->setPosition(gx::GxPoint(157.0f, 72.0f));
+        row->addChild(badge);
+    }
+    const gx::GxSize shortBox(85.0f, 40.0f);
+    addText(row, "战力：", kListFont, kRowTextSize, shortBox, gx::kGxTextAlignmentCenter, kCaptionColour,
+            gx::GxPoint(170.0f, 30.0f));
+    addShadowed(row, player.getName(), kListFont, kRowTextSize, gx::GxSize(220.0f, 40.0f),
+                gx::kGxTextAlignmentLeft, kWhite, gx::GxPoint(303.0f, 72.0f), gx::GxPoint(303.0f, 70.0f));
+    addText(row, intToString(player.getLevel()), kListFont, kRowTextSize, shortBox,
+            gx::kGxTextAlignmentCenter, kWhite, gx::GxPoint(157.0f, 72.0f));
+    addText(row, intToString(player.getBattlePower()), kListFont, kRowTextSize, gx::GxSize(150.0f, 40.0f),
+            gx::kGxTextAlignmentLeft, kValueColour, gx::GxPoint(280.0f, 30.0f));
+    addText(row, "上次登陆" + player.getLastOnlineText(), kListFont, kRowTextSize, gx::GxSize(230.0f, 40.0f),
+            gx::kGxTextAlignmentRight, kLastLoginColour, gx::GxPoint(560.0f, 30.0f));
+    return row;
+}

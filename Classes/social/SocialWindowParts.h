@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/GxGeometry.h"
+#include "engine/base/GxSelectors.h"
+#include "engine/base/GxTypes.h"
+#include "engine/textures/GxTexture2D.h"
+
+class OtherPlayerInfo;
+
+namespace gx {
+class GxCallFunc;
+class GxLabelTTF;
+class GxLayer;
+class GxNode;
+class GxObject;
+namespace extension {
+class GxControlButton;
+}
+}  // namespace gx
+
+namespace CommonControls {
+class ButtonNormal;
+}
+
+// What the friends', strangers' and invitation windows build alike: their labels, shadowed titles, close
+// button, dialog buttons, the modal set-up, the pop-in and a player's head and row. Main thread only.
+class SocialWindowParts {
+public:
+    // The lists' font and the dialogs'.
+    static constexpr const char* kListFont = "HelveticaNeue-Medium";
+    static constexpr const char* kDialogFont = "FZDaHei-B02S";
+    static constexpr gx::gxColor3B kTitleColour{252, 208, 35};
+    static constexpr gx::gxColor3B kBlack{0, 0, 0};
+    static constexpr gx::gxColor3B kWhite{255, 255, 255};
+    static constexpr gx::gxColor3B kCaptionColour{68, 51, 51};
+    static constexpr gx::gxColor3B kValueColour{157, 0, 8};
+    static constexpr gx::gxColor3B kLastLoginColour{139, 57, 9};
+    // A window's buttons are served this many steps before it, its tables twice as many.
+    static constexpr int kButtonsBefore = 100;
+    static constexpr int kTablesBefore = 200;
+    // What a list row holds: the rows of the search results and of the friend list.
+    static constexpr float kRowWidth = 696.0f;
+    static constexpr float kRowHeight = 112.0f;
+
+    // A label in the font at the position on parent: wrapped in box.width (free width when 0), aligned so;
+    // centred on the position.
+    static gx::GxLabelTTF* addText(gx::GxNode* parent, const std::string& text, const char* font, float size,
+                                   const gx::GxSize& box, gx::GxTextAlignment alignment,
+                                   const gx::gxColor3B& colour, const gx::GxPoint& position);
+    // The text twice: a black copy at shadow, then the coloured one at position. Answers the coloured one.
+    static gx::GxLabelTTF* addShadowed(gx::GxNode* parent, const std::string& text, const char* font,
+                                       float size, const gx::GxSize& box, gx::GxTextAlignment alignment,
+                                       const gx::gxColor3B& colour, const gx::GxPoint& position,
+                                       const gx::GxPoint& shadow);
+
+    // Dims the screen and makes the window take every touch at its priority (its touchBegan says yes).
+    static void makeModal(gx::GxLayer* window, int touchPriority);
+    // The window grows from nothing to its size in 0.15 s.
+    static void popIn(gx::GxNode* window);
+
+    // The round close button, 70 x 70, served before the window, acting on a release inside.
+    static gx::extension::GxControlButton* addCloseButton(gx::GxNode* parent, const gx::GxPoint& position,
+                                                          int windowPriority, gx::GxObject* target,
+                                                          gx::GxControlSelector action);
+    // A dialog button of the given size and title size, served before the window, running onClick.
+    static CommonControls::ButtonNormal* addButton(gx::GxNode* parent, const std::string& title,
+                                                   const gx::GxSize& size, int fontSize, int windowPriority,
+                                                   gx::GxCallFunc* onClick, const gx::GxPoint& position);
+
+    // The player's head at the position: the round backing, the avatar general's "<id>_head.png" (left
+    // out when there is no such picture) and the frame.
+    static void addHead(gx::GxNode* parent, int avatarId, const gx::GxPoint& position);
+    // A list row of the player, kRowWidth x kRowHeight, origin at its bottom left: head, name on its plate,
+    // level badge, power and the time since the last login.
+    static gx::GxNode* makePlayerRow(const OtherPlayerInfo& player);
+};
