@@ -212,7 +212,7 @@ def card_pictures():
         ground = KINGDOM_COLOURS[min(max(number(row, "type1"), 0), 7)]
         rarity = number(row, "Rarity")
         add("%d_Icon_Assign.png" % general, lambda g=ground, r=rarity, m=general: card(96, 96, g, r, m))
-        # The conversation's portrait, the legion card's portrait and the large card's name.
+        # The conversation's portrait (and the top bar's avatar), the legion card's portrait and the large card's name.
         add("%d_icon.png" % general, lambda g=ground, r=rarity, m=general: card(100, 110, g, r, m))
         add("%d_choose.png" % general, lambda g=ground, r=rarity, m=general: card(120, 300, g, r, m))
         add("general_name_%d.png" % general, lambda m=general: name_plate(m))
@@ -658,6 +658,13 @@ DIGIT_STROKES = {"0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcf
 
 
 def digit(canvas, x, y, width, height, character, colour, thickness):
+    if character == "/":
+        # A stair of squares from the lower left to the upper right.
+        steps = height // thickness
+        for k in range(steps):
+            canvas.rect(x + (width - thickness) * (steps - 1 - k) // max(steps - 1, 1), y + k * thickness,
+                        thickness, thickness, colour)
+        return
     half = height // 2
     strokes = {"a": (x, y, width, thickness), "d": (x, y + height - thickness, width, thickness),
                "g": (x, y + half - thickness // 2, width, thickness), "f": (x, y, thickness, half),
@@ -677,18 +684,19 @@ def save_font(name, page, lines):
         f.write("\n".join(lines) + "\n")
 
 
-def write_digit_font(name, colour, width=18, height=30, thickness=4, padding=3):
+def write_digit_font(name, colour, width=18, height=30, thickness=4, padding=3, characters="0123456789"):
     """Writes the bitmap font "FNT/<name>.fnt" (the text form) and its page "FNT/<name>.png": the digits 0
-    to 9 as seven-stroke figures of the colour on a clear ground, each in a cell of its own."""
+    to 9 as seven-stroke figures of the colour on a clear ground (and the slash when asked), each in a cell
+    of its own."""
     cell_width, cell_height = width + 2 * padding, height + 2 * padding
-    page = Canvas(cell_width * 10, cell_height, CLEAR)
+    page = Canvas(cell_width * len(characters), cell_height, CLEAR)
     lines = ['info face="%s" size=%d bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=0 aa=1 '
              'padding=0,0,0,0 spacing=0,0' % (name, cell_height),
              "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0"
              % (cell_height, cell_height - padding, page.width, page.height),
              'page id=0 file="%s.png"' % name,
-             "chars count=10"]
-    for i, character in enumerate("0123456789"):
+             "chars count=%d" % len(characters)]
+    for i, character in enumerate(characters):
         digit(page, i * cell_width + padding, padding, width, height, character, colour, thickness)
         lines.append("char id=%d x=%d y=0 width=%d height=%d xoffset=0 yoffset=0 xadvance=%d page=0 chnl=15"
                      % (ord(character), i * cell_width, cell_width, cell_height, cell_width))
@@ -772,6 +780,25 @@ def ui_close(ground, mark):
             canvas.rect(left + k, top + k, 4, 4, mark)
             canvas.rect(left + size - 4 - k, top + k, 4, 4, mark)
     return draw
+
+
+def ui_plus(ground):
+    """A plus in ivory on a square of the ground inside a gold rule."""
+    def draw(canvas, x, y, w, h):
+        ui_plate(ground, GOLD, 2, 1)(canvas, x, y, w, h)
+        canvas.rect(x + w // 2 - 3, y + 8, 6, h - 16, IVORY)
+        canvas.rect(x + 8, y + h // 2 - 3, w - 16, 6, IVORY)
+    return draw
+
+
+def avatar_frame(canvas, x, y, w, h):
+    """The top bar's avatar frame: a gold rule round a clear window for the general's icon at its upper
+    left, a plate for the level to its right and a band for the name below."""
+    canvas.rect(x, y, w, h, CLEAR)
+    ui_plate(CLEAR, GOLD, 4, 8)(canvas, x, y, 96, 96)
+    canvas.rect(x + 100, y + 52, 46, 30, INDIGO)
+    canvas.rect(x + 4, y + 98, w - 8, 34, NIGHT)
+    canvas.rect(x + 4, y + 98, w - 8, 2, GOLD)
 
 
 def ui_emblem(ground, rule, thickness=8):
@@ -1036,6 +1063,18 @@ def town_sheet():
         frames.append(("zhu_jie_mian_NPC_txt_%02d.png" % (i + 1), 1570, 264 + i * 64, 100, 60, sign(INDIGO)))
     for i, name in enumerate(["qian_dao", "jing_cai_huo_dong", "chong_zhi"]):
         frames.append(("zhu_xin_jie_ming_%s.png" % name, 1680, 264 + i * 76, 72, 72, ui_diamond))
+    # The top bar: the resource panels' frame and plus, the avatar's frame (clear where the icon shows).
+    frames += [("zhu_jie_mian_tou_ming_kuang.png", 780, 600, 180, 44, ui_plate(NIGHT, GOLD, 2, 2)),
+               ("zhu_jie_mian_jia_hao.png", 970, 600, 40, 40, ui_plus(JADE)),
+               ("zhu_jie_mian_jia_hao_down.png", 1020, 600, 40, 40, ui_plus(EMBER)),
+               ("zhu_jie_mian_tou_xiang.png", 780, 660, 170, 140, avatar_frame)]
+    # The main-menu wheel: its strip's background, handle, arrow and six buttons.
+    frames += [("zhu_jie_mian_tu_bei_di.png", 410, 880, 702, 110, ui_plate(DUSK, GOLD)),
+               ("zhu_jie_mian_shi_zi_tou.png", 1120, 880, 84, 84, ui_emblem(LACQUER, GOLD)),
+               ("zhu_jie_mian_jian_tou.png", 1210, 880, 24, 36, ui_flat(IVORY))]
+    for i, (name, colour) in enumerate([("wu_jiang", GOLD), ("jun_tuan", LACQUER), ("jun_shi", JADE),
+                                        ("ren_wu", BRONZE), ("hao_you", RIVER), ("you_xiang", MIST)]):
+        frames.append(("zhu_jie_mian_%s.png" % name, 1240 + i * 84, 880, 80, 80, ui_emblem(colour, GOLD)))
     return ui_sheet(frames, 2048, 1024)
 
 
@@ -1524,6 +1563,9 @@ def main():
             f.write(draw().png())
     for name, (width, height, frames, draw) in SHEETS.items():
         write_sheet(name, width, height, frames, draw)
+    # The top bar's numbers: white, and blue for stamina above the maximum.
+    write_digit_font("num_zhu_ye_bai_01", IVORY, 14, 24, 3, 2, "0123456789/")
+    write_digit_font("num_zhu_ye_lan_01", (90, 170, 250), 14, 24, 3, 2, "0123456789/")
     write_town_skeleton()
     write_refresh_skeleton()
     write_unit_skeletons()

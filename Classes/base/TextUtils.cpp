@@ -199,6 +199,13 @@ std::string formatSecondsHMS(int seconds) {
     return buffer;
 }
 
+std::string formatCountdown(int seconds) {
+    const int left = seconds < 0 ? 0 : seconds;
+    char buffer[32];
+    std::snprintf(buffer, sizeof(buffer), "%02d:%02d:%02d", left / 3600, left / 60 % 60, left % 60);
+    return buffer;
+}
+
 std::string formatWan(int64_t amount) {
     if (amount <= 0) {
         return "0";

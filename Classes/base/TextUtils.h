@@ -85,6 +85,9 @@ int saturatingSum(int a, int b);
 // "hh:mm:ss" of the seconds modulo one day: 3725 gives "01:02:05", 90000 "01:00:00", a negative count
 // "00:00:00".
 std::string formatSecondsHMS(int seconds);
+// "hh:mm:ss" of a time left, the hours not wrapped at a day: 3725 gives "01:02:05", 40000 "11:06:40",
+// 90000 "25:00:00"; a count below 0 (a deadline passed) gives "00:00:00".
+std::string formatCountdown(int seconds);
 // Large amounts in units of ten thousand (万), the remainder cut off: 9999 gives "9999", 19999 "1万",
 // and 0 or less "0".
 std::string formatWan(int64_t amount);

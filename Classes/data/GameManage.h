@@ -65,6 +65,11 @@ public:
     // The time left to the next recovery announcement.
     float getSecondsToNextRecovery() const { return m_recoveryPeriod - m_elapsed; }
     float getRecoveryPeriod() const { return m_recoveryPeriod; }
+    // Each login reads it from "secondsPerRegularPowerRecovery"; set directly, the tick counts afresh.
+    void setRecoveryPeriod(float seconds) {
+        m_recoveryPeriod = seconds;
+        m_elapsed = 0.0f;
+    }
 
     void onEnterBackground();
     void onEnterForeground();

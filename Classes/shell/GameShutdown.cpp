@@ -12,6 +12,7 @@
 #include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/TimeManager.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/ui/CLayerEnergyInfo.h"
 #include "Classes/ui/CLayerLoading.h"
 #include "Classes/ui/GameTips.h"
 #include "Classes/ui/HoverFrame.h"
@@ -24,6 +25,7 @@ void releaseGameObjects() {
     GameTips::destroyInstance();
     TimeManager::destroyInstance();
     CLayerLoading::destroyInstance();
+    CLayerEnergyInfo::destroyInstance();
     HoverFrame::destroyInstance();
     WindowManager::destroyInstance();
     GameScene::destroyInstance();

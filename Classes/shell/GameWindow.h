@@ -13,6 +13,15 @@ enum class GameWindow {
     BattleEndRewardShow,
     Quest,                     // quests: the tasks
     EventMainPageAndSelector,  // quests: the events
+    EverydaySignIn,            // quests: the daily sign-in
+    GameEvents,                // quests: the events of the top bar
+    Task,                      // quests: the tasks of the main menu
+    GoldMint,                  // quests: the gold mint
+    GeneralHandbook,           // cards: the generals' handbook
+    StrategySecPage,           // cards: the strategies and counsellors
+    Friends,                   // social: the friends
+    Mailbox,                   // social: the mailbox
+    Legion,                    // battle: the legion editor
     AccountInfo,               // ui: the account information
     Retry,                     // ui: the one-button popup of the errors that stop the game
 };

@@ -228,8 +228,8 @@ void MainPage::addUILayer() {
     m_uiLayer->addChild(wheel, 200);
 
     const float topBarY = DESIGN_SIZE.height - 35.5f;
-    gx::GxNode* panels[] = {UserInfoPanelMoney::create(), UserInfoPanelEnergy::create(),
-                            UserInfoPanelRMB::create()};
+    UserInfoPanel* panels[] = {UserInfoPanelMoney::create(), UserInfoPanelEnergy::create(),
+                               UserInfoPanelRMB::create()};
     const float panelX[] = {830.0f, 582.0f, 323.0f};
     for (int i = 0; i < 3; ++i) {
         panels[i]->setPosition(GxPoint(panelX[i], topBarY));
@@ -241,15 +241,15 @@ void MainPage::addUILayer() {
     avatar->setPosition(GxPoint(92.0f, DESIGN_SIZE.height - 74.5f));
     m_uiLayer->addChild(avatar, 100);
 
-    gx::GxNode* registration =
+    MainMenuButton* registration =
         MMBRegistration::create("zhu_xin_jie_ming_qian_dao.png", "zhu_xin_jie_ming_qian_dao.png");
     registration->setPosition(GxPoint(241.5f, 537.5f));
     m_uiLayer->addChild(registration);
-    gx::GxNode* events = MMBGameEvent::create("zhu_xin_jie_ming_jing_cai_huo_dong.png",
-                                              "zhu_xin_jie_ming_jing_cai_huo_dong.png");
+    MainMenuButton* events = MMBGameEvent::create("zhu_xin_jie_ming_jing_cai_huo_dong.png",
+                                                  "zhu_xin_jie_ming_jing_cai_huo_dong.png");
     events->setPosition(GxPoint(323.5f, 539.0f));
     m_uiLayer->addChild(events);
-    gx::GxNode* recharge =
+    MainMenuButton* recharge =
         MMBRecharge::create("zhu_xin_jie_ming_chong_zhi.png", "zhu_xin_jie_ming_chong_zhi.png");
     recharge->setPosition(GxPoint(407.5f, 537.5f));
     m_uiLayer->addChild(recharge);

@@ -39,6 +39,8 @@ public:
 
     // The priority of the first two windows of a stack; each further window is this much lower.
     static constexpr int kWindowPriorityStep = -100000;
+    // What the game says wherever recharging would be offered.
+    static constexpr const char* kRechargeClosedText = "充值功能暂未开放";
     // The toast's: the smallest int plus 3.
     static constexpr int kToastPriority = -2147483645;
 

@@ -105,7 +105,7 @@ void WindowManager::showRechargePrompt(const std::string& message) {
     data->message = message;
     data->title = "充值提醒";
     data->confirmText = "充值";
-    data->onConfirm = [] { WindowManager::getInstance()->showToast("充值功能暂未开放"); };
+    data->onConfirm = [] { WindowManager::getInstance()->showToast(kRechargeClosedText); };
     if (BaseDialog* prompt = BaseDialog::create(data, kToastPriority)) {
         page->addChild(prompt, GameScene::kPopupZOrder);
     }

@@ -3,14 +3,23 @@
 #include <functional>
 #include <utility>
 
+#include "Classes/battle/CLayerLegion.h"
 #include "Classes/campaign/BattleMapSelectView.h"
 #include "Classes/campaign/CLayerBattleEndRewardShow.h"
 #include "Classes/campaign/CLayerChallenge.h"
 #include "Classes/campaign/WeekBattleSelectView.h"
+#include "Classes/cards/CLayerGeneralHandbook.h"
+#include "Classes/cards/CLayerStrategySecPage.h"
 #include "Classes/quests/CLayerEventMainPageAndSelector.h"
+#include "Classes/quests/CLayerEverydaySignIn.h"
+#include "Classes/quests/CLayerGameEvents.h"
+#include "Classes/quests/CLayerGoldMint.h"
 #include "Classes/quests/CLayerQuest.h"
+#include "Classes/quests/CLayerTask.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/social/CLayerFriends.h"
+#include "Classes/social/CLayerMailbox.h"
 #include "Classes/ui/CLayerAccountInfo.h"
 #include "Classes/ui/CLayerRetry.h"
 #include "Classes/ui/CommonUtils.h"
@@ -61,6 +70,24 @@ WindowFactory WindowManager::factoryOf(GameWindow window) {
             return &CLayerQuest::create;
         case GameWindow::EventMainPageAndSelector:
             return &CLayerEventMainPageAndSelector::create;
+        case GameWindow::EverydaySignIn:
+            return &CLayerEverydaySignIn::create;
+        case GameWindow::GameEvents:
+            return &CLayerGameEvents::create;
+        case GameWindow::Task:
+            return &CLayerTask::create;
+        case GameWindow::GoldMint:
+            return &CLayerGoldMint::create;
+        case GameWindow::GeneralHandbook:
+            return &CLayerGeneralHandbook::create;
+        case GameWindow::StrategySecPage:
+            return &CLayerStrategySecPage::create;
+        case GameWindow::Friends:
+            return &CLayerFriends::create;
+        case GameWindow::Mailbox:
+            return &CLayerMailbox::create;
+        case GameWindow::Legion:
+            return &CLayerLegion::create;
         case GameWindow::AccountInfo:
             return &CLayerAccountInfo::create;
         case GameWindow::Retry:

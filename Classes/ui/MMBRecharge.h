@@ -1,6 +1,14 @@
 #pragma once
 
-#include "Classes/ui/PlaceholderMenuButton.h"
+#include "Classes/ui/MainMenuButton.h"
 
-// The recharge button of the town's top bar. A stand-in until it is built: its picture.
-class MMBRecharge : public PlaceholderMenuButton<MMBRecharge> {};
+// The recharge button of the town's top bar: recharging is not offered here, which a toast says. It has
+// no dot.
+class MMBRecharge : public MainMenuButton {
+public:
+    static MMBRecharge* create(const char* image, const char* pressedImage);
+
+    void onEnter() override;
+    void onExit() override;
+    void onClicked() override;
+};

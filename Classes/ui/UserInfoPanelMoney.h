@@ -1,9 +1,20 @@
 #pragma once
 
-#include "Classes/ui/PlaceholderLabel.h"
+#include "Classes/ui/UserInfoPanel.h"
 
-// The top bar's silver panel, which refreshes itself. A stand-in until it is built: its caption.
-class UserInfoPanelMoney : public PlaceholderLabel<UserInfoPanelMoney> {
+// The top bar's copper panel: the account's copper; a tap anywhere on it opens the gold mint.
+class UserInfoPanelMoney : public UserInfoPanel {
 public:
-    static constexpr const char* kCaption = "银两";
+    static UserInfoPanelMoney* create();
+
+    void refresh() override;
+
+    gx::GxLabelBMFont* getValueLabel() const { return m_value; }
+
+protected:
+    void buildContent() override;
+    void onPlusClicked() override;
+
+private:
+    gx::GxLabelBMFont* m_value = nullptr;
 };

@@ -1,9 +1,20 @@
 #pragma once
 
-#include "Classes/ui/PlaceholderLabel.h"
+#include "Classes/ui/UserInfoPanel.h"
 
-// The top bar's gem panel, which refreshes itself. A stand-in until it is built: its caption.
-class UserInfoPanelRMB : public PlaceholderLabel<UserInfoPanelRMB> {
+// The top bar's gem panel: the account's gems; a tap anywhere on it says that recharging is not offered.
+class UserInfoPanelRMB : public UserInfoPanel {
 public:
-    static constexpr const char* kCaption = "元宝";
+    static UserInfoPanelRMB* create();
+
+    void refresh() override;
+
+    gx::GxLabelBMFont* getValueLabel() const { return m_value; }
+
+protected:
+    void buildContent() override;
+    void onPlusClicked() override;
+
+private:
+    gx::GxLabelBMFont* m_value = nullptr;
 };

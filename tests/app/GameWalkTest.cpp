@@ -40,12 +40,15 @@
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/net/FakeGameServer.h"
+#include "Classes/quests/CLayerEverydaySignIn.h"
+#include "Classes/quests/CLayerGoldMint.h"
 #include "Classes/shell/CLayerNoticeBoard.h"
 #include "Classes/shell/GameGuideLayer.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/MainPage.h"
 #include "Classes/shell/UpdateLayer.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/social/CLayerSearchPlayerAlert.h"
 #include "Classes/social/CMailboxs.h"
 #include "Classes/social/COtherPlayer.h"
 #include "Classes/social/LegionGeneralCell.h"
@@ -53,15 +56,24 @@
 #include "Classes/ui/CDialogueFrame.h"
 #include "Classes/ui/CItemAvatar.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
+#include "Classes/ui/CLayerEnergyInfo.h"
 #include "Classes/ui/CLayerFilterToopType.h"
 #include "Classes/ui/CLayerLoading.h"
 #include "Classes/ui/CLayerRetry.h"
+#include "Classes/ui/CommonUtils.h"
 #include "Classes/ui/GameTips.h"
+#include "Classes/ui/MainMenuButton.h"
+#include "Classes/ui/RotationButton.h"
+#include "Classes/ui/UserInfoPanelAvatar.h"
+#include "Classes/ui/UserInfoPanelEnergy.h"
+#include "Classes/ui/UserInfoPanelMoney.h"
+#include "Classes/ui/UserInfoPanelRMB.h"
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
 #include "app/AppSettings.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxArray.h"
+#include "engine/labels/GxLabelBMFont.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/menus/GxMenu.h"
 #include "engine/nodes/GxScene.h"
@@ -291,8 +303,10 @@ LegionGeneralCell* cardOf(Strip* strip, unsigned int row) {
 
 void GameWalkTest::editTheLegions() {
     CFormationConfig* legions = CFormationConfig::getInstance();
+    // The menu wheel's legion button, the wheel unfolded.
+    MainMenuButton* legionButton = findInScene<RotationButton>()->getButton(RotationButton::kLegion);
     GxInputScript toEditor;
-    toEditor.tap({943, 59})
+    toEditor.tap(legionButton->convertToWorldSpace(GxPoint(0.0f, 40.0f)))
         .waitFor("the legion editor", [] { return topWindowAs<CLayerLegion>() != nullptr; })
         .wait(20);
     playNow(toEditor);
@@ -731,18 +745,20 @@ GxPoint onScreen(GxNode* node, const GxPoint& point) {
     return node->convertToWorldSpace(point);
 }
 
-// The returning player opens the counsellor page from the town, as the main menu's counsellor entry does,
-// puts a strategy into a slot and confirms it, then picks the other counsellor and confirms him; the local
-// server's card peer answers both.
+// The returning player opens the counsellor page from the town's menu wheel, puts a strategy into a slot
+// and confirms it, then picks the other counsellor and confirms him; the local server's card peer answers
+// both.
 TEST_F(GameWalkTest, AReturningPlayerSetsUpHisStrategiesAndChangesHisCounsellor) {
     ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
     GxInputScript toTown;
     startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
     ASSERT_TRUE(play(toTown)) << toTown.failure();
 
-    ASSERT_NE(WindowManager::getInstance()->pushWindow(&CLayerStrategySecPage::create, nullptr), nullptr);
+    MainMenuButton* counsellor = findInScene<RotationButton>()->getButton(RotationButton::kCounsellor);
     GxInputScript toPage;
-    toPage.waitFor("the counsellor page", [] { return counselorPage() != nullptr; }).wait(5);
+    toPage.tap(counsellor->convertToWorldSpace(GxPoint(0.0f, 40.0f)))
+        .waitFor("the counsellor page", [] { return counselorPage() != nullptr; })
+        .wait(5);
     ASSERT_TRUE(play(toPage)) << toPage.failure();
     CLayerStrategySecPage* page = counselorPage();
     EXPECT_TRUE(shownPixelNear(pixelX(20.0f), pixelY(300.0f), kCounselorPageGround)) << "the page's ground";
@@ -887,6 +903,140 @@ TEST_F(GameWalkTest, AReturningPlayerReachesTheTownWithoutTheTutorial) {
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 
     ASSERT_NO_FATAL_FAILURE(editTheLegions());
+}
+
+// The returning player's top bar and menus: the bar shows the account; a finger resting on the stamina
+// shows its popup until it lifts; the plus buys stamina once through the server; the wheel folds and
+// unfolds and opens the legion editor; the sign-in opens its window and recharging is not offered.
+TEST_F(GameWalkTest, AReturningPlayerUsesTheTopBarAndTheMenus) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
+    ASSERT_TRUE(play(toTown)) << toTown.failure();
+
+    UserInfoPanelAvatar* avatar = findInScene<UserInfoPanelAvatar>();
+    UserInfoPanelMoney* copper = findInScene<UserInfoPanelMoney>();
+    UserInfoPanelRMB* gems = findInScene<UserInfoPanelRMB>();
+    UserInfoPanelEnergy* energy = findInScene<UserInfoPanelEnergy>();
+    RotationButton* wheel = findInScene<RotationButton>();
+    ASSERT_TRUE(avatar && copper && gems && energy && wheel);
+    EXPECT_STREQ(avatar->getNameLabel()->getString(), "老将");
+    EXPECT_STREQ(avatar->getLevelLabel()->getString(), "20");
+    EXPECT_STREQ(copper->getValueLabel()->getString(), "186000");
+    EXPECT_STREQ(gems->getValueLabel()->getString(), "1280");
+    EXPECT_STREQ(energy->getCurrentLabel()->getString(), "60");
+    EXPECT_STREQ(energy->getMaximumLabel()->getString(), "69");
+
+    WindowManager* windows = WindowManager::getInstance();
+    const auto windowCount = [windows] { return windows->getWindows(GAME_SCENE_MAIN).size(); };
+    const auto topWindow = [windows] { return windows->getWindows(GAME_SCENE_MAIN).back()->getLayer(); };
+    const size_t townWindows = windowCount();
+    const GxPoint onFrame = energy->getPosition() + GxPoint(40.0f, 0.0f);
+    const GxPoint onPlus = energy->convertToWorldSpace(energy->getPlus()->getPosition());
+    const auto confirmPurchase = [topWindow] {
+        auto* dialog = static_cast<CLayerConfirmationDialog*>(topWindow());
+        return dialog->convertToWorldSpace(centreOf(dialog->getConfirmBox()));
+    };
+    GxInputScript bar;
+    bar.press(onFrame, 10)
+        .check("the stamina popup while the finger rests",
+               [] { return CLayerEnergyInfo::getInstance()->isShown(); })
+        .release(onFrame)
+        .check("the popup gone and nothing bought",
+               [&] { return !CLayerEnergyInfo::getInstance()->isShown() && windowCount() == townWindows; })
+        .tap(onPlus)
+        .waitFor("the purchase offer", [&] { return dynamic_cast<CLayerConfirmationDialog*>(topWindow()); });
+    ASSERT_TRUE(play(bar)) << bar.failure();
+    GxInputScript buy;
+    buy.tap(confirmPurchase())
+        .waitFor("the purchase", [this] { return !m_server->requests("User/BuyEn").empty(); })
+        .waitFor("the new stamina",
+                 [energy] { return std::string(energy->getCurrentLabel()->getString()) == "180"; });
+    ASSERT_TRUE(play(buy)) << buy.failure();
+    EXPECT_STREQ(gems->getValueLabel()->getString(), "1230");
+    EXPECT_STREQ(energy->getCurrentLabel()->getFntFile(), UserInfoPanel::kBlueFont) << "above the maximum";
+    EXPECT_EQ(DB_User::getInstance()->getPowerBuyCount(), 1);
+    EXPECT_EQ(windowCount(), townWindows);
+
+    // VIP 2 buys three times a day: a second press offers the second purchase, which he declines.
+    GxInputScript again;
+    again.tap(onPlus).waitFor(
+        "the second offer", [&] { return dynamic_cast<CLayerConfirmationDialog*>(topWindow()) != nullptr; });
+    ASSERT_TRUE(play(again)) << again.failure();
+    auto* offer = static_cast<CLayerConfirmationDialog*>(topWindow());
+    EXPECT_NE(offer->getMessage().find("今日已购买1次"), std::string::npos) << offer->getMessage();
+    GxInputScript decline;
+    decline.tap(offer->convertToWorldSpace(centreOf(offer->getCancelBox())))
+        .waitFor("the town after declining", [&] { return windowCount() == townWindows; });
+    ASSERT_TRUE(play(decline)) << decline.failure();
+    EXPECT_EQ(m_server->requests("User/BuyEn").size(), 1u);
+
+    const GxPoint handle = wheel->convertToWorldSpace(wheel->getHandle()->getPosition());
+    MainMenuButton* legion = wheel->getButton(RotationButton::kLegion);
+    const GxPoint onLegion = legion->convertToWorldSpace(GxPoint(0.0f, 40.0f));
+    GxInputScript menus;
+    menus.tap(handle)
+        .waitFor("the wheel folded", [wheel] { return wheel->isFolded() && wheel->isReady(); })
+        .tap(handle)
+        .waitFor("the wheel unfolded", [wheel] { return !wheel->isFolded() && wheel->isReady(); })
+        .wait(20)
+        .tap(onLegion)
+        .waitFor("the legion editor", [&] { return dynamic_cast<CLayerLegion*>(topWindow()) != nullptr; })
+        .wait(20)
+        .tap(CLayerLegion::backButtonCentre())
+        .waitFor("the town again", [&] { return windowCount() == townWindows; })
+        .tap({241.5f, 537.5f})
+        .waitFor("the sign-in", [&] { return dynamic_cast<CLayerEverydaySignIn*>(topWindow()) != nullptr; })
+        .tap({480, 320})
+        .waitFor("the town once more", [&] { return windowCount() == townWindows; })
+        .tap({407.5f, 537.5f})
+        .waitFor("the recharge toast", [windows] {
+            return findInScene<CLayerSearchPlayerAlert>(windows->getCurrentSceneNode()) != nullptr;
+        });
+    ASSERT_TRUE(play(menus)) << menus.failure();
+    EXPECT_EQ(findInScene<CLayerSearchPlayerAlert>(windows->getCurrentSceneNode())->getMessage(),
+              "充值功能暂未开放");
+    EXPECT_EQ(windowCount(), townWindows);
+
+    // The copper panel opens the gold mint: one mint, then the batch of the day's other eight (VIP 2 mints
+    // nine times a day), confirmed; the local server's quest peer answers both.
+    const auto mint = [&] { return dynamic_cast<CLayerGoldMint*>(topWindow()); };
+    GxInputScript toMint;
+    toMint
+        .waitFor("the toast gone",
+                 [windows] {
+                     return findInScene<CLayerSearchPlayerAlert>(windows->getCurrentSceneNode()) == nullptr &&
+                            CommonUtils::getTouchLockCount() == 0;
+                 })
+        .tap(copper->getPosition() + GxPoint(20.0f, 0.0f))
+        .waitFor("the gold mint", [&] { return mint() != nullptr; })
+        .wait(30)
+        .tap({480.0f - 124.0f, 320.0f - 49.5f})
+        .waitFor("the first mint listed", [&] {
+            return m_server->requests("user/GoldToCash").size() == 1 && mint()->getHeldLocks() == 0 &&
+                   CommonUtils::getTouchLockCount() == 0;
+        });
+    ASSERT_TRUE(play(toMint)) << toMint.failure();
+    EXPECT_EQ(mint()->getUsedCount(), 1);
+    EXPECT_EQ(mint()->getBatchCount(), 8);
+    EXPECT_EQ(mint()->getBatchLabel()->getString(), std::string("使用8次"));
+    EXPECT_NE(std::string(copper->getValueLabel()->getString()), "186000") << "the copper panel follows";
+    GxInputScript batch;
+    batch.tap({480.0f + 124.0f, 320.0f - 49.5f})
+        .waitFor("the batch question", [] { return topWindowAs<CLayerConfirmationDialog>() != nullptr; })
+        .wait(5);
+    ASSERT_TRUE(play(batch)) << batch.failure();
+    auto* question = topWindowAs<CLayerConfirmationDialog>();
+    GxInputScript confirmBatch;
+    confirmBatch.tap(question->convertToWorldSpace(centreOf(question->getConfirmBox())))
+        .waitFor("the batch listed", [&] {
+            return m_server->requests("user/GoldToCash").size() == 2 && mint() &&
+                   mint()->getHeldLocks() == 0 && CommonUtils::getTouchLockCount() == 0;
+        });
+    ASSERT_TRUE(play(confirmBatch)) << confirmBatch.failure();
+    EXPECT_EQ(m_server->requests("user/GoldToCash")[1].params.at("count"), "8");
+    EXPECT_EQ(mint()->getUsedCount(), 9);
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
 // A battle the returning player began on another device is still running on the server: the login leads

@@ -57,6 +57,34 @@ public:
         return *this;
     }
 
+    // A finger down on point that stays there, then `frames` frames: what the game shows while a finger
+    // rests on something (release lifts it).
+    GxInputScript& press(GxPoint point, int frames = 2) {
+        m_steps.push_back({"", [point, frames](const Refresh& refresh) {
+                               pushFinger(SDL_FINGERDOWN, point);
+                               refresh(frames);
+                               return true;
+                           }});
+        return *this;
+    }
+
+    // The finger pressed lifts at point, then one frame.
+    GxInputScript& release(GxPoint point) {
+        m_steps.push_back({"", [point](const Refresh& refresh) {
+                               pushFinger(SDL_FINGERUP, point);
+                               refresh(1);
+                               return true;
+                           }});
+        return *this;
+    }
+
+    // Runs check at this point of the script (what the game shows meanwhile); a check that answers false
+    // fails the script, named by what.
+    GxInputScript& check(std::string what, std::function<bool()> holds) {
+        m_steps.push_back({std::move(what), [holds = std::move(holds)](const Refresh&) { return holds(); }});
+        return *this;
+    }
+
     // Plays the steps through refresh (n display refreshes of the game). False at the first wait whose
     // bound passed; failure() names it.
     bool play(const Refresh& refresh) {

@@ -156,6 +156,18 @@ TEST(TextUtilsTest, FormatSecondsHMS) {
     }
 }
 
+TEST(TextUtilsTest, FormatCountdownKeepsEveryHour) {
+    struct Case {
+        int seconds;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "00:00:00"}, Case{3725, "01:02:05"}, Case{35999, "09:59:59"},
+                          Case{36000, "10:00:00"}, Case{40000, "11:06:40"}, Case{90000, "25:00:00"},
+                          Case{-1, "00:00:00"}, Case{INT_MIN, "00:00:00"}, Case{INT_MAX, "596523:14:07"}}) {
+        EXPECT_EQ(formatCountdown(c.seconds), c.text) << c.seconds;
+    }
+}
+
 TEST(TextUtilsTest, FormatWan) {
     struct Case {
         int64_t amount;

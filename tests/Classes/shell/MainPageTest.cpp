@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/battle/CFormationConfig.h"
 #include "Classes/campaign/BattleMapSelectView.h"
 #include "Classes/campaign/CLayerChallenge.h"
 #include "Classes/campaign/WeekBattleSelectView.h"
@@ -30,6 +31,9 @@
 #include "Classes/ui/CLayerLoading.h"
 #include "Classes/ui/GameTips.h"
 #include "Classes/ui/RotationButton.h"
+#include "Classes/ui/UserInfoPanelEnergy.h"
+#include "Classes/ui/UserInfoPanelMoney.h"
+#include "Classes/ui/UserInfoPanelRMB.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxAffineTransform.h"
@@ -60,9 +64,14 @@ class MainPageTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        GxFileUtils::sharedFileUtils()->setSearchPaths({tables(), "Data/", "Animation/", "Uncompressed/"});
+        GxFileUtils::sharedFileUtils()->setSearchPaths(
+            {tables(), "Data/", "Animation/", "FNT/", "Uncompressed/"});
         // A player past the tutorial: a new player's first chapter would lay its overlay over the town.
         GameGuideManager::setEnabled(false);
+        // A named player with a legion led by a general, whose icon the top bar's avatar shows.
+        DB_User::getInstance()->setName("老将");
+        CFormationConfig::getInstance()->setFormations("110001,120001,0,0$0,0,0,0$0,0,0,0$0,0,0,0$0,0,0,0");
+        CFormationConfig::getInstance()->selectFormation(0);
         // The mailbox the town polls asks the demo world.
         SocialPeer::install(m_server);
         ASSERT_TRUE(setServerAddress(m_server.address()));
@@ -203,21 +212,26 @@ T* findUnder(GxNode* node) {
     return nullptr;
 }
 
-// The wheel stands in the corner, partly outside the window; its caption stays inside it.
-TEST_F(MainPageTest, TheWheelsCaptionStaysInsideTheWindow) {
+// The wheel stands in the lower right corner with its handle's middle inside the window, the top bar's
+// panels above the street.
+TEST_F(MainPageTest, TheWheelAndTheTopBarStandWhereThePagePutsThem) {
     RotationButton* wheel = findUnder<RotationButton>(m_page);
     ASSERT_NE(wheel, nullptr);
-    EXPECT_FLOAT_EQ(wheel->getPositionX(), DESIGN_SIZE.width - 17.0f) << "the wheel keeps its place";
-    GxLabelTTF* caption = findUnder<GxLabelTTF>(wheel);
-    ASSERT_NE(caption, nullptr);
-    const GxRect box = GxRectApplyAffineTransform(
-        GxRect(0.0f, 0.0f, caption->getContentSize().width, caption->getContentSize().height),
-        caption->nodeToWorldTransform());
-    EXPECT_GE(box.getMinX(), 0.0f);
-    EXPECT_LE(box.getMaxX(), DESIGN_SIZE.width);
-    EXPECT_GE(box.getMinY(), 0.0f);
-    EXPECT_LE(box.getMaxY(), DESIGN_SIZE.height);
-    EXPECT_GT(box.size.width, 40.0f);
+    EXPECT_TRUE(wheel->getPosition().equals(GxPoint(943.0f, 59.0f)));
+    EXPECT_EQ(wheel->getZOrder(), 200);
+    const GxPoint handle = wheel->convertToWorldSpace(wheel->getHandle()->getPosition());
+    EXPECT_LT(handle.x, DESIGN_SIZE.width);
+    struct Panel {
+        UserInfoPanel* panel;
+        GxPoint at;
+    };
+    for (const Panel& p : {Panel{findUnder<UserInfoPanelMoney>(m_page), GxPoint(830.0f, 604.5f)},
+                           Panel{findUnder<UserInfoPanelEnergy>(m_page), GxPoint(582.0f, 604.5f)},
+                           Panel{findUnder<UserInfoPanelRMB>(m_page), GxPoint(323.0f, 604.5f)}}) {
+        ASSERT_NE(p.panel, nullptr);
+        EXPECT_TRUE(p.panel->getPosition().equals(p.at));
+        EXPECT_EQ(p.panel->getZOrder(), 100);
+    }
 }
 
 TEST_F(MainPageTest, EveryPictureOfTheTownIsInTheSamplePack) {

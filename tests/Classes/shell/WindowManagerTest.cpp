@@ -233,7 +233,12 @@ TEST_F(WindowManagerTest, EveryGameWindowHasAFactory) {
         ASSERT_NE(factory, nullptr) << window;
         GxArray* args = GxArray::create();
         args->addObject(GxString::create("text#title"));
-        EXPECT_NE(factory(args, -1), nullptr) << window;
+        GxLayer* made = factory(args, -1);
+        EXPECT_NE(made, nullptr) << window;
+        if (made) {
+            // As a closed window is: its controls let go of the actions that target it.
+            made->cleanup();
+        }
     }
 }
 
