@@ -41,7 +41,9 @@
 #include "Classes/data/GeneralTable.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/quests/CLayerEverydaySignIn.h"
+#include "Classes/quests/CLayerGameEvents.h"
 #include "Classes/quests/CLayerGoldMint.h"
+#include "Classes/quests/GameEventTaskCell.h"
 #include "Classes/shell/CLayerNoticeBoard.h"
 #include "Classes/shell/GameGuideLayer.h"
 #include "Classes/shell/GameGuideManager.h"
@@ -1037,6 +1039,45 @@ TEST_F(GameWalkTest, AReturningPlayerUsesTheTopBarAndTheMenus) {
     EXPECT_EQ(m_server->requests("user/GoldToCash")[1].params.at("count"), "8");
     EXPECT_EQ(mint()->getUsedCount(), 9);
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// The town's events button opens the timed events; the returning player hands in the task his legion
+// already meets, and the local server's quest peer takes it once.
+TEST_F(GameWalkTest, AReturningPlayerClaimsAnEventTask) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
+    ASSERT_TRUE(play(toTown)) << toTown.failure();
+
+    GxInputScript toEvents;
+    toEvents.tap({323.5f, 539.0f})
+        .waitFor("the events window", [] { return topWindowAs<CLayerGameEvents>() != nullptr; })
+        .wait(30);
+    ASSERT_TRUE(play(toEvents)) << toEvents.failure();
+    CLayerGameEvents* window = topWindowAs<CLayerGameEvents>();
+    EXPECT_EQ(window->getSelectedEventId(), 1);
+    const std::vector<int>& open = window->getOpenTaskIds();
+    const auto at = std::find(open.begin(), open.end(), 103);
+    ASSERT_NE(at, open.end()) << "the task a level-1 legion meets";
+    extension::GxTableViewCell* cell =
+        window->getTaskTable()->cellAtIndex(static_cast<unsigned int>(at - open.begin()));
+    auto* task = cell ? dynamic_cast<GameEventTaskCell*>(cell->getChildByTag(1000)) : nullptr;
+    ASSERT_NE(task, nullptr);
+    ASSERT_EQ(task->getTaskId(), 103);
+
+    GxInputScript claim;
+    claim.tap(centreOf(task->getClaimButton()))
+        .waitFor("the hand-in answered",
+                 [this] {
+                     return m_server->requests("user/eventcompleted").size() == 1 &&
+                            CLayerLoading::getInstance()->getPendingCount() == 0 &&
+                            CommonUtils::getTouchLockCount() == 0;
+                 })
+        .wait(10);
+    ASSERT_TRUE(play(claim)) << claim.failure();
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+    const std::vector<int>& left = window->getOpenTaskIds();
+    EXPECT_EQ(std::find(left.begin(), left.end(), 103), left.end()) << "a handed-in task is no longer listed";
 }
 
 // A battle the returning player began on another device is still running on the server: the login leads
