@@ -58,18 +58,6 @@ void addCaptionAndValue(gx::GxNode* parent, const char* caption, const std::stri
                    Parts::kValueColour, gx::GxPoint(548.0f, y));
 }
 
-// A one-line name, left-aligned and growing rightwards from the position, over its shadow.
-void addName(gx::GxNode* parent, const std::string& text, const gx::GxPoint& position) {
-    for (const auto& [colour, y] :
-         {std::pair{Parts::kBlack, position.y}, std::pair{Parts::kWhite, position.y + 2.0f}}) {
-        gx::GxLabelTTF* label = gx::GxLabelTTF::create(text.c_str(), kFont, 30.0f);
-        label->setAnchorPoint(gx::GxPoint(0.0f, 0.5f));
-        label->setColor(colour);
-        label->setPosition(gx::GxPoint(position.x, y));
-        parent->addChild(label);
-    }
-}
-
 }  // namespace
 
 gx::GxLayer* CLayerOtherPlayerInfo::create(gx::GxObject* args, int touchPriority) {
@@ -106,13 +94,7 @@ void CLayerOtherPlayerInfo::initFrame() {
         frame->setAnchorPoint(gx::GxPointZero);
     }
 
-    CommonUtils::addStretched(this, "hao_you_lei_hong_chang.png", gx::GxPoint(150.0f, 10.0f),
-                              gx::GxSize(697.0f, 57.0f), gx::GxPoint(492.0f, 552.0f));
-    addSprite(this, "hao_you_lei_hua_2.png", gx::GxPoint(342.0f, 552.0f));
-    addSprite(this, "hao_you_lei_hua_1.png", gx::GxPoint(642.0f, 552.0f));
-    Parts::addShadowed(this, "查看好友详细", kFont, 32.0f, gx::GxSize(250.0f, 28.0f),
-                       gx::kGxTextAlignmentCenter, Parts::kTitleColour, gx::GxPoint(492.0f, 552.0f),
-                       gx::GxPoint(492.0f, 550.0f));
+    Parts::addTitleBand(this, "查看好友详细", gx::GxPoint(492.0f, 552.0f), 342.0f, 642.0f, 2.0f);
 
     CommonUtils::addStretched(m_content, "hao_you_lei_bei_chang.png", gx::GxPoint(3.0f, 20.0f),
                               gx::GxSize(598.0f, 74.0f), gx::GxPoint(314.0f, 376.0f));
@@ -153,7 +135,7 @@ void CLayerOtherPlayerInfo::initFrame() {
 
 void CLayerOtherPlayerInfo::showPlayer() {
     const OtherPlayerInfo* player = COtherPlayer::getInstance()->findPlayer(m_playerId);
-    addName(m_content, player->getName(), gx::GxPoint(55.0f, 380.0f));
+    Parts::addNameLine(m_content, player->getName(), 30.0f, gx::GxPoint(55.0f, 380.0f));
     Parts::addText(m_content, "上次登陆" + player->getLastOnlineText(), kFont, 30.0f,
                    gx::GxSize(250.0f, 40.0f), gx::kGxTextAlignmentRight, Parts::kLastLoginColour,
                    gx::GxPoint(468.0f, 380.0f));
@@ -173,7 +155,7 @@ void CLayerOtherPlayerInfo::showPlayer() {
     addSprite(m_content, "color_type_" + intToString(general->getType3()) + ".png",
               gx::GxPoint(208.0f, 239.0f));
     if (const CItem* card = ItemTable::getInstance()->find(avatarId)) {
-        addName(m_content, card->getName(), gx::GxPoint(240.0f, 240.0f));
+        Parts::addNameLine(m_content, card->getName(), 30.0f, gx::GxPoint(240.0f, 240.0f));
     }
     addCaptionAndValue(m_content, "官职：", getGradeName(player->getOfficeGrade()), 215.0f);
     Parts::addText(m_content, "武将技:", kFont, kCaptionSize, kCaptionBox, gx::kGxTextAlignmentLeft,

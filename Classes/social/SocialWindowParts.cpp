@@ -42,6 +42,19 @@ gx::GxLabelTTF* SocialWindowParts::addShadowed(gx::GxNode* parent, const std::st
     return addText(parent, text, font, size, box, alignment, colour, position);
 }
 
+gx::GxLabelTTF* SocialWindowParts::addNameLine(gx::GxNode* parent, const std::string& text, float size,
+                                               const gx::GxPoint& shadow) {
+    gx::GxLabelTTF* label = nullptr;
+    for (const auto& [colour, y] : {std::pair{kBlack, shadow.y}, std::pair{kWhite, shadow.y + 2.0f}}) {
+        label = gx::GxLabelTTF::create(text.c_str(), kListFont, size);
+        label->setAnchorPoint(gx::GxPoint(0.0f, 0.5f));
+        label->setColor(colour);
+        label->setPosition(gx::GxPoint(shadow.x, y));
+        parent->addChild(label);
+    }
+    return label;
+}
+
 void SocialWindowParts::makeModal(gx::GxLayer* window, int touchPriority) {
     PopupPanel::addDim(window);
     window->setTouchMode(gx::kGxTouchesOneByOne);
@@ -54,25 +67,47 @@ void SocialWindowParts::popIn(gx::GxNode* window) {
     window->runAction(gx::GxScaleTo::create(kPopInSeconds, 1.0f));
 }
 
-gx::extension::GxControlButton* SocialWindowParts::addCloseButton(gx::GxNode* parent,
-                                                                  const gx::GxPoint& position,
-                                                                  int windowPriority, gx::GxObject* target,
-                                                                  gx::GxControlSelector action) {
+gx::extension::GxControlButton* SocialWindowParts::addControlButton(
+    gx::GxNode* parent, const char* picture, const char* pressed, const gx::GxSize& size,
+    const gx::GxPoint& position, int touchPriority, gx::GxObject* target, gx::GxControlSelector action) {
     using gx::extension::GxScale9Sprite;
-    auto* button =
-        gx::extension::GxControlButton::create(GxScale9Sprite::create("xin_zhan_dou_guan_bi_an.png"));
+    auto* button = gx::extension::GxControlButton::create(GxScale9Sprite::create(picture));
     if (!button) {
         return nullptr;
     }
-    button->setBackgroundSpriteForState(GxScale9Sprite::create("xin_zhan_dou_guan_bi_an_down.png"),
+    button->setBackgroundSpriteForState(GxScale9Sprite::create(pressed),
                                         gx::extension::GxControlStateHighlighted);
     button->setZoomOnTouchDown(false);
-    button->setPreferredSize(kCloseSize);
-    button->setTouchPriority(CommonUtils::priorityBefore(windowPriority, kButtonsBefore));
+    button->setPreferredSize(size);
+    button->setTouchPriority(touchPriority);
     button->addTargetWithActionForControlEvents(target, action, gx::extension::GxControlEventTouchUpInside);
     button->setPosition(position);
     parent->addChild(button);
     return button;
+}
+
+gx::extension::GxControlButton* SocialWindowParts::addCloseButton(gx::GxNode* parent,
+                                                                  const gx::GxPoint& position,
+                                                                  int windowPriority, gx::GxObject* target,
+                                                                  gx::GxControlSelector action) {
+    return addControlButton(parent, "xin_zhan_dou_guan_bi_an.png", "xin_zhan_dou_guan_bi_an_down.png",
+                            kCloseSize, position, CommonUtils::priorityBefore(windowPriority, kButtonsBefore),
+                            target, action);
+}
+
+gx::GxLabelTTF* SocialWindowParts::addTitleBand(gx::GxNode* parent, const std::string& title,
+                                                const gx::GxPoint& centre, float leftFlourishX,
+                                                float rightFlourishX, float shadowDrop) {
+    CommonUtils::addStretched(parent, "hao_you_lei_hong_chang.png", gx::GxPoint(150.0f, 10.0f),
+                              gx::GxSize(697.0f, 57.0f), centre);
+    for (const auto& [picture, x] : {std::pair{"hao_you_lei_hua_2.png", leftFlourishX},
+                                     std::pair{"hao_you_lei_hua_1.png", rightFlourishX}}) {
+        gx::GxSprite* flourish = gx::GxSprite::create(picture);
+        flourish->setPosition(gx::GxPoint(x, centre.y));
+        parent->addChild(flourish);
+    }
+    return addShadowed(parent, title, kListFont, 32.0f, gx::GxSize(250.0f, 28.0f), gx::kGxTextAlignmentCenter,
+                       kTitleColour, centre, gx::GxPoint(centre.x, centre.y - shadowDrop));
 }
 
 CommonControls::ButtonNormal* SocialWindowParts::addButton(gx::GxNode* parent, const std::string& title,
@@ -106,7 +141,7 @@ void SocialWindowParts::addHead(gx::GxNode* parent, int avatarId, const gx::GxPo
     }
 }
 
-gx::GxNode* SocialWindowParts::makePlayerRow(const OtherPlayerInfo& player) {
+gx::GxNode* SocialWindowParts::makePlayerRow(const OtherPlayerInfo& player, RowLayout layout) {
     gx::GxNode* row = gx::GxNode::create();
     row->setContentSize(gx::GxSize(kRowWidth, kRowHeight));
     if (auto* background = CommonUtils::addStretched(row, "xuan_guan_bei_jing.png", gx::GxPoint(46.0f, 47.5f),
@@ -114,8 +149,10 @@ gx::GxNode* SocialWindowParts::makePlayerRow(const OtherPlayerInfo& player) {
         background->setAnchorPoint(gx::GxPointZero);
     }
     addHead(row, player.getAvatarId(), gx::GxPoint(64.0f, 54.0f));
+    const bool stranger = layout == kStrangerRow;
     CommonUtils::addStretched(row, "ji_ce_pei_zhi_huang_qu.png", gx::GxPoint(30.0f, 10.0f),
-                              gx::GxSize(273.0f, 46.0f), gx::GxPoint(286.5f, 72.0f));
+                              gx::GxSize(stranger ? 283.0f : 273.0f, 46.0f),
+                              gx::GxPoint(stranger ? 291.5f : 286.5f, 72.0f));
     if (gx::GxSprite* badge = gx::GxSprite::create("hao_you_lei_deng_ji.png")) {
         badge->setPosition(gx::GxPoint(157.0f, 72.0f));
         row->addChild(badge);
@@ -123,8 +160,12 @@ gx::GxNode* SocialWindowParts::makePlayerRow(const OtherPlayerInfo& player) {
     const gx::GxSize shortBox(85.0f, 40.0f);
     addText(row, "战力：", kListFont, kRowTextSize, shortBox, gx::kGxTextAlignmentCenter, kCaptionColour,
             gx::GxPoint(170.0f, 30.0f));
-    addShadowed(row, player.getName(), kListFont, kRowTextSize, gx::GxSize(220.0f, 40.0f),
-                gx::kGxTextAlignmentLeft, kWhite, gx::GxPoint(303.0f, 72.0f), gx::GxPoint(303.0f, 70.0f));
+    if (stranger) {
+        addNameLine(row, player.getName(), kRowTextSize, gx::GxPoint(193.0f, 71.0f));
+    } else {
+        addShadowed(row, player.getName(), kListFont, kRowTextSize, gx::GxSize(220.0f, 40.0f),
+                    gx::kGxTextAlignmentLeft, kWhite, gx::GxPoint(303.0f, 72.0f), gx::GxPoint(303.0f, 70.0f));
+    }
     addText(row, intToString(player.getLevel()), kListFont, kRowTextSize, shortBox,
             gx::kGxTextAlignmentCenter, kWhite, gx::GxPoint(157.0f, 72.0f));
     addText(row, intToString(player.getBattlePower()), kListFont, kRowTextSize, gx::GxSize(150.0f, 40.0f),

@@ -55,11 +55,23 @@ public:
                                        const gx::gxColor3B& colour, const gx::GxPoint& position,
                                        const gx::GxPoint& shadow);
 
+    // One white line in the list font growing rightwards from shadow.x, over its black copy at shadow, 2
+    // points lower. Answers the white one.
+    static gx::GxLabelTTF* addNameLine(gx::GxNode* parent, const std::string& text, float size,
+                                       const gx::GxPoint& shadow);
+
     // Dims the screen and makes the window take every touch at its priority (its touchBegan says yes).
     static void makeModal(gx::GxLayer* window, int touchPriority);
     // The window grows from nothing to its size in 0.15 s.
     static void popIn(gx::GxNode* window);
 
+    // A button on the stretched picture (pressed: the other), of the size, no zoom, at the priority, acting
+    // on a release inside.
+    static gx::extension::GxControlButton* addControlButton(gx::GxNode* parent, const char* picture,
+                                                            const char* pressed, const gx::GxSize& size,
+                                                            const gx::GxPoint& position, int touchPriority,
+                                                            gx::GxObject* target,
+                                                            gx::GxControlSelector action);
     // The round close button, 70 x 70, served before the window, acting on a release inside.
     static gx::extension::GxControlButton* addCloseButton(gx::GxNode* parent, const gx::GxPoint& position,
                                                           int windowPriority, gx::GxObject* target,
@@ -69,10 +81,19 @@ public:
                                                    const gx::GxSize& size, int fontSize, int windowPriority,
                                                    gx::GxCallFunc* onClick, const gx::GxPoint& position);
 
+    // The red band of a window's title, 697 x 57 centred at centre, its flourishes at the x given and the
+    // title over its shadow, shadowDrop points lower.
+    static gx::GxLabelTTF* addTitleBand(gx::GxNode* parent, const std::string& title,
+                                        const gx::GxPoint& centre, float leftFlourishX, float rightFlourishX,
+                                        float shadowDrop);
+
     // The player's head at the position: the round backing, the avatar general's "<id>_head.png" (left
     // out when there is no such picture) and the frame.
     static void addHead(gx::GxNode* parent, int avatarId, const gx::GxPoint& position);
+    // The rows' two layouts: the friends' and the search results', and the strangers' (a wider plate, the
+    // name growing from its left end).
+    enum RowLayout { kListRow, kStrangerRow };
     // A list row of the player, kRowWidth x kRowHeight, origin at its bottom left: head, name on its plate,
     // level badge, power and the time since the last login.
-    static gx::GxNode* makePlayerRow(const OtherPlayerInfo& player);
+    static gx::GxNode* makePlayerRow(const OtherPlayerInfo& player, RowLayout layout);
 };
