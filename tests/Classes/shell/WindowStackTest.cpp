@@ -268,6 +268,18 @@ TEST_F(WindowStackTest, TheTownsWindowsComeBackFromTheirRecipesAfterABattle) {
         before.push_back(window->getLayer());
         priorities.push_back(window->getLayer()->getTouchPriority());
     }
+    // Held until the case ends, so a window made again cannot take a freed layer's address.
+    struct Held {
+        std::vector<GxLayer*>& layers;
+        ~Held() {
+            for (GxLayer* layer : layers) {
+                layer->release();
+            }
+        }
+    } held{before};
+    for (GxLayer* layer : before) {
+        layer->retain();
+    }
     const int made = TestScreen::made;
 
     switchTo(GAME_SCENE_BATTLE);
