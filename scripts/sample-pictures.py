@@ -559,7 +559,7 @@ def social_pictures():
     """The friends' and mail windows' pictures, in Uncompressed/: the profile popup's frame, strips and
     portrait backing, the card suits' colour frames, the list rows' backgrounds (a new mail's and the
     others'), the players' head backing and frame, the invitation row's red plate, the search window's
-    frame and tab mark, and the level badge."""
+    frame and tab mark, the level badge and the friends window's title words."""
     pictures = {
         # Stretched with 310-pixel corners left and right.
         "hao_you_lei_bei_jing.png": lambda: framed(640, 60, NIGHT, GOLD),
@@ -574,6 +574,8 @@ def social_pictures():
         "hao_you_lei_fang_bei.png": lambda: framed(80, 80, NIGHT, GOLD),
         "xuan_guan_an_niu_dian.png": lambda: Canvas(120, 6, GOLD),
         "hao_you_lei_deng_ji.png": lambda: diamond_plate(56, LACQUER, GOLD, 2, 6),
+        # The friends window's title words, over the title plate.
+        "hao_you_lei_biao_zi.png": lambda: framed(160, 40, GOLD, LACQUER, 3, 3),
     }
     # The card suits: 21 hearts, 22 diamonds, 23 clubs, 24 spades.
     for suit, colour in ((21, LACQUER), (22, BRONZE), (23, JADE), (24, INDIGO)):

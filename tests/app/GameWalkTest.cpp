@@ -50,11 +50,21 @@
 #include "Classes/shell/MainPage.h"
 #include "Classes/shell/UpdateLayer.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/social/CLayerFriends.h"
+#include "Classes/social/CLayerInvite.h"
+#include "Classes/social/CLayerInviteSearchResult.h"
+#include "Classes/social/CLayerOtherPlayerInfo.h"
 #include "Classes/social/CLayerSearchPlayerAlert.h"
+#include "Classes/social/CLayerStranger.h"
+#include "Classes/social/CLayerWriteMail.h"
 #include "Classes/social/CMailboxs.h"
 #include "Classes/social/COtherPlayer.h"
+#include "Classes/social/CStrangerManage.h"
+#include "Classes/social/FriendsManage.h"
 #include "Classes/social/LegionGeneralCell.h"
 #include "Classes/social/OtherPlayerInfo.h"
+#include "Classes/social/SocialWindowParts.h"
+#include "Classes/ui/ButtonNormal.h"
 #include "Classes/ui/CDialogueFrame.h"
 #include "Classes/ui/CItemAvatar.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
@@ -83,6 +93,7 @@
 #include "engine/platform/linux/GxRunLoop.h"
 #include "engine/platform/linux/GxStorePlatform.h"
 #include "extensions/controls/GxControlButton.h"
+#include "extensions/editbox/GxEditBox.h"
 #include "extensions/network/GxHttpClient.h"
 #include "extensions/network/GxHttpRequest.h"
 #include "extensions/network/GxHttpResponse.h"
@@ -1078,6 +1089,186 @@ TEST_F(GameWalkTest, AReturningPlayerClaimsAnEventTask) {
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
     const std::vector<int>& left = window->getOpenTaskIds();
     EXPECT_EQ(std::find(left.begin(), left.end(), 103), left.end()) << "a handed-in task is no longer listed";
+}
+
+// The ids of a player list's rows.
+std::vector<int> rowIds(const PlayerListWindow* window) {
+    std::vector<int> ids;
+    for (const OtherPlayerInfo* row : window->getRows()) {
+        ids.push_back(row->getId());
+    }
+    return ids;
+}
+
+// The middle of a list's row for the player, on the screen; the origin when he has no row.
+GxPoint rowOf(PlayerListWindow* window, int id) {
+    const std::vector<int> ids = rowIds(window);
+    const auto at = std::find(ids.begin(), ids.end(), id);
+    extension::GxTableViewCell* cell =
+        at == ids.end() ? nullptr
+                        : window->getTableView()->cellAtIndex(static_cast<unsigned int>(at - ids.begin()));
+    return cell ? cell->convertToWorldSpace(
+                      GxPoint(SocialWindowParts::kRowWidth / 2.0f, SocialWindowParts::kRowHeight / 2.0f))
+                : GxPointZero;
+}
+
+GxPoint centreOf(CommonControls::ButtonNormal* button) {
+    return centreOf(button->getButton());
+}
+
+// The message of the toast on the current page, or empty.
+std::string toastShown() {
+    const auto* toast =
+        findInScene<CLayerSearchPlayerAlert>(WindowManager::getInstance()->getCurrentSceneNode());
+    return toast ? toast->getMessage() : std::string();
+}
+
+// The returning player's friends from the wheel: both listed; a letter to one of them written and sent;
+// the other deleted once confirmed, his row gone with the server's answer; then the recommended
+// strangers, one of them invited, and the search by name, with its results. The local server's social
+// peer answers each request.
+TEST_F(GameWalkTest, AReturningPlayerWritesToAFriendDeletesOneAndLooksForNewOnes) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
+    ASSERT_TRUE(play(toTown)) << toTown.failure();
+
+    MainMenuButton* friendsButton = findInScene<RotationButton>()->getButton(RotationButton::kFriends);
+    GxInputScript toFriends;
+    toFriends.tap(friendsButton->convertToWorldSpace(GxPoint(0.0f, 40.0f)))
+        .waitFor("the friends listed",
+                 [] {
+                     const CLayerFriends* window = topWindowAs<CLayerFriends>();
+                     return window && window->getRows().size() == 2u;
+                 })
+        .wait(10);
+    playNow(toFriends);
+    CLayerFriends* friends = topWindowAs<CLayerFriends>();
+    EXPECT_EQ(rowIds(friends), (std::vector<int>{10001, 10003})) << "in the server's order";
+
+    // A letter to 10003 from his profile.
+    GxInputScript toProfile;
+    toProfile.tap(rowOf(friends, 10003))
+        .waitFor("the friend's profile", [] { return topWindowAs<CLayerOtherPlayerInfo>() != nullptr; })
+        .wait(20);
+    playNow(toProfile);
+    CLayerOtherPlayerInfo* profile = topWindowAs<CLayerOtherPlayerInfo>();
+    EXPECT_EQ(profile->getPlayerId(), 10003);
+    ASSERT_NE(profile->getWriteButton(), nullptr);
+    ASSERT_NE(profile->getDeleteButton(), nullptr);
+    GxInputScript toLetter;
+    toLetter.tap(centreOf(profile->getWriteButton()))
+        .waitFor("the letter window", [] { return topWindowAs<CLayerWriteMail>() != nullptr; })
+        .wait(10);
+    playNow(toLetter);
+    CLayerWriteMail* letter = topWindowAs<CLayerWriteMail>();
+    EXPECT_STREQ(letter->getTitleLabel()->getString(), "收件人:江东小霸王");
+    const std::string words = "明日虎牢关下，与君共饮。";
+    GxInputScript write;
+    write.tap(centreOf(letter->getEditBox()))
+        .wait(5)
+        .type(words)
+        .key(SDLK_RETURN)
+        .waitFor("the letter written", [letter, words] { return letter->getText() == words; })
+        .tap(centreOf(letter->getSendButton()))
+        .waitFor("the letter sent", [] {
+            return topWindowAs<CLayerFriends>() != nullptr && toastShown() == CLayerWriteMail::kSentText;
+        });
+    playNow(write);
+    ASSERT_EQ(m_server->requests("User/SendMail").size(), 1u);
+    const FakeGameRequest sent = m_server->lastRequest("User/SendMail");
+    EXPECT_EQ(sent.params.at("text"), words);
+    EXPECT_EQ(sent.params.at("to"), "10003");
+
+    // 10001 deleted: the confirmation names him; his row goes with the server's answer.
+    GxInputScript toProfileAgain;
+    toProfileAgain
+        .waitFor("the toast gone",
+                 [] { return toastShown().empty() && CommonUtils::getTouchLockCount() == 0; })
+        .tap(rowOf(friends, 10001))
+        .waitFor("the other friend's profile", [] { return topWindowAs<CLayerOtherPlayerInfo>() != nullptr; })
+        .wait(20);
+    playNow(toProfileAgain);
+    profile = topWindowAs<CLayerOtherPlayerInfo>();
+    EXPECT_EQ(profile->getPlayerId(), 10001);
+    GxInputScript toConfirmation;
+    toConfirmation.tap(centreOf(profile->getDeleteButton()))
+        .waitFor("the confirmation", [] { return topWindowAs<CLayerConfirmationDialog>() != nullptr; })
+        .wait(10);
+    playNow(toConfirmation);
+    auto* confirmation = topWindowAs<CLayerConfirmationDialog>();
+    EXPECT_EQ(confirmation->getMessage(), "确定要删除好友 主公 吗？");
+    EXPECT_EQ(confirmation->getTitle(), "删除好友");
+    GxInputScript remove;
+    remove.tap(confirmation->convertToWorldSpace(centreOf(confirmation->getConfirmBox())))
+        .waitFor("the row gone", [friends] { return rowIds(friends) == std::vector<int>{10003}; })
+        .waitFor("the deletion told", [] { return toastShown() == "已经删除好友主公"; });
+    playNow(remove);
+    EXPECT_EQ(m_server->lastRequest("User/DelFriend").params.at("id"), "10001");
+    EXPECT_EQ(FriendsManage::getInstance()->getFriendList(), std::vector<int>{10003});
+    EXPECT_EQ(topWindowAs<CLayerFriends>(), friends);
+
+    // "添加好友": the recommended strangers; one of them invited from his profile.
+    GxInputScript toStrangers;
+    toStrangers
+        .waitFor("the toast gone",
+                 [] { return toastShown().empty() && CommonUtils::getTouchLockCount() == 0; })
+        .tap(centreOf(friends->getAddButton()))
+        .waitFor("the strangers listed",
+                 [] {
+                     const CLayerStranger* window = topWindowAs<CLayerStranger>();
+                     return window && !window->getRows().empty();
+                 })
+        .wait(20);
+    playNow(toStrangers);
+    CLayerStranger* strangers = topWindowAs<CLayerStranger>();
+    EXPECT_EQ(rowIds(strangers), (std::vector<int>{10004, 10005, 10006, 10007, 10008, 10009}));
+    EXPECT_FALSE(strangers->isRefreshEnabled()) << "just refreshed";
+    GxInputScript toStranger;
+    toStranger.tap(rowOf(strangers, 10004))
+        .waitFor("the stranger's profile", [] { return topWindowAs<CLayerOtherPlayerInfo>() != nullptr; })
+        .wait(20);
+    playNow(toStranger);
+    profile = topWindowAs<CLayerOtherPlayerInfo>();
+    EXPECT_EQ(profile->getPlayerId(), 10004);
+    ASSERT_NE(profile->getAddButton(), nullptr);
+    GxInputScript invite;
+    invite.tap(centreOf(profile->getAddButton())).waitFor("the invitation told", [] {
+        return toastShown() == "已向 青州刺史 发送好友邀请";
+    });
+    playNow(invite);
+    EXPECT_EQ(m_server->lastRequest("User/SendFriend").params.at("id"), "10004");
+    EXPECT_TRUE(CStrangerManage::getInstance()->isInvited(10004));
+    EXPECT_EQ(topWindowAs<CLayerStranger>(), strangers);
+
+    // "查找": a search by name, whose results replace the search.
+    GxInputScript toSearch;
+    toSearch
+        .waitFor("the toast gone",
+                 [] { return toastShown().empty() && CommonUtils::getTouchLockCount() == 0; })
+        .tap(centreOf(strangers->getSearchButton()))
+        .waitFor("the search", [] { return topWindowAs<CLayerInvite>() != nullptr; })
+        .wait(20);
+    playNow(toSearch);
+    CLayerInvite* search = topWindowAs<CLayerInvite>();
+    EXPECT_EQ(search->getSearchMode(), CLayerInvite::kByName);
+    GxInputScript find;
+    find.tap(centreOf(search->getEditBox()))
+        .wait(5)
+        .type("将")
+        .key(SDLK_RETURN)
+        .waitFor("the name typed", [search] { return search->getSearchText() == "将"; })
+        .tap(centreOf(search->getSearchButton()))
+        .waitFor("the results listed", [] {
+            const CLayerInviteSearchResult* results = topWindowAs<CLayerInviteSearchResult>();
+            return results && !results->getRows().empty();
+        });
+    playNow(find);
+    EXPECT_EQ(m_server->lastRequest("User/SearchFriend").params.at("str"), "将");
+    EXPECT_EQ(rowIds(topWindowAs<CLayerInviteSearchResult>()), std::vector<int>{10005})
+        << "the other players whose names hold it";
+    EXPECT_EQ(findInScene<CLayerInvite>(), nullptr) << "the results replace the search";
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
 // A battle the returning player began on another device is still running on the server: the login leads

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -72,6 +73,48 @@ public:
     GxInputScript& release(GxPoint point) {
         m_steps.push_back({"", [point](const Refresh& refresh) {
                                pushFinger(SDL_FINGERUP, point);
+                               refresh(1);
+                               return true;
+                           }});
+        return *this;
+    }
+
+    // Text typed on the keyboard, as the input method delivers it: in pieces that fit SDL's text event,
+    // never splitting a character's bytes; then one frame.
+    GxInputScript& type(std::string text) {
+        m_steps.push_back({"", [text = std::move(text)](const Refresh& refresh) {
+                               constexpr size_t kRoom = sizeof(SDL_TextInputEvent::text) - 1;
+                               for (size_t start = 0; start < text.size();) {
+                                   size_t end = std::min(text.size(), start + kRoom);
+                                   // Back to the start of a character: continuation bytes are 10xxxxxx.
+                                   while (end < text.size() && end > start &&
+                                          (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+                                       --end;
+                                   }
+                                   SDL_Event event{};
+                                   event.type = SDL_TEXTINPUT;
+                                   event.text.timestamp = SDL_GetTicks();
+                                   text.copy(event.text.text, end - start, start);
+                                   SDL_PushEvent(&event);
+                                   start = end;
+                               }
+                               refresh(1);
+                               return true;
+                           }});
+        return *this;
+    }
+
+    // A key pressed and let go (the return key ends an edit), then one frame.
+    GxInputScript& key(SDL_Keycode code) {
+        m_steps.push_back({"", [code](const Refresh& refresh) {
+                               for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                                   SDL_Event event{};
+                                   event.type = type;
+                                   event.key.timestamp = SDL_GetTicks();
+                                   event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+                                   event.key.keysym.sym = code;
+                                   SDL_PushEvent(&event);
+                               }
                                refresh(1);
                                return true;
                            }});
