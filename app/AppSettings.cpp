@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "Classes/net/AccountPeer.h"
 #include "Classes/net/BattlePeer.h"
 #include "Classes/net/CardPeer.h"
 #include "Classes/net/FakeGameServer.h"
@@ -387,6 +388,7 @@ bool applyGameSettings(const AppSettings& settings, std::unique_ptr<FakeGameServ
         };
     };
     const PeerLogin::Source login = demoOf(kLoginAction);
+    AccountPeer::install(*server, std::make_shared<AccountPeer>(login));
     CardPeer::install(*server, std::make_shared<CardPeer>(root + kTablesFolder, login));
     QuestPeer::install(*server, std::make_shared<QuestPeer>(root + kTablesFolder, login,
                                                             demoOf(QuestManager::kFetchAction)));

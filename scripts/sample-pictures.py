@@ -1070,6 +1070,9 @@ def town_sheet():
                ("zhu_jie_mian_jia_hao.png", 970, 600, 40, 40, ui_plus(JADE)),
                ("zhu_jie_mian_jia_hao_down.png", 1020, 600, 40, 40, ui_plus(EMBER)),
                ("zhu_jie_mian_tou_xiang.png", 780, 660, 170, 140, avatar_frame)]
+    # The account window's portrait: the backing under the general's icon and the frame over it.
+    frames += [("zhu_jie_mian_tou_xiang_2.png", 960, 660, 84, 84, ui_flat(INDIGO)),
+               ("zhu_jie_mian_tou_xiang_1.png", 1050, 660, 84, 84, ui_plate(CLEAR, GOLD, 4, 2))]
     # The main-menu wheel: its strip's background, handle, arrow and six buttons.
     frames += [("zhu_jie_mian_tu_bei_di.png", 410, 880, 702, 110, ui_plate(DUSK, GOLD)),
                ("zhu_jie_mian_shi_zi_tou.png", 1120, 880, 84, 84, ui_emblem(LACQUER, GOLD)),

@@ -53,10 +53,14 @@ bool AlphaTouchTester::isOpaqueAt(gx::GxNode* node, gx::GxTouch* touch) {
         return false;
     }
     std::uint8_t pixel[4] = {0, 0, 0, 0};
+    // The pack alignment is shared GL state: whatever reads pixels after the test expects its own.
+    GLint packAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
     m_texture->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     node->visit();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
     m_texture->end();
     node->setPosition(position);
     return pixel[3] > kOpaqueAlpha;

@@ -7,6 +7,7 @@
 
 #include "engine/base/GxRetainRef.h"
 #include "engine/nodes/GxScene.h"
+#include "engine/platform/linux/GxEGLView.h"
 #include "engine/sprites/GxSprite.h"
 #include "engine/textures/GxTexture2D.h"
 #include "tests/support/GameFixture.h"
@@ -60,28 +61,61 @@ protected:
     GxNode* m_holder = nullptr;
     GxSprite* m_picture = nullptr;
     GxFingers m_fingers;
-};
 
-TEST_F(AlphaTouchTesterTest, APixelAboveFiftyIsAHit) {
     struct Case {
         GxPoint at;
         bool hit;
     };
-    const Case cases[] = {
-        {GxPoint(270.0f, 250.0f), false},  // alpha 0
-        {GxPoint(290.0f, 250.0f), false},  // alpha 50
-        {GxPoint(310.0f, 250.0f), true},   // alpha 51
-        {GxPoint(330.0f, 250.0f), true},   // alpha 255
-        {GxPoint(339.5f, 289.5f), true},   // the last pixel of the box
-        {GxPoint(340.5f, 250.0f), false},  // dx = w
-        {GxPoint(330.0f, 290.5f), false},  // dy = h
-        {GxPoint(259.0f, 250.0f), false},  // a point left of the box
-        {GxPoint(330.0f, 209.0f), false},  // a point below it
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(hits(c.at), c.hit) << c.at.x << "," << c.at.y;
-        EXPECT_TRUE(m_picture->getPosition().equals(GxPoint(200.0f, 200.0f))) << "back in its place";
+
+    void expectAnswers(const char* window) {
+        const Case cases[] = {
+            {GxPoint(260.5f, 289.5f), false},  // the top left corner, alpha 0
+            {GxPoint(270.0f, 250.0f), false},  // alpha 0
+            {GxPoint(290.0f, 250.0f), false},  // alpha 50
+            {GxPoint(310.0f, 250.0f), true},   // alpha 51
+            {GxPoint(330.0f, 250.0f), true},   // alpha 255
+            {GxPoint(339.5f, 289.5f), true},   // the last pixel of the box
+            {GxPoint(340.5f, 250.0f), false},  // dx = w
+            {GxPoint(330.0f, 290.5f), false},  // dy = h
+            {GxPoint(259.0f, 250.0f), false},  // a point left of the box
+            {GxPoint(259.5f, 250.0f), false},  // half a point left: dx -0.5 rounds down to -1
+            {GxPoint(330.0f, 209.0f), false},  // a point below it
+            {GxPoint(330.0f, 209.5f), false},  // half a point below
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(hits(c.at), c.hit) << window << ": " << c.at.x << "," << c.at.y;
+            EXPECT_TRUE(m_picture->getPosition().equals(GxPoint(200.0f, 200.0f))) << "back in its place";
+        }
     }
+};
+
+TEST_F(AlphaTouchTesterTest, APixelAboveFiftyIsAHit) {
+    expectAnswers("the test window");
+}
+
+TEST_F(AlphaTouchTesterTest, AWindowTwiceTheDesignSizeAnswersAlike) {
+    GxEGLView* view = attachView();
+    view->setFrameSize(1920.0f, 1280.0f);
+    view->setDesignResolutionSize(960.0f, 640.0f, kResolutionShowAll);
+    expectAnswers("1920 x 1280");
+}
+
+TEST_F(AlphaTouchTesterTest, WhatLiesBeyondTheTextureIsTransparentAndTheReadLeavesGlAsItWas) {
+    // The box now runs from 900 to 980 on the screen: its opaque band lies beyond the design width.
+    m_picture->setPosition(GxPoint(840.0f, 200.0f));
+    GLint alignment = 0;
+    GLint framebufferBefore = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebufferBefore);
+    glPixelStorei(GL_PACK_ALIGNMENT, 8);
+    EXPECT_TRUE(hits(GxPoint(950.0f, 250.0f))) << "alpha 51, inside";
+    EXPECT_FALSE(hits(GxPoint(965.0f, 250.0f))) << "alpha 255, beyond 960";
+    EXPECT_TRUE(m_picture->getPosition().equals(GxPoint(840.0f, 200.0f)));
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 8);
+    GLint framebuffer = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    EXPECT_EQ(framebuffer, framebufferBefore) << "the window's framebuffer bound again";
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
 }
 
 TEST_F(AlphaTouchTesterTest, ANodeOutsideTheSceneIsNeverHit) {
