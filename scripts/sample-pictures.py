@@ -571,7 +571,8 @@ def social_pictures():
         "hao_you_lei_tou_xiang_1.png": lambda: Canvas(84, 84, NIGHT),
         "hao_you_lei_tou_xiang.png": lambda: ring(88, GOLD, 4, BRONZE),
         "you_xiang_bei_hong.png": lambda: framed(80, 40, LACQUER, GOLD),
-        "hao_you_lei_fang_bei.png": lambda: framed(80, 80, NIGHT, GOLD),
+        # A parchment plate: the rename dialogs write on it in dark red and green.
+        "hao_you_lei_fang_bei.png": lambda: framed(80, 80, IVORY, GOLD),
         "xuan_guan_an_niu_dian.png": lambda: Canvas(120, 6, GOLD),
         "hao_you_lei_deng_ji.png": lambda: diamond_plate(56, LACQUER, GOLD, 2, 6),
         # The friends window's title words, over the title plate.

@@ -67,10 +67,14 @@
 #include "Classes/ui/ButtonNormal.h"
 #include "Classes/ui/CDialogueFrame.h"
 #include "Classes/ui/CItemAvatar.h"
+#include "Classes/ui/CLayerAccountInfo.h"
+#include "Classes/ui/CLayerChangeName.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
 #include "Classes/ui/CLayerEnergyInfo.h"
 #include "Classes/ui/CLayerFilterToopType.h"
 #include "Classes/ui/CLayerLoading.h"
+#include "Classes/ui/CLayerNewNameAlert.h"
+#include "Classes/ui/CLayerNewNameConfirm.h"
 #include "Classes/ui/CLayerRetry.h"
 #include "Classes/ui/CommonUtils.h"
 #include "Classes/ui/GameTips.h"
@@ -1049,6 +1053,75 @@ TEST_F(GameWalkTest, AReturningPlayerUsesTheTopBarAndTheMenus) {
     ASSERT_TRUE(play(confirmBatch)) << confirmBatch.failure();
     EXPECT_EQ(m_server->requests("user/GoldToCash")[1].params.at("count"), "8");
     EXPECT_EQ(mint()->getUsedCount(), 9);
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// The top bar's avatar opens the account window; the returning player renames his account there, typing
+// the name on the keyboard, and the local server's answer names him in the window and the top bar.
+TEST_F(GameWalkTest, AReturningPlayerRenamesHisAccount) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
+    ASSERT_TRUE(play(toTown)) << toTown.failure();
+
+    UserInfoPanelAvatar* avatar = findInScene<UserInfoPanelAvatar>();
+    ASSERT_NE(avatar, nullptr);
+    GxInputScript toAccount;
+    toAccount.tap(centreOf(avatar->getNameLabel()))
+        .waitFor("the account window", [] { return topWindowAs<CLayerAccountInfo>() != nullptr; })
+        .wait(10);
+    ASSERT_TRUE(play(toAccount)) << toAccount.failure();
+    CLayerAccountInfo* account = topWindowAs<CLayerAccountInfo>();
+    EXPECT_STREQ(account->getNameLabel()->getString(), "老将");
+    EXPECT_STREQ(account->getLevelLabel()->getString(), "20");
+    EXPECT_STREQ(account->getAccountIdLabel()->getString(), "10002");
+    const auto onButton = [](auto* button) {
+        return button->getParent()->convertToWorldSpace(button->getPosition());
+    };
+
+    GxInputScript toRename;
+    toRename.tap(onButton(account->getRenameButton()))
+        .waitFor("the rename dialog", [] { return topWindowAs<CLayerChangeName>() != nullptr; })
+        .wait(5);
+    ASSERT_TRUE(play(toRename)) << toRename.failure();
+    CLayerChangeName* dialog = topWindowAs<CLayerChangeName>();
+    GxInputScript typing;
+    typing.tap(onButton(dialog->getEditBox()))
+        .check("confirm held back while typing",
+               [dialog] { return !dialog->getConfirmButton()->isEnabled(); })
+        .type("魏武帝")
+        .key(SDLK_RETURN)
+        .check("the typed name", [dialog] { return dialog->getNewName() == "魏武帝"; })
+        .tap(onButton(dialog->getConfirmButton()))
+        .waitFor("the confirmation", [] { return topWindowAs<CLayerNewNameConfirm>() != nullptr; })
+        .wait(5);
+    ASSERT_TRUE(play(typing)) << typing.failure();
+    CLayerNewNameConfirm* confirmation = topWindowAs<CLayerNewNameConfirm>();
+    EXPECT_EQ(confirmation->getNewName(), "魏武帝");
+    GxInputScript send;
+    send.tap(onButton(confirmation->getConfirmButton()))
+        .waitFor("the rename told",
+                 [] {
+                     return topWindowAs<CLayerNewNameAlert>() != nullptr &&
+                            CommonUtils::getTouchLockCount() == 0;
+                 })
+        .wait(5);
+    ASSERT_TRUE(play(send)) << send.failure();
+    CLayerNewNameAlert* alert = topWindowAs<CLayerNewNameAlert>();
+    EXPECT_EQ(alert->getNewName(), "魏武帝");
+    EXPECT_EQ(m_server->requests("user/SetName").size(), 1u);
+    EXPECT_EQ(DB_User::getInstance()->getName(), "魏武帝");
+    EXPECT_EQ(DB_User::getInstance()->getGem(), 1280) << "the first rename is free";
+    EXPECT_STREQ(account->getNameLabel()->getString(), "魏武帝");
+    EXPECT_STREQ(avatar->getNameLabel()->getString(), "魏武帝");
+
+    GxInputScript back;
+    back.tap(onButton(alert->getOkButton()))
+        .waitFor("the account window again",
+                 [account] { return topWindowAs<CLayerAccountInfo>() == account; })
+        .tap(onButton(account->getCloseButton()))
+        .waitFor("the town", [] { return topWindowAs<CLayerAccountInfo>() == nullptr; });
+    ASSERT_TRUE(play(back)) << back.failure();
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
