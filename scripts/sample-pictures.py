@@ -394,6 +394,45 @@ def events_pictures():
     return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 
 
+def tick_mark():
+    """The claimed day's tick: a thick green check on a clear ground."""
+    picture = Canvas(48, 40, CLEAR)
+    for step in range(12):
+        picture.rect(4 + step, 18 + step, 7, 7, (60, 200, 80))
+    for step in range(28):
+        picture.rect(15 + step, 29 - step, 7, 7, (60, 200, 80))
+    return picture
+
+
+def vip_digit(number):
+    """A doubled day's VIP level: the number in ivory on a lacquered chip."""
+    digits = str(number)
+    picture = framed(8 + 14 * len(digits), 26, LACQUER, GOLD, 1, 1)
+    for i, character in enumerate(digits):
+        digit(picture, 4 + 14 * i, 4, 11, 18, character, IVORY, 3)
+    return picture
+
+
+def sign_in_pictures():
+    """The monthly sign-in calendar's pictures, in Uncompressed/: its body (stretched keeping 340 pixels
+    left and right) and inner panel, a day's white cell, today's yellow and purple frames, the claimed
+    day's veil and tick, the doubled day's ribbon, its word and the VIP levels' digits 1 to 15."""
+    pictures = {
+        "qian_dao_bei_jing.png": lambda: framed(700, 100, (52, 30, 22), BRONZE, 6, 4),
+        "qian_dao_huang_bei_jing.png": lambda: framed(40, 40, (92, 70, 44), GOLD, 2, 2),
+        "qian_dao_bai_se_kuang.png": lambda: framed(122, 119, (64, 50, 36), IVORY, 3, 2),
+        "qian_dao_huang_se_kuang.png": lambda: ring(122, (250, 210, 40), 6, (250, 240, 160)),
+        "qian_dao_zi_se_kuang.png": lambda: ring(122, (160, 60, 210), 6, (220, 160, 240)),
+        "qian_dao_tou_ming_kuang.png": lambda: Canvas(116, 113, (0, 0, 0, 140)),
+        "qian_dao_dui_gou.png": tick_mark,
+        "qian_dao_shuang_bei_jing.png": lambda: framed(80, 28, LACQUER, GOLD, 2, 1),
+        "qian_dao_shuang_bei_zi.png": lambda: framed(30, 20, GOLD, LACQUER, 2, 2),
+    }
+    for number in range(1, 16):
+        pictures["qian_dao_shuang_zi_%d.png" % number] = lambda number=number: vip_digit(number)
+    return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
+
+
 def glow_frame(step):
     """One frame of the action button's looping glow: a clear plate whose rim brightens over the first
     half of the fourteen frames and dims over the second."""
@@ -1274,6 +1313,7 @@ PICTURES = {
     **explore_pictures(),
     **head_pictures(),
     **events_pictures(),
+    **sign_in_pictures(),
     **social_pictures(),
 }
 

@@ -1,31 +1,132 @@
 #include "Classes/quests/EveryDay.h"
 
+#include <algorithm>
 #include <utility>
 
-#include "Classes/base/StandInCalls.h"
+#include "Classes/base/TextUtils.h"
+#include "Classes/data/BagManager.h"
+#include "Classes/data/DB_User.h"
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/WebOutcome.h"
 #include "Classes/net/WebResponseInfo.h"
+#include "Classes/shell/WindowManager.h"
+#include "Classes/ui/CommonUtils.h"
+#include "engine/base/GxString.h"
+#include "engine/services/GxNotificationCenter.h"
+
+namespace {
+
+// The numbers of a record, as many as wanted, missing ones 0.
+std::vector<int> numbersOf(const std::string& text, const char* separator, size_t wanted) {
+    std::vector<int> numbers = splitToInts(text, separator);
+    numbers.resize(std::max(numbers.size(), wanted), 0);
+    return numbers;
+}
+
+}  // namespace
 
 void EveryDay::updateItemList(Completion completion) {
-    StandInCalls::record("EveryDay::updateItemList()");
-    send(kItemListAction, std::move(completion));
+    send(kItemListAction, [this, completion = std::move(completion)](const WebResponseInfo& info) {
+        parseItemList(info.message);
+        if (completion) {
+            completion();
+        }
+    });
 }
 
 void EveryDay::updateReceiveInfo(Completion completion) {
-    StandInCalls::record("EveryDay::updateReceiveInfo()");
-    send(kReceiveInfoAction, std::move(completion));
+    send(kReceiveInfoAction, [this, completion = std::move(completion)](const WebResponseInfo& info) {
+        parseReceiveInfo(info.message);
+        if (completion) {
+            completion();
+        }
+    });
 }
 
-void EveryDay::send(const char* action, Completion completion) {
+void EveryDay::send(const char* action, std::function<void(const WebResponseInfo&)> success) {
     // The error popup's retry answers the same handler again.
-    NewWeb::getInstance()->request(action,
-                                   WebOutcome::successOr(
-                                       [completion = std::move(completion)](const WebResponseInfo&) {
-                                           if (completion) {
-                                               completion();
-                                           }
-                                       },
-                                       WebOutcome::errorPopup()),
-                                   {}, true, "");
+    NewWeb::getInstance()->request(
+        action, WebOutcome::successOr(std::move(success), WebOutcome::errorPopup()), {}, true, "");
+}
+
+void EveryDay::getEveryDayReward(RewardCallback callback, Completion failed) {
+    NewWeb::getInstance()->request(
+        kRewardAction,
+        [this, callback = std::move(callback), failed = std::move(failed)](const WebResponseInfo& info) {
+            onRewardReply(info, callback, failed);
+        },
+        {}, true, "");
+}
+
+void EveryDay::parseItemList(const std::string& text) {
+    // A second login's list takes the place of the first's.
+    m_itemList.clear();
+    if (text.empty()) {
+        return;
+    }
+    forEachField(text, "#", [this](std::string_view record) {
+        const std::vector<int> numbers = numbersOf(std::string(record), ",", 4);
+        m_itemList.push_back(EveryDayItem{numbers[0], numbers[1], numbers[2], numbers[3]});
+    });
+}
+
+void EveryDay::parseReceiveInfo(const std::string& text) {
+    const std::vector<int> numbers = numbersOf(text, ",", 2);
+    m_signedDays = numbers[0];
+    m_receivedToday = numbers[1];
+}
+
+void EveryDay::onRewardReply(const WebResponseInfo& info, const RewardCallback& callback,
+                             const Completion& failed) {
+    if (info.status != kWebSuccess) {
+        // The claimer locked touches for the request: every failure, the transport's too, gives the lock
+        // back, so the screen never stays frozen.
+        CommonUtils::unlockTouches();
+        WindowManager::getInstance()->showToast(WebOutcome::failureText(info));
+        if (failed) {
+            failed();
+        }
+        return;
+    }
+    const std::vector<int> numbers = numbersOf(info.message, "#", 3);
+    const _CReward reward{numbers[1], numbers[2], BagManager::getInstance()->getItemCount(numbers[1]) > 0};
+    BagManager::getInstance()->grantRewardList(info.message, "");
+    countClaim();
+    if (callback) {
+        callback(reward);
+    }
+    gx::GxNotificationCenter* notifications = gx::GxNotificationCenter::sharedNotificationCenter();
+    notifications->postNotification(kRewardReceived, gx::GxString::create(info.message));
+    notifications->postNotification(kCountersChanged, nullptr);
+}
+
+void EveryDay::countClaim() {
+    const EveryDayItem* today = getTodayItem();
+    const bool doubled = today && earnsDouble(*today, DB_User::getInstance()->getVipLevel());
+    if (m_receivedToday <= 0) {
+        m_receivedToday = doubled ? 2 : 1;
+        ++m_signedDays;
+    } else {
+        m_receivedToday = 2;
+    }
+}
+
+const EveryDayItem* EveryDay::getTodayItem() const {
+    const int position = m_receivedToday <= 0 ? m_signedDays + 1 : m_signedDays;
+    if (position < 1 || position > static_cast<int>(m_itemList.size())) {
+        return nullptr;
+    }
+    return &m_itemList[static_cast<size_t>(position - 1)];
+}
+
+bool EveryDay::earnsDouble(const EveryDayItem& item, int vipLevel) {
+    return item.doubleVipLevel >= 1 && vipLevel >= item.doubleVipLevel;
+}
+
+int EveryDay::getAvailableRewardCount() const {
+    const EveryDayItem* today = getTodayItem();
+    if (!today) {
+        return 0;
+    }
+    return (earnsDouble(*today, DB_User::getInstance()->getVipLevel()) ? 2 : 1) - m_receivedToday;
 }

@@ -125,16 +125,18 @@ TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrd
 
     const std::vector<std::string> field = splitString(sampleLogin(), "%");
     const Calls handedOn = {
-        "EveryDay::updateItemList()",
         "StrategyManager::StrategyManager()",
     };
     EXPECT_EQ(StandInCalls::get(), handedOn);
 
-    // The sign-in chain, one answered request after the other.
+    // The sign-in chain, one answered request after the other: the month, then the counters.
     ASSERT_TRUE(waitForAnswers());
-    Calls chain = handedOn;
-    chain.insert(chain.end(), {"EveryDay::updateReceiveInfo()"});
-    EXPECT_EQ(StandInCalls::get(), chain);
+    EXPECT_EQ(m_server.requests(EveryDay::kItemListAction).size(), 1u);
+    EXPECT_EQ(m_server.requests(EveryDay::kReceiveInfoAction).size(), 1u);
+    const EveryDay* signIn = user()->getEveryDay();
+    EXPECT_FALSE(signIn->getItemList().empty());
+    EXPECT_EQ(signIn->getSignedDays(), 0);
+    EXPECT_EQ(signIn->getReceivedToday(), 0);
     EXPECT_GT(GameTips::getInstance()->getEventLoopTimerId(), 0) << "the reminders started after it";
     EXPECT_TRUE(popups().empty());
     ASSERT_FALSE(m_server.requests("User/GetPlayerInfo").empty());
@@ -146,15 +148,14 @@ TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrd
 TEST_F(DB_UserLoginTest, TheSignInChainGoesOnOnlyAfterASuccess) {
     m_server.script(EveryDay::kItemListAction, {FakeGameReply::httpError(500), FakeGameReply::success("")});
     ASSERT_TRUE(user()->parseUserInfo(sampleLogin()));
-    StandInCalls::clear();
     ASSERT_TRUE(waitForAnswers());
-    EXPECT_EQ(StandInCalls::get(), Calls{}) << "the list failed";
+    EXPECT_TRUE(m_server.requests(EveryDay::kReceiveInfoAction).empty()) << "the list failed";
     EXPECT_EQ(GameTips::getInstance()->getEventLoopTimerId(), -1) << "no reminders yet";
     ASSERT_EQ(popups().size(), 1u);
 
     popups()[0]->onRetry();
     ASSERT_TRUE(waitForAnswers());
-    EXPECT_EQ(StandInCalls::get(), (Calls{"EveryDay::updateReceiveInfo()"}));
+    EXPECT_EQ(m_server.requests(EveryDay::kReceiveInfoAction).size(), 1u);
     EXPECT_GT(GameTips::getInstance()->getEventLoopTimerId(), 0);
 }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "Classes/quests/CLayerEverydaySignIn.h"
 #include "Classes/quests/CLayerTask.h"
 #include "Classes/shell/CWindow.h"
 #include "tests/support/GameFixture.h"
@@ -12,14 +11,13 @@ namespace {
 
 class QuestWindowsTest : public GameFixture {};
 
-// The sign-in, events and tasks windows stand in as titled windows behind their factories.
+// The tasks window stands in as titled windows behind their factories.
 TEST_F(QuestWindowsTest, EachFactoryMakesItsTitledWindow) {
     struct Case {
         WindowFactory factory;
         const char* title;
     };
-    for (const Case& c :
-         {Case{&CLayerEverydaySignIn::create, "每日签到"}, Case{&CLayerTask::create, "任务"}}) {
+    for (const Case& c : {Case{&CLayerTask::create, "任务"}}) {
         auto* window = dynamic_cast<PlaceholderWindow*>(c.factory(nullptr, -100000));
         ASSERT_NE(window, nullptr) << c.title;
         EXPECT_EQ(window->getTitle(), c.title);

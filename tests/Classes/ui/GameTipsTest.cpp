@@ -83,7 +83,8 @@ protected:
 TEST_F(GameTipsTest, EveryKindReadsFalseUntilInitComputesThemFromTheirManagers) {
     listReadyEventTask();
     listTasks(false, true);
-    DB_User::getInstance()->getEveryDay()->setAvailableRewardCount(1);
+    // The month's first reward waits.
+    DB_User::getInstance()->getEveryDay()->parseItemList("10,100,0,0");
     ownFragmentsToSummon();
     quests()->parseQuestData(exploreDataWithFree({1, 3}));
     listen();
@@ -163,7 +164,9 @@ TEST_F(GameTipsTest, TheGeneralAndMailNoticesAlwaysTellAndTheSignInNoticesOnlyOn
     post("EveryDayReward");
     post("VipLevelChange");
     EXPECT_EQ(m_calls, 4) << "the sign-in count did not change";
-    DB_User::getInstance()->getEveryDay()->setAvailableRewardCount(2);
+    // A doubled day reached by the player's VIP level: two claims wait.
+    DB_User::getInstance()->getEveryDay()->parseItemList("10,100,1,0");
+    DB_User::getInstance()->setVipLevel(1);
     post("VipLevelChange");
     EXPECT_EQ(m_calls, 5);
     EXPECT_TRUE(tips()->getTipState(GameTips::kSignIn));

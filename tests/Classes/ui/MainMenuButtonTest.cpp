@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/quests/CLayerEverydaySignIn.h"
@@ -88,8 +89,13 @@ TEST_F(MainMenuButtonTest, LeavingLetsTheActionAndItsTargetGo) {
 
 TEST_F(MainMenuButtonTest, TheSignInDotShowsWhileARewardWaits) {
     EveryDay* signIn = user()->getEveryDay();
-    for (int rewards : {0, 1, 2}) {
-        signIn->setAvailableRewardCount(rewards);
+    // Nothing listed; a plain first day; a first day doubled from VIP 1, the player's level.
+    signIn->parseItemList("");
+    user()->setVipLevel(1);
+    for (const auto& [list, rewards] :
+         std::vector<std::pair<const char*, int>>{{"", 0}, {"10,100,0,0", 1}, {"10,100,1,0", 2}}) {
+        signIn->parseItemList(list);
+        ASSERT_EQ(signIn->getAvailableRewardCount(), rewards) << list;
         MMBRegistration* button =
             add(MMBRegistration::create("zhu_xin_jie_ming_qian_dao.png", "zhu_xin_jie_ming_qian_dao.png"),
                 GxPoint(241.5f, 537.5f));
