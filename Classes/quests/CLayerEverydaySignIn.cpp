@@ -110,9 +110,11 @@ bool CLayerEverydaySignIn::initWithPriority(int touchPriority) {
     m_signedDays = everyDay->getSignedDays();
     m_receivedToday = everyDay->getReceivedToday();
     m_vipLevel = DB_User::getInstance()->getVipLevel();
+    const int count = static_cast<int>(m_itemList.size());
     m_todayIndex = std::max(m_receivedToday > 0 ? m_signedDays - 1 : m_signedDays, 0);
+    m_doneCount = std::min(m_todayIndex, count);
     // Counters past the list's end (or an empty list) leave no cell for today: nothing can be claimed.
-    if (m_todayIndex >= static_cast<int>(m_itemList.size())) {
+    if (m_todayIndex >= count) {
         m_todayIndex = -1;
     } else {
         m_todayItem = m_itemList[static_cast<size_t>(m_todayIndex)];
@@ -217,7 +219,7 @@ void CLayerEverydaySignIn::buildCalendar() {
                 vip->setAnchorPoint(gx::GxPoint(1.0f, 1.0f));
             }
         }
-        if (i < m_todayIndex) {
+        if (i < m_doneCount) {
             addSprite(cell, "qian_dao_tou_ming_kuang.png", kCellCentre, kOverlayZ);
             addSprite(cell, "qian_dao_dui_gou.png", kTickPosition, kTickZ);
         }

@@ -83,6 +83,8 @@ private:
     int m_signedDays = 0;
     int m_receivedToday = 0;
     int m_todayIndex = -1;
+    // The entries before today's, ticked: every one when the counters are past the list's end.
+    int m_doneCount = 0;
     int m_vipLevel = 0;
     EveryDayItem m_todayItem;
     gx::GxNode* m_mainNode = nullptr;
