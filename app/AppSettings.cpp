@@ -16,6 +16,7 @@
 #include "Classes/net/PeerLogin.h"
 #include "Classes/net/QuestPeer.h"
 #include "Classes/net/SocialPeer.h"
+#include "Classes/quests/EveryDay.h"
 #include "Classes/quests/QuestManager.h"
 #include "Classes/shell/GameConstants.h"
 #include "engine/files/ZipUtils.h"
@@ -390,8 +391,10 @@ bool applyGameSettings(const AppSettings& settings, std::unique_ptr<FakeGameServ
     const PeerLogin::Source login = demoOf(kLoginAction);
     AccountPeer::install(*server, std::make_shared<AccountPeer>(login));
     CardPeer::install(*server, std::make_shared<CardPeer>(root + kTablesFolder, login));
-    QuestPeer::install(*server, std::make_shared<QuestPeer>(root + kTablesFolder, login,
-                                                            demoOf(QuestManager::kFetchAction)));
+    auto quests =
+        std::make_shared<QuestPeer>(root + kTablesFolder, login, demoOf(QuestManager::kFetchAction));
+    quests->setSignInSources(demoOf(EveryDay::kItemListAction), demoOf(EveryDay::kReceiveInfoAction));
+    QuestPeer::install(*server, quests);
     // The demo accounts' battles are decided by rules of ours.
     BattlePeer::install(*server, std::make_shared<BattlePeer>(root + kTablesFolder, login));
     setServerAddress(server->address());

@@ -8,6 +8,7 @@
 #include "Classes/base/TableRow.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/net/PeerLogin.h"
+#include "Classes/quests/EveryDay.h"
 #include "Classes/quests/MintRules.h"
 #include "Classes/quests/QuestManager.h"
 #include "engine/base/GxLog.h"
@@ -35,9 +36,14 @@ constexpr int kNoPrizes = 4;
 QuestPeer::QuestPeer(std::string dataFolder, LoginSource login, LoginSource explore)
     : m_dataFolder(std::move(dataFolder)), m_login(std::move(login)), m_explore(std::move(explore)) {}
 
+void QuestPeer::setSignInSources(LoginSource month, LoginSource counters) {
+    m_signInMonth = std::move(month);
+    m_signInCounters = std::move(counters);
+}
+
 void QuestPeer::install(FakeGameServer& server, const std::shared_ptr<QuestPeer>& peer) {
-    for (const char* action :
-         {kMintAction, kMainTaskAction, kDailyTaskAction, kEventTaskAction, kDrawAction, kDrawTenAction}) {
+    for (const char* action : {kMintAction, kMainTaskAction, kDailyTaskAction, kEventTaskAction, kDrawAction,
+                               kDrawTenAction, kSignInCountAction, kSignInAction}) {
         server.route(action, [peer](const FakeGameRequest& request) { return peer->answer(request); });
     }
 }
@@ -56,6 +62,16 @@ FakeGameReply QuestPeer::answer(const FakeGameRequest& request) {
     }
     if (request.action == kDrawAction || request.action == kDrawTenAction) {
         return draw(accountOf(request), request);
+    }
+    if (request.action == kSignInCountAction || request.action == kSignInAction) {
+        const std::string userId = requestParam(request.params, "userid");
+        Account& account = accountOf(request);
+        if (request.action == kSignInAction) {
+            return claimSignIn(account, userId);
+        }
+        const SignIn& signIn = signInOf(account, userId);
+        return FakeGameReply::success(intToString(signIn.signedDays) + "," +
+                                      intToString(signIn.receivedToday));
     }
     return FakeGameReply::httpError(404);
 }
@@ -210,4 +226,53 @@ FakeGameReply QuestPeer::handInEventTask(const FakeGameRequest& request) {
         return FakeGameReply::status('0', "1");
     }
     return FakeGameReply::success("");
+}
+
+QuestPeer::SignIn& QuestPeer::signInOf(Account& account, const std::string& userId) const {
+    SignIn& signIn = account.signIn;
+    if (signIn.read) {
+        return signIn;
+    }
+    signIn.read = true;
+    // The texts after the replies' status.
+    const auto textOf = [&userId](const LoginSource& source) {
+        const std::string reply = source ? source(userId) : std::string();
+        const size_t payload = reply.find('#');
+        return payload == std::string::npos ? std::string() : reply.substr(payload + 1);
+    };
+    EveryDay sample;
+    sample.parseItemList(textOf(m_signInMonth));
+    sample.parseReceiveInfo(textOf(m_signInCounters));
+    signIn.month = sample.getItemList();
+    signIn.signedDays = sample.getSignedDays();
+    signIn.receivedToday = sample.getReceivedToday();
+    return signIn;
+}
+
+FakeGameReply QuestPeer::claimSignIn(Account& account, const std::string& userId) const {
+    SignIn& signIn = signInOf(account, userId);
+    const int days = static_cast<int>(signIn.month.size());
+    int count = 0;
+    const EveryDayItem* day = nullptr;
+    if (signIn.receivedToday <= 0) {
+        if (signIn.signedDays < 0 || signIn.signedDays >= days) {
+            return FakeGameReply::status('0', "本月签到奖励已全部领取");
+        }
+        day = &signIn.month[static_cast<size_t>(signIn.signedDays)];
+        const bool doubled = EveryDay::earnsDouble(*day, account.vipLevel);
+        count = doubled ? day->count * 2 : day->count;
+        ++signIn.signedDays;
+        signIn.receivedToday = doubled ? 2 : 1;
+    } else {
+        if (signIn.receivedToday == 1 && signIn.signedDays >= 1 && signIn.signedDays <= days) {
+            day = &signIn.month[static_cast<size_t>(signIn.signedDays - 1)];
+        }
+        if (!day || !EveryDay::earnsDouble(*day, account.vipLevel)) {
+            return FakeGameReply::status('0', "今日奖励已领取");
+        }
+        count = day->count;
+        signIn.receivedToday = 2;
+    }
+    return FakeGameReply::success(intToString(signIn.signedDays) + "|0#" + intToString(day->itemId) + "#" +
+                                  intToString(count) + "#0");
 }

@@ -11,6 +11,7 @@
 
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/PeerLogin.h"
+#include "Classes/quests/EveryDay.h"
 
 // The quest and reward actions of the local game server, decided by rules of ours: the gold mint
 // ("user/GoldToCash", "count" mints, 1 to 10). Each account (by the request's "userid") starts from the
@@ -36,6 +37,13 @@
 // one wait 600 s; ten draws are always paid. Success answers "gems#copper#currency|0#id#count#0|…" (the
 // currency 0 gems, 1 copper); refusals answer "1" (the balance is short) and "4" (a kind without prizes).
 //
+// The monthly sign-in: the counters ("User/GetEveryDayCount", "signed days,claims today") and the claim
+// ("User/GetEveryDay") of each account start from the month and counters its sources give (the demo
+// replies of "User/GetEveryDayView" and "User/GetEveryDayCount"). A claim takes the next sign-in's reward
+// ("signed days|0#id#count#0"), doubled when the day's VIP level is reached (the day then fully claimed),
+// or, after a plain claim, the day's double part once the account's VIP level reaches it; a claim the day
+// does not allow is refused ("0" with the reason).
+//
 // It reads the tables at the first request, on the server's thread; every request is answered under its
 // own lock.
 class QuestPeer {
@@ -47,11 +55,17 @@ public:
     static constexpr const char* kEventTaskAction = "user/eventcompleted";
     static constexpr const char* kDrawAction = "User/explore";
     static constexpr const char* kDrawTenAction = "User/explore10";
+    static constexpr const char* kSignInCountAction = "User/GetEveryDayCount";
+    static constexpr const char* kSignInAction = "User/GetEveryDay";
 
     // dataFolder: where "t_vipinfo.xml", "t_questlist.xml", "t_dayquest.xml" and "t_event_quest.xml" lie,
     // with its trailing "/".
     // explore gives an account's explore data as the server answers it; without one every draw is refused.
     QuestPeer(std::string dataFolder, LoginSource login, LoginSource explore = {});
+
+    // Where each account's sign-in month and counters start from (the whole replies, "1#" and the text);
+    // without them the month is empty and every claim refused. Before install.
+    void setSignInSources(LoginSource month, LoginSource counters);
 
     // Routes the peer's actions of the server to the peer, which the routes keep.
     static void install(FakeGameServer& server, const std::shared_ptr<QuestPeer>& peer);
@@ -68,6 +82,12 @@ private:
         std::vector<std::pair<int, int>> prizes;
         size_t next = 0;
     };
+    struct SignIn {
+        bool read = false;
+        int signedDays = 0;
+        int receivedToday = 0;
+        std::vector<EveryDayItem> month;
+    };
     struct Account {
         int level = 0;
         int copper = 0;
@@ -76,6 +96,7 @@ private:
         int mints = 0;
         bool drawsRead = false;
         std::map<int, DrawKind> draws;
+        SignIn signIn;
     };
 
     void loadTables();
@@ -86,11 +107,15 @@ private:
     FakeGameReply handInEventTask(const FakeGameRequest& request);
     void readDraws(Account& account, const std::string& userId) const;
     FakeGameReply draw(Account& account, const FakeGameRequest& request) const;
+    SignIn& signInOf(Account& account, const std::string& userId) const;
+    FakeGameReply claimSignIn(Account& account, const std::string& userId) const;
 
     std::mutex m_mutex;
     const std::string m_dataFolder;
     const LoginSource m_login;
     const LoginSource m_explore;
+    LoginSource m_signInMonth;
+    LoginSource m_signInCounters;
     bool m_loaded = false;
     // Mints a day by VIP level.
     std::map<int, int> m_mintLimits;

@@ -43,6 +43,7 @@
 #include "Classes/quests/CLayerEverydaySignIn.h"
 #include "Classes/quests/CLayerGameEvents.h"
 #include "Classes/quests/CLayerGoldMint.h"
+#include "Classes/quests/EveryDay.h"
 #include "Classes/quests/GameEventTaskCell.h"
 #include "Classes/shell/CLayerNoticeBoard.h"
 #include "Classes/shell/GameGuideLayer.h"
@@ -75,6 +76,7 @@
 #include "Classes/ui/CLayerLoading.h"
 #include "Classes/ui/CLayerNewNameAlert.h"
 #include "Classes/ui/CLayerNewNameConfirm.h"
+#include "Classes/ui/CLayerReceiveItemWindow.h"
 #include "Classes/ui/CLayerRetry.h"
 #include "Classes/ui/CommonUtils.h"
 #include "Classes/ui/GameTips.h"
@@ -1004,13 +1006,47 @@ TEST_F(GameWalkTest, AReturningPlayerUsesTheTopBarAndTheMenus) {
         .waitFor("the town again", [&] { return windowCount() == townWindows; })
         .tap({241.5f, 537.5f})
         .waitFor("the sign-in", [&] { return dynamic_cast<CLayerEverydaySignIn*>(topWindow()) != nullptr; })
-        .tap({480, 320})
-        .waitFor("the town once more", [&] { return windowCount() == townWindows; })
-        .tap({407.5f, 537.5f})
-        .waitFor("the recharge toast", [windows] {
-            return findInScene<CLayerSearchPlayerAlert>(windows->getCurrentSceneNode()) != nullptr;
-        });
+        .wait(20);
     ASSERT_TRUE(play(menus)) << menus.failure();
+
+    // The month's first sign-in: day 1's copper, shown, then the day ticked.
+    auto* signIn = static_cast<CLayerEverydaySignIn*>(topWindow());
+    ASSERT_EQ(signIn->getTodayIndex(), 0);
+    const int copperBefore = DB_User::getInstance()->getMoney();
+    GxInputScript claimDay;
+    claimDay.tap(signIn->getDayButton(0)->convertToWorldSpace(GxPoint(61.0f, 59.5f)))
+        .waitFor("the received reward",
+                 [&] { return dynamic_cast<CLayerReceiveItemWindow*>(topWindow()) != nullptr; })
+        .wait(20);
+    ASSERT_TRUE(play(claimDay)) << claimDay.failure();
+    EXPECT_EQ(m_server->requests("User/GetEveryDay").size(), 1u);
+    EXPECT_EQ(DB_User::getInstance()->getMoney(), copperBefore + 2000);
+    EXPECT_EQ(DB_User::getInstance()->getEveryDay()->getAvailableRewardCount(), 0);
+    GxNode* ok = nullptr;
+    GxArray* parts = static_cast<CLayerReceiveItemWindow*>(topWindow())->getContentRoot()->getChildren();
+    for (unsigned int i = 0; parts && i < parts->count(); ++i) {
+        if (auto* button = dynamic_cast<CommonControls::ButtonNormal*>(parts->objectAtIndex(i))) {
+            ok = button->getButton();
+        }
+    }
+    ASSERT_NE(ok, nullptr);
+    GxInputScript received;
+    received.tap(centreOf(ok))
+        .waitFor("the day ticked", [signIn] { return signIn->getTodayTick()->isVisible(); })
+        .wait(10);
+    ASSERT_TRUE(play(received)) << received.failure();
+    EXPECT_STREQ(signIn->getCounterLabel()->getString(), "1");
+    GxInputScript closeSignIn;
+    closeSignIn.tap(centreOf(signIn->getCloseButton())).waitFor("the town once more", [&] {
+        return windowCount() == townWindows;
+    });
+    ASSERT_TRUE(play(closeSignIn)) << closeSignIn.failure();
+
+    GxInputScript recharge;
+    recharge.tap({407.5f, 537.5f}).waitFor("the recharge toast", [windows] {
+        return findInScene<CLayerSearchPlayerAlert>(windows->getCurrentSceneNode()) != nullptr;
+    });
+    ASSERT_TRUE(play(recharge)) << recharge.failure();
     EXPECT_EQ(findInScene<CLayerSearchPlayerAlert>(windows->getCurrentSceneNode())->getMessage(),
               "充值功能暂未开放");
     EXPECT_EQ(windowCount(), townWindows);

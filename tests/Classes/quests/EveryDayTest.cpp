@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Classes/data/BagManager.h"
 #include "Classes/data/DB_User.h"
+#include "Classes/net/QuestPeer.h"
 #include "Classes/ui/CommonUtils.h"
 #include "tests/Classes/data/AccountRecordFixture.h"
 #include "tests/support/NotificationRecorder.h"
@@ -32,6 +34,9 @@ protected:
     // Claims as the calendar does, locking touches after the call; the reward heard, if any.
     std::vector<_CReward> claim(const FakeGameReply& reply, bool* failed = nullptr) {
         m_server.reply(EveryDay::kRewardAction, reply);
+        return claimFromRoute(failed);
+    }
+    std::vector<_CReward> claimFromRoute(bool* failed = nullptr) {
         std::vector<_CReward> heard;
         signIn()->getEveryDayReward([&heard](_CReward reward) { heard.push_back(reward); },
                                     [failed] {
@@ -213,6 +218,54 @@ TEST_F(EveryDayTest, EveryFailedClaimGivesTheLockBackAndSaysWhy) {
         EXPECT_EQ(CommonUtils::getTouchLockCount(), 0) << "once the toast has gone: " << c.toast;
     }
     EXPECT_TRUE(m_log.empty()) << "no notification";
+}
+
+// The demo world: the quest peer hands out the month in turn, doubled from the day's VIP level, and refuses
+// what the day does not allow.
+TEST_F(EveryDayTest, TheQuestPeerHandsOutTheNextRewardAndRefusesWhatTheDayDoesNotAllow) {
+    struct Case {
+        const char* counters;
+        int vip;
+        std::vector<std::string> replies;
+        const char* finalCounters;
+    };
+    const std::string month = "10,100,0,0#80,20,1,1#5001,5,2,0";
+    for (const Case& c :
+         {Case{"0,0", 0, {"1|0#10#100#0", "今日奖励已领取"}, "1,1"},
+          Case{"1,0", 1, {"2|0#80#40#0", "今日奖励已领取"}, "2,2"}, Case{"1,1", 0, {"今日奖励已领取"}, "1,1"},
+          Case{"2,0", 1, {"3|0#5001#5#0", "今日奖励已领取"}, "3,1"}, Case{"2,1", 1, {"2|0#80#20#0"}, "2,2"},
+          Case{"3,0", 5, {"本月签到奖励已全部领取"}, "3,0"}}) {
+        SCOPED_TRACE(c.counters);
+        auto peer = std::make_shared<QuestPeer>(std::string(GX_RES_DIR) + "/Data/",
+                                                [vip = c.vip](const std::string&) {
+                                                    return loginWith({{28, std::to_string(vip)}});
+                                                });
+        peer->setSignInSources(
+            [month](const std::string&) { return "1#" + month; },
+            [counters = c.counters](const std::string&) { return "1#" + std::string(counters); });
+        QuestPeer::install(m_server, peer);
+        signIn()->parseItemList(month);
+        signIn()->updateReceiveInfo(nullptr);
+        ASSERT_TRUE(waitForAnswers());
+        for (const std::string& expected : c.replies) {
+            const size_t shown = toasts().size();
+            const std::vector<_CReward> heard = claimFromRoute();
+            CommonUtils::unlockTouches();
+            if (heard.empty()) {
+                ASSERT_EQ(toasts().size(), shown + 1);
+                EXPECT_EQ(toasts().back(), expected);
+            } else {
+                EXPECT_EQ(m_log[m_log.size() - 2], "note GetSignInItem_SUCCESS: " + expected);
+            }
+        }
+        signIn()->updateReceiveInfo(nullptr);
+        ASSERT_TRUE(waitForAnswers());
+        EXPECT_EQ(
+            std::to_string(signIn()->getSignedDays()) + "," + std::to_string(signIn()->getReceivedToday()),
+            c.finalCounters)
+            << "the client counted as the server did";
+        step(3.0f);
+    }
 }
 
 }  // namespace
