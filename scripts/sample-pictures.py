@@ -404,6 +404,16 @@ def tick_mark():
     return picture
 
 
+def corner_ribbon():
+    """A doubled day's ribbon: a lacquered band with gold edges across the cell's upper left corner."""
+    picture = Canvas(76, 76, CLEAR)
+    for y in range(76):
+        for x in range(76):
+            if 24 <= x + y <= 72:
+                picture.pixels[y][x] = GOLD if x + y <= 26 or x + y >= 70 else LACQUER
+    return picture
+
+
 def vip_digit(number):
     """A doubled day's VIP level: the number in ivory on a lacquered chip."""
     digits = str(number)
@@ -416,7 +426,7 @@ def vip_digit(number):
 def sign_in_pictures():
     """The monthly sign-in calendar's pictures, in Uncompressed/: its body (stretched keeping 340 pixels
     left and right) and inner panel, a day's white cell, today's yellow and purple frames, the claimed
-    day's veil and tick, the doubled day's ribbon, its word and the VIP levels' digits 1 to 15."""
+    day's veil and tick, the doubled day's corner ribbon, its word and the VIP levels' digits 1 to 15."""
     pictures = {
         "qian_dao_bei_jing.png": lambda: framed(700, 100, (52, 30, 22), BRONZE, 6, 4),
         "qian_dao_huang_bei_jing.png": lambda: framed(40, 40, (92, 70, 44), GOLD, 2, 2),
@@ -425,7 +435,7 @@ def sign_in_pictures():
         "qian_dao_zi_se_kuang.png": lambda: ring(122, (160, 60, 210), 6, (220, 160, 240)),
         "qian_dao_tou_ming_kuang.png": lambda: Canvas(116, 113, (0, 0, 0, 140)),
         "qian_dao_dui_gou.png": tick_mark,
-        "qian_dao_shuang_bei_jing.png": lambda: framed(80, 28, LACQUER, GOLD, 2, 1),
+        "qian_dao_shuang_bei_jing.png": corner_ribbon,
         "qian_dao_shuang_bei_zi.png": lambda: framed(30, 20, GOLD, LACQUER, 2, 2),
     }
     for number in range(1, 16):
