@@ -321,7 +321,8 @@ TEST_F(CLayerEverydaySignInTest, TodaysYellowFrameAndAPastDaysTickAreDrawn) {
     // A 64 x 64 design over the 64 x 64 frame: the window is moved so that the point read lies in the
     // frame's middle.
     director()->getOpenGLView()->setDesignResolutionSize(64.0f, 64.0f, kResolutionExactFit);
-    CLayerEverydaySignIn* window = open(kMonth, 1, 0);
+    // Today is the third day, plain; the first is ticked.
+    CLayerEverydaySignIn* window = open(kMonth, 2, 0);
     step(0.3f);
     struct Case {
         GxNode* part;
