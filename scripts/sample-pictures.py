@@ -694,6 +694,33 @@ def legion_choice_pictures():
     }
 
 
+def stage_card_pictures():
+    """The stage cards' pictures, in Uncompressed/ (the card's stretched plate is the mail rows'): its cover
+    (a lattice on lacquer), the cleared stamp, the enemy's name plate and the enemy frames of normal and
+    elite stages (the chosen card's frame and the stamina bun are the shared ones)."""
+    def cover():
+        lattice = Canvas(225, 270, LACQUER)
+        for i in range(0, 270, 30):
+            lattice.rect(0, i, 225, 3, GOLD)
+        for i in range(0, 225, 30):
+            lattice.rect(i, 0, 3, 270, GOLD)
+        return lattice
+
+    def stamp():
+        mark = Canvas(90, 50, CLEAR)
+        mark.outline(2, 4, LACQUER)
+        mark.rect(20, 22, 50, 6, LACQUER)
+        return mark
+
+    return {
+        "Uncompressed/xuan_guan_da_hua_wen.png": cover,
+        "Uncompressed/xuan_guan_wen_zi.png": stamp,
+        "Uncompressed/xuan_guan_ming_zi.png": lambda: framed(150, 34, LACQUER, GOLD, 2, 0),
+        "Uncompressed/xuan_guan_wu_jiang_kuang.png": lambda: framed(110, 110, CLEAR, BRONZE, 4, 0),
+        "Uncompressed/xuan_guan_wu_jiang_kuang_1.png": lambda: framed(110, 110, CLEAR, GOLD, 4, 0),
+    }
+
+
 def totals_bar():
     """The legion editor's totals bar, 840 x 84: lacquer in a gold rule, with a gold diamond before each
     of the three numbers (which end at 326, 550 and 768)."""
@@ -1319,6 +1346,7 @@ PICTURES = {
     **general_pictures(),
     **legion_pictures(),
     **legion_choice_pictures(),
+    **stage_card_pictures(),
     **strategy_page_pictures(),
     **explore_pictures(),
     **head_pictures(),

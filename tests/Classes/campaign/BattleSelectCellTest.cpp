@@ -1,0 +1,170 @@
+#include "Classes/campaign/BattleSelectCell.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/battle/PVEManager.h"
+#include "Classes/campaign/BattleGeneralIcon.h"
+#include "engine/base/GxArray.h"
+#include "engine/base/GxInteger.h"
+#include "engine/input/GxTouchDispatcher.h"
+#include "engine/labels/GxLabelTTF.h"
+#include "engine/nodes/GxScene.h"
+#include "engine/sprites/GxSprite.h"
+#include "extensions/nineslice/GxScale9Sprite.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/GxFingers.h"
+#include "tests/support/NotificationRecorder.h"
+
+namespace gx::test {
+namespace {
+
+// Chapter 1 of the sample: 10101, 10102, 10103 normal, 20101 elite.
+class BattleSelectCellTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Uncompressed/"});
+        director()->runWithScene(GxScene::create());
+        refresh();
+        m_parent = GxNode::create();
+        m_parent->setPosition(GxPoint(480.0f, 320.0f));
+        director()->getRunningScene()->addChild(m_parent);
+    }
+
+    static GxArray* args(int index, int mode, int entryKind = 0) {
+        GxArray* list = GxArray::create();
+        for (const int value : {1, index, mode, entryKind}) {
+            list->addObject(GxInteger::create(value));
+        }
+        return list;
+    }
+    BattleSelectCell* place(int index, int mode = 0, int entryKind = 0) {
+        BattleSelectCell* cell = BattleSelectCell::create(args(index, mode, entryKind), -10);
+        m_parent->addChild(cell);
+        return cell;
+    }
+    static bool dispatching() {
+        return GxDirector::sharedDirector()->getTouchDispatcher()->isDispatchEvents();
+    }
+
+    GxNode* m_parent = nullptr;
+    GxFingers m_fingers;
+};
+
+TEST_F(BattleSelectCellTest, StageIdsComeFromTheChapterLists) {
+    EXPECT_EQ(BattleSelectCell::stageIdAt(1, 0, 0), 10101);
+    EXPECT_EQ(BattleSelectCell::stageIdAt(1, 2, 0), 10103);
+    EXPECT_EQ(BattleSelectCell::stageIdAt(1, 0, 1), 20101);
+    for (const auto& [chapter, index, mode] :
+         std::vector<std::tuple<int, int, int>>{{1, 3, 0}, {1, -1, 0}, {1, 0, 2}, {99, 0, 0}, {1, 1, 1}}) {
+        EXPECT_EQ(BattleSelectCell::stageIdAt(chapter, index, mode), -1)
+            << chapter << " " << index << " " << mode;
+    }
+    EXPECT_EQ(BattleSelectCell::create(GxInteger::create(1), -10), nullptr);
+}
+
+// Covered while not open; uncovered when open; the stamp at rest once won.
+TEST_F(BattleSelectCellTest, TheFaceFollowsTheProgress) {
+    PVEManager::getInstance()->init("10101");
+    BattleSelectCell* won = place(0);
+    BattleSelectCell* open = place(1);
+    BattleSelectCell* closed = place(2);
+    refresh();
+    EXPECT_FALSE(won->isCovered());
+    EXPECT_EQ(won->getStamp()->getOpacity(), 255);
+    EXPECT_FALSE(open->isCovered());
+    EXPECT_EQ(open->getStamp()->getOpacity(), 0);
+    EXPECT_TRUE(closed->isCovered());
+    EXPECT_TRUE(closed->getCover()->isVisible());
+    EXPECT_EQ(std::string(won->getNameLabel()->getString()), "黄巾之乱·其一");
+    closed->choose();
+    EXPECT_FALSE(closed->isSelected()) << "a covered card cannot be chosen";
+}
+
+// Choosing posts the deselection and the panel once; another card's choice deselects the first.
+TEST_F(BattleSelectCellTest, ChoosingOnceAndAnotherDeselects) {
+    PVEManager::getInstance()->init("10101");
+    BattleSelectCell* first = place(0);
+    BattleSelectCell* second = place(1);
+    refresh();
+    NotificationCounter panels(BattleSelectCell::kPanelUpdate);
+    first->choose();
+    first->choose();
+    EXPECT_EQ(panels.count(), 1);
+    EXPECT_TRUE(first->isSelected());
+    second->choose();
+    EXPECT_FALSE(first->isSelected());
+    EXPECT_TRUE(second->isSelected());
+}
+
+// A tap chooses; a drag past 5 points does not.
+TEST_F(BattleSelectCellTest, ADragChoosesNothing) {
+    PVEManager::getInstance()->init("10101");
+    BattleSelectCell* cell = place(0);
+    refresh();
+    m_fingers.drag(GxPoint(480.0f, 320.0f), {GxPoint(487.0f, 320.0f)});
+    EXPECT_FALSE(cell->isSelected());
+    m_fingers.drag(GxPoint(480.0f, 320.0f), {GxPoint(484.0f, 322.0f)});
+    EXPECT_TRUE(cell->isSelected());
+}
+
+// A recycled cell given the stage it shows keeps its face; another stage rebuilds it.
+TEST_F(BattleSelectCellTest, ARecycledCellRebuildsOnlyForAnotherStage) {
+    PVEManager::getInstance()->init("10101");
+    BattleSelectCell* cell = place(0);
+    BattleGeneralIcon* icon = cell->getIcon();
+    cell->setStage(0, 0, true);
+    EXPECT_EQ(cell->getIcon(), icon);
+    EXPECT_TRUE(cell->isSelected());
+    EXPECT_EQ(cell->getHighlight()->getOpacity(), 255);
+    cell->setStage(1, 0, false);
+    EXPECT_NE(cell->getIcon(), icon);
+    EXPECT_EQ(cell->getStageId(), 10102);
+    EXPECT_EQ(cell->getIndex(), 1);
+}
+
+// A newly opened stage: covered, then after 0.8 s the unveiling with the dispatch off; 0.8 s later the
+// card is chosen and touches flow again. A newly won one plays its stamp, once.
+TEST_F(BattleSelectCellTest, ANewStageIsUnveiledAndAWonOneStamped) {
+    PVEManager::getInstance()->init("");
+    PVEManager::getInstance()->markCompleted(10101);
+    BattleSelectCell* won = place(0);
+    BattleSelectCell* fresh = place(1);
+    refresh();
+    EXPECT_TRUE(fresh->isCovered());
+    EXPECT_EQ(won->getStamp()->getOpacity(), 0);
+    step(0.85f);
+    EXPECT_TRUE(fresh->isUnveiling());
+    EXPECT_FALSE(dispatching());
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 1);
+    step(0.9f);
+    EXPECT_FALSE(fresh->isUnveiling());
+    EXPECT_TRUE(dispatching());
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+    EXPECT_TRUE(fresh->isSelected());
+    EXPECT_FALSE(fresh->getCover()->isVisible());
+    EXPECT_EQ(won->getStamp()->getOpacity(), 255);
+    EXPECT_FALSE(PVEManager::getInstance()->findStageState(10102)->newlyOpened);
+    EXPECT_FALSE(PVEManager::getInstance()->findStageState(10101)->newlyCompleted);
+}
+
+// An unveiling cut short by the card leaving gives its touches back, once.
+TEST_F(BattleSelectCellTest, AnUnveilingCutShortRestoresTouches) {
+    PVEManager::getInstance()->init("");
+    PVEManager::getInstance()->markCompleted(10101);
+    BattleSelectCell* fresh = place(1);
+    refresh();
+    CommonUtils::lockTouches();
+    step(0.85f);
+    ASSERT_TRUE(fresh->isUnveiling());
+    fresh->removeFromParent();
+    EXPECT_TRUE(dispatching());
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 1) << "the lock it did not take stays";
+    CommonUtils::unlockTouches();
+}
+
+}  // namespace
+}  // namespace gx::test
