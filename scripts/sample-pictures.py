@@ -695,7 +695,8 @@ def legion_choice_pictures():
 
 
 def stage_card_pictures():
-    """The stage cards' pictures, in Uncompressed/ (the card's stretched plate is the mail rows'): its cover
+    """The stage window's frame and panel strip and the stage cards' pictures, in Uncompressed/ (the card's
+    stretched plate is the mail rows'): its cover
     (a lattice on lacquer), the cleared stamp, the enemy's name plate and the enemy frames of normal and
     elite stages (the chosen card's frame and the stamina bun are the shared ones)."""
     def cover():
@@ -714,6 +715,9 @@ def stage_card_pictures():
 
     return {
         "Uncompressed/xuan_guan_da_hua_wen.png": cover,
+        # The stage window's frame and its panel's strip, stretched with 12-pixel corners.
+        "Uncompressed/xuan_guan_bei_jing_7.png": lambda: framed(64, 64, (52, 30, 22), GOLD, 4, 4),
+        "Uncompressed/xuan_guan_bei_jing_2.png": lambda: framed(48, 40, NIGHT, BRONZE, 3, 2),
         "Uncompressed/xuan_guan_wen_zi.png": stamp,
         "Uncompressed/xuan_guan_ming_zi.png": lambda: framed(150, 34, LACQUER, GOLD, 2, 0),
         "Uncompressed/xuan_guan_wu_jiang_kuang.png": lambda: framed(110, 110, CLEAR, BRONZE, 4, 0),

@@ -7,6 +7,9 @@
 
 #include "Classes/battle/PVEManager.h"
 #include "Classes/campaign/BattleGeneralIcon.h"
+#include "Classes/data/BagManager.h"
+#include "Classes/data/DB_User.h"
+#include "Classes/shell/GameGuideManager.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
 #include "engine/input/GxTouchDispatcher.h"
@@ -21,7 +24,7 @@
 namespace gx::test {
 namespace {
 
-// Chapter 1 of the sample: 10101, 10102, 10103 normal, 20101 elite.
+// Chapter 1 of the sample: 10101, 10102, 10105, 10106, 10107, 10103 normal, 20101, 20102 elite.
 class BattleSelectCellTest : public GameFixture {
 protected:
     void SetUp() override {
@@ -56,10 +59,11 @@ protected:
 
 TEST_F(BattleSelectCellTest, StageIdsComeFromTheChapterLists) {
     EXPECT_EQ(BattleSelectCell::stageIdAt(1, 0, 0), 10101);
-    EXPECT_EQ(BattleSelectCell::stageIdAt(1, 2, 0), 10103);
+    EXPECT_EQ(BattleSelectCell::stageIdAt(1, 5, 0), 10103);
     EXPECT_EQ(BattleSelectCell::stageIdAt(1, 0, 1), 20101);
+    EXPECT_EQ(BattleSelectCell::stageIdAt(1, 1, 1), 20102);
     for (const auto& [chapter, index, mode] :
-         std::vector<std::tuple<int, int, int>>{{1, 3, 0}, {1, -1, 0}, {1, 0, 2}, {99, 0, 0}, {1, 1, 1}}) {
+         std::vector<std::tuple<int, int, int>>{{1, 6, 0}, {1, -1, 0}, {1, 0, 2}, {99, 0, 0}, {1, 2, 1}}) {
         EXPECT_EQ(BattleSelectCell::stageIdAt(chapter, index, mode), -1)
             << chapter << " " << index << " " << mode;
     }
@@ -164,6 +168,59 @@ TEST_F(BattleSelectCellTest, AnUnveilingCutShortRestoresTouches) {
     EXPECT_TRUE(dispatching());
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 1) << "the lock it did not take stays";
     CommonUtils::unlockTouches();
+}
+
+// The end of an unveiling entered from the chapter map starts the tutorial's next group: the early ones
+// in order, then with group 2000 done the counsellor group for two counsellor cards, else the first
+// feature (1, 3, 2) the level has reached whose group is not done. From elsewhere it starts none.
+TEST_F(BattleSelectCellTest, AnUnveilingFromTheMapStartsTheNextTutorialGroup) {
+    const std::vector<int> early = {500, 1250, 1300, 1040};
+    std::vector<int> late = early;
+    late.push_back(2000);
+    const auto with = [](std::vector<int> groups, std::initializer_list<int> more) {
+        groups.insert(groups.end(), more);
+        return groups;
+    };
+    struct Case {
+        std::vector<int> done;
+        const char* bag;
+        int level;
+        int entryKind;
+        int started;
+    };
+    const Case cases[] = {
+        {{}, "", 20, 0, 0},
+        {{500}, "", 20, 0, 1250},
+        {{500, 1250}, "", 20, 0, 1300},
+        {{500, 1250, 1300}, "", 20, 0, 1040},
+        {early, "700001,1#700002,1", 20, 0, 0},
+        {late, "700001,1#700002,1", 1, 0, 1600},
+        {late, "700001,1", 8, 0, 1900},
+        {with(late, {1600}), "700001,1#700002,1", 20, 0, 1900},
+        {with(late, {1900}), "", 15, 0, 1800},
+        {with(late, {1900}), "", 14, 0, 1700},
+        {with(late, {1900}), "", 11, 0, 0},
+        {with(late, {1900, 1800}), "", 12, 0, 1700},
+        {with(late, {1900, 1800, 1700}), "", 20, 0, 0},
+        {{500}, "", 20, 1, 0},
+    };
+    for (const Case& c : cases) {
+        PVEManager::getInstance()->init("");
+        PVEManager::getInstance()->markCompleted(10101);
+        DB_User::getInstance()->setFinishedGuideSteps(c.done);
+        DB_User::getInstance()->setLevel(c.level);
+        BagManager::destroyInstance();
+        BagManager::getInstance()->init(c.bag);
+        GameGuideManager::getInstance()->setGuideGroup(0);
+        BattleSelectCell* fresh = place(1, 0, c.entryKind);
+        refresh();
+        step(1.7f);
+        EXPECT_FALSE(fresh->isUnveiling());
+        EXPECT_EQ(GameGuideManager::getInstance()->getGuideGroup(), c.started)
+            << ::testing::PrintToString(c.done) << " bag " << c.bag << " level " << c.level;
+        fresh->removeFromParent();
+        GameGuideManager::getInstance()->hideGuideLayer();
+    }
 }
 
 }  // namespace
