@@ -30,6 +30,10 @@
 #include "Classes/battle/SKAnimationSprite.h"
 #include "Classes/battle/SkeletonRefAnimation.h"
 #include "Classes/battle/StrategyButton.h"
+#include "Classes/campaign/BattleLegionSelectView.h"
+#include "Classes/campaign/BattleMapSelectView.h"
+#include "Classes/campaign/BattleSelectCell.h"
+#include "Classes/campaign/BattleSelectView.h"
 #include "Classes/campaign/CLayerBattleStrategySelect.h"
 #include "Classes/cards/CLayerCounselorAvatar.h"
 #include "Classes/cards/CLayerStrategyAvatar.h"
@@ -914,7 +918,7 @@ TEST_F(GameWalkTest, AReturningPlayerReachesTheTownWithoutTheTutorial) {
     EXPECT_EQ(progress->nextStageOfCampaign(2), 10201);
     ASSERT_NE(progress->findStageState(10201), nullptr);
     EXPECT_TRUE(progress->findStageState(10201)->open);
-    EXPECT_EQ(progress->firstUncompletedCampaign(), 2);
+    EXPECT_EQ(progress->firstUncompletedCampaign(), 1) << "10105, 10106 and 10107 are not won";
 
     // The friends of this account, the new player among them, as the demo world knows them.
     ASSERT_NE(COtherPlayer::getInstance()->findPlayer(10001), nullptr);
@@ -1377,6 +1381,61 @@ TEST_F(GameWalkTest, AReturningPlayerWritesToAFriendDeletesOneAndLooksForNewOnes
     EXPECT_EQ(rowIds(topWindowAs<CLayerInviteSearchResult>()), std::vector<int>{10005})
         << "the other players whose names hold it";
     EXPECT_EQ(findInScene<CLayerInvite>(), nullptr) << "the results replace the search";
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// The march hall leads to the chapter map, whose first chapter opens on the last open stage of its leading
+// run, 10105 (won before it: 10101 and 10102); its battle button goes through the legion choice, which
+// stores the legion and has the local server create the battle, paid for in stamina, and the battle page
+// takes over. The stage window has left its state for the way back.
+TEST_F(GameWalkTest, AReturningPlayerMarchesOutToTheNextStageOfTheFirstChapter) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
+    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    const int stamina = DB_User::getInstance()->getPower();
+
+    GxInputScript toChapter;
+    toChapter.tap({159.0f, 191.0f})
+        .waitFor("the chapter map", [] { return topWindowAs<BattleMapSelectView>() != nullptr; })
+        .wait(10)
+        .tap(centreOf(BattleMapSelectView::kChapterBox))
+        .waitFor("the first chapter's stages", [] { return topWindowAs<BattleSelectView>() != nullptr; })
+        .wait(60);
+    playNow(toChapter);
+    BattleSelectView* stages = topWindowAs<BattleSelectView>();
+    EXPECT_EQ(stages->getChapterId(), 1);
+    EXPECT_EQ(stages->getMode(), 0);
+    ASSERT_EQ(stages->getSelectedIndex(), 2);
+    ASSERT_NE(stages->cardAt(2), nullptr);
+    EXPECT_EQ(stages->cardAt(2)->getStageId(), 10105);
+    EXPECT_TRUE(stages->cardAt(2)->isSelected());
+    EXPECT_TRUE(stages->cardAt(3)->isCovered()) << "10106 waits for 10105";
+    EXPECT_FALSE(stages->getSweepButton()->isVisible()) << "10105 is not won yet";
+
+    CommonUtils::ButtonNode* battle = stages->getBattleButton();
+    GxInputScript toLegions;
+    toLegions.tap(battle->getParent()->convertToWorldSpace(battle->getPosition()))
+        .waitFor("the legion choice", [] { return topWindowAs<BattleLegionSelectView>() != nullptr; })
+        .wait(20);
+    playNow(toLegions);
+    BattleLegionSelectView* legions = topWindowAs<BattleLegionSelectView>();
+    EXPECT_EQ(legions->getStageId(), 10105);
+    CommonUtils::ButtonNode* start = legions->getStartButton();
+    GxInputScript toBattle;
+    toBattle.tap(start->getParent()->convertToWorldSpace(start->getPosition()))
+        .waitFor("the battle page", onTheBattlePage)
+        .wait(30);
+    playNow(toBattle);
+    ASSERT_EQ(m_server->requests("user/creatbattle_pve1").size(), 1u);
+    EXPECT_EQ(m_server->lastRequest("user/creatbattle_pve1").params.at("id"), "10105");
+    EXPECT_EQ(NewBattleData::getInstance()->getStageId(), 10105);
+    EXPECT_EQ(DB_User::getInstance()->getPower(), stamina - 6) << "10105 costs 6";
+    auto* saved =
+        dynamic_cast<GxArray*>(WindowManager::getInstance()->getObject(BattleSelectView::kSavedStateKey));
+    ASSERT_NE(saved, nullptr) << "the stage window's state kept for the way back";
+    EXPECT_EQ(saved->count(), 3u);
+    expectTheBattleScreen();
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
