@@ -1412,6 +1412,8 @@ TEST_F(GameWalkTest, AReturningPlayerMarchesOutToTheNextStageOfTheFirstChapter) 
     EXPECT_TRUE(stages->cardAt(2)->isSelected());
     EXPECT_TRUE(stages->cardAt(3)->isCovered()) << "10106 waits for 10105";
     EXPECT_FALSE(stages->getSweepButton()->isVisible()) << "10105 is not won yet";
+    EXPECT_TRUE(shownPixelNear(6, 13, kBoardPanel)) << "the stage window's frame below the panel";
+    EXPECT_TRUE(shownPixelNear(58, 36, kLacquer)) << "the cover of 10106's card";
 
     CommonUtils::ButtonNode* battle = stages->getBattleButton();
     GxInputScript toLegions;
