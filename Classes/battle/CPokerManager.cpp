@@ -7,11 +7,13 @@
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerView.h"
+#include "Classes/battle/NewSKEffectSprite.h"
 #include "Classes/battle/StrategyButton.h"
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/ui/FrameAnimationSprite.h"
 #include "engine/GxDirector.h"
+#include "engine/actions/GxBezierTo.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxCallFuncN.h"
 #include "engine/actions/GxCallFuncO.h"
@@ -21,11 +23,17 @@
 #include "engine/actions/GxHide.h"
 #include "engine/actions/GxMoveBy.h"
 #include "engine/actions/GxMoveTo.h"
+#include "engine/actions/GxRemoveSelf.h"
+#include "engine/actions/GxScaleTo.h"
 #include "engine/actions/GxSequence.h"
+#include "engine/actions/GxShow.h"
+#include "engine/actions/GxSpawn.h"
 #include "engine/actions/GxTargetedAction.h"
 #include "engine/base/GxArray.h"
+#include "engine/base/GxFloat.h"
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxLog.h"
+#include "engine/base/GxRetainRef.h"
 #include "engine/nodes/GxScene.h"
 #include "engine/services/GxNotificationCenter.h"
 #include "engine/sprites/GxSprite.h"
@@ -49,6 +57,43 @@ constexpr float kBrokenWait = 0.335f;
 // The shakes before and after the break animation starts: they add up to nothing.
 constexpr float kShakesBefore[] = {-1.0f, 1.0f, -2.0f, 2.0f};
 constexpr float kShakesAfter[] = {-4.0f, 5.0f, -6.0f, 7.0f, -8.0f, 9.0f, -10.0f, 7.0f};
+
+// How a card flies by the level of its hand type: 3, 2, and every other level.
+struct Flight {
+    const char* overlay;  // a picture over the card; null: skeleton effect 20001 and the card rises itself
+    const char* effect;
+    int frames;
+    float scale;
+    float wait;
+    float time;
+    float peak;  // world y; 0: 50 over the target
+    bool hitsGround;
+};
+constexpr Flight kFlights[] = {
+    {nullptr, "xiaoq_3", 15, 1.0f, 0.0f, 0.4f, 900.0f, true},
+    {"xin_zhan_dou_wu_jiang_ka_tou_ming_1.png", "xiaoq_2", 15, 1.0f, 0.12f, 0.4f, 700.0f, true},
+    {"xin_zhan_dou_wu_jiang_ka_tou_ming.png", "xiaoq", 10, 0.5f, 0.12f, 0.2f, 0.0f, false},
+};
+const Flight& flightOf(int level) {
+    return level == 3 ? kFlights[0] : level == 2 ? kFlights[1] : kFlights[2];
+}
+constexpr int kTopZ = 2147483646;
+constexpr float kRise = 20.0f;
+constexpr float kRiseTime = 0.12f;
+constexpr float kFlightFrame = 0.04f;
+constexpr float kShowWait = 0.1f;
+constexpr float kGroundHitAbove = 50.0f;
+constexpr int kGroundHitEvent = 3;
+
+int intAt(gx::GxArray* array, unsigned int at) {
+    auto* value = at < array->count() ? dynamic_cast<gx::GxInteger*>(array->objectAtIndex(at)) : nullptr;
+    return value ? value->getValue() : 0;
+}
+
+float floatAt(gx::GxArray* array, unsigned int at) {
+    auto* value = at < array->count() ? dynamic_cast<gx::GxFloat*>(array->objectAtIndex(at)) : nullptr;
+    return value ? value->getValue() : 0.0f;
+}
 
 void post(const char* name, gx::GxObject* object = nullptr) {
     gx::GxNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
@@ -77,6 +122,7 @@ CPokerManager::CPokerManager() {
 CPokerManager::~CPokerManager() {
     gx::GxNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
     resetTable();
+    setEffectLayer(nullptr);
 }
 
 void CPokerManager::setTable(gx::GxNode* cardHolder, gx::GxNode* background) {
@@ -424,6 +470,168 @@ void CPokerManager::clearSeal(int value) {
     for (CPoker* card : m_hand) {
         card->setMarkedType(0);
     }
+}
+
+void CPokerManager::setEffectLayer(gx::GxNode* layer) {
+    if (layer) {
+        layer->retain();
+    }
+    if (m_effectLayer) {
+        m_effectLayer->release();
+    }
+    m_effectLayer = layer;
+}
+
+void CPokerManager::sendCard(float delay, const gx::GxPoint& target, int level, int cardId, int number,
+                             std::function<void()> onArrival) {
+    const auto found =
+        std::find_if(m_selected.begin(), m_selected.end(), [cardId, number](const CPoker* card) {
+            return !card->isSent() && card->getCardId() == cardId &&
+                   (number == 0 || card->getNumber() == number);
+        });
+    if (found == m_selected.end()) {
+        return;
+    }
+    CPoker* card = *found;
+    const int key = m_launchCounter++;
+    m_arrivals[key] = std::move(onArrival);
+    gx::GxArray* args = gx::GxArray::create();
+    args->addObject(card);
+    args->addObject(gx::GxInteger::create(key));
+    args->addObject(gx::GxFloat::create(target.x));
+    args->addObject(gx::GxFloat::create(target.y));
+    args->addObject(gx::GxInteger::create(level));
+    gx::GxScene* scene = gx::GxDirector::sharedDirector()->getRunningScene();
+    if (delay > 0.01f && scene) {
+        // The wait holds the manager and the card until the flight starts.
+        scene->runAction(
+            gx::makeSequence(gx::GxDelayTime::create(delay),
+                             gx::GxCallFuncO::create(this, gx::gxSelector(&CPokerManager::flyCard), args)));
+    } else {
+        flyCard(args);
+    }
+    card->setSent(true);
+}
+
+void CPokerManager::flyCard(gx::GxObject* object) {
+    auto* args = dynamic_cast<gx::GxArray*>(object);
+    CPoker* card = args && args->count() == 5 ? dynamic_cast<CPoker*>(args->objectAtIndex(0)) : nullptr;
+    if (!card) {
+        return;
+    }
+    const int key = intAt(args, 1);
+    const gx::GxPoint target(floatAt(args, 2), floatAt(args, 3));
+    const int level = intAt(args, 4);
+    const Flight& flight = flightOf(level);
+    const gx::GxSize& size = card->getContentSize();
+    const gx::GxPoint middle(size.width / 2.0f, size.height / 2.0f);
+    const auto rise = [] { return gx::GxMoveBy::create(kRiseTime, gx::GxPoint(0.0f, kRise)); };
+    if (!flight.overlay) {
+        if (NewSKEffectSprite* glow = NewSKEffectSprite::create(20001)) {
+            glow->setPosition(middle);
+            card->addChild(glow, kTopZ);
+        }
+        card->runAction(gx::makeSequence(rise(), gx::GxHide::create()));
+    } else if (gx::GxSprite* overlay = gx::GxSprite::create(flight.overlay)) {
+        overlay->setPosition(middle);
+        overlay->setOpacity(25);
+        card->addChild(overlay, kTopZ);
+        overlay->runAction(gx::makeSequence(
+            gx::GxFadeTo::create(kRiseTime, 204),
+            gx::makeSpawn(gx::GxTargetedAction::create(card, rise()), gx::GxFadeTo::create(kRiseTime, 255)),
+            gx::GxTargetedAction::create(card, gx::GxHide::create())));
+    } else {
+        card->runAction(gx::makeSequence(rise(), gx::GxHide::create()));
+    }
+
+    gx::GxScene* scene = gx::GxDirector::sharedDirector()->getRunningScene();
+    gx::GxNode* view = card->getView();
+    const gx::GxPoint start = view->getParent()->convertToWorldSpace(view->getPosition());
+    gx::GxArray* landing = gx::GxArray::create();
+    landing->addObject(gx::GxInteger::create(level));
+    landing->addObject(gx::GxFloat::create(target.x));
+    landing->addObject(gx::GxFloat::create(target.y));
+    gx::GxArray* steps = gx::GxArray::create();
+    steps->addObject(gx::GxDelayTime::create(flight.wait));
+    steps->addObject(gx::GxShow::create());
+    steps->addObject(gx::GxDelayTime::create(kShowWait));
+    gx::gxBezierConfig curve;
+    const float peak = flight.peak > 0.0f ? flight.peak : target.y + kGroundHitAbove;
+    curve.controlPoint1 = gx::GxPoint(start.x, peak);
+    curve.controlPoint2 = gx::GxPoint(target.x, peak);
+    curve.endPosition = target;
+    steps->addObject(gx::makeSpawn(gx::GxBezierTo::create(flight.time, curve),
+                                   gx::GxScaleTo::create(flight.time, flight.scale * 0.5f)));
+    steps->addObject(gx::GxCallFuncO::create(this, gx::gxSelector(&CPokerManager::onCardArrived),
+                                             gx::GxInteger::create(key)));
+    if (flight.hitsGround) {
+        steps->addObject(gx::GxCallFuncO::create(
+            this, gx::gxSelector(&CPokerManager::sendPokerGroundHitCallback), landing));
+    }
+    steps->addObject(gx::GxDelayTime::create(kShowWait));
+    gx::GxSprite* effect =
+        createFrameAnimationSprite(flight.effect, flight.frames, kTopZ, nullptr, "_", kFlightFrame);
+    if (effect && scene) {
+        effect->setVisible(false);
+        effect->setScale(flight.scale);
+        effect->setPosition(start);
+        scene->addChild(effect, kTopZ);
+        steps->addObject(gx::GxRemoveSelf::create(true));
+        effect->runAction(gx::GxSequence::create(steps));
+        return;
+    }
+    // Without the effect's pictures the attack still goes on, at the time the flight would have taken.
+    gx::GxLog("CPokerManager: the flight \"%s\" has no pictures; the card arrives unseen", flight.effect);
+    gx::GxNode* clock = scene ? static_cast<gx::GxNode*>(scene) : m_cardHolder;
+    if (clock) {
+        clock->runAction(gx::GxSequence::create(steps));
+    } else {
+        onCardArrived(gx::GxInteger::create(key));
+    }
+}
+
+void CPokerManager::onCardArrived(gx::GxObject* key) {
+    auto* number = dynamic_cast<gx::GxInteger*>(key);
+    const auto found = number ? m_arrivals.find(number->getValue()) : m_arrivals.end();
+    if (found == m_arrivals.end()) {
+        return;
+    }
+    // Erased before it runs: the continuation may launch the next card.
+    std::function<void()> arrival = std::move(found->second);
+    m_arrivals.erase(found);
+    if (arrival) {
+        arrival();
+    }
+}
+
+void CPokerManager::sendPokerGroundHitCallback(gx::GxObject* object) {
+    auto* args = dynamic_cast<gx::GxArray*>(object);
+    if (!args || !m_effectLayer) {
+        return;
+    }
+    const gx::GxPoint at(floatAt(args, 1), floatAt(args, 2) + kGroundHitAbove);
+    if (intAt(args, 0) == 2) {
+        if (gx::GxSprite* hit = createFrameAnimationSprite("landing_2", 10, 1, nullptr, "_", kFlightFrame)) {
+            hit->setPosition(at);
+            m_effectLayer->addChild(hit, kTopZ);
+        }
+        return;
+    }
+    NewSKEffectSprite* hit = NewSKEffectSprite::create(20002);
+    if (!hit) {
+        return;
+    }
+    hit->setPosition(at);
+    m_effectLayer->addChild(hit, kTopZ);
+    hit->addAnimationEventCallback(
+        kGroundHitEvent,
+        [](NewSKBaseSprite* sprite) {
+            sprite->setVisible(false);
+            // The removal waits for the scheduler's next pass, holding the effect until then.
+            gx::GxDirector::sharedDirector()->performAfterDelay(
+                [held = gx::GxRetainRef(sprite), sprite] { sprite->removeFromParentAndCleanup(true); }, 0.0f);
+        },
+        false);
 }
 
 CPoker* CPokerManager::findCardByIndex(int index) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -7,8 +9,10 @@
 #include "engine/base/GxObject.h"
 
 namespace gx {
+class GxArray;
 class GxNode;
-}
+struct GxPoint;
+}  // namespace gx
 class CPoker;
 
 // The battle hand of the battle screen: the row of up to seven cards on the card table, the player's
@@ -56,6 +60,13 @@ public:
     void hideUnusedCards();
     // Cards 0 to k - 1 shake and break; 1.5 s later they leave the row and the k replacements come in.
     void breakCards(const std::vector<Poker>& replacements);
+    // Launches the first chosen card not sent yet of that card id (and number, unless 0) at the target (world
+    // coordinates), after the delay; onArrival runs as it arrives, once. No such card: nothing flies and
+    // onArrival is dropped. The level is that of the turn's hand type: 3 and 2 fly higher and hit the ground.
+    void sendCard(float delay, const gx::GxPoint& target, int level, int cardId, int number,
+                  std::function<void()> onArrival);
+    // The node the ground hits of levels 3 and 2 land in (the battle screen's container 2; held).
+    void setEffectLayer(gx::GxNode* layer);
     // A seal on one type for every card of the row; clearSeal lifts it only when it names the current one.
     void applySeal(int value);
     void clearSeal(int value);
@@ -101,6 +112,12 @@ private:
     void playBreakAnimation(gx::GxNode* node);
     void onBreakDone(gx::GxObject* table);
     void removeFirstCards(int count);
+    // The flight of a launched card: the array holds the card, its key, the target's x and y and the level.
+    void flyCard(gx::GxObject* args);
+    // Runs and forgets what waits for the launched card of that key.
+    void onCardArrived(gx::GxObject* key);
+    // The impact where a card of level 2 or 3 lands: the array holds the level and the target's x and y.
+    void sendPokerGroundHitCallback(gx::GxObject* args);
     // Takes the card off every list.
     void forget(CPoker* card);
     // Lets go of the new cards, releasing those that never reached the table.
@@ -112,8 +129,11 @@ private:
     std::vector<CPoker*> m_unplayed;
     std::vector<CPoker*> m_handCards;
     std::vector<Poker> m_replacements;
-    gx::GxNode* m_cardHolder = nullptr;  // retained
-    gx::GxNode* m_background = nullptr;  // retained
+    gx::GxNode* m_cardHolder = nullptr;   // retained
+    gx::GxNode* m_background = nullptr;   // retained
+    gx::GxNode* m_effectLayer = nullptr;  // retained
+    int m_launchCounter = 0;
+    std::map<int, std::function<void()>> m_arrivals;
     int m_typeId = -1;
     int m_seal = 0;
 };

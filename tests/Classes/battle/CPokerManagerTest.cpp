@@ -368,5 +368,55 @@ TEST_F(CPokerManagerTest, LeavingMidwayTouchesNothingFreed) {
     step(0.1f, 40);
 }
 
+// A launch takes the first chosen card not sent yet of the card id (and number, unless 0); the card rises
+// and hides, and the arrival runs once, the level's wait, 0.1 s and the flight time after the start.
+TEST_F(CPokerManagerTest, LaunchedCardsArriveOnTime) {
+    deal({"2h", "2h", "5h", "7c"});
+    for (const int index : {0, 1, 2, 3}) {
+        at(index)->postTouchIn();
+    }
+    std::vector<std::string> arrived;
+    const auto note = [&arrived](const std::string& what) {
+        return [&arrived, what] { arrived.push_back(what); };
+    };
+    struct Launch {
+        int level;
+        int cardId;
+        int number;
+        float arrivesAfter;
+        int card;  // the index of the card sent, -1 for none
+    };
+    const Launch launches[] = {
+        {3, 110001, 2, 0.5f, 0},   {2, 110001, 2, 0.62f, 1}, {-1, 110001, 2, 0.0f, -1},
+        {-1, 110001, 0, 0.42f, 2}, {7, 110005, 0, 0.42f, 3},
+    };
+    for (const Launch& launch : launches) {
+        const std::string name = std::to_string(launch.level) + "/" + std::to_string(launch.card);
+        std::vector<bool> sentBefore;
+        for (CPoker* card : m_manager->getSelectedList()) {
+            sentBefore.push_back(card->isSent());
+        }
+        m_manager->sendCard(0.0f, GxPoint(480.0f, 400.0f), launch.level, launch.cardId, launch.number,
+                            note(name));
+        if (launch.card < 0) {
+            for (size_t i = 0; i < sentBefore.size(); ++i) {
+                EXPECT_EQ(m_manager->getSelectedList()[i]->isSent(), sentBefore[i])
+                    << name << " sends nothing";
+            }
+            continue;
+        }
+        EXPECT_TRUE(at(launch.card)->isSent()) << name;
+        step(0.0f, 1);
+        step(launch.arrivesAfter - 0.02f, 1);
+        EXPECT_TRUE(arrived.empty() || arrived.back() != name) << name << " not yet";
+        step(0.04f, 1);
+        ASSERT_FALSE(arrived.empty()) << name;
+        EXPECT_EQ(arrived.back(), name) << name << " arrived";
+        EXPECT_FALSE(at(launch.card)->isVisible()) << name << " the card hid";
+        step(0.5f, 2);
+    }
+    EXPECT_EQ(arrived.size(), 4u) << "each arrival once";
+}
+
 }  // namespace
 }  // namespace gx::test
