@@ -993,7 +993,10 @@ def battle_card_sheet():
               ("xin_zhan_dou_fa_shu_an_down.png", 460, 0, 90, 90, diamond_button(DUSK)),
               ("xin_zhan_dou_fa_shu_xue_cao_2.png", 560, 0, 134, 26, ui_flat(GOLD)),
               ("xin_zhan_dou_fa_shu_xue_cao.png", 560, 30, 124, 18, framed_bar),
-              ("xin_zhan_dou_fa_shu_xue_cao_1.png", 560, 52, 120, 14, ui_flat(JADE))]
+              ("xin_zhan_dou_fa_shu_xue_cao_1.png", 560, 52, 120, 14, ui_flat(JADE)),
+              # The light laid over a card as it is launched: the plain one and that of a strong hand.
+              ("xin_zhan_dou_wu_jiang_ka_tou_ming.png", 700, 0, w, h, ui_flat(IVORY)),
+              ("xin_zhan_dou_wu_jiang_ka_tou_ming_1.png", 820, 0, w, h, ui_flat(GOLD))]
     for number in range(1, 14):
         for row, (name, colour) in enumerate((("hong", LACQUER), ("hei", NIGHT))):
             draw = number_face(colour)
@@ -1606,6 +1609,29 @@ def chest_frame(count):
     return draw
 
 
+def comet_frame(count, colour):
+    """A launched card's light: a solid diamond with a tail of thinner rings that lengthens and dims."""
+    def draw(canvas, x, y, w, h, k):
+        canvas.rect(x, y, w, h, CLEAR)
+        core = w // 4 + k % 3
+        for ring in range(1 + k * 3 // max(count - 1, 1)):
+            canvas.diamond(x + w // 2, y + h // 2, core + ring * 6, 2, colour[:3] + (max(60, 200 - ring * 50),))
+        for radius in range(core, 0, -3):
+            canvas.diamond(x + w // 2, y + h // 2, radius, 3, IVORY if radius < core // 2 else colour)
+    return draw
+
+
+def write_card_flight_sheets():
+    """What flies when a card is launched at its target, in Animation/: the lights by the strength of the hand
+    ("xiaoq" 10 frames, "xiaoq_2" and "xiaoq_3" 15), the impact of a strong hand ("landing_2", 10) and the
+    flash over a card whose number a strategy changes ("kapai_shuzibianhuan_zt", 15)."""
+    grid_sheet("xiaoq", 10, 48, comet_frame(10, JADE))
+    grid_sheet("xiaoq_2", 15, 64, comet_frame(15, GOLD))
+    grid_sheet("xiaoq_3", 15, 96, comet_frame(15, LACQUER))
+    grid_sheet("landing_2", 10, 128, growing_diamonds(10, GOLD, 2))
+    grid_sheet("kapai_shuzibianhuan_zt", 15, 48, growing_diamonds(15, IVORY))
+
+
 def write_explore_sheets():
     """The draw-result show's frame animations in Animation/: the opening light ("treasurelight", 30
     frames), the chest ("treasure_Chest", 18), the burst over it ("treasure", 28) and the light on it
@@ -1661,6 +1687,7 @@ def main():
     write_effect_skeletons()
     write_effect_sheets()
     write_explore_sheets()
+    write_card_flight_sheets()
     # The legion editor's totals.
     write_digit_font("num_jun_tuan_02", IVORY)
     # The gold mint's copper gains.
