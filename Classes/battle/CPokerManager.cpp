@@ -42,7 +42,6 @@ namespace {
 
 constexpr const char* kChosenNotice = "unLuckAttackButton";
 constexpr const char* kNoneChosenNotice = "luckAttackButton";
-constexpr const char* kTypeNotice = "PokerATKChange";
 constexpr float kFadeTime = 0.5f;
 constexpr float kDealWait = 0.5f;
 constexpr float kSortWait = 0.7f;
@@ -206,7 +205,7 @@ void CPokerManager::onTouchOut(gx::GxObject* object) {
 
 void CPokerManager::refreshHandType() {
     generatePokerType();
-    post(kTypeNotice, gx::GxInteger::create(m_typeId));
+    post(NOTICE_POKER_ATK_CHANGE, gx::GxInteger::create(m_typeId));
     for (CPoker* card : std::vector<CPoker*>(m_selected)) {
         card->refreshEffectGlow();
     }
@@ -329,7 +328,7 @@ void CPokerManager::discardSelected() {
     }
     m_selected.clear();
     generatePokerType();
-    post(kTypeNotice, gx::GxInteger::create(m_typeId));
+    post(NOTICE_POKER_ATK_CHANGE, gx::GxInteger::create(m_typeId));
 }
 
 void CPokerManager::renumberHand() {
@@ -692,6 +691,20 @@ void CPokerManager::removeFromHand(CPoker* card) {
     if (found != m_hand.end()) {
         m_hand.erase(found);
     }
+}
+
+void CPokerManager::appendToHand(CPoker* card) {
+    if (card && std::find(m_hand.begin(), m_hand.end(), card) == m_hand.end()) {
+        m_hand.push_back(card);
+    }
+}
+
+void CPokerManager::takeOffTable(CPoker* card) {
+    if (!card) {
+        return;
+    }
+    forget(card);
+    card->removeFromParentAndCleanup(true);
 }
 
 void CPokerManager::forget(CPoker* card) {

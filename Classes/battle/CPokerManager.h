@@ -93,6 +93,12 @@ public:
     // Puts the row's cards of the listed indices on the chosen list as they are, for an attack sent at once.
     void selectByIndexList(const std::string& text);
     void removeFromHand(CPoker* card);
+    // A card its parent holds joins the row after the others.
+    void appendToHand(CPoker* card);
+    // The card leaves every list, then the table.
+    void takeOffTable(CPoker* card);
+    // Each card's index becomes its place in the row, counted from 0.
+    void renumberHand();
 
 private:
     void onTouchIn(gx::GxObject* object);
@@ -107,7 +113,6 @@ private:
     void compactSlots(int base, const std::vector<CPoker*>& cards);
     void onCardReturn(gx::GxNode* node);
     void mergeAndSortHand();
-    void renumberHand();
     void shakeCard(int index);
     void playBreakAnimation(gx::GxNode* node);
     void onBreakDone(gx::GxObject* table);

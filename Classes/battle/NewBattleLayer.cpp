@@ -266,6 +266,7 @@ void NewBattleLayer::initBattleUI() {
     m_pokerTable = CLayerPokerTable::create();
     interface->addChild(m_pokerTable, kTableZ);
     getPokerManager()->setTable(m_pokerTable->getCardHolder(), m_pokerTable->getBackground());
+    getPokerManager()->setEffectLayer(getLayer(kGroundHitContainer));
 }
 
 int NewBattleLayer::performAfterDelay(float delay, std::function<void()> fn, bool repeat) {
@@ -489,6 +490,10 @@ void NewBattleLayer::exitBattle() {
 void NewBattleLayer::startPlayback(bool friendAttack) {
     StandInCalls::record(std::string("NewBattleLayer::startPlayback(") + (friendAttack ? "true" : "false") +
                          ")");
+}
+
+void NewBattleLayer::attackWithHand(const std::string& indices) {
+    StandInCalls::record("NewBattleLayer::attackWithHand(" + indices + ")");
 }
 
 void NewBattleLayer::nextPhase() {

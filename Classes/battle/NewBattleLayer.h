@@ -88,7 +88,8 @@ public:
 
     // In container 5: the hand's card table, new, at z 1, and a new strategy button at (890, 95), z 2, at
     // opacity 0 (the first deal fades it in) showing the battle's strategy points; they replace those of an
-    // earlier entry. Runs as the screen enters the stage, which then deals the first battle's hand.
+    // earlier entry. The hand's thrown cards hit the ground in container 2. Runs as the screen enters the
+    // stage, which then deals the first battle's hand.
     void initBattleUI();
     // The button of the last initBattleUI while the screen is on the stage, else null.
     StrategyButton* getStrategyButton() const { return m_strategyButton; }
@@ -140,6 +141,9 @@ public:
     // playback, the verdict after a turn.
     void startPlayback(bool friendAttack);
     void nextPhase();
+    // The listed hand cards (indices joined by ",") attack at once as the turn: written down until the
+    // battle's turn is played.
+    void attackWithHand(const std::string& indices);
 
 private:
     struct DelayedCall {

@@ -6,7 +6,6 @@
 
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/NewBattleData.h"
-#include "Classes/campaign/CLayerBattleStrategySelect.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/FrameAnimationSprite.h"
@@ -140,7 +139,8 @@ void StrategyButton::onTap() {
         return;
     }
     GameGuideManager::getInstance()->trigger("select");
-    if (gx::GxLayer* window = windows->pushWindow(&CLayerBattleStrategySelect::create, nullptr)) {
+    if (gx::GxLayer* window =
+            windows->pushWindow(WindowManager::factoryOf(GameWindow::BattleStrategySelect), nullptr)) {
         window->setTag(kWindowTag);
     }
 }

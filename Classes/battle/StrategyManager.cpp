@@ -1,7 +1,374 @@
 #include "Classes/battle/StrategyManager.h"
 
-#include "Classes/base/StandInCalls.h"
+#include <climits>
+
+#include "Classes/base/ConfigSingleton.h"
+#include "Classes/base/TextUtils.h"
+#include "Classes/battle/CPoker.h"
+#include "Classes/battle/CPokerManager.h"
+#include "Classes/battle/NewBattleData.h"
+#include "Classes/battle/NewBattleLayer.h"
+#include "Classes/battle/StrategyButton.h"
+#include "Classes/data/CItem.h"
+#include "Classes/data/CStrategy.h"
+#include "Classes/data/ItemTable.h"
+#include "Classes/data/StrategyItem.h"
+#include "Classes/data/StrategyTable.h"
+#include "Classes/shell/CAudio.h"
+#include "Classes/shell/GameConstants.h"
+#include "Classes/shell/WindowManager.h"
+#include "Classes/ui/CommonUtils.h"
+#include "Classes/ui/FrameAnimationSprite.h"
+#include "engine/GxDirector.h"
+#include "engine/actions/GxCallFunc.h"
+#include "engine/actions/GxCallFuncO.h"
+#include "engine/actions/GxDelayTime.h"
+#include "engine/actions/GxNewOrbitCamera.h"
+#include "engine/actions/GxSequence.h"
+#include "engine/actions/GxSpawn.h"
+#include "engine/actions/GxTargetedAction.h"
+#include "engine/base/GxArray.h"
+#include "engine/base/GxInteger.h"
+#include "engine/base/GxLog.h"
+#include "engine/base/GxSelectors.h"
+#include "engine/base/GxString.h"
+#include "engine/nodes/GxScene.h"
+#include "engine/services/GxNotificationCenter.h"
+#include "engine/sprites/GxSprite.h"
+
+namespace {
+
+constexpr const char* kStrategyUseNotice = "WEBDATA_STRATEGY_USE_SUCCESS";
+constexpr const char* kFriendAttackNotice = "WEB_friendAttack_success";
+constexpr size_t kReplyFields = 5;
+// Reply fields: status, cost, item id, kind, payload.
+constexpr int kSuccessStatus = 1;
+constexpr float kTurnTime = 0.1f;
+constexpr float kReplacementWait = 0.5f;
+constexpr const char* kNumberFlash = "kapai_shuzibianhuan_zt";
+constexpr int kNumberFlashFrames = 15;
+constexpr float kNumberFlashFrame = 0.04f;
+constexpr float kNumberWait = 0.16f;
+constexpr float kNumberFlashX = 89.0f;
+constexpr float kNumberFlashY = 30.0f;
+constexpr const char* kNumberSound = "card_number_change";
+
+StrategyManager* s_instance = nullptr;
+
+bool isReplacement(int kind) {
+    return kind == 10 || (kind >= 30 && kind <= 33);
+}
+
+bool isNumberChange(int kind) {
+    return kind == 17 || kind == 35;
+}
+
+constexpr int kFixedHandAttack = 36;
+
+gx::GxNotificationCenter* notifications() {
+    return gx::GxNotificationCenter::sharedNotificationCenter();
+}
+
+CPokerManager* hand() {
+    return NewBattleLayer::getInstance()->getPokerManager();
+}
+
+// The actions played together, or null for none.
+gx::GxFiniteTimeAction* together(gx::GxArray* actions) {
+    return actions->count() == 0 ? nullptr : gx::GxSpawn::create(actions);
+}
+
+// A card's half turn of the replacement: two camera turns with a call between them.
+gx::GxFiniteTimeAction* halfTurn(CPoker* card, float from, float by, float then,
+                                 gx::GxFiniteTimeAction* call) {
+    return gx::GxTargetedAction::create(
+        card, gx::makeSequence(gx::GxNewOrbitCamera::create(kTurnTime, from, by, 0.0f, 0.0f), call,
+                               gx::GxNewOrbitCamera::create(kTurnTime, then, by, 0.0f, 0.0f)));
+}
+
+}  // namespace
+
+StrategyManager* StrategyManager::getInstance() {
+    if (!s_instance) {
+        s_instance = new StrategyManager();
+        // Each test starts from a new login, which makes its own manager.
+        static const bool registered =
+            (config_singleton_detail::registerDestroy(&StrategyManager::destroyInstance), true);
+        (void)registered;
+    }
+    return s_instance;
+}
+
+void StrategyManager::destroyInstance() {
+    if (!s_instance) {
+        return;
+    }
+    notifications()->removeAllObservers(s_instance);
+    s_instance->release();
+    s_instance = nullptr;
+}
 
 StrategyManager::StrategyManager() {
-    StandInCalls::record("StrategyManager::StrategyManager()");
+    notifications()->addObserver(this, gx::gxSelector(&StrategyManager::onStrategyUseSuccess),
+                                 kStrategyUseNotice, nullptr);
+    notifications()->addObserver(this, gx::gxSelector(&StrategyManager::onFriendAttackSuccess),
+                                 kFriendAttackNotice, nullptr);
+}
+
+StrategyManager::~StrategyManager() {
+    notifications()->removeAllObservers(this);
+    for (auto& [old, replacement] : m_swaps) {
+        old->release();
+        replacement->release();
+    }
+}
+
+void StrategyManager::acceptTouchLock() {
+    ++m_handedLocks;
+}
+
+bool StrategyManager::giveBackTouchLock() {
+    if (m_handedLocks == 0) {
+        return false;
+    }
+    --m_handedLocks;
+    CommonUtils::unlockTouches();
+    return true;
+}
+
+void StrategyManager::onStrategyUseSuccess(gx::GxObject* reply) {
+    giveBackTouchLock();
+    auto* text = dynamic_cast<gx::GxString*>(reply);
+    if (!text) {
+        return;
+    }
+    const std::vector<std::string> fields = splitTrimmed(text->getString(), "#");
+    if (fields.size() < kReplyFields) {
+        gx::GxLog("strategy: a reply of %d fields is not played: %s", static_cast<int>(fields.size()),
+                  text->getCString());
+        if (fields.size() < kReplyFields - 1) {
+            return;
+        }
+    }
+    const int status = stringToInt(fields[0]);
+    const int cost = stringToInt(fields[1]);
+    const int itemId = stringToInt(fields[2]);
+    const int kind = stringToInt(fields[3]);
+    const CItem* item = ItemTable::getInstance()->find(itemId);
+    const StrategyItem* strategy = item ? item->asStrategyItem() : nullptr;
+    if (status != kSuccessStatus || !strategy || strategy->getId() != itemId ||
+        strategy->getStrategyKind() != kind) {
+        gx::GxLog("strategy: the reply does not match strategy item %d: %s", itemId, text->getCString());
+        return;
+    }
+    spend(cost);
+    const std::string payload = fields.size() >= kReplyFields ? fields[4] : "";
+    if (isReplacement(kind)) {
+        playReplacement(payload);
+    } else if (isNumberChange(kind)) {
+        playNumberChange(payload);
+    } else if (kind == kFixedHandAttack) {
+        playFixedHandAttack(itemId, payload);
+    }
+}
+
+void StrategyManager::onFriendAttackSuccess(gx::GxObject* reply) {
+    auto* text = dynamic_cast<gx::GxString*>(reply);
+    if (text) {
+        const std::vector<std::string> records = splitString(text->getString(), "|");
+        if (records.size() >= 2) {
+            const std::vector<int> head = splitToInts(records[0], "#");
+            if (head.size() >= 2) {
+                spend(head[1]);
+            } else {
+                gx::GxLog("strategy: an assist attack without its cost: %s", text->getCString());
+            }
+        }
+        closeTopWindowLater();
+        NewBattleData::getInstance()->parseFriendAttack(text->getString());
+    }
+    giveBackTouchLock();
+}
+
+void StrategyManager::spend(int cost) {
+    NewBattleData* battle = NewBattleData::getInstance();
+    if (cost >= 0 && cost <= kMostCost) {
+        // The battle keeps its points within 0..100: a cost above them empties them.
+        battle->setStrategyGauge(battle->getStrategyGauge() - cost);
+    }
+    if (StrategyButton* button = StrategyButton::getCurrent()) {
+        button->setValue(battle->getStrategyGauge());
+    }
+}
+
+void StrategyManager::playReplacement(const std::string& payload) {
+    const std::vector<std::string> parts = splitString(payload, "^");
+    const std::vector<std::string> positions = splitString(parts[0], ",");
+    const std::vector<std::string> texts =
+        parts.size() >= 2 ? splitString(parts[1], "$") : std::vector<std::string>{};
+    if (parts.size() != 2 || positions.size() != texts.size()) {
+        gx::GxLog("strategy: a replacement of %d positions and %d cards: %s",
+                  static_cast<int>(positions.size()), static_cast<int>(texts.size()), payload.c_str());
+    }
+    const std::vector<CPoker*> row = hand()->getHandList();
+    gx::GxArray* turnsDown = gx::GxArray::create();
+    gx::GxArray* turnsUp = gx::GxArray::create();
+    int mask = 0;
+    for (size_t i = 0; i < positions.size() && i < texts.size(); ++i) {
+        int position = -1;
+        if (!parseLeadingInt(positions[i], position) || position < 0 ||
+            position >= std::min(static_cast<int>(row.size()), CPokerManager::kRowLength)) {
+            gx::GxLog("strategy: position \"%s\" is not in the hand", positions[i].c_str());
+            continue;
+        }
+        if (mask & (1 << position)) {
+            gx::GxLog("strategy: position %d is replaced once", position);
+            continue;
+        }
+        CPoker* old = row[position];
+        CPoker* replacement = old->getParent() ? CPoker::create(old->getIndex(), texts[i]) : nullptr;
+        if (!replacement) {
+            continue;
+        }
+        mask |= 1 << position;
+        replacement->setPosition(old->getPosition());
+        replacement->setTouchKey(old->getTouchKey());
+        replacement->showGoldFrame();
+        replacement->setVisible(false);
+        old->getParent()->addChild(replacement, old->getZOrder());
+        hand()->appendToHand(replacement);
+        old->retain();
+        m_swaps.emplace_back(old, replacement);
+        turnsDown->addObject(halfTurn(old, 0.0f, 90.0f, 90.0f,
+                                      gx::GxCallFunc::create(old, gx::gxSelector(&CPoker::showGoldFrame))));
+        turnsUp->addObject(
+            halfTurn(replacement, 180.0f, -90.0f, 90.0f,
+                     gx::GxCallFunc::create(replacement, gx::gxSelector(&CPoker::hideGoldFrame))));
+    }
+    gx::GxArray* steps = gx::GxArray::create();
+    if (gx::GxFiniteTimeAction* down = together(turnsDown)) {
+        steps->addObject(down);
+    }
+    steps->addObject(gx::makeSpawn(gx::GxDelayTime::create(kReplacementWait), stepCall(kStepReplace + mask)));
+    if (gx::GxFiniteTimeAction* up = together(turnsUp)) {
+        steps->addObject(up);
+    }
+    steps->addObject(stepCall(kStepDone));
+    runEffect(gx::GxSequence::create(steps));
+}
+
+void StrategyManager::playNumberChange(const std::string& payload) {
+    gx::GxArray* changes = gx::GxArray::create();
+    for (const std::string& record : splitString(payload, "$")) {
+        const std::vector<std::string> values = splitString(record, ",");
+        int index = -1;
+        int number = -1;
+        if (values.size() < 2 || !parseLeadingInt(values[0], index) || !parseLeadingInt(values[1], number) ||
+            index < 0 || index >= kIndexLimit || number < 0 || number >= kNumberLimit) {
+            gx::GxLog("strategy: number change \"%s\" refused", record.c_str());
+            continue;
+        }
+        CPoker* card = hand()->findCardByIndex(index);
+        if (!card) {
+            continue;
+        }
+        if (gx::GxSprite* flash = createFrameAnimationSprite(kNumberFlash, kNumberFlashFrames, 1, nullptr,
+                                                             "_", kNumberFlashFrame)) {
+            flash->setPosition(gx::GxPoint(kNumberFlashX, kNumberFlashY));
+            card->addChild(flash, INT_MAX - 1);
+        }
+        CAudio::getInstance()->playEffect(kNumberSound);
+        changes->addObject(gx::GxTargetedAction::create(
+            card, gx::makeSequence(gx::GxDelayTime::create(kNumberWait),
+                                   stepCall(kStepNumber + index * 100 + number))));
+    }
+    gx::GxArray* steps = gx::GxArray::create();
+    if (changes->count() > 0) {
+        // One window closes for the whole change, however many cards it touches.
+        changes->addObject(
+            gx::makeSequence(gx::GxDelayTime::create(kNumberWait),
+                             gx::GxCallFunc::create(this, gx::gxSelector(&StrategyManager::closeTopWindow))));
+        steps->addObject(together(changes));
+    }
+    steps->addObject(stepCall(kStepDone));
+    runEffect(gx::GxSequence::create(steps));
+}
+
+void StrategyManager::playFixedHandAttack(int itemId, const std::string& payload) {
+    const CStrategy* strategy = StrategyTable::getInstance()->find(itemId);
+    if (!strategy) {
+        gx::GxLog("strategy: %d has no row in the strategy table", itemId);
+        return;
+    }
+    const int typeId = stringToInt(strategy->getValue());
+    notifications()->postNotification(NOTICE_POKER_ATK_CHANGE, gx::GxInteger::create(typeId));
+    NewBattleLayer::getInstance()->attackWithHand(payload);
+    closeTopWindowLater();
+    hand()->setTypeId(typeId);
+}
+
+void StrategyManager::onEffectStep(gx::GxObject* object) {
+    auto* code = dynamic_cast<gx::GxInteger*>(object);
+    if (!code) {
+        return;
+    }
+    if (code->getValue() == kStepDone) {
+        CommonUtils::unlockTouches();
+        return;
+    }
+    const int group = code->getValue() / 100000;
+    const int rest = code->getValue() % 100000;
+    if (isReplacement(group)) {
+        closeTopWindow();
+        swapReplacedCards();
+    } else if (isNumberChange(group)) {
+        const int index = rest / 100;
+        if (CPoker* card = hand()->findCardByIndex(index)) {
+            card->setNumber(rest - index * 100);
+        }
+        hand()->selectCardsOfKind3();
+    }
+}
+
+void StrategyManager::swapReplacedCards() {
+    CPokerManager* cards = hand();
+    for (auto& [old, replacement] : m_swaps) {
+        replacement->setVisible(true);
+        cards->takeOffTable(old);
+        old->release();
+        replacement->release();
+    }
+    m_swaps.clear();
+    cards->renumberHand();
+    cards->selectCardsOfKind3();
+}
+
+void StrategyManager::closeTopWindow() {
+    WindowManager::getInstance()->popWindow(nullptr);
+}
+
+void StrategyManager::closeTopWindowLater() {
+    gx::GxScene* scene = gx::GxDirector::sharedDirector()->getRunningScene();
+    if (!scene) {
+        closeTopWindow();
+        return;
+    }
+    scene->runAction(gx::GxCallFunc::create(this, gx::gxSelector(&StrategyManager::closeTopWindow)));
+}
+
+gx::GxFiniteTimeAction* StrategyManager::stepCall(int code) {
+    return gx::GxCallFuncO::create(this, gx::gxSelector(&StrategyManager::onEffectStep),
+                                   gx::GxInteger::create(code));
+}
+
+void StrategyManager::runEffect(gx::GxFiniteTimeAction* action) {
+    CommonUtils::lockTouches();
+    gx::GxScene* scene = gx::GxDirector::sharedDirector()->getRunningScene();
+    if (!scene) {
+        // Nothing would ever play the effect: its cards are swapped at once and touches given back.
+        swapReplacedCards();
+        CommonUtils::unlockTouches();
+        return;
+    }
+    scene->runAction(action);
 }

@@ -73,14 +73,14 @@ public:
     void resetChallenge();
     // "user/Sp" with "itemid", "list" and "num", from the strategy windows, which lock touches while it
     // is under way: "WEBDATA_STRATEGY_USE_SUCCESS" (body); refused, kWebEventStrategyRefused (body), the
-    // touch lock given back and a toast.
+    // touch lock given back (through the strategy manager when it was handed there) and a toast.
     void strategySelect(int itemid, std::string list, int num);
     // "user/end_wait" with "index_list" and "change_list": "WEB_SelectedPoker_success" (payload).
     void endWait(const std::vector<int>& indexList, const std::vector<int>& changeList);
     void endWait(std::string indexList, std::string changeList);
     // "user/Sp" with "itemid", "enemy" and "friend": "WEB_friendAttack_success" (body). Any failure closes
-    // the top window and gives back one touch lock, never with the popup; a refusal with the payload 1
-    // says "已经使用过该计策", a transport failure says what failed.
+    // the top window and gives back one touch lock (as strategySelect does), never with the popup; a refusal
+    // with the payload 1 says "已经使用过该计策", a transport failure says what failed.
     void friendAttack(int itemid, int enemy, int friendId);
 
     // Friends and mail

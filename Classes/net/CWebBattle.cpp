@@ -3,6 +3,7 @@
 
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/NewBattleData.h"
+#include "Classes/battle/StrategyManager.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/net/WebOutcome.h"
@@ -15,6 +16,14 @@ namespace {
 constexpr int kStrategyAlreadyUsed = 1;
 
 // The strategy window closes and gives back its lock, whatever failed; never the popup.
+// A failed strategy request gives its sender's touch lock back once: the one handed to the strategy
+// manager when there is one (so no later reply gives it back again), else the sender's own.
+void giveBackStrategyLock() {
+    if (!StrategyManager::getInstance()->giveBackTouchLock()) {
+        CommonUtils::unlockTouches();
+    }
+}
+
 void onFriendAttackFailed(const WebResponseInfo& info) {
     // Only the server's answer carries a reason: a transport failure's detail may be a libcurl code that
     // reads 1 as well, and the player is told what failed instead.
@@ -24,7 +33,7 @@ void onFriendAttackFailed(const WebResponseInfo& info) {
         WindowManager::getInstance()->showToast("已经使用过该计策");
     }
     WindowManager::getInstance()->popWindow(nullptr);
-    CommonUtils::unlockTouches();
+    giveBackStrategyLock();
 }
 
 }  // namespace
@@ -68,7 +77,7 @@ void CWeb::strategySelect(int itemid, std::string list, int num) {
     send("user/Sp", {{"itemid", intToString(itemid)}, {"list", list}, {"num", intToString(num)}},
          WebOutcome::handler(
              WebOutcome::notification("WEBDATA_STRATEGY_USE_SUCCESS", WebOutcome::kBody),
-             WebOutcome::steps({WebOutcome::unlockTouches(),
+             WebOutcome::steps({[](const WebResponseInfo&) { giveBackStrategyLock(); },
                                 WebOutcome::refusal(kWebEventStrategyRefused, "计策使用失败")})));
 }
 

@@ -106,6 +106,8 @@ inline constexpr const char* NOTICE_POKER_TOUCH_IN = "PokerTouchInEvent346";
 inline constexpr const char* NOTICE_POKER_TOUCH_OUT = "PokerTouchOutEvent236";
 inline constexpr const char* NOTICE_POKER_LONG_TOUCH_IN = "PokerLongTouchInEvent304";
 inline constexpr const char* NOTICE_POKER_LONG_TOUCH_OUT = "PokerLongTouchOutEvent378";
+// The hand type of the chosen cards (a GxInteger), for the attack panel.
+inline constexpr const char* NOTICE_POKER_ATK_CHANGE = "PokerATKChange";
 
 // General cards by state: the badge image of the general avatars and the training page's action.
 inline constexpr ConstantEntry<const char*> kGeneralBadgeImages[] = {

@@ -11,6 +11,7 @@ enum class GameWindow {
     // (GxString), the credit flag (GxInteger, 1 credits the rewards)]. The window keeps its own touch
     // priority, above the battle's controls.
     BattleEndRewardShow,
+    BattleStrategySelect,      // campaign: the battle's strategy selection, without arguments
     Quest,                     // quests: the tasks
     EventMainPageAndSelector,  // quests: the events
     EverydaySignIn,            // quests: the daily sign-in

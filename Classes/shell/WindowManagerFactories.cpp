@@ -6,6 +6,7 @@
 #include "Classes/battle/CLayerLegion.h"
 #include "Classes/campaign/BattleMapSelectView.h"
 #include "Classes/campaign/CLayerBattleEndRewardShow.h"
+#include "Classes/campaign/CLayerBattleStrategySelect.h"
 #include "Classes/campaign/CLayerChallenge.h"
 #include "Classes/campaign/WeekBattleSelectView.h"
 #include "Classes/cards/CLayerGeneralHandbook.h"
@@ -66,6 +67,8 @@ WindowFactory WindowManager::factoryOf(GameWindow window) {
             return &CLayerChallenge::create;
         case GameWindow::BattleEndRewardShow:
             return &createBattleEndRewardShow;
+        case GameWindow::BattleStrategySelect:
+            return &CLayerBattleStrategySelect::create;
         case GameWindow::Quest:
             return &CLayerQuest::create;
         case GameWindow::EventMainPageAndSelector:

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/battle/NewBattleData.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/net/PushManager.h"
 #include "Classes/net/SocialPeer.h"
@@ -18,6 +19,8 @@
 #include "Classes/social/FriendsManage.h"
 #include "Classes/ui/CLayerRetry.h"
 #include "Classes/ui/GameTips.h"
+#include "engine/base/GxString.h"
+#include "engine/services/GxNotificationCenter.h"
 #include "tests/Classes/data/AccountRecordFixture.h"
 #include "tests/support/GameServerFixture.h"
 #include "tests/support/GxPollUntil.h"
@@ -124,10 +127,12 @@ TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrd
     EXPECT_EQ(tasks->getTaskValue(3), 1);
 
     const std::vector<std::string> field = splitString(sampleLogin(), "%");
-    const Calls handedOn = {
-        "StrategyManager::StrategyManager()",
-    };
-    EXPECT_EQ(StandInCalls::get(), handedOn);
+    EXPECT_TRUE(StandInCalls::get().empty()) << "every manager the login reaches is built";
+    // The strategy manager hears the battle's strategy replies from the login on.
+    NewBattleData::getInstance()->setStrategyGauge(50);
+    GxNotificationCenter::sharedNotificationCenter()->postNotification("WEBDATA_STRATEGY_USE_SUCCESS",
+                                                                       GxString::create("1#10#600001#3#-"));
+    EXPECT_EQ(NewBattleData::getInstance()->getStrategyGauge(), 40);
 
     // The sign-in chain, one answered request after the other: the month, then the counters.
     ASSERT_TRUE(waitForAnswers());
