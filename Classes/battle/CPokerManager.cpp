@@ -525,7 +525,10 @@ void CPokerManager::flyCard(gx::GxObject* object) {
     const gx::GxSize& size = card->getContentSize();
     const gx::GxPoint middle(size.width / 2.0f, size.height / 2.0f);
     const auto rise = [] { return gx::GxMoveBy::create(kRiseTime, gx::GxPoint(0.0f, kRise)); };
-    if (!flight.overlay) {
+    if (!card->isRunning()) {
+        // The card left the stage while its flight waited: an action on it would never run, and the action
+        // manager would hold it for good. The attack still arrives.
+    } else if (!flight.overlay) {
         if (NewSKEffectSprite* glow = NewSKEffectSprite::create(20001)) {
             glow->setPosition(middle);
             card->addChild(glow, kTopZ);
@@ -605,7 +608,8 @@ void CPokerManager::onCardArrived(gx::GxObject* key) {
 
 void CPokerManager::sendPokerGroundHitCallback(gx::GxObject* object) {
     auto* args = dynamic_cast<gx::GxArray*>(object);
-    if (!args || !m_effectLayer) {
+    // A layer off the stage would hold the impact's actions, and the impact, for good.
+    if (!args || !m_effectLayer || !m_effectLayer->isRunning()) {
         return;
     }
     const gx::GxPoint at(floatAt(args, 1), floatAt(args, 2) + kGroundHitAbove);

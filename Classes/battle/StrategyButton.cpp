@@ -10,6 +10,7 @@
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/FrameAnimationSprite.h"
 #include "engine/GxDirector.h"
+#include "engine/nodes/GxLayer.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxCallFuncO.h"
 #include "engine/actions/GxDelayTime.h"

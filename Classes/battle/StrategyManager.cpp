@@ -1,5 +1,6 @@
 #include "Classes/battle/StrategyManager.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "Classes/base/ConfigSingleton.h"

@@ -418,5 +418,66 @@ TEST_F(CPokerManagerTest, LaunchedCardsArriveOnTime) {
     EXPECT_EQ(arrived.size(), 4u) << "each arrival once";
 }
 
+// Levels 3 and 2 land their impact in the effect layer 50 points above the target as they arrive; other
+// levels land nothing. A delayed launch waits on the running scene, holding the manager and the layer
+// even when both are let go meanwhile.
+TEST_F(CPokerManagerTest, LaunchedCardsHitTheGroundByLevel) {
+    GxNode* ground = GxNode::create();
+    m_scene->addChild(ground);
+    m_manager->setEffectLayer(ground);
+    deal({"2h", "3h", "4h", "5h"});
+    for (const int index : {0, 1, 2, 3}) {
+        at(index)->postTouchIn();
+    }
+    struct Hit {
+        int level;
+        int number;
+        float arrivesAfter;
+        unsigned int impacts;
+    };
+    for (const Hit& hit : {Hit{3, 2, 0.5f, 1}, Hit{2, 3, 0.62f, 1}, Hit{-1, 4, 0.42f, 0}}) {
+        bool arrived = false;
+        m_manager->sendCard(0.0f, GxPoint(300.0f, 200.0f), hit.level, 110001, hit.number,
+                            [&arrived] { arrived = true; });
+        step(0.0f, 1);
+        step(hit.arrivesAfter + 0.02f, 1);
+        ASSERT_TRUE(arrived) << hit.level;
+        ASSERT_EQ(ground->getChildrenCount(), hit.impacts) << hit.level;
+        if (hit.impacts > 0) {
+            auto* impact = static_cast<GxNode*>(ground->getChildren()->objectAtIndex(0));
+            EXPECT_TRUE(impact->getPosition().equals(GxPoint(300.0f, 250.0f))) << hit.level;
+        }
+        step(1.0f, 10);
+        EXPECT_EQ(ground->getChildrenCount(), 0u) << hit.level << ": the impact went";
+    }
+
+    bool late = false;
+    m_manager->sendCard(0.3f, GxPoint(300.0f, 200.0f), 2, 110001, 5, [&late] { late = true; });
+    m_manager->release();
+    m_manager = new CPokerManager();
+    step(0.05f, 22);
+    EXPECT_TRUE(late) << "the flight went on with the manager it held";
+    EXPECT_EQ(ground->getChildrenCount(), 1u);
+    step(1.0f, 10);
+
+    // Off the stage, neither the card nor the layer takes an action that could never run.
+    bool gone = false;
+    newTable();
+    deal({"2h"});
+    at(0)->postTouchIn();
+    GxNode* detached = GxNode::create();
+    m_manager->setEffectLayer(detached);
+    m_manager->sendCard(0.3f, GxPoint(300.0f, 200.0f), 2, 110001, 2, [&gone] { gone = true; });
+    m_table->removeFromParent();
+    m_table = nullptr;
+    m_manager->resetTable();
+    step(0.05f, 22);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(detached->getChildrenCount(), 0u);
+    m_manager->setEffectLayer(nullptr);
+    newTable();
+    step(1.0f, 10);
+}
+
 }  // namespace
 }  // namespace gx::test

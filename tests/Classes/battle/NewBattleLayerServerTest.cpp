@@ -47,9 +47,8 @@ protected:
     // Chooses the dealt cards of those indices, in that order, as taps do.
     void choose(const std::vector<int>& indices) {
         CPokerManager* hand = screen()->getPokerManager();
-        ASSERT_TRUE(refreshUntil([hand] {
-            return hand->getHandList().size() == static_cast<size_t>(CPokerManager::kRowLength);
-        }));
+        ASSERT_TRUE(refreshUntil(
+            [hand] { return hand->getHandList().size() == static_cast<size_t>(CPokerManager::kRowLength); }));
         for (const int index : indices) {
             CPoker* card = hand->findCardByIndex(index);
             ASSERT_NE(card, nullptr) << index;

@@ -56,7 +56,7 @@ protected:
         GameServerFixture::SetUp();
         CAudio::getInstance()->setEngine(&m_audio);
         CAudio::getInstance()->loadSettings();
-        GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Animation/", "Uncompressed/"});
+        GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Animation/", "FNT/", "Uncompressed/"});
         showLoadingPage();
         BattlePeer::install(m_server, std::make_shared<BattlePeer>(std::string(GX_RES_DIR) + "/Data/"));
         battle()->requestBattleStart(10101);
@@ -134,8 +134,10 @@ protected:
 TEST_F(StrategyManagerTest, AReplacementSwapsTheCardsAtItsPositions) {
     openWindows(2);
     const std::vector<CPoker*> row = hand()->getHandList();
-    const GxRetainRef<CPoker> first(row[0]);
-    const GxRetainRef<CPoker> fourth(row[3]);
+    CPoker* first = row[0];
+    CPoker* fourth = row[3];
+    const GxRetainRef keepFirst(first);
+    const GxRetainRef keepFourth(fourth);
     const int firstSlot = row[0]->getTouchKey();
     std::vector<CardFace> expected;
     for (const int position : {1, 2, 4, 5, 6}) {
@@ -307,10 +309,12 @@ TEST_F(StrategyManagerTest, OnlyAHandedLockIsGivenBack) {
     manager()->acceptTouchLock();
     CWeb::getInstance()->strategySelect(kReplace, "0", 0);
     ASSERT_TRUE(waitForAnswers());
-    EXPECT_EQ(CommonUtils::getTouchLockCount(), m_locks);
     EXPECT_EQ(manager()->getHandedLockCount(), 0);
     EXPECT_EQ(toasts(), std::vector<std::string>{"计策使用失败"});
     EXPECT_EQ(battle()->getStrategyGauge(), kPointsAtStart);
+    step(5.0f);
+    EXPECT_TRUE(toasts().empty());
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), m_locks) << "the toast's lock and the request's back";
 }
 
 // The assist's cost is its first record's second value; the whole reply is played as a friend's turn.
