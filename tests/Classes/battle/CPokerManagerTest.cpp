@@ -15,6 +15,7 @@
 #include "engine/base/GxRetainRef.h"
 #include "engine/services/GxNotificationCenter.h"
 #include "engine/sprites/GxSprite.h"
+#include "engine/sprites/GxSpriteFrameCache.h"
 #include "tests/Classes/battle/BattleCardFixture.h"
 #include "tests/support/NotificationRecorder.h"
 
@@ -416,6 +417,29 @@ TEST_F(CPokerManagerTest, LaunchedCardsArriveOnTime) {
         step(0.5f, 2);
     }
     EXPECT_EQ(arrived.size(), 4u) << "each arrival once";
+}
+
+// The sample pack has every frame a launch and a strategy's number change play, and both lights over a card.
+TEST_F(CPokerManagerTest, TheSamplePackHasTheFlightsPictures) {
+    GxSpriteFrameCache* frames = GxSpriteFrameCache::sharedSpriteFrameCache();
+    struct Sheet {
+        const char* name;
+        int frames;
+    };
+    for (const Sheet& sheet : {Sheet{"xiaoq", 10}, Sheet{"xiaoq_2", 15}, Sheet{"xiaoq_3", 15},
+                               Sheet{"landing_2", 10}, Sheet{"kapai_shuzibianhuan_zt", 15}}) {
+        frames->addSpriteFramesWithFile((std::string(sheet.name) + ".plist").c_str());
+        for (int k = 0; k < sheet.frames; ++k) {
+            EXPECT_NE(frames->spriteFrameByName(
+                          (std::string(sheet.name) + "_" + std::to_string(k) + ".png").c_str()),
+                      nullptr)
+                << sheet.name << " " << k;
+        }
+    }
+    for (const char* light :
+         {"xin_zhan_dou_wu_jiang_ka_tou_ming.png", "xin_zhan_dou_wu_jiang_ka_tou_ming_1.png"}) {
+        EXPECT_NE(frames->spriteFrameByName(light), nullptr) << light;
+    }
 }
 
 // Levels 3 and 2 land their impact in the effect layer 50 points above the target as they arrive; other
