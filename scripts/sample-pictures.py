@@ -1155,6 +1155,8 @@ def town_sheet():
                ("zhu_jie_mian_jia_hao_down.png", 1020, 600, 40, 40, ui_plus(EMBER)),
                ("zhu_jie_mian_tou_xiang.png", 780, 660, 170, 140, avatar_frame)]
     # The account window's portrait: the backing under the general's icon and the frame over it.
+    # The portrait frame of today's ranking below the first place (its name has no extension).
+    frames += [("huo_dong_pai_hang_tou_xiang_2", 1140, 660, 84, 84, ui_plate(CLEAR, IVORY, 4, 2))]
     frames += [("zhu_jie_mian_tou_xiang_2.png", 960, 660, 84, 84, ui_flat(INDIGO)),
                ("zhu_jie_mian_tou_xiang_1.png", 1050, 660, 84, 84, ui_plate(CLEAR, GOLD, 4, 2))]
     # The main-menu wheel: its strip's background, handle, arrow and six buttons.
@@ -1336,6 +1338,21 @@ PICTURES = {
     "Uncompressed/hao_you_lei_hong_chang.png": lambda: framed(60, 60, LACQUER, GOLD),
     "Uncompressed/hao_you_lei_hua_1.png": lambda: diamond_plate(48, LACQUER, GOLD, 2, 6),
     "Uncompressed/hao_you_lei_hua_2.png": lambda: diamond_plate(48, LACQUER, GOLD, 2, 6),
+    # The pursuit event's lists: the first three ranks' plates and badges in gold, silver and bronze, the
+    # others' badge, the reached merit threshold's plate, ribbon and stamp, a stage's title strip and its
+    # ornament.
+    "Uncompressed/huo_dong_pai_ming_bei_1.png": lambda: framed(100, 96, (120, 92, 30), GOLD),
+    "Uncompressed/huo_dong_pai_ming_bei_2.png": lambda: framed(100, 96, (92, 96, 104), IVORY),
+    "Uncompressed/huo_dong_pai_ming_bei_3.png": lambda: framed(100, 96, (104, 64, 36), BRONZE),
+    "Uncompressed/huo_dong_pai_ming_xiao_1.png": lambda: framed(290, 45, GOLD, IVORY),
+    "Uncompressed/huo_dong_pai_ming_xiao_2.png": lambda: framed(290, 45, (168, 172, 180), IVORY),
+    "Uncompressed/huo_dong_pai_ming_xiao_3.png": lambda: framed(290, 45, BRONZE, IVORY),
+    "Uncompressed/huo_dong_pai_ming_xiao_4.png": lambda: framed(290, 45, STONE, IVORY),
+    "Uncompressed/ahuo_dong_zhan_gong_bei_jing.png": lambda: framed(100, 96, JADE, GOLD),
+    "Uncompressed/ahuo_dong_zhan_gong_bei_jing_1.png": lambda: framed(80, 40, (30, 84, 64), GOLD),
+    "Uncompressed/ahuo_dong_zhan_gong_tu.png": lambda: ring(90, LACQUER, 6, LACQUER),
+    "Uncompressed/huo_dong_da_chang_tiao.png": lambda: framed(60, 60, LACQUER, GOLD),
+    "Uncompressed/huo_dong_da_tu_an.png": lambda: diamond_plate(48, CLEAR, GOLD, 2, 6),
     "Uncompressed/deng_lu_jie_mian_que_ren_an.png": lambda: framed(180, 58, LACQUER, GOLD),
     "Uncompressed/deng_lu_jie_mian_que_ren_an_down.png": lambda: framed(180, 58, EMBER, GOLD),
     # The atlas page of the start screen's intro skeleton ("Animation/Skeleton/pu_sha_tav_rel.json").
@@ -1694,6 +1711,9 @@ def main():
     write_digit_font("num_dian_jin", GOLD)
     # The strategy bar's points.
     write_number_font()
+    # Today's ranking: the first nine places, and every other.
+    write_digit_font("num_huo_dong_pai_hang_01", GOLD)
+    write_digit_font("new_num_zhan_gong_pai_ming", IVORY)
     # The draw-result show's price.
     write_digit_font("tan_suo_bao_shi_shu_zhi", IVORY)
     # The state bars' countdowns, and the numbers rising over hurt and healed units.

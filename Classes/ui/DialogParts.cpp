@@ -50,9 +50,10 @@ void DialogParts::growIn(gx::GxNode* node) {
 
 gx::GxLabelTTF* DialogParts::addText(gx::GxNode* parent, const std::string& text, float size,
                                      const gx::GxSize& box, gx::GxTextAlignment alignment,
-                                     const gx::gxColor3B& colour, const gx::GxPoint& position, int z) {
-    gx::GxLabelTTF* label = gx::GxLabelTTF::create(text.c_str(), CommonUtils::kDialogFont, size, box,
-                                                   alignment, gx::kGxVerticalTextAlignmentCenter);
+                                     const gx::gxColor3B& colour, const gx::GxPoint& position, int z,
+                                     const char* font) {
+    gx::GxLabelTTF* label = gx::GxLabelTTF::create(text.c_str(), font ? font : CommonUtils::kDialogFont, size,
+                                                   box, alignment, gx::kGxVerticalTextAlignmentCenter);
     label->setColor(colour);
     label->setPosition(position);
     parent->addChild(label, z);
@@ -62,9 +63,9 @@ gx::GxLabelTTF* DialogParts::addText(gx::GxNode* parent, const std::string& text
 gx::GxLabelTTF* DialogParts::addShadowed(gx::GxNode* parent, const std::string& text, float size,
                                          const gx::GxSize& box, gx::GxTextAlignment alignment,
                                          const gx::gxColor3B& colour, const gx::GxPoint& position, float drop,
-                                         int z) {
-    addText(parent, text, size, box, alignment, kBlack, gx::GxPoint(position.x, position.y - drop), z);
-    return addText(parent, text, size, box, alignment, colour, position, z);
+                                         int z, const char* font) {
+    addText(parent, text, size, box, alignment, kBlack, gx::GxPoint(position.x, position.y - drop), z, font);
+    return addText(parent, text, size, box, alignment, colour, position, z, font);
 }
 
 gx::GxNode* DialogParts::addRenamePanel(gx::GxLayer* window, const gx::GxSize& frameSize, float frameY,

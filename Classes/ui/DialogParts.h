@@ -39,16 +39,17 @@ public:
     // The node grows from nearly nothing to its size in 0.15 s.
     static void growIn(gx::GxNode* node);
 
-    // A label in the dialog font at the position on parent, vertically centred in box (free size when 0),
-    // its lines aligned so.
+    // A label in the font (the dialog font unless given) at the position on parent, vertically centred in
+    // box (free size when 0), its lines aligned so.
     static gx::GxLabelTTF* addText(gx::GxNode* parent, const std::string& text, float size,
                                    const gx::GxSize& box, gx::GxTextAlignment alignment,
-                                   const gx::gxColor3B& colour, const gx::GxPoint& position, int z = 0);
+                                   const gx::gxColor3B& colour, const gx::GxPoint& position, int z = 0,
+                                   const char* font = nullptr);
     // The text twice: a black copy drop points lower, then the coloured one. Answers the coloured one.
     static gx::GxLabelTTF* addShadowed(gx::GxNode* parent, const std::string& text, float size,
                                        const gx::GxSize& box, gx::GxTextAlignment alignment,
                                        const gx::gxColor3B& colour, const gx::GxPoint& position, float drop,
-                                       int z = 0);
+                                       int z = 0, const char* font = nullptr);
 
     // The rename dialogs' panel on window: the dim, a content root at the screen's centre (answered), the
     // framed plate of frameSize at (0, frameY) and the two-line rule with its upper line at ruleY.
