@@ -34,6 +34,10 @@ float rankScale(int rank) {
 
 }  // namespace
 
+const char* HeroItemCell::getPortraitFramePicture() const {
+    return m_rank == 1 ? "hao_you_lei_tou_xiang_1.png" : "huo_dong_pai_hang_tou_xiang_2";
+}
+
 HeroItemCell* HeroItemCell::create(const std::string& row) {
     auto* cell = new HeroItemCell();
     return gx::gxAutoreleaseIfInit(cell, cell->init(row));

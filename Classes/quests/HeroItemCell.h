@@ -24,6 +24,7 @@ public:
     int getRank() const { return m_rank; }
     gx::GxLabelBMFont* getRankLabel() const { return m_rankLabel; }
     gx::GxNode* getPortraitFrame() const { return m_portraitFrame; }
+    const char* getPortraitFramePicture() const;
 
 private:
     HeroItemCell() = default;

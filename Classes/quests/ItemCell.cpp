@@ -20,6 +20,10 @@ constexpr gx::gxColor3B kThresholdColour{157, 0, 8};
 
 }  // namespace
 
+const char* ItemCell::getPlatePicture() const {
+    return m_reached ? "ahuo_dong_zhan_gong_bei_jing.png" : "xuan_guan_bei_jing.png";
+}
+
 ItemCell* ItemCell::create(const std::string& row, int merit) {
     auto* cell = new ItemCell();
     return gx::gxAutoreleaseIfInit(cell, cell->init(row, merit));
@@ -36,8 +40,7 @@ bool ItemCell::init(const std::string& row, int merit) {
     }
     const int itemId = stringToInt(m_fields[1]);
     m_reached = merit >= stringToInt(m_fields[0]);
-    gx::GxNode* plate = EventDialog::addRowPlate(
-        this, m_reached ? "ahuo_dong_zhan_gong_bei_jing.png" : "xuan_guan_bei_jing.png", kFrameSize);
+    gx::GxNode* plate = EventDialog::addRowPlate(this, getPlatePicture(), kFrameSize);
     m_icon = EventDialog::addItemIcon(this, itemId, stringToInt(m_fields[2]), gx::GxPoint(55.0f, 53.5f));
     CommonUtils::addStretched(
         this, m_reached ? "ahuo_dong_zhan_gong_bei_jing_1.png" : "you_xiang_bei_hong.png",

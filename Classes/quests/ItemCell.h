@@ -18,6 +18,8 @@ public:
     static ItemCell* create(const std::string& row, int merit);
 
     bool isReached() const { return m_reached; }
+    // The plate's picture: the reached one or the open one.
+    const char* getPlatePicture() const;
     gx::GxNode* getIcon() const { return m_icon; }
 
 private:

@@ -36,8 +36,9 @@ bool RankingItemCell::init(const std::string& row) {
     }
     m_rank = stringToInt(m_fields[0]);
     m_rewards = splitString(m_fields[1], "$");
-    EventDialog::addRowPlate(
-        this, rankPicture("huo_dong_pai_ming_bei_", m_rank, "xuan_guan_bei_jing.png").c_str(), kFrameSize);
+    m_framePicture = rankPicture("huo_dong_pai_ming_bei_", m_rank, "xuan_guan_bei_jing.png");
+    m_badgePicture = rankPicture("huo_dong_pai_ming_xiao_", m_rank, "huo_dong_pai_ming_xiao_4.png");
+    EventDialog::addRowPlate(this, m_framePicture.c_str(), kFrameSize);
     for (const std::string& reward : m_rewards) {
         const std::vector<std::string> parts = splitString(reward, ",");
         if (parts.size() < 2) {
@@ -50,9 +51,8 @@ bool RankingItemCell::init(const std::string& row) {
             m_icons.push_back(icon);
         }
     }
-    CommonUtils::addStretched(
-        this, rankPicture("huo_dong_pai_ming_xiao_", m_rank, "huo_dong_pai_ming_xiao_4.png").c_str(),
-        gx::GxPoint(140.0f, 2.0f), gx::GxSize(285.0f, 45.0f), gx::GxPoint(180.0f, 53.5f));
+    CommonUtils::addStretched(this, m_badgePicture.c_str(), gx::GxPoint(140.0f, 2.0f),
+                              gx::GxSize(285.0f, 45.0f), gx::GxPoint(180.0f, 53.5f));
     DialogParts::addShadowed(this, "第" + intToString(m_rank) + "名奖励", 30.0f, gx::GxSize(250.0f, 40.0f),
                              gx::kGxTextAlignmentLeft, DialogParts::kWhite, gx::GxPoint(210.0f, 54.5f), 2.0f,
                              0, EventDialog::kFontName);

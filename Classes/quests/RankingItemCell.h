@@ -15,6 +15,8 @@ public:
     static RankingItemCell* create(const std::string& row);
 
     int getRank() const { return m_rank; }
+    const std::string& getFramePicture() const { return m_framePicture; }
+    const std::string& getBadgePicture() const { return m_badgePicture; }
     // The reward icons shown, left to right.
     const std::vector<gx::GxNode*>& getIcons() const { return m_icons; }
 
@@ -25,5 +27,7 @@ private:
     std::vector<std::string> m_fields;
     std::vector<std::string> m_rewards;
     int m_rank = 0;
+    std::string m_framePicture;
+    std::string m_badgePicture;
     std::vector<gx::GxNode*> m_icons;
 };
