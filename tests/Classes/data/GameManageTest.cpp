@@ -141,8 +141,10 @@ TEST_F(GameManageTest, LoginAsksForTheEventAndTheExploreDataThenTheBattleAndShow
                          "user/getuserranknum"}));
     Log answered = m_log;
     std::sort(answered.begin() + 1, answered.end());
-    EXPECT_EQ(answered, (Log{"parse " + kLoginData, "event 10086 ''", "event info 1#3#20", "event rank 12",
-                             "event rank list 孙权,1200|曹操,980|刘备,870"}));
+    EXPECT_EQ(answered,
+              (Log{"parse " + kLoginData, "event 10086 ''", "event info 1#3#20", "event rank 12",
+                   "event rank list 1,孙权,1200,110001,1,32#2,曹操,980,110002,2,30#3,刘备,870,110003,3,29#"
+                   "4,江东小霸王,640,110005,4,26#5,老将,300,110012,12,20"}));
     EXPECT_EQ(page(), GAME_SCENE_MAIN);
     EXPECT_EQ(manager()->getRecoveryPeriod(), 300.0f);
     EXPECT_FALSE(NewBattleData::getInstance()->isBattleLoaded());
