@@ -4,10 +4,18 @@
 // which the merge reads and writes once. The counter per_mail is the time of one mail; the goal is under
 // 20 us. Real time is measured: the one write of the list, which waits for the disk, is most of it. The
 // mailbox's own requests go to a local server that answers nothing of note.
+//
+// Then the mailbox screen over those 1,000 mails, their ten senders cached:
+// - BM_MailboxScreenRebuild: the list rebuilt (filtered, split into new and read, sorted, the table
+//   reloaded), as each mailbox event and filter choice makes it; the goal is under 16 ms, one frame.
+// - BM_MailboxScreenScroll: the list moved from its first row to its last over 300 frames, one content
+//   offset change and one visit a frame; rows_on_table, the most rows the table held at once, shows that
+//   rows are made only for those in sight.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,11 +24,15 @@
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/shell/GameConstants.h"
+#include "Classes/social/CLayerMailbox.h"
 #include "Classes/social/CMail.h"
 #include "Classes/social/CMailboxs.h"
+#include "bench/GxBenchContext.h"
+#include "engine/base/GxPoolManager.h"
 #include "engine/files/GxUserDefault.h"
 #include "engine/platform/linux/GxDefaultsFile.h"
 #include "engine/platform/linux/GxWritableFolder.h"
+#include "extensions/scrollview/GxTableView.h"
 
 namespace {
 
@@ -99,6 +111,100 @@ void BM_FirstMergeOfAThousandMails(benchmark::State& state) {
         kMails, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FirstMergeOfAThousandMails)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The ten senders' profiles, as the cache stores an answer.
+std::string answerOfSenders() {
+    std::string text = "1#";
+    for (int i = 0; i < 10; ++i) {
+        const std::string id = std::to_string(20001 + i);
+        text += (i ? "^" : "") + id + "%将军" + id + "%500%400%3000%10%1%110001%1710000000";
+    }
+    return text;
+}
+
+// The mailbox merged and its senders cached, then a screen over it, off stage (so that it schedules
+// nothing); null when the screen was not made.
+CLayerMailbox* screenOfAThousandMails() {
+    static BenchWorld world;
+    CMailboxs::destroyInstance();
+    gx::GxUserDefault::sharedUserDefault()->setStringForKey(CMailboxs::kSeenListKey, readList());
+    CMailboxs::getInstance();
+    GameListener::postEvent(kWebEventMailList, answerOfMails());
+    GameListener::postEvent(kWebEventPlayerProfiles, answerOfSenders());
+    auto* screen = static_cast<CLayerMailbox*>(CLayerMailbox::create(nullptr, -100000));
+    if (screen) {
+        screen->retain();
+    }
+    gx::GxPoolManager::sharedPoolManager()->pop();
+    return screen;
+}
+
+void BM_MailboxScreenRebuild(benchmark::State& state) {
+    // The rows' labels are drawn into textures.
+    if (!gx::bench::makeBenchContextCurrent(64, false)) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    CLayerMailbox* screen = screenOfAThousandMails();
+    if (!screen) {
+        state.SkipWithError("the screen was not made");
+        return;
+    }
+    gx::GxPoolManager* pool = gx::GxPoolManager::sharedPoolManager();
+    for (auto _ : state) {
+        screen->rebuildList();
+        pool->pop();
+    }
+    if (screen->getShownMails().size() != static_cast<size_t>(kMails)) {
+        state.SkipWithError("not every mail was listed");
+    }
+    screen->release();
+    pool->pop();
+    CMailboxs::destroyInstance();
+    state.counters["per_call"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MailboxScreenRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_MailboxScreenScroll(benchmark::State& state) {
+    constexpr int kFrames = 300;
+    if (!gx::bench::makeBenchContextCurrent(64, false)) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    CLayerMailbox* screen = screenOfAThousandMails();
+    if (!screen) {
+        state.SkipWithError("the screen was not made");
+        return;
+    }
+    screen->rebuildList();
+    gx::extension::GxTableView* table = screen->getTableView();
+    const float top = table->getContentOffset().y;
+    const float step = -top / kFrames;
+    gx::GxPoolManager* pool = gx::GxPoolManager::sharedPoolManager();
+    pool->pop();
+    unsigned int most = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        table->setContentOffset(gx::GxPoint(0.0f, top));
+        pool->pop();
+        state.ResumeTiming();
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            table->setContentOffset(
+                gx::GxPoint(0.0f, std::min(0.0f, top + step * static_cast<float>(frame))));
+            table->visit();
+            most = std::max(most, table->getContainer()->getChildrenCount());
+            pool->pop();
+        }
+    }
+    screen->release();
+    pool->pop();
+    CMailboxs::destroyInstance();
+    state.counters["per_frame"] = benchmark::Counter(
+        kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["rows_on_table"] = static_cast<double>(most);
+}
+BENCHMARK(BM_MailboxScreenScroll)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -608,7 +608,8 @@ def social_pictures():
     """The friends' and mail windows' pictures, in Uncompressed/: the profile popup's frame, strips and
     portrait backing, the card suits' colour frames, the list rows' backgrounds (a new mail's and the
     others'), the players' head backing and frame, the invitation row's red plate, the search window's
-    frame and tab mark, the level badge and the friends window's title words."""
+    frame and tab mark, the level badge, the friends window's and the mailbox's title words and the
+    system notices' icon."""
     pictures = {
         # Stretched with 310-pixel corners left and right.
         "hao_you_lei_bei_jing.png": lambda: framed(640, 60, NIGHT, GOLD),
@@ -626,6 +627,9 @@ def social_pictures():
         "hao_you_lei_deng_ji.png": lambda: diamond_plate(56, LACQUER, GOLD, 2, 6),
         # The friends window's title words, over the title plate.
         "hao_you_lei_biao_zi.png": lambda: framed(160, 40, GOLD, LACQUER, 3, 3),
+        # The mailbox's title words, and a system notice's icon on its row.
+        "you_xiang_yi_lan_zi.png": lambda: framed(160, 40, IVORY, LACQUER, 3, 3),
+        "company_icon.png": lambda: diamond_plate(96, INDIGO, IVORY, 6, 8),
     }
     # The card suits: 21 hearts, 22 diamonds, 23 clubs, 24 spades.
     for suit, colour in ((21, LACQUER), (22, BRONZE), (23, JADE), (24, INDIGO)):

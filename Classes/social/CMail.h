@@ -41,6 +41,7 @@ public:
     // False, out untouched, for a mail without attachments; else out becomes a copy of them (item id and
     // count set).
     bool getAttachments(std::vector<_ItemInfo>& out) const;
+    bool hasAttachments() const { return !m_attachments.empty(); }
     // After its reward was claimed.
     void clearAttachments();
 

@@ -1,5 +1,7 @@
 #include "Classes/social/SocialWindowParts.h"
 
+#include <vector>
+
 #include "Classes/base/TextUtils.h"
 #include "Classes/social/OtherPlayerInfo.h"
 #include "Classes/ui/ButtonNormal.h"
@@ -173,4 +175,40 @@ gx::GxNode* SocialWindowParts::makePlayerRow(const OtherPlayerInfo& player, RowL
     addText(row, "上次登陆" + player.getLastOnlineText(), kListFont, kRowTextSize, gx::GxSize(230.0f, 40.0f),
             gx::kGxTextAlignmentRight, kLastLoginColour, gx::GxPoint(560.0f, 30.0f));
     return row;
+}
+
+void SocialWindowParts::addMailBackground(gx::GxNode* parent, bool isNew, const gx::GxPoint& position) {
+    if (auto* background =
+            CommonUtils::addStretched(parent, isNew ? "you_xiang_bei_jing_1.png" : "xuan_guan_bei_jing.png",
+                                      gx::GxPoint(46.0f, 47.5f), gx::GxSize(692.0f, 108.0f), position)) {
+        background->setAnchorPoint(gx::GxPointZero);
+    }
+}
+
+void SocialWindowParts::addMailPlate(gx::GxNode* parent, const gx::GxPoint& position) {
+    CommonUtils::addStretched(parent, "you_xiang_bei_hong.png", gx::GxPoint(30.0f, 3.0f),
+                              gx::GxSize(263.0f, 45.0f), position);
+}
+
+std::string SocialWindowParts::previewOf(const std::string& body) {
+    std::vector<std::string> characters;
+    str_to_char_utf8(body.c_str(), characters, 0);
+    if (characters.size() <= static_cast<size_t>(kPreviewCharacters)) {
+        return characters.empty() ? std::string() : body;
+    }
+    std::string preview;
+    for (size_t i = 0; i < static_cast<size_t>(kPreviewCharacters); ++i) {
+        preview += characters[i];
+    }
+    return preview + "...";
+}
+
+gx::GxLabelTTF* SocialWindowParts::addPreview(gx::GxNode* parent, const std::string& body,
+                                              const gx::GxPoint& position) {
+    gx::GxLabelTTF* label = gx::GxLabelTTF::create(previewOf(body).c_str(), kListFont, kRowTextSize);
+    label->setAnchorPoint(gx::GxPoint(0.0f, 0.5f));
+    label->setColor(kCaptionColour);
+    label->setPosition(position);
+    parent->addChild(label);
+    return label;
 }

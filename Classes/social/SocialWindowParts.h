@@ -28,6 +28,8 @@ class ButtonNormal;
 // button, dialog buttons, the modal set-up, the pop-in and a player's head and row. Main thread only.
 class SocialWindowParts {
 public:
+    // What a mail's row or window names a sender by whom the server does not know.
+    static constexpr const char* kUnknownName = "未知";
     // The lists' font and the dialogs'.
     static constexpr const char* kListFont = "HelveticaNeue-Medium";
     static constexpr const char* kDialogFont = "FZDaHei-B02S";
@@ -93,6 +95,19 @@ public:
     // The rows' two layouts: the friends' and the search results', and the strangers' (a wider plate, the
     // name growing from its left end).
     enum RowLayout { kListRow, kStrangerRow };
+    // A mail row's background, a new mail's or a read one's, 692 x 108 with its bottom left at position.
+    static void addMailBackground(gx::GxNode* parent, bool isNew, const gx::GxPoint& position);
+    // A mail row's red plate under the headline, 263 x 45, centred at position.
+    static void addMailPlate(gx::GxNode* parent, const gx::GxPoint& position);
+    // The characters of a mail's body that its row shows.
+    static constexpr int kPreviewCharacters = 20;
+    // The body's first kPreviewCharacters characters followed by "...", or the whole of a shorter body.
+    // Characters are UTF-8 code points; a body that is not UTF-8 previews as nothing.
+    static std::string previewOf(const std::string& body);
+    // The preview in one line growing rightwards from position, in the caption colour.
+    static gx::GxLabelTTF* addPreview(gx::GxNode* parent, const std::string& body,
+                                      const gx::GxPoint& position);
+
     // A list row of the player, kRowWidth x kRowHeight, origin at its bottom left: head, name on its plate,
     // level badge, power and the time since the last login.
     static gx::GxNode* makePlayerRow(const OtherPlayerInfo& player, RowLayout layout);
