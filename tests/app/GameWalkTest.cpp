@@ -39,6 +39,7 @@
 #include "Classes/cards/CLayerStrategyAvatar.h"
 #include "Classes/cards/CLayerStrategyListSelect.h"
 #include "Classes/cards/CLayerStrategySecPage.h"
+#include "Classes/data/BagManager.h"
 #include "Classes/data/CGeneral.h"
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/DB_User.h"
@@ -58,10 +59,17 @@
 #include "Classes/social/CLayerFriends.h"
 #include "Classes/social/CLayerInvite.h"
 #include "Classes/social/CLayerInviteSearchResult.h"
+#include "Classes/social/CLayerMailInfo.h"
+#include "Classes/social/CLayerMailInvite.h"
+#include "Classes/social/CLayerMailbox.h"
 #include "Classes/social/CLayerOtherPlayerInfo.h"
 #include "Classes/social/CLayerSearchPlayerAlert.h"
 #include "Classes/social/CLayerStranger.h"
+#include "Classes/social/CLayerSystemMailCell.h"
+#include "Classes/social/CLayerSystemMailInfo.h"
+#include "Classes/social/CLayerSystemRewardMailInfo.h"
 #include "Classes/social/CLayerWriteMail.h"
+#include "Classes/social/CMail.h"
 #include "Classes/social/CMailboxs.h"
 #include "Classes/social/COtherPlayer.h"
 #include "Classes/social/CStrangerManage.h"
@@ -168,6 +176,9 @@ constexpr gxColor4B kConversationFrame{18, 22, 46, 255};
 // The popups' frame and button: their left part, through the test window's viewport (y 10 to 52).
 constexpr gxColor4B kPopupFrame{52, 30, 22, 255};
 constexpr gxColor4B kPopupButton{120, 28, 24, 255};
+// The mailbox's rows: a new mail's jade ground, a read one's dark ember.
+constexpr gxColor4B kNewMailGround{40, 112, 88, 255};
+constexpr gxColor4B kReadMailGround{70, 40, 30, 255};
 // The counsellor page's dusk ground, left of its frame.
 constexpr gxColor4B kCounselorPageGround{36, 44, 84, 255};
 
@@ -1438,6 +1449,163 @@ TEST_F(GameWalkTest, AReturningPlayerMarchesOutToTheNextStageOfTheFirstChapter) 
     ASSERT_NE(saved, nullptr) << "the stage window's state kept for the way back";
     EXPECT_EQ(saved->count(), 3u);
     expectTheBattleScreen();
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// The mailbox's table cell of the mail, or null.
+extension::GxTableViewCell* mailCellOf(CLayerMailbox* mailbox, int id) {
+    const std::vector<CMail*>& shown = mailbox->getShownMails();
+    const auto at =
+        std::find_if(shown.begin(), shown.end(), [id](const CMail* mail) { return mail->getId() == id; });
+    return at == shown.end()
+               ? nullptr
+               : mailbox->getTableView()->cellAtIndex(static_cast<unsigned int>(at - shown.begin()));
+}
+
+// The middle of the mailbox's row of the mail, on the screen; the origin when it has none.
+GxPoint mailRowOf(CLayerMailbox* mailbox, int id) {
+    extension::GxTableViewCell* cell = mailCellOf(mailbox, id);
+    return cell ? cell->convertToWorldSpace(
+                      GxPoint(SocialWindowParts::kRowWidth / 2.0f, SocialWindowParts::kRowHeight / 2.0f))
+                : GxPointZero;
+}
+
+// The system mail row the mailbox shows for the mail, or null.
+CLayerSystemMailCell* systemRowOf(CLayerMailbox* mailbox, int id) {
+    extension::GxTableViewCell* cell = mailCellOf(mailbox, id);
+    return cell ? findInScene<CLayerSystemMailCell>(cell) : nullptr;
+}
+
+bool holdsMail(const CLayerMailbox* mailbox, int id) {
+    const std::vector<CMail*>& shown = mailbox->getShownMails();
+    return std::any_of(shown.begin(), shown.end(), [id](const CMail* mail) { return mail->getId() == id; });
+}
+
+// The returning player's mailbox from the wheel: the notice read (its row turns), the reward claimed (the
+// copper and the grain credited, the row read with the notices' icon), the friend's letter answered and
+// the invitation accepted (a new friend, the mail gone). The local server's social peer answers.
+TEST_F(GameWalkTest, AReturningPlayerReadsHisMailClaimsTheRewardAnswersAndAccepts) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
+    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    const int copper = DB_User::getInstance()->getMoney();
+    const int grain = BagManager::getInstance()->getItemCount(5001);
+
+    MainMenuButton* mailButton = findInScene<RotationButton>()->getButton(RotationButton::kMailbox);
+    GxInputScript toMailbox;
+    toMailbox.tap(mailButton->convertToWorldSpace(GxPoint(0.0f, 40.0f)))
+        .waitFor("the mails listed",
+                 [] {
+                     const CLayerMailbox* window = topWindowAs<CLayerMailbox>();
+                     return window && window->getShownMails().size() == 4u &&
+                            CLayerLoading::getInstance()->getPendingCount() == 0;
+                 })
+        .wait(10);
+    playNow(toMailbox);
+    CLayerMailbox* mailbox = topWindowAs<CLayerMailbox>();
+    for (const CMail* mail : mailbox->getShownMails()) {
+        EXPECT_TRUE(mail->isNew()) << mail->getId();
+    }
+
+    // The notice: its window, and its row turned where it stands.
+    const std::vector<CMail*> order = mailbox->getShownMails();
+    GxInputScript readNotice;
+    readNotice.tap(mailRowOf(mailbox, 1))
+        .waitFor("the notice", [] { return topWindowAs<CLayerSystemMailInfo>() != nullptr; })
+        .wait(10);
+    playNow(readNotice);
+    EXPECT_STREQ(topWindowAs<CLayerSystemMailInfo>()->getHeadline()->getString(), "系统公告");
+    GxInputScript closeNotice;
+    closeNotice.tap(centreOf(topWindowAs<CLayerSystemMailInfo>()->getCloseButton()))
+        .waitFor("the mailbox again", [mailbox] { return topWindowAs<CLayerMailbox>() == mailbox; })
+        .wait(5);
+    playNow(closeNotice);
+    EXPECT_EQ(mailbox->getShownMails(), order) << "nothing moved";
+    ASSERT_NE(systemRowOf(mailbox, 1), nullptr);
+    EXPECT_FALSE(systemRowOf(mailbox, 1)->isNewMail()) << "the row turned";
+    // A plain part of a row, right of its texts: the read rows' ground, and the new ones'.
+    const auto rowShows = [this, mailbox](int id, gxColor4B colour) {
+        const GxPoint point = mailCellOf(mailbox, id)->convertToWorldSpace(GxPoint(620.0f, 70.0f));
+        return shownPixelNear(pixelX(point.x), pixelY(point.y), colour);
+    };
+    EXPECT_TRUE(rowShows(1, kReadMailGround)) << "the notice's row, read";
+    EXPECT_TRUE(rowShows(2, kNewMailGround)) << "the reward's row, still new";
+
+    // The reward, claimed.
+    GxInputScript toReward;
+    toReward.tap(mailRowOf(mailbox, 2))
+        .waitFor("the reward", [] { return topWindowAs<CLayerSystemRewardMailInfo>() != nullptr; })
+        .wait(10);
+    playNow(toReward);
+    CLayerSystemRewardMailInfo* reward = topWindowAs<CLayerSystemRewardMailInfo>();
+    ASSERT_EQ(reward->getIcons().size(), 2u);
+    GxInputScript claim;
+    claim.tap(centreOf(reward->getClaimButton())).waitFor("the reward claimed", [mailbox] {
+        return topWindowAs<CLayerMailbox>() == mailbox &&
+               CLayerLoading::getInstance()->getPendingCount() == 0;
+    });
+    playNow(claim);
+    EXPECT_EQ(m_server->lastRequest("User/get_mail_item").params.at("id"), "2");
+    EXPECT_EQ(DB_User::getInstance()->getMoney(), copper + 5000);
+    EXPECT_EQ(BagManager::getInstance()->getItemCount(5001), grain + 3);
+    CLayerSystemMailCell* claimed = systemRowOf(mailbox, 2);
+    ASSERT_NE(claimed, nullptr);
+    EXPECT_FALSE(claimed->isNewMail());
+    auto* icon = dynamic_cast<GxSprite*>(claimed->getIcon());
+    EXPECT_TRUE(icon &&
+                icon->getTexture() == GxSprite::create(CLayerSystemMailCell::kNoticeIcon)->getTexture())
+        << "the notices' icon";
+
+    // The friend's letter, answered.
+    GxInputScript toLetter;
+    toLetter.tap(mailRowOf(mailbox, 3))
+        .waitFor("the letter", [] { return topWindowAs<CLayerMailInfo>() != nullptr; })
+        .wait(10);
+    playNow(toLetter);
+    CLayerMailInfo* letter = topWindowAs<CLayerMailInfo>();
+    EXPECT_STREQ(letter->getHeadline()->getString(), "发件人:江东小霸王");
+    GxInputScript toAnswer;
+    toAnswer.tap(centreOf(letter->getReplyButton()))
+        .waitFor("the answer's window", [] { return topWindowAs<CLayerWriteMail>() != nullptr; })
+        .wait(10);
+    playNow(toAnswer);
+    CLayerWriteMail* answer = topWindowAs<CLayerWriteMail>();
+    EXPECT_EQ(findInScene<CLayerMailInfo>(), nullptr) << "the letter closed";
+    const std::string words = "虎牢关下见。";
+    GxInputScript send;
+    send.tap(centreOf(answer->getEditBox()))
+        .wait(5)
+        .type(words)
+        .key(SDLK_RETURN)
+        .waitFor("the answer written", [answer, words] { return answer->getText() == words; })
+        .tap(centreOf(answer->getSendButton()))
+        .waitFor("the answer sent", [mailbox] {
+            return topWindowAs<CLayerMailbox>() == mailbox && toastShown() == CLayerWriteMail::kSentText;
+        });
+    playNow(send);
+    EXPECT_EQ(m_server->lastRequest("User/SendMail").params.at("to"), "10003");
+    EXPECT_EQ(m_server->lastRequest("User/SendMail").params.at("text"), words);
+
+    // The invitation, accepted.
+    GxInputScript toInvitation;
+    toInvitation
+        .waitFor("the toast gone",
+                 [] { return toastShown().empty() && CommonUtils::getTouchLockCount() == 0; })
+        .tap(mailRowOf(mailbox, 4))
+        .waitFor("the invitation", [] { return topWindowAs<CLayerMailInvite>() != nullptr; })
+        .wait(10);
+    playNow(toInvitation);
+    GxInputScript accept;
+    accept.tap(centreOf(topWindowAs<CLayerMailInvite>()->getAcceptButton()))
+        .waitFor("the invitation accepted",
+                 [mailbox] { return topWindowAs<CLayerMailbox>() == mailbox && !holdsMail(mailbox, 4); });
+    playNow(accept);
+    EXPECT_EQ(m_server->lastRequest("User/addFriend").params.at("id"), "4");
+    EXPECT_EQ(toastShown(), "你和南阳隐士成为了好友");
+    EXPECT_TRUE(FriendsManage::getInstance()->isFriend(10010));
+    EXPECT_EQ(CMailboxs::getInstance()->getMail(4), nullptr);
+    EXPECT_EQ(mailbox->getShownMails().size(), 3u);
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
