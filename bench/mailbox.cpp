@@ -27,7 +27,7 @@
 #include "Classes/social/CLayerMailbox.h"
 #include "Classes/social/CMail.h"
 #include "Classes/social/CMailboxs.h"
-#include "bench/GxBenchContext.h"
+#include "bench/GxBenchSamplePack.h"
 #include "engine/base/GxPoolManager.h"
 #include "engine/files/GxUserDefault.h"
 #include "engine/platform/linux/GxDefaultsFile.h"
@@ -141,7 +141,7 @@ CLayerMailbox* screenOfAThousandMails() {
 
 void BM_MailboxScreenRebuild(benchmark::State& state) {
     // The rows' labels are drawn into textures.
-    if (!gx::bench::makeBenchContextCurrent(64, false)) {
+    if (!gx::bench::useSamplePack({"Data", "FNT", "Uncompressed"})) {
         state.SkipWithError("no GL context");
         return;
     }
@@ -168,7 +168,7 @@ BENCHMARK(BM_MailboxScreenRebuild)->Unit(benchmark::kMillisecond);
 
 void BM_MailboxScreenScroll(benchmark::State& state) {
     constexpr int kFrames = 300;
-    if (!gx::bench::makeBenchContextCurrent(64, false)) {
+    if (!gx::bench::useSamplePack({"Data", "FNT", "Uncompressed"})) {
         state.SkipWithError("no GL context");
         return;
     }

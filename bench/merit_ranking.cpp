@@ -12,11 +12,9 @@
 
 #include "Classes/quests/HeroAchievement.h"
 #include "Classes/quests/HeroItemCell.h"
-#include "bench/GxBenchContext.h"
+#include "bench/GxBenchSamplePack.h"
 #include "engine/base/GxPoolManager.h"
 #include "engine/base/GxString.h"
-#include "engine/files/GxFileUtils.h"
-#include "engine/platform/linux/GxResourceRoot.h"
 #include "extensions/scrollview/GxTableView.h"
 
 namespace {
@@ -38,13 +36,7 @@ std::string rankList(int players) {
 }
 
 bool useSamplePack() {
-    if (!gx::bench::makeBenchContextCurrent(64, false)) {
-        return false;
-    }
-    gx::GxResourceRoot::setPath(std::string(GX_RES_DIR) + "/");
-    gx::GxFileUtils::purgeFileUtils();
-    gx::GxFileUtils::sharedFileUtils()->setSearchPaths({"FNT", "Uncompressed", "Data"});
-    return true;
+    return gx::bench::useSamplePack({"FNT", "Uncompressed", "Data"});
 }
 
 void BM_HeroRow(benchmark::State& state) {
