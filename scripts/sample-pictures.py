@@ -379,6 +379,45 @@ def explore_pictures():
     return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 
 
+def explore_figure():
+    """The general draw's standing figure: a cloaked silhouette in lacquer and gold on a clear ground."""
+    picture = Canvas(240, 380, CLEAR)
+    picture.diamond(120, 70, 46, 46, IVORY)
+    for row in range(120, 380):
+        half = 40 + (row - 120) * 70 // 260
+        picture.rect(120 - half, row, 2 * half, 1, LACQUER)
+        picture.rect(120 - half, row, 4, 1, GOLD)
+        picture.rect(120 + half - 4, row, 4, 1, GOLD)
+    return picture
+
+
+def explore_page_pictures():
+    """The explore page's and the draw windows' pictures, in Uncompressed/: the kinds' panel frames (280 x
+    480) with their band, titles and subtitles, the enter and draw buttons with their pressed faces, the
+    draw windows' body (stretched keeping 420 pixels left and right), the free-draw strip, the new badge,
+    the figure of the general draw and the gem icon of the item draw."""
+    pictures = {
+        "tan_suo_kuang_bei.png": lambda: framed(280, 480, (52, 30, 22), GOLD, 4, 4),
+        "tan_suo_kuang_bei_2.png": lambda: framed(280, 480, INDIGO, GOLD, 4, 4),
+        "tan_suo_kuang_bei_3.png": lambda: framed(280, 480, EARTH, GOLD, 4, 4),
+        "tan_suo_kuang_bei_1.png": lambda: framed(260, 50, LACQUER, GOLD, 2, 2),
+        "tan_suo_bei_jing_1.png": lambda: framed(900, 100, (40, 28, 24), BRONZE, 6, 4),
+        "tan_suo_bei_jing_23.png": lambda: framed(60, 44, (20, 16, 14), BRONZE, 2, 2),
+        "tan_suo_kuang_an_niu.png": lambda: framed(60, 60, LACQUER, GOLD),
+        "tan_suo_kuang_an_niu_down.png": lambda: framed(60, 60, EMBER, GOLD),
+        "tan_suo_kuang_an_niu_da.png": lambda: framed(60, 60, JADE, GOLD),
+        "tan_suo_kuang_an_niu_da_down.png": lambda: framed(60, 60, EMBER, GOLD),
+        "tan_suo_xin_zi.png": lambda: framed(40, 24, (200, 40, 40), IVORY, 2, 1),
+        "tan_suo_ren_wu_1.png": explore_figure,
+        "tan_suo_zuan_shi.png": lambda: diamond_plate(40, CLEAR, (90, 200, 230), 2, 10),
+    }
+    for name, ground in (("meng_jiang_zi", GOLD), ("bao_lou_zi", IVORY), ("ben_qi_zi_2", BRONZE)):
+        pictures["tan_suo_%s.png" % name] = lambda g=ground: framed(160, 40, g, LACQUER, 3, 3)
+    for name in ("zui_xin_zi", "ben_qi_zi", "ben_qi_zi_1"):
+        pictures["tan_suo_%s.png" % name] = lambda: framed(200, 30, EMBER, GOLD, 2, 2)
+    return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
+
+
 def events_pictures():
     """The game events window's pictures, in Uncompressed/: its body and title bar with the title's word,
     an event's frame and default icon, a task row's ground and its name strip."""
@@ -1379,6 +1418,7 @@ PICTURES = {
     **explore_pictures(),
     **head_pictures(),
     **events_pictures(),
+    **explore_page_pictures(),
     **sign_in_pictures(),
     **social_pictures(),
 }

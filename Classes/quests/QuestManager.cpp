@@ -167,29 +167,30 @@ bool QuestManager::canQuestFree(QuestType type) const {
     return info && info->freeMax - info->freeUsed > 0 && info->nextFreeTime < now();
 }
 
-void QuestManager::quest(QuestType type, DrawCallback callback) {
-    sendDraw(kDrawAction, type, canQuestFree(type), true, 1, std::move(callback));
+void QuestManager::quest(QuestType type, DrawCallback callback, std::function<void()> failed) {
+    sendDraw(kDrawAction, type, canQuestFree(type), true, 1, std::move(callback), std::move(failed));
 }
 
-void QuestManager::quest10(QuestType type, DrawCallback callback) {
+void QuestManager::quest10(QuestType type, DrawCallback callback, std::function<void()> failed) {
     const QuestInfo* info = getQuestInfo(type);
     const bool free = info && info->freeUsed < info->freeMax && now() - info->nextFreeTime >= kFreeCoolDown;
-    sendDraw(kDrawTenAction, type, free, false, 10, std::move(callback));
+    sendDraw(kDrawTenAction, type, free, false, 10, std::move(callback), std::move(failed));
 }
 
 void QuestManager::sendDraw(const char* action, QuestType type, bool free, bool remembersFree, size_t most,
-                            DrawCallback callback) {
+                            DrawCallback callback, std::function<void()> failed) {
     const bool appliesFree = free && remembersFree;
     NewWeb::getInstance()->request(
         action,
-        [this, type, appliesFree, most, callback = std::move(callback)](const WebResponseInfo& info) {
-            onDrawn(info, type, appliesFree, most, callback);
+        [this, type, appliesFree, most, callback = std::move(callback),
+         failed = std::move(failed)](const WebResponseInfo& info) mutable {
+            onDrawn(info, type, appliesFree, most, callback, failed);
         },
         {{"id", intToString(type)}, {"free", free ? "1" : "0"}}, true, "");
 }
 
 void QuestManager::onDrawn(const WebResponseInfo& info, QuestType type, bool free, size_t most,
-                           const DrawCallback& callback) {
+                           const DrawCallback& callback, std::function<void()>& failed) {
     if (info.status == kWebRequestFailed) {
         if (callback) {
             callback(static_cast<QuestError>(stringToInt(info.message)), getQuestInfo(type), {});
@@ -197,6 +198,10 @@ void QuestManager::onDrawn(const WebResponseInfo& info, QuestType type, bool fre
         return;
     }
     if (info.status != kWebSuccess) {
+        // Told once: the popup's retry comes back here.
+        if (std::function<void()> once = std::exchange(failed, nullptr)) {
+            once();
+        }
         NewWeb::getInstance()->showError(info, nullptr);
         return;
     }

@@ -52,11 +52,13 @@ public:
     bool hasFreeCount(QuestType type) const;
     // Free draws remain and the next free time has passed.
     bool canQuestFree(QuestType type) const;
-    // One draw, free when canQuestFree; the callback is called at most once per reply.
-    void quest(QuestType type, DrawCallback callback);
+    // One draw, free when canQuestFree; the callback is called at most once per reply. A reply that fails
+    // in transport shows the retry popup (whose success reaches the callback) and runs failed first, when
+    // given.
+    void quest(QuestType type, DrawCallback callback, std::function<void()> failed = {});
     // Ten draws, asking for the free one when one remains and kFreeCoolDown has passed since the next free
     // time. Ten draws change no local free state.
-    void quest10(QuestType type, DrawCallback callback);
+    void quest10(QuestType type, DrawCallback callback, std::function<void()> failed = {});
     // When the featured pools are renewed next.
     int getUpdateTime() const { return m_updateTime; }
     bool isLoaded() const { return m_loaded; }
@@ -75,9 +77,9 @@ public:
 private:
     void onFetched(const WebResponseInfo& info, const std::function<void()>& done);
     void sendDraw(const char* action, QuestType type, bool free, bool remembersFree, size_t most,
-                  DrawCallback callback);
+                  DrawCallback callback, std::function<void()> failed);
     void onDrawn(const WebResponseInfo& info, QuestType type, bool free, size_t most,
-                 const DrawCallback& callback);
+                 const DrawCallback& callback, std::function<void()>& failed);
     static void parseQuestConfig(const std::string& config, QuestInfos& infos);
     QuestInfo* findInfo(QuestType type);
     int64_t now() const;

@@ -288,12 +288,10 @@ TEST_F(MainPageTest, TheFirstTwoBuildingsReportAfterOpening) {
     tap(kTavern, kTavern);
     auto* quest = dynamic_cast<CLayerQuest*>(topWindow());
     ASSERT_NE(quest, nullptr);
-    EXPECT_EQ(quest->getArgs(), nullptr);
-    EXPECT_EQ(quest->getGivenPriority(), -100000);
     EXPECT_EQ(GameGuideManager::getInstance()->getReportedNames(), std::vector<std::string>{"select"});
 
-    // The stand-in closes on a tap, and the town is the top again.
-    tap(kTavern, kTavern);
+    // Going back, the town is the top again.
+    quest->onBack(nullptr, 0);
     EXPECT_EQ(townOnTop(), m_page);
 }
 

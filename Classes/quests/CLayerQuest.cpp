@@ -1,0 +1,124 @@
+#include "Classes/quests/CLayerQuest.h"
+
+#include <utility>
+
+#include "Classes/data/CVipLevel.h"
+#include "Classes/data/DB_User.h"
+#include "Classes/data/VipLevelTable.h"
+#include "Classes/quests/QuestManager.h"
+#include "Classes/quests/QuestSelectPanel_1.h"
+#include "Classes/quests/QuestSelectPanel_2.h"
+#include "Classes/quests/QuestSelectPanel_3.h"
+#include "Classes/shell/CAudio.h"
+#include "Classes/shell/WindowManager.h"
+#include "Classes/ui/CommonUtils.h"
+#include "Classes/ui/UserInfoPanelEnergy.h"
+#include "Classes/ui/UserInfoPanelMoney.h"
+#include "Classes/ui/UserInfoPanelRMB.h"
+#include "engine/GxDirector.h"
+#include "engine/base/GxRetainRef.h"
+#include "engine/input/GxTouchDispatcher.h"
+#include "engine/sprites/GxSprite.h"
+#include "extensions/controls/GxControlButton.h"
+#include "extensions/nineslice/GxScale9Sprite.h"
+
+namespace {
+
+constexpr float kPanelY = 50.0f;
+constexpr float kTopBarY = 640.0f - 35.5f;
+
+}  // namespace
+
+gx::GxLayer* CLayerQuest::create(gx::GxObject* args, int touchPriority) {
+    auto* window = new CLayerQuest();
+    return gx::gxAutoreleaseIfInit(window, window->init(args, touchPriority));
+}
+
+bool CLayerQuest::init(gx::GxObject*, int touchPriority) {
+    if (!GxLayer::init()) {
+        return false;
+    }
+    m_touchPriority = touchPriority;
+    m_controlPriority = CommonUtils::priorityBefore(touchPriority, 1);
+    setTouchPriority(m_controlPriority);
+    // Held until the data is in; a window that has left by then builds nothing.
+    const gx::GxRetainRef self(this);
+    QuestManager::getInstance()->requestQuestData([this, self] {
+        if (!m_left) {
+            buildContent();
+        }
+    });
+    return true;
+}
+
+void CLayerQuest::buildContent() {
+    if (m_built) {
+        return;
+    }
+    m_built = true;
+    const gx::GxSize visible = gx::GxDirector::sharedDirector()->getVisibleSize();
+    if (gx::GxSprite* background = gx::GxSprite::create("zhu_jie_mian_bei_jing.png")) {
+        background->setPosition(gx::GxPoint(visible.width / 2.0f, visible.height / 2.0f));
+        addChild(background);
+    }
+    m_backButton = gx::extension::GxControlButton::create(
+        gx::extension::GxScale9Sprite::create("zhu_jie_mian_fan_hui_an.png"));
+    m_backButton->setBackgroundSpriteForState(
+        gx::extension::GxScale9Sprite::create("zhu_jie_mian_fan_hui_an_down.png"),
+        gx::extension::GxControlStateHighlighted);
+    m_backButton->setPreferredSize(gx::GxSize(74.0f, 74.0f));
+    m_backButton->setZoomOnTouchDown(false);
+    m_backButton->setTouchPriority(m_controlPriority);
+    m_backButton->setPosition(gx::GxPoint(82.0f, visible.height - 48.0f));
+    m_backButton->addTargetWithActionForControlEvents(this, gxSelector(&CLayerQuest::onBack),
+                                                      gx::extension::GxControlEventTouchUpInside);
+    addChild(m_backButton);
+
+    // A VIP level without row shows the two panels every player has.
+    const CVipLevel* vip = VipLevelTable::getInstance()->find(DB_User::getInstance()->getVipLevel());
+    const bool third = vip && vip->getExplore();
+    m_panels = {QuestSelectPanel_1::create(m_controlPriority), QuestSelectPanel_2::create(m_controlPriority)};
+    if (third) {
+        m_panels.push_back(QuestSelectPanel_3::create(m_controlPriority));
+    }
+    const std::vector<float> xs =
+        third ? std::vector<float>{29.0f, 340.0f, 657.0f} : std::vector<float>{123.0f, 550.0f};
+    for (size_t i = 0; i < m_panels.size(); ++i) {
+        m_panels[i]->setPosition(gx::GxPoint(xs[i], kPanelY));
+        addChild(m_panels[i]);
+    }
+    const std::pair<gx::GxNode*, float> panels[] = {{UserInfoPanelMoney::create(), 830.0f},
+                                                    {UserInfoPanelEnergy::create(), 582.0f},
+                                                    {UserInfoPanelRMB::create(), 323.0f}};
+    for (const auto& [panel, x] : panels) {
+        panel->setPosition(gx::GxPoint(x, kTopBarY));
+        addChild(panel);
+    }
+}
+
+void CLayerQuest::onEnter() {
+    GxLayer::onEnter();
+    m_left = false;
+    gx::GxDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, m_touchPriority, true);
+    m_registered = true;
+    CAudio::getInstance()->playBackgroundMusic("tavrel_03");
+}
+
+void CLayerQuest::onExit() {
+    if (m_registered) {
+        gx::GxDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
+        m_registered = false;
+    }
+    m_left = true;
+    GxLayer::onExit();
+}
+
+bool CLayerQuest::touchBegan(gx::GxTouch*, gx::GxEvent*) {
+    return true;
+}
+
+void CLayerQuest::onBack(gx::GxObject*, unsigned int) {
+    CAudio::getInstance()->playEffect("click_02");
+    WindowManager::getInstance()->popWindow(nullptr);
+    CAudio::getInstance()->playBackgroundMusic("tavrel_02");
+}
