@@ -48,8 +48,12 @@
 #include "Classes/quests/CLayerEverydaySignIn.h"
 #include "Classes/quests/CLayerGameEvents.h"
 #include "Classes/quests/CLayerGoldMint.h"
+#include "Classes/quests/CLayerQuest.h"
+#include "Classes/quests/CLayerQuestItem.h"
 #include "Classes/quests/EveryDay.h"
 #include "Classes/quests/GameEventTaskCell.h"
+#include "Classes/quests/LotteryShow.h"
+#include "Classes/quests/QuestSelectPanel.h"
 #include "Classes/shell/CLayerNoticeBoard.h"
 #include "Classes/shell/GameGuideLayer.h"
 #include "Classes/shell/GameGuideManager.h"
@@ -181,6 +185,9 @@ constexpr gxColor4B kNewMailGround{40, 112, 88, 255};
 constexpr gxColor4B kReadMailGround{70, 40, 30, 255};
 // The counsellor page's dusk ground, left of its frame.
 constexpr gxColor4B kCounselorPageGround{36, 44, 84, 255};
+// The explore page's item panels (the sample pack's indigo and earth).
+constexpr gxColor4B kExploreGemPanel{28, 36, 72, 255};
+constexpr gxColor4B kExploreCopperPanel{112, 84, 52, 255};
 
 // The whole game on the test window, as a player starts it: the store's stand-in logs in with a demo
 // player's token and the local server answers from the sample pack's demo replies, as scripts/run.sh has
@@ -1607,6 +1614,63 @@ TEST_F(GameWalkTest, AReturningPlayerReadsHisMailClaimsTheRewardAnswersAndAccept
     EXPECT_EQ(CMailboxs::getInstance()->getMail(4), nullptr);
     EXPECT_EQ(mailbox->getShownMails().size(), 3u);
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// The tavern's explore page: the returning player (VIP 2, no general draw) sees the two item panels, draws
+// once for copper, closes the show and goes back to the town.
+TEST_F(GameWalkTest, AReturningPlayerDrawsForCopperInTheTavern) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
+    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    const size_t townWindows = WindowManager::getInstance()->getWindows(GAME_SCENE_MAIN).size();
+
+    GxInputScript toTavern;
+    toTavern.tap({465.5f, 187.5f})
+        .waitFor("the explore page",
+                 [] {
+                     CLayerQuest* page = topWindowAs<CLayerQuest>();
+                     return page && page->isBuilt();
+                 })
+        .wait(30);
+    ASSERT_TRUE(play(toTavern)) << toTavern.failure();
+    CLayerQuest* page = topWindowAs<CLayerQuest>();
+    ASSERT_EQ(page->getPanels().size(), 2u);
+    EXPECT_TRUE(shownPixelNear(pixelX(143.0f), pixelY(340.0f), kExploreGemPanel)) << "the gem draw's panel";
+    EXPECT_TRUE(shownPixelNear(pixelX(570.0f), pixelY(340.0f), kExploreCopperPanel))
+        << "the copper draw's panel";
+
+    GxInputScript toDraw;
+    toDraw.tap(page->getPanels()[1]->convertToWorldSpace(GxPoint(140.0f, 50.0f)))
+        .waitFor("the copper draw", [] { return topWindowAs<CLayerQuestItem>() != nullptr; })
+        .wait(10);
+    ASSERT_TRUE(play(toDraw)) << toDraw.failure();
+    CLayerQuestItem* window = topWindowAs<CLayerQuestItem>();
+    EXPECT_EQ(window->getQuestType(), kQuestItemCopper);
+    const int copper = DB_User::getInstance()->getMoney();
+    GxInputScript drawOnce;
+    drawOnce.tap(centreOf(window->getOneButton())).waitFor("the show's buttons", [] {
+        LotteryShow* show = findInScene<LotteryShow>();
+        return show && show->getConfirmButton() != nullptr && CommonUtils::getTouchLockCount() == 0;
+    });
+    ASSERT_TRUE(play(drawOnce)) << drawOnce.failure();
+    EXPECT_EQ(m_server->requests("User/explore").size(), 1u);
+    EXPECT_EQ(DB_User::getInstance()->getMoney(), copper - window->getPrice());
+
+    GxInputScript back;
+    back.wait(10)
+        .tap(centreOf(findInScene<LotteryShow>()->getConfirmButton()))
+        .waitFor("the show gone", [] { return findInScene<LotteryShow>() == nullptr; })
+        .tap(centreOf(window->getBackButton()))
+        .waitFor("the explore page again", [] { return topWindowAs<CLayerQuest>() != nullptr; })
+        .wait(10);
+    ASSERT_TRUE(play(back)) << back.failure();
+    GxInputScript toTownAgain;
+    toTownAgain.tap(centreOf(topWindowAs<CLayerQuest>()->getBackButton()))
+        .waitFor("the town again", [townWindows] {
+            return WindowManager::getInstance()->getWindows(GAME_SCENE_MAIN).size() == townWindows;
+        });
+    ASSERT_TRUE(play(toTownAgain)) << toTownAgain.failure();
 }
 
 // A battle the returning player began on another device is still running on the server: the login leads
