@@ -5,6 +5,7 @@
 #include "Classes/data/CVipLevel.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/VipLevelTable.h"
+#include "Classes/quests/QuestDrawWindow.h"
 #include "Classes/quests/QuestManager.h"
 #include "Classes/quests/QuestSelectPanel_1.h"
 #include "Classes/quests/QuestSelectPanel_2.h"
@@ -12,20 +13,15 @@
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CommonUtils.h"
-#include "Classes/ui/UserInfoPanelEnergy.h"
-#include "Classes/ui/UserInfoPanelMoney.h"
-#include "Classes/ui/UserInfoPanelRMB.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/input/GxTouchDispatcher.h"
 #include "engine/sprites/GxSprite.h"
 #include "extensions/controls/GxControlButton.h"
-#include "extensions/nineslice/GxScale9Sprite.h"
 
 namespace {
 
 constexpr float kPanelY = 50.0f;
-constexpr float kTopBarY = 640.0f - 35.5f;
 
 }  // namespace
 
@@ -61,15 +57,7 @@ void CLayerQuest::buildContent() {
         background->setPosition(gx::GxPoint(visible.width / 2.0f, visible.height / 2.0f));
         addChild(background);
     }
-    m_backButton = gx::extension::GxControlButton::create(
-        gx::extension::GxScale9Sprite::create("zhu_jie_mian_fan_hui_an.png"));
-    m_backButton->setBackgroundSpriteForState(
-        gx::extension::GxScale9Sprite::create("zhu_jie_mian_fan_hui_an_down.png"),
-        gx::extension::GxControlStateHighlighted);
-    m_backButton->setPreferredSize(gx::GxSize(74.0f, 74.0f));
-    m_backButton->setZoomOnTouchDown(false);
-    m_backButton->setTouchPriority(m_controlPriority);
-    m_backButton->setPosition(gx::GxPoint(82.0f, visible.height - 48.0f));
+    m_backButton = QuestDrawWindow::backButton(m_controlPriority);
     m_backButton->addTargetWithActionForControlEvents(this, gxSelector(&CLayerQuest::onBack),
                                                       gx::extension::GxControlEventTouchUpInside);
     addChild(m_backButton);
@@ -87,13 +75,7 @@ void CLayerQuest::buildContent() {
         m_panels[i]->setPosition(gx::GxPoint(xs[i], kPanelY));
         addChild(m_panels[i]);
     }
-    const std::pair<gx::GxNode*, float> panels[] = {{UserInfoPanelMoney::create(), 830.0f},
-                                                    {UserInfoPanelEnergy::create(), 582.0f},
-                                                    {UserInfoPanelRMB::create(), 323.0f}};
-    for (const auto& [panel, x] : panels) {
-        panel->setPosition(gx::GxPoint(x, kTopBarY));
-        addChild(panel);
-    }
+    QuestDrawWindow::addTopBar(this);
 }
 
 void CLayerQuest::onEnter() {

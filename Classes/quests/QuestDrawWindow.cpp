@@ -56,6 +56,25 @@ gx::extension::GxControlButton* pictureButton(const char* picture, const char* p
 
 }  // namespace
 
+void QuestDrawWindow::addTopBar(gx::GxNode* parent) {
+    const std::pair<gx::GxNode*, float> panels[] = {{UserInfoPanelMoney::create(), 830.0f},
+                                                    {UserInfoPanelEnergy::create(), 582.0f},
+                                                    {UserInfoPanelRMB::create(), 323.0f}};
+    for (const auto& [panel, x] : panels) {
+        panel->setPosition(gx::GxPoint(x, kTopBarY));
+        parent->addChild(panel);
+    }
+}
+
+gx::extension::GxControlButton* QuestDrawWindow::backButton(int priority) {
+    gx::extension::GxControlButton* button =
+        pictureButton("zhu_jie_mian_fan_hui_an.png", "zhu_jie_mian_fan_hui_an_down.png",
+                      gx::GxSize(74.0f, 74.0f), priority);
+    const gx::GxSize visible = gx::GxDirector::sharedDirector()->getVisibleSize();
+    button->setPosition(gx::GxPoint(82.0f, visible.height - 48.0f));
+    return button;
+}
+
 bool QuestDrawWindow::initWithArgs(gx::GxObject* args, int touchPriority) {
     if (!GxLayer::init()) {
         return false;
@@ -81,31 +100,17 @@ void QuestDrawWindow::initUI() {
         background->setPosition(gx::GxPoint(visible.width / 2.0f, visible.height / 2.0f));
         addChild(background);
     }
-    gx::GxNode* topBar = this;
     if (look.topBarLayer) {
-        topBar = gx::GxLayer::create();
+        gx::GxLayer* topBar = gx::GxLayer::create();
         addChild(topBar);
+        addTopBar(topBar);
     }
-    const auto addTopBar = [topBar] {
-        const std::pair<gx::GxNode*, float> panels[] = {{UserInfoPanelMoney::create(), 830.0f},
-                                                        {UserInfoPanelEnergy::create(), 582.0f},
-                                                        {UserInfoPanelRMB::create(), 323.0f}};
-        for (const auto& [panel, x] : panels) {
-            panel->setPosition(gx::GxPoint(x, kTopBarY));
-            topBar->addChild(panel);
-        }
-    };
-    if (look.topBarLayer) {
-        addTopBar();
-    }
-    m_backButton = pictureButton("zhu_jie_mian_fan_hui_an.png", "zhu_jie_mian_fan_hui_an_down.png",
-                                 gx::GxSize(74.0f, 74.0f), controls);
-    m_backButton->setPosition(gx::GxPoint(82.0f, visible.height - 48.0f));
+    m_backButton = backButton(controls);
     m_backButton->addTargetWithActionForControlEvents(this, gxSelector(&QuestDrawWindow::onBack),
                                                       gx::extension::GxControlEventTouchUpInside);
     addChild(m_backButton);
     if (!look.topBarLayer) {
-        addTopBar();
+        addTopBar(this);
     }
 
     m_mainPanel = CommonUtils::addStretched(this, "tan_suo_bei_jing_1.png", gx::GxPoint(420.0f, 23.0f),
@@ -179,7 +184,7 @@ void QuestDrawWindow::updateQuestInfo() {
     const QuestInfo* info = QuestManager::getInstance()->getQuestInfo(static_cast<QuestType>(m_questType));
     // A kind the manager has no record of shows no prizes and costs nothing; its buttons still send.
     m_price = info ? info->price : 0;
-    const std::vector<QuestPoolItem> pool = orderedPool(info);
+    const std::vector<QuestPoolItem> pool = QuestManager::featuredFirst(info);
     const size_t shown = std::min(pool.size(), style().mostPrizes);
     for (CItemAvatar* icon : m_prizeIcons) {
         icon->removeFromParent();
@@ -203,28 +208,8 @@ void QuestDrawWindow::updateQuestInfo() {
 }
 
 void QuestDrawWindow::updateFreeInfo(float) {
-    m_freeTimeLabel->setVisible(false);
-    m_freeCountLabel->setVisible(false);
-    m_freeDayLabel->setVisible(false);
-    const QuestType type = static_cast<QuestType>(m_questType);
-    const QuestInfo* info = QuestManager::getInstance()->getQuestInfo(type);
-    const int64_t now = DB_User::getInstance()->getServerTime();
-    bool freeNow = false;
-    if (info && QuestManager::getInstance()->hasFreeCount(type)) {
-        const int64_t wait = info->nextFreeTime - now;
-        if (wait < 1) {
-            m_freeCountLabel->setCount(info->freeMax - info->freeUsed, info->freeMax);
-            m_freeCountLabel->setVisible(true);
-            freeNow = true;
-        } else {
-            m_freeTimeLabel->setTime(static_cast<int>(std::min<int64_t>(wait, INT32_MAX)));
-            m_freeTimeLabel->setVisible(true);
-        }
-    } else {
-        const std::string numeral = NUMERAL_TEXT[info ? info->freeWaitDays : 0];
-        m_freeDayLabel->setString((numeral + "日后免费").c_str());
-        m_freeDayLabel->setVisible(true);
-    }
+    const bool freeNow = QuestTextFreeCount::showFreeState(static_cast<QuestType>(m_questType),
+                                                           m_freeCountLabel, m_freeTimeLabel, m_freeDayLabel);
     for (gx::GxNode* paid :
          {static_cast<gx::GxNode*>(m_exploreOnceLabel), static_cast<gx::GxNode*>(m_currencyIconOne),
           static_cast<gx::GxNode*>(m_costLabelOne)}) {

@@ -32,6 +32,11 @@ public:
     static constexpr float kRefreshInterval = 1.0f;
 
     bool initWithArgs(gx::GxObject* args, int touchPriority);
+
+    // What the explore screens share with the page: the top bar's copper, stamina and gem panels on
+    // parent, and the back button at the top left of the visible size.
+    static void addTopBar(gx::GxNode* parent);
+    static gx::extension::GxControlButton* backButton(int priority);
     void onEnter() override;
     void onExit() override;
     bool touchBegan(gx::GxTouch* touch, gx::GxEvent* event) override;

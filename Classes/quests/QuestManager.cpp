@@ -1,5 +1,6 @@
 #include "Classes/quests/QuestManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Classes/base/TextUtils.h"
@@ -141,6 +142,13 @@ void QuestManager::parseQuestConfig(const std::string& config, QuestInfos& infos
         info.freeWaitDays = numberAt(free, 1);
         first += kSectionsPerKind;
     }
+}
+
+std::vector<QuestPoolItem> QuestManager::featuredFirst(const QuestInfo* info) {
+    std::vector<QuestPoolItem> pool = info ? info->pool : std::vector<QuestPoolItem>();
+    std::stable_partition(pool.begin(), pool.end(),
+                          [](const QuestPoolItem& item) { return item.highlighted; });
+    return pool;
 }
 
 const QuestInfo* QuestManager::getQuestInfo(QuestType type) const {

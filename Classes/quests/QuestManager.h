@@ -59,6 +59,8 @@ public:
     // Ten draws, asking for the free one when one remains and kFreeCoolDown has passed since the next free
     // time. Ten draws change no local free state.
     void quest10(QuestType type, DrawCallback callback, std::function<void()> failed = {});
+    // The record's prizes, the highlighted ones first, each group in pool order; none without a record.
+    static std::vector<QuestPoolItem> featuredFirst(const QuestInfo* info);
     // When the featured pools are renewed next.
     int getUpdateTime() const { return m_updateTime; }
     bool isLoaded() const { return m_loaded; }

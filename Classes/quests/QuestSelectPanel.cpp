@@ -154,25 +154,8 @@ std::string QuestSelectPanel::renewalText(int64_t seconds) {
 }
 
 void QuestSelectPanel::updateFreeInfo(float) {
-    m_freeTimeLabel->setVisible(false);
-    m_freeCountLabel->setVisible(false);
-    m_freeDayLabel->setVisible(false);
-    const QuestInfo* info = QuestManager::getInstance()->getQuestInfo(m_questType);
+    QuestTextFreeCount::showFreeState(m_questType, m_freeCountLabel, m_freeTimeLabel, m_freeDayLabel);
     const int64_t now = DB_User::getInstance()->getServerTime();
-    if (info && QuestManager::getInstance()->hasFreeCount(m_questType)) {
-        const int64_t wait = info->nextFreeTime - now;
-        if (wait >= 1) {
-            m_freeTimeLabel->setTime(static_cast<int>(std::min<int64_t>(wait, INT32_MAX)));
-            m_freeTimeLabel->setVisible(true);
-        } else {
-            m_freeCountLabel->setCount(info->freeMax - info->freeUsed, info->freeMax);
-            m_freeCountLabel->setVisible(true);
-        }
-    } else {
-        m_freeDayLabel->setString(
-            (std::string(NUMERAL_TEXT[info ? info->freeWaitDays : 0]) + "日后免费").c_str());
-        m_freeDayLabel->setVisible(true);
-    }
     m_updateLabel->setString(renewalText(QuestManager::getInstance()->getUpdateTime() - now).c_str());
 }
 

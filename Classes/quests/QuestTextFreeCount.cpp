@@ -2,7 +2,14 @@
 
 #include <string>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "Classes/base/TextUtils.h"
+#include "Classes/data/DB_User.h"
+#include "Classes/quests/QuestManager.h"
+#include "Classes/quests/QuestTextFreeTime.h"
+#include "Classes/shell/GameConstants.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/textures/GxTexture2D.h"
 
@@ -53,4 +60,26 @@ bool QuestTextFreeCount::init() {
 
 void QuestTextFreeCount::setCount(int remaining, int max) {
     m_valueLabel->setString((intToString(remaining) + "/" + intToString(max)).c_str());
+}
+
+bool QuestTextFreeCount::showFreeState(QuestType type, QuestTextFreeCount* count, QuestTextFreeTime* time,
+                                       gx::GxLabelTTF* days) {
+    time->setVisible(false);
+    count->setVisible(false);
+    days->setVisible(false);
+    const QuestInfo* info = QuestManager::getInstance()->getQuestInfo(type);
+    if (!info || !QuestManager::getInstance()->hasFreeCount(type)) {
+        days->setString((std::string(NUMERAL_TEXT[info ? info->freeWaitDays : 0]) + "日后免费").c_str());
+        days->setVisible(true);
+        return false;
+    }
+    const int64_t wait = info->nextFreeTime - DB_User::getInstance()->getServerTime();
+    if (wait >= 1) {
+        time->setTime(static_cast<int>(std::min<int64_t>(wait, INT32_MAX)));
+        time->setVisible(true);
+        return false;
+    }
+    count->setCount(info->freeMax - info->freeUsed, info->freeMax);
+    count->setVisible(true);
+    return true;
 }
