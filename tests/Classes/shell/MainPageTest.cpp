@@ -125,11 +125,12 @@ protected:
         ASSERT_EQ(DB_User::getInstance()->getWeekday(), 7);
     }
 
-    // The mail requests that reached the server once every answer has come back (a millisecond of
-    // scheduler time a step, far from the requests' time-out).
+    // The mail requests that reached the server once every answer has come back. The answers are
+    // delivered in steps of no scheduler time: however long the server takes, waiting for it must not
+    // move the town's ten-second poll.
     size_t mailRequests() {
         EXPECT_TRUE(gxPollUntil([] { return CLayerLoading::getInstance()->getPendingCount() == 0; },
-                                [this] { director()->getScheduler()->update(0.001f); }));
+                                [this] { director()->getScheduler()->update(0.0f); }));
         return m_server.requests("User/GetMail").size();
     }
 
