@@ -53,9 +53,11 @@ class Canvas:
         self.pixels = [[colour] * width for _ in range(height)]
 
     def rect(self, x, y, w, h, colour):
+        left, right = max(x, 0), min(x + w, self.width)
+        if right <= left:
+            return
         for row in range(max(y, 0), min(y + h, self.height)):
-            for col in range(max(x, 0), min(x + w, self.width)):
-                self.pixels[row][col] = colour
+            self.pixels[row][left:right] = [colour] * (right - left)
 
     def outline(self, inset, thickness, colour):
         """A rule of the thickness all round, inset from the edges."""
@@ -829,38 +831,49 @@ def write_digit_font(name, colour, width=18, height=30, thickness=4, padding=3, 
     save_font(name, page, lines)
 
 
-def battleground(canvas, top, sky, ground, feature):
-    """One 960 x 640 battle background from row top: sky, ground from two thirds down, and a feature
-    drawn over the horizon."""
-    canvas.rect(0, top, 960, 640, sky)
-    canvas.rect(0, top + 420, 960, 220, ground)
-    feature(canvas, top)
+def battleground(canvas, top, sky, ground, feature, left=0):
+    """One 960 x 640 battle background from row top and column left: sky, ground from two thirds down,
+    and a feature drawn over the horizon."""
+    canvas.rect(left, top, 960, 640, sky)
+    canvas.rect(left, top + 420, 960, 220, ground)
+    feature(canvas, top, left)
 
 
-def boat(canvas, top):
-    canvas.rect(0, top + 380, 960, 60, RIVER)
-    canvas.rect(380, top + 340, 200, 40, EARTH)
-    canvas.rect(470, top + 220, 12, 120, EARTH)
+def boat(canvas, top, left=0):
+    canvas.rect(left, top + 380, 960, 60, RIVER)
+    canvas.rect(left + 380, top + 340, 200, 40, EARTH)
+    canvas.rect(left + 470, top + 220, 12, 120, EARTH)
 
 
-def bridge_hill(canvas, top):
+def bridge_hill(canvas, top, left=0):
     for col in range(960):
         height = 200 - abs(col - 300) // 2
         if height > 0:
-            canvas.rect(col, top + 420 - height, 1, height, JADE)
-    canvas.rect(560, top + 380, 300, 16, EARTH)
+            canvas.rect(left + col, top + 420 - height, 1, height, JADE)
+    canvas.rect(left + 560, top + 380, 300, 16, EARTH)
 
 
-def village(canvas, top):
+def village(canvas, top, left=0):
     for x in range(120, 840, 180):
-        canvas.rect(x, top + 330, 110, 90, EARTH)
-        canvas.diamond(x + 55, top + 330, 55, 6, LACQUER)
+        canvas.rect(left + x, top + 330, 110, 90, EARTH)
+        canvas.diamond(left + x + 55, top + 330, 55, 6, LACQUER)
 
 
-def wall(canvas, top):
-    canvas.rect(0, top + 300, 960, 120, STONE)
+def wall(canvas, top, left=0):
+    canvas.rect(left, top + 300, 960, 120, STONE)
     for x in range(0, 960, 60):
-        canvas.rect(x, top + 270, 36, 30, STONE)
+        canvas.rect(left + x, top + 270, 36, 30, STONE)
+
+
+def fort(canvas, top, left=0):
+    """A fort's gate between two towers on a rise."""
+    canvas.rect(left + 260, top + 380, 440, 40, EARTH)
+    for x in (300, 580):
+        canvas.rect(left + x, top + 220, 80, 160, STONE)
+        for merlon in range(0, 80, 20):
+            canvas.rect(left + x + merlon, top + 204, 12, 16, STONE)
+    canvas.rect(left + 380, top + 280, 200, 100, STONE)
+    canvas.rect(left + 450, top + 310, 60, 70, EMBER)
 
 
 def ui_frame(canvas, x, y, w, h):
@@ -938,12 +951,21 @@ def ui_emblem(ground, rule, thickness=8):
     return draw
 
 
-def background_sheet(first, second):
-    """Two battle backgrounds, one above the other."""
-    def draw(canvas):
-        battleground(canvas, 0, *first[1:])
-        battleground(canvas, 640, *second[1:])
-    return (960, 1280, [(first[0], 0, 0, 960, 640, None), (second[0], 0, 640, 960, 640, None)], draw)
+# The sky of a battleground's waves 1 to 3 (a wave counted from 0 shows picture wave mod 3 + 1): the
+# battleground's own sky, then dusk, then night.
+WAVE_SKIES = [None, (92, 60, 70), NIGHT]
+
+
+def background_sheet(*battlegrounds):
+    """The wave backgrounds "<name>_1.png" to "<name>_3.png" of each battleground (name, sky, ground,
+    feature), the three waves one above the other and the battlegrounds side by side."""
+    frames = []
+    for column, (name, sky, ground, feature) in enumerate(battlegrounds):
+        for wave, wave_sky in enumerate(WAVE_SKIES):
+            frames.append(("%s_%d.png" % (name, wave + 1), column * 960, wave * 640, 960, 640,
+                           lambda canvas, x, y, w, h, s=wave_sky or sky, g=ground, f=feature:
+                           battleground(canvas, y, s, g, f, x)))
+    return (960 * len(battlegrounds), 640 * len(WAVE_SKIES), frames, None)
 
 
 # Which of the seven segments (top, top right, bottom right, bottom, bottom left, top left, middle) each
@@ -953,8 +975,18 @@ SEGMENTS = {"0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg", "
 
 
 def digit(canvas, x, y, w, h, character, colour, stroke=2):
-    """A digit of seven segments in a box of w x h."""
+    """A digit of seven segments in a box of w x h; a point is a square at the foot and an "x" a cross in
+    the lower half."""
     half = h // 2
+    if character == ".":
+        canvas.rect(x + (w - 2 * stroke) // 2, y + h - 2 * stroke, 2 * stroke, 2 * stroke, colour)
+        return
+    if character == "x":
+        size = min(w, half)
+        for k in range(size - stroke + 1):
+            canvas.rect(x + (w - size) // 2 + k, y + half + k, stroke, stroke, colour)
+            canvas.rect(x + (w + size) // 2 - stroke - k, y + half + k, stroke, stroke, colour)
+        return
     bars = {"a": (x, y, w, stroke), "b": (x + w - stroke, y, stroke, half), "c": (x + w - stroke, y + half, stroke, h - half),
             "d": (x, y + h - stroke, w, stroke), "e": (x, y + half, stroke, h - half), "f": (x, y, stroke, half),
             "g": (x, y + half - stroke // 2, w, stroke)}
@@ -1286,6 +1318,92 @@ def head_pictures():
     return pictures
 
 
+def arrow_picture(ground):
+    """An arrow pointing right on a clear ground: its shaft and head, so a flipped one points left."""
+    def draw(canvas, x, y, w, h):
+        canvas.rect(x, y, w, h, CLEAR)
+        canvas.rect(x + 4, y + h // 2 - 5, w // 2, 10, ground)
+        for k in range(h // 2):
+            canvas.rect(x + w // 2 + k * (w // 2 - 4) // (h // 2), y + k, 4, h - 2 * k, ground)
+    return draw
+
+
+def hand_type_picture(level, colour_bonus):
+    """A hand type's plate: its level's colour (grey, jade, lacquer, gold for 0 to 3) with a bar per level,
+    in an ivory rule, or a gold one for the hand whose cards share a type."""
+    ground = [STONE, JADE, LACQUER, BRONZE][level]
+    def draw(canvas, x, y, w, h):
+        ui_plate(ground, GOLD if colour_bonus else IVORY, 3 if colour_bonus else 2, 1)(canvas, x, y, w, h)
+        for k in range(level):
+            canvas.rect(x + 10 + k * 14, y + 8, 8, h - 16, IVORY)
+    return draw
+
+
+# The sample hand types' display levels, by id 1 to 20 ("t_pokerSkill.xml" holds the same).
+HAND_LEVELS = [1, 1, 1, 2, 2, 2, 2, 2, 3, 0, 3, 3, 3, 0, 3, 3, 3, 3, 3, 3]
+
+
+def battle_screen_sheet():
+    """The battle screen's own pictures: the play-cards button (at rest, held, its glow), the multiplier
+    panel's frame and title and a plate per hand type (and its "_s" form), the retreat button and its arrow,
+    the score panel's strip and icons, and the card detail's plates."""
+    frames = [("xin_zhan_dou_chu_pai_an.png", 0, 0, 110, 110, diamond_button(LACQUER)),
+              ("xin_zhan_dou_chu_pai_an_down.png", 112, 0, 110, 110, diamond_button(EMBER)),
+              ("xin_zhan_dou_chu_pai_an_1.png", 224, 0, 110, 110, ui_emblem(CLEAR, (255, 236, 160), 10)),
+              ("xin_zhan_dou_chu_pai_xin_kuang.png", 336, 0, 320, 80, ui_plate(NIGHT, GOLD)),
+              ("xin_zhan_dou_chu_pai_wen_zi.png", 660, 0, 70, 30, ui_plate(LACQUER, IVORY, 2, 1)),
+              ("xin_zhan_dou_tui_chu_an.png", 740, 0, 64, 64, ui_close(LACQUER, IVORY)),
+              ("xin_zhan_dou_tui_chu_an_down.png", 808, 0, 64, 64, ui_close(EMBER, IVORY)),
+              ("xin_zhan_dou_chu_jian_tou.png", 876, 0, 44, 52, arrow_picture(GOLD)),
+              ("xin_zhan_dou_tou_ming_bei.png", 0, 112, 300, 44, ui_plate((0, 0, 0, 140), BRONZE, 2, 2)),
+              ("xin_zhan_dou_zhan_gong.png", 304, 112, 40, 40, ui_emblem(LACQUER, GOLD, 4)),
+              ("xin_zhan_dou_pai_bei.png", 348, 112, 30, 40, card_back),
+              ("xin_zhan_dou_che_tui.png", 382, 112, 40, 40, ui_emblem(JADE, GOLD, 4)),
+              ("xin_zhan_dou_tou_bei_jing.png", 430, 112, 460, 160, ui_plate(NIGHT, GOLD, 4, 4)),
+              ("xin_zhan_dou_tou_bei_jing_1.png", 894, 112, 60, 60, ui_flat(DUSK)),
+              ("xin_zhan_dou_tou_bei_jing_2.png", 894, 176, 60, 16, ui_flat(GOLD))]
+    for hand in range(1, 21):
+        level = HAND_LEVELS[hand - 1]
+        for row, suffix in enumerate(("", "_s")):
+            frames.append(("xin_zhan_dou_%d%s.png" % (hand, suffix), (hand - 1) % 8 * 124,
+                           280 + ((hand - 1) // 8 * 2 + row) * 32, 120, 28, hand_type_picture(level, suffix)))
+    return ui_sheet(frames, 1024, 512)
+
+
+def speed_lines(width, height, colour):
+    """The speed lines of a strong hand: bright streaks across a clear band, repeating every 980
+    pixels so the scrolling lines wrap without a seam."""
+    lines = Canvas(width, height, CLEAR)
+    for k in range(24):
+        y = 8 + k * (height - 16) // 24
+        start = (k * 367) % 980
+        length = 180 + (k * 131) % 320
+        for x in range(start, width, 980):
+            lines.rect(x, y, length, 3, colour)
+    return lines
+
+
+def burst_frame(count, colour):
+    """A card burst: a diamond of the colour widening and fading frame by frame."""
+    def draw(canvas, x, y, w, h, k):
+        canvas.rect(x, y, w, h, CLEAR)
+        radius = 10 + k * (w // 2 - 14) // max(count - 1, 1)
+        alpha = 255 - k * 180 // max(count - 1, 1)
+        canvas.diamond(x + w // 2, y + h // 2, radius, 8, colour + (alpha,))
+    return draw
+
+
+def thunder_frame(canvas, x, y, w, h, k):
+    """A bolt from the card's edge outwards, zigzagging differently on each frame."""
+    canvas.rect(x, y, w, h, CLEAR)
+    col = x + w - 8
+    for step in range(8):
+        row = y + h // 2 + ((step + k) % 3 - 1) * 12
+        canvas.rect(col - 12, row, 12, 4, (255, 236, 160))
+        col -= 12
+
+
+
 SHEETS = {
     "Common/PVR_Common_0": ui_sheet([("common_frame.png", 0, 0, 96, 96, ui_frame),
                                      ("common_button.png", 96, 0, 160, 60, ui_button)]),
@@ -1335,10 +1453,13 @@ SHEETS = {
     "Animation/sp_recover": flash_sheet("sp_recover", 19, JADE),
     # A battle card breaking.
     "Animation/card_posui": shards_sheet("card_posui", 13, CARD_SIZE),
-    "Battle_Background/bg_1": background_sheet(("bg_boat.png", MIST, JADE, boat),
-                                               ("bg_bridgehill.png", DUSK, EARTH, bridge_hill)),
-    "Battle_Background/bg_2": background_sheet(("bg_village.png", MIST, EARTH, village),
-                                               ("bg_wall.png", INDIGO, JADE, wall)),
+    # The wave backgrounds, in the sheets the preloader takes them from.
+    "Battle_Background/bg_1": background_sheet(("bg_boat", MIST, JADE, boat),
+                                               ("bg_bridgehill", DUSK, EARTH, bridge_hill)),
+    "Battle_Background/bg_2": background_sheet(("bg_village", MIST, EARTH, village),
+                                               ("bg_wall", INDIGO, JADE, wall)),
+    "Battle_Background/bg_3": background_sheet(("bg_fort", MIST, EARTH, fort)),
+    "Battle/PVR_Battle_3": battle_screen_sheet(),
 }
 
 
@@ -1730,6 +1851,18 @@ def write_refresh_skeleton():
         f.write(json.dumps(skeleton, indent=1, sort_keys=True) + "\n")
 
 
+def write_battle_screen_effects():
+    """The hand bursts ("cardBurst_1" and "cardBurst_2" of 9 frames, "cardBurst_3" of 7), the thunder of
+    the strongest ("cardThunder", 4 frames) and the speed lines (Uncompressed/)."""
+    for level, count, colour in ((1, 9, JADE), (2, 9, (64, 112, 208)), (3, 7, GOLD)):
+        grid_sheet("cardBurst_%d" % level, count, 96, burst_frame(count, colour))
+    grid_sheet("cardThunder", 4, 96, lambda canvas, x, y, w, h, k: thunder_frame(canvas, x, y, w, h, k))
+    for name, width, colour in (("su_du_xian_tu_1", 960, (220, 230, 255, 120)),
+                                ("su_du_xian_tu_2", 1960, (255, 236, 160, 150))):
+        with open(os.path.join(RES, "Uncompressed", name + ".png"), "wb") as f:
+            f.write(speed_lines(width, 300, colour).png())
+
+
 def main():
     for name, draw in PICTURES.items():
         path = os.path.join(RES, name)
@@ -1761,7 +1894,16 @@ def main():
     # The draw-result show's price.
     write_digit_font("tan_suo_bao_shi_shu_zhi", IVORY)
     # The state bars' countdowns, and the numbers rising over hurt and healed units.
-    write_digit_font("dota_san_pai", IVORY)
+    write_digit_font("dota_san_pai", IVORY, characters="0123456789x")
+    # The battle screen: the multiplier by level, the flying scores by level, the score panel's bonus
+    # numbers and the bonus pool's pop.
+    write_digit_font("dota_xiao_pai", JADE, 12, 20, 3, 2, "0123456789.")
+    write_digit_font("dota_zhong_pai", (90, 170, 250), 16, 26, 4, 2, "0123456789.")
+    write_digit_font("dota_da_pai", GOLD, 22, 36, 5, 2, "0123456789.")
+    for level, colour in ((1, IVORY), (2, (90, 170, 250)), (3, GOLD), (4, (255, 236, 160))):
+        write_digit_font("num_huo_zhan_0%d" % level, colour, 14, 24, 3, 2)
+    write_digit_font("num_battle_05", (240, 60, 40), 14, 24, 3, 2)
+    write_battle_screen_effects()
     write_digit_font("Number_Hp_Increase", (90, 220, 90))
     write_digit_font("new_num_damage_01", (240, 60, 40))
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <system_error>
 #include <type_traits>
 
 namespace {
@@ -122,6 +123,12 @@ std::string intToString(int value) {
 
 std::string int64ToString(int64_t value) {
     return decimal(value);
+}
+
+std::string oneDecimalToString(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, 1);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0.0");
 }
 
 bool parseLeadingInt(std::string_view text, int& value) {

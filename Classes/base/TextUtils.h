@@ -61,6 +61,9 @@ std::vector<std::string> splitTrimmed(std::string_view text, std::string_view se
 std::string joinInts(const std::vector<int>& numbers, std::string_view separator = ",");
 std::string intToString(int value);
 std::string int64ToString(int64_t value);
+// The number with one decimal place, rounded, whatever the locale: 2 gives "2.0", 1.25 "1.2" or "1.3" as
+// the nearest binary value falls.
+std::string oneDecimalToString(double value);
 
 // The leading decimal number of the text: blanks skipped, an optional sign, then the digits up to the
 // first other character ("12abc" reads 12). False, and value untouched, when the text does not start with

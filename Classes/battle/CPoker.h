@@ -86,6 +86,8 @@ public:
     // The type3 of the card's record (the general's for his own card, else the troop's): 21 to 24, 0 for a
     // card without record.
     int getSuit() const;
+    // The card's general or troop record is in its table.
+    bool hasRecord() const { return record() != nullptr; }
     bool isMoving() const { return m_moving; }
     bool isGlowShown() const { return m_glowShown; }
 

@@ -40,8 +40,8 @@
 
 namespace {
 
-constexpr const char* kChosenNotice = "unLuckAttackButton";
-constexpr const char* kNoneChosenNotice = "luckAttackButton";
+constexpr const char* kChosenNotice = NOTICE_ATTACK_BUTTON_LIGHT;
+constexpr const char* kNoneChosenNotice = NOTICE_ATTACK_BUTTON_DIM;
 constexpr float kFadeTime = 0.5f;
 constexpr float kDealWait = 0.5f;
 constexpr float kSortWait = 0.7f;

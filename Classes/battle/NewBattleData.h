@@ -126,6 +126,10 @@ public:
     int getBonusScore() const { return m_bonusScore; }
     int getBonusPool() const { return m_bonusPool; }
     int getNextWaveBonusPool() const { return m_nextWaveBonusPool; }
+    // The battle screen counts the three scores up and down as its labels show them.
+    void setKillScore(int score) { m_killScore = score; }
+    void setBonusScore(int score) { m_bonusScore = score; }
+    void setBonusPool(int pool) { m_bonusPool = pool; }
     // By position, what a defeated unit is worth in a score battle.
     const std::map<int, int>& getExtraValues() const { return m_extraValues; }
     // The number the last attack was given; it keeps counting across battles.

@@ -14,6 +14,7 @@
 #include "Classes/data/BattleStageRecord.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/EnemyTable.h"
+#include "Classes/shell/GameConstants.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/BattleDialogue.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
@@ -23,6 +24,7 @@
 #include "engine/base/GxLog.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/base/GxString.h"
+#include "engine/services/GxNotificationCenter.h"
 
 namespace {
 
@@ -34,10 +36,6 @@ constexpr float kImmediate = 0.01f;
 constexpr const char* kRetreatText = "退出战斗将无法获得任何奖励和掉落,是否退出?#退出战斗";
 // The enemies' places, in the order a target is looked for when the chosen one fell.
 constexpr int kTargetOrder[] = {1, 0, 2};
-// The battle interface in container 5: the card table under the strategy button.
-constexpr int kTableZ = 1;
-constexpr int kButtonZ = 2;
-const gx::GxPoint kStrategyButtonAt(890.0f, 95.0f);
 // The first battle's opening hand, with a pair of twos.
 constexpr const char* kSampleHand =
     "120010,110015,2,0$120012,110015,2,0$110012,110012,4,0$110015,110015,7,0$120008,110012,9,0$"
@@ -188,16 +186,24 @@ void NewBattleLayer::onEnter() {
     if (m_cardDetailsHeld) {
         DB_User::getInstance()->setPokerLongTouchEnabled(false);
     }
+    gx::GxNotificationCenter* centre = gx::GxNotificationCenter::sharedNotificationCenter();
+    centre->addObserver(this, gx::gxSelector(&NewBattleLayer::onPokerLongTouchIn), NOTICE_POKER_LONG_TOUCH_IN,
+                        nullptr);
+    centre->addObserver(this, gx::gxSelector(&NewBattleLayer::onPokerLongTouchOut),
+                        NOTICE_POKER_LONG_TOUCH_OUT, nullptr);
     initBattleUI();
-    // Until the battle exchange deals the hand the battle gives, every entry deals the first battle's.
+    // Until the battle exchange deals the hand the battle gives, every entry deals the first battle's; the
+    // interface shows as the deal begins.
+    getLayer(kInterfaceContainer)->setVisible(true);
     getPokerManager()->dealHand(kSampleHand);
     BattleDialogue::getInstance()->prepare(battle()->getStageId());
     battleUIFadeIn();
 }
 
 void NewBattleLayer::onExit() {
-    m_strategyButton = nullptr;
-    m_pokerTable = nullptr;
+    gx::GxNotificationCenter::sharedNotificationCenter()->removeObserver(this, NOTICE_POKER_LONG_TOUCH_IN);
+    gx::GxNotificationCenter::sharedNotificationCenter()->removeObserver(this, NOTICE_POKER_LONG_TOUCH_OUT);
+    forgetDecorations();
     for (int tag = 0; tag < kContainerCount; ++tag) {
         getLayer(tag)->removeAllChildrenWithCleanup(true);
     }
@@ -248,25 +254,6 @@ CPokerManager* NewBattleLayer::getPokerManager() {
         m_pokerManager = new CPokerManager();
     }
     return m_pokerManager;
-}
-
-void NewBattleLayer::initBattleUI() {
-    gx::GxNode* interface = getLayer(kInterfaceContainer);
-    if (m_strategyButton) {
-        m_strategyButton->removeFromParent();
-    }
-    m_strategyButton = StrategyButton::create();
-    m_strategyButton->setPosition(kStrategyButtonAt);
-    m_strategyButton->setOpacity(0);
-    m_strategyButton->setValueAtOnce(battle()->getStrategyGauge());
-    interface->addChild(m_strategyButton, kButtonZ);
-    if (m_pokerTable) {
-        m_pokerTable->removeFromParent();
-    }
-    m_pokerTable = CLayerPokerTable::create();
-    interface->addChild(m_pokerTable, kTableZ);
-    getPokerManager()->setTable(m_pokerTable->getCardHolder(), m_pokerTable->getBackground());
-    getPokerManager()->setEffectLayer(getLayer(kGroundHitContainer));
 }
 
 int NewBattleLayer::performAfterDelay(float delay, std::function<void()> fn, bool repeat) {

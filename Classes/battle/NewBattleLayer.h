@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -9,13 +10,20 @@
 #include "Classes/battle/AttackAction.h"
 #include "Classes/battle/BattleSignal.h"
 #include "Classes/battle/BattleUnit.h"
+#include "Classes/ui/CommonUtils.h"
 #include "engine/base/GxGeometry.h"
 #include "engine/nodes/GxLayer.h"
 
 namespace gx {
 class GxArray;
-}
+class GxCallFunc;
+class GxLabelBMFont;
+class GxSprite;
+}  // namespace gx
+class CButtonAttack;
+class CLayerBattleATK;
 class CLayerPokerTable;
+class CPoker;
 class CPokerManager;
 class NewBattleData;
 class StrategyButton;
@@ -86,14 +94,74 @@ public:
     // standing, a living enemy instead, a taunting one first, else the first of 1, 0 and 2 alive.
     virtual int getTargetPosition();
 
-    // In container 5: the hand's card table, new, at z 1, and a new strategy button at (890, 95), z 2, at
-    // opacity 0 (the first deal fades it in) showing the battle's strategy points; they replace those of an
-    // earlier entry. The hand's thrown cards hit the ground in container 2. Runs as the screen enters the
-    // stage, which then deals the first battle's hand.
+    // Runs as the screen enters the stage, which then deals the first battle's hand and shows container 5,
+    // hidden until then. The wave's background in container 1; in container 5 the hand's card table, new,
+    // at z 1, and at z 2 a new strategy button at (890, 95) at opacity 0 (the first deal fades it in)
+    // showing the battle's strategy points, the multiplier panel, the play-cards button, the retreat
+    // button behind its arrow and, in a score battle, the score panel; they replace those of an earlier
+    // entry. The hand's thrown cards hit the ground in container 2. The scripted first battle has no retreat
+    // (lockButtons).
     void initBattleUI();
     // The button of the last initBattleUI while the screen is on the stage, else null.
     StrategyButton* getStrategyButton() const { return m_strategyButton; }
     CLayerPokerTable* getPokerTable() const { return m_pokerTable; }
+
+    // The decorations of the screen (NewBattleLayerDecorations.cpp).
+    static constexpr int kTopZ = 2147483646;
+    // The retreat button and its arrow hidden and deaf for the whole battle.
+    void lockButtons();
+    // The battleground's picture of the wave ("<battleground>_<wave mod 3 + 1>.png") at the screen's centre
+    // in container 1, in place of the last one, with a new empty effect layer over it.
+    void loadBackground();
+    // The effect layer emptied, then the speed lines of a strong hand: for level 3 scrolling left without
+    // end, for level 2 still; nothing for other levels.
+    void fadeBattleBackground(int level);
+    // The bursts of the thrown cards at the hand's level ("no_pair" alone below level 1); level 3 adds the
+    // thunder and shakes the running scene, which ends back at (0, 0).
+    void playHandBurst();
+    // The frames prefix + separator + k + ".png" of the sheet prefix + ".plist", 0.04 s each, loops times,
+    // then endCall, then the sprite leaves its parent; the caller places it. Without frame 0 there is no
+    // sprite (null) and endCall runs at once, so whoever waits on it is not left waiting.
+    gx::GxSprite* createFrameAnimation(const std::string& prefix, int frameCount, unsigned int loops,
+                                       gx::GxCallFunc* endCall, const std::string& separator);
+    // The score fields of the battle model behind the score panel's labels.
+    enum ScoreField { kKillScore, kBonusScore, kBonusPool };
+    // Counts the field by delta over duration seconds, never below 0 nor past the range of int, the label
+    // following; a change while the label counts adds to the target it counts to.
+    void updateScoreLabel(gx::GxLabelBMFont* label, ScoreField field, int delta, float duration);
+    // The bonus pool less the cards played this turn, never below 0, with its pop.
+    void reduceBonusPool();
+    // The amount counted from the bonus pool over to the bonus score.
+    void transferBonus(int amount);
+    // A score flying up from the point and into the kill score.
+    void flyScore(const gx::GxPoint& point, int score);
+    // The detail panel of the hand's card of that index (a GxInteger); another press replaces it.
+    void onPokerLongTouchIn(gx::GxObject* object);
+    void onPokerLongTouchOut(gx::GxObject* object);
+    // The play-cards button's and the retreat button's calls into the signal machine, under the lock.
+    void onAttackPressed();
+    void onExitPressed();
+
+    CLayerBattleATK* getAttackPanel() const { return m_attackPanel; }
+    CButtonAttack* getAttackButton() const { return m_attackButton; }
+    CommonUtils::ButtonNode* getExitButton() const { return m_exitButton; }
+    CommonUtils::ButtonNode* getMenuArrowButton() const { return m_menuArrowButton; }
+    gx::GxSprite* getBackground() const { return m_background; }
+    gx::GxNode* getEffectLayer() const { return m_effectLayer; }
+    gx::GxNode* getScorePanel() const { return m_scorePanel; }
+    gx::GxLabelBMFont* getKillScoreLabel() const { return m_killScoreLabel; }
+    gx::GxLabelBMFont* getBonusScoreLabel() const { return m_bonusScoreLabel; }
+    gx::GxLabelBMFont* getBonusPoolLabel() const { return m_bonusPoolLabel; }
+    gx::GxNode* getCardDetailPanel() const { return m_cardDetailPanel; }
+    int getDetailCardIndex() const { return m_detailCardIndex; }
+    bool isArrowOpened() const { return m_arrowOpened; }
+    bool isArrowMoving() const { return m_arrowMoving; }
+    bool areButtonsLocked() const { return m_buttonsLocked; }
+    // The thrown hand's level (PokerSkillTable) and how many cards it has; the turn sets them.
+    int getHandLevel() const { return m_handLevel; }
+    void setHandLevel(int level) { m_handLevel = level; }
+    int getPlayedCardCount() const { return m_playedCardCount; }
+    void setPlayedCardCount(int count) { m_playedCardCount = count; }
 
     // The hand of cards, made on first use and kept until the screen leaves the stage; never null.
     CPokerManager* getPokerManager();
@@ -175,6 +243,18 @@ private:
 
     static NewBattleData* battle();
 
+    // Decorations.
+    void buildRetreatButtons(gx::GxNode* interface);
+    void buildScorePanel(gx::GxNode* interface);
+    void onArrowPressed();
+    void onArrowSlid();
+    void startArrowBob();
+    void flipArrowImages(bool flipped);
+    void shakeScene();
+    void addCardDetail(gx::GxNode* inner, const CPoker* card);
+    // The decorations' pointers forgotten as the containers are emptied.
+    void forgetDecorations();
+
     bool m_initialized = false;
     bool m_buttonsLocked = false;
     bool m_firstRound = false;
@@ -187,7 +267,31 @@ private:
     CPokerManager* m_pokerManager = nullptr;     // retained
     StrategyButton* m_strategyButton = nullptr;  // in container 5
     CLayerPokerTable* m_pokerTable = nullptr;    // in container 5
-    gx::GxArray* m_layers = nullptr;             // retained
+    // Decorations: the nodes live in the containers, the tickers in the score panel.
+    gx::GxSprite* m_background = nullptr;
+    gx::GxNode* m_effectLayer = nullptr;
+    CLayerBattleATK* m_attackPanel = nullptr;
+    CButtonAttack* m_attackButton = nullptr;
+    CommonUtils::ButtonNode* m_exitButton = nullptr;
+    CommonUtils::ButtonNode* m_menuArrowButton = nullptr;
+    bool m_arrowOpened = false;
+    bool m_arrowMoving = false;
+    gx::GxNode* m_scorePanel = nullptr;
+    gx::GxLabelBMFont* m_killScoreLabel = nullptr;
+    gx::GxLabelBMFont* m_bonusScoreLabel = nullptr;
+    gx::GxLabelBMFont* m_bonusPoolLabel = nullptr;
+    struct ScoreTicker {
+        gx::GxNode* node = nullptr;
+        int64_t start = 0;
+        int64_t target = 0;
+        float elapsed = 0.0f;
+    };
+    std::map<gx::GxLabelBMFont*, ScoreTicker> m_scoreTickers;
+    int m_detailCardIndex = -1;
+    gx::GxNode* m_cardDetailPanel = nullptr;
+    int m_handLevel = 0;
+    int m_playedCardCount = 0;
+    gx::GxArray* m_layers = nullptr;  // retained
     std::map<int, int> m_counters;
     std::map<int, AttackAction> m_actions;
     std::map<int, BattleUnit> m_units;

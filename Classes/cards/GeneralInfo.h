@@ -43,6 +43,10 @@ struct GeneralInfo {
     // The general card item's name, and the introduction's title (the general's skill).
     std::string name;
     std::string title;
+    // What the general's skill does, and what each strengthening adds (entry k for strengthening k + 1;
+    // empty texts are not shown). The battle's card detail shows them.
+    std::string skillText;
+    std::vector<std::string> strengthenTexts;
     int level = 0;
     // The current values: level, office grade, rarity and equipment applied.
     int attack = 0;

@@ -108,6 +108,9 @@ inline constexpr const char* NOTICE_POKER_LONG_TOUCH_IN = "PokerLongTouchInEvent
 inline constexpr const char* NOTICE_POKER_LONG_TOUCH_OUT = "PokerLongTouchOutEvent378";
 // The hand type of the chosen cards (a GxInteger), for the attack panel.
 inline constexpr const char* NOTICE_POKER_ATK_CHANGE = "PokerATKChange";
+// A playable choice of cards lights the play-cards button; an empty one, or a turn going out, dims it.
+inline constexpr const char* NOTICE_ATTACK_BUTTON_LIGHT = "unLuckAttackButton";
+inline constexpr const char* NOTICE_ATTACK_BUTTON_DIM = "luckAttackButton";
 
 // General cards by state: the badge image of the general avatars and the training page's action.
 inline constexpr ConstantEntry<const char*> kGeneralBadgeImages[] = {

@@ -31,6 +31,7 @@ constexpr BattleBackground kBattleBackgrounds[] = {
     {"bg_bridgehill", 1},
     {"bg_village", 2},
     {"bg_wall", 2},
+    {"bg_fort", 3},
 };
 
 // The pattern with its first "%d" replaced by number. Only the pattern is formatted: the root put before

@@ -114,6 +114,8 @@
 #include "engine/platform/GxEGLViewProtocol.h"
 #include "engine/platform/linux/GxRunLoop.h"
 #include "engine/platform/linux/GxStorePlatform.h"
+#include "engine/sprites/GxSpriteFrame.h"
+#include "engine/sprites/GxSpriteFrameCache.h"
 #include "extensions/controls/GxControlButton.h"
 #include "extensions/editbox/GxEditBox.h"
 #include "extensions/network/GxHttpClient.h"
@@ -177,6 +179,8 @@ constexpr gxColor4B kEmblemBack{40, 112, 88, 255};
 constexpr gxColor4B kDot{226, 214, 180, 255};
 // The battle conversation's frame along the bottom of the screen.
 constexpr gxColor4B kConversationFrame{18, 22, 46, 255};
+// The sky of the first battle's boat at its first wave.
+constexpr gxColor4B kBoatSky{64, 78, 128, 255};
 // The popups' frame and button: their left part, through the test window's viewport (y 10 to 52).
 constexpr gxColor4B kPopupFrame{52, 30, 22, 255};
 constexpr gxColor4B kPopupButton{120, 28, 24, 255};
@@ -717,6 +721,15 @@ TEST_F(GameWalkTest, ANewPlayersFirstBattleComesFromTheScriptAndOpensWithItsConv
     ASSERT_NE(screen->getStrategyButton(), nullptr);
     EXPECT_EQ(screen->getStrategyButton()->getParent(), interface);
     EXPECT_EQ(screen->getPokerTable()->getParent(), interface);
+    // Under the interface, shown since the deal, the boat of the first wave; the scripted battle has no
+    // retreat.
+    EXPECT_TRUE(interface->isVisible());
+    EXPECT_FALSE(screen->getExitButton()->isVisible());
+    EXPECT_FALSE(screen->getMenuArrowButton()->isVisible());
+    GxSpriteFrame* boat = GxSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("bg_boat_1.png");
+    ASSERT_NE(boat, nullptr) << "the battle page's background sheet";
+    EXPECT_TRUE(screen->getBackground()->getTextureRect().equals(boat->getRect()));
+    EXPECT_TRUE(shownPixelNear(32, 48, kBoatSky)) << "the boat's sky, at the top of the screen";
 
     // The first battle's hand is dealt and sorted: its twos stand in slots 0 and 1 (a card's centre lies
     // 62 + 117 x slot across, 79 up, 30 more when chosen). Tapping both chooses a pair; a third tap on one

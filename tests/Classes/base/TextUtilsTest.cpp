@@ -76,6 +76,10 @@ TEST(TextUtilsTest, NumbersToText) {
     EXPECT_EQ(intToString(INT_MAX), "2147483647");
     EXPECT_EQ(int64ToString(INT64_MIN), "-9223372036854775808");
     EXPECT_EQ(int64ToString(1234567890123), "1234567890123");
+    EXPECT_EQ(oneDecimalToString(2.0), "2.0");
+    EXPECT_EQ(oneDecimalToString(1.26), "1.3");
+    EXPECT_EQ(oneDecimalToString(-0.04), "-0.0");
+    EXPECT_EQ(oneDecimalToString(12.5f), "12.5");
 }
 
 TEST(TextUtilsTest, TextToNumbers) {
@@ -141,6 +145,7 @@ TEST(TextUtilsTest, NumbersKeepTheCFormInAnyProcessLocale) {
     EXPECT_EQ(joinInts({1000, 2000}), "1000,2000");
     EXPECT_EQ(formatWan(12345678), "1234万");
     EXPECT_EQ(formatSecondsHMS(3725), "01:02:05");
+    EXPECT_EQ(oneDecimalToString(2.0), "2.0");
 }
 
 TEST(TextUtilsTest, FormatSecondsHMS) {
