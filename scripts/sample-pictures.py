@@ -779,29 +779,6 @@ def totals_bar():
     return bar
 
 
-# The strokes of a seven-stroke digit: top, upper right, lower right, bottom, lower left, upper left,
-# middle.
-DIGIT_STROKES = {"0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg", "5": "acdfg",
-                 "6": "acdefg", "7": "abc", "8": "abcdefg", "9": "abcdfg"}
-
-
-def digit(canvas, x, y, width, height, character, colour, thickness):
-    if character == "/":
-        # A stair of squares from the lower left to the upper right.
-        steps = height // thickness
-        for k in range(steps):
-            canvas.rect(x + (width - thickness) * (steps - 1 - k) // max(steps - 1, 1), y + k * thickness,
-                        thickness, thickness, colour)
-        return
-    half = height // 2
-    strokes = {"a": (x, y, width, thickness), "d": (x, y + height - thickness, width, thickness),
-               "g": (x, y + half - thickness // 2, width, thickness), "f": (x, y, thickness, half),
-               "b": (x + width - thickness, y, thickness, half), "e": (x, y + half, thickness, height - half),
-               "c": (x + width - thickness, y + half, thickness, height - half)}
-    for stroke in DIGIT_STROKES[character]:
-        canvas.rect(*strokes[stroke], colour)
-
-
 def save_font(name, page, lines):
     """Writes a bitmap font's page "FNT/<name>.png" and its text description "FNT/<name>.fnt"."""
     folder = os.path.join(RES, "FNT")
@@ -975,9 +952,16 @@ SEGMENTS = {"0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg", "
 
 
 def digit(canvas, x, y, w, h, character, colour, stroke=2):
-    """A digit of seven segments in a box of w x h; a point is a square at the foot and an "x" a cross in
-    the lower half."""
+    """A digit of seven segments in a box of w x h, stroke thick; a slash is a stair of squares, a point a
+    square at the foot and an "x" a cross in the lower half."""
     half = h // 2
+    if character == "/":
+        # A stair of squares from the lower left to the upper right.
+        steps = h // stroke
+        for k in range(steps):
+            canvas.rect(x + (w - stroke) * (steps - 1 - k) // max(steps - 1, 1), y + k * stroke, stroke, stroke,
+                        colour)
+        return
     if character == ".":
         canvas.rect(x + (w - 2 * stroke) // 2, y + h - 2 * stroke, 2 * stroke, 2 * stroke, colour)
         return
