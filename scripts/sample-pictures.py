@@ -336,6 +336,29 @@ def card_dialog_pictures():
     return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 
 
+
+def close_cross():
+    """The training side menu's close mark: a gold "x" on a clear ground."""
+    picture = Canvas(36, 36, CLEAR)
+    times_mark(picture, 4, 4, 26, GOLD)
+    return picture
+
+
+def training_page_pictures():
+    """The training page's pictures, in Uncompressed/: its separator line, the selected training button
+    (normal and pressed), the fragment gem, the fragment bar's ground and fill, and the side menu's close
+    mark."""
+    pictures = {
+        "wu_jiang_xin_xi_xiao_chang_bei.png": lambda: Canvas(40, 4, BRONZE),
+        "wu_jiang_xin_an_huang_1_up.png": lambda: framed(120, 57, BRONZE, GOLD),
+        "wu_jiang_xin_an_huang_1_down.png": lambda: framed(120, 57, EMBER, GOLD),
+        "wu_jiang_xin_bao_shi_1.png": lambda: diamond_plate(40, CLEAR, JADE, 4, 14),
+        "wu_jiang_xin_xue_tiao_bei.png": lambda: framed(200, 24, NIGHT, BRONZE),
+        "wu_jiang_xin_xue_tiao.png": lambda: Canvas(196, 18, JADE),
+        "wu_jiang_xin_guan_bi_an.png": close_cross,
+    }
+    return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
+
 def times_mark(canvas, x, y, size, colour):
     """An "x": two diagonals of the size's square."""
     for step in range(size):
@@ -1514,6 +1537,7 @@ PICTURES = {
     **tutorial_pictures(),
     **item_pictures(),
     **card_dialog_pictures(),
+    **training_page_pictures(),
     **mint_pictures(),
     **general_pictures(),
     **legion_pictures(),

@@ -68,7 +68,7 @@ gx::extension::GxControlButton* TrainDialogParts::addButton(gx::GxNode* parent, 
     return button;
 }
 
-gx::GxSprite* TrainDialogParts::addGlow(gx::GxNode* button) {
+gx::GxSprite* TrainDialogParts::makeGlow(gx::GxFiniteTimeAction* then) {
     gx::GxSpriteFrameCache* cache = gx::GxSpriteFrameCache::sharedSpriteFrameCache();
     cache->addSpriteFramesWithFile((std::string(kGlowSheet) + ".plist").c_str());
     gx::GxArray* frames = gx::GxArray::create();
@@ -85,11 +85,18 @@ gx::GxSprite* TrainDialogParts::addGlow(gx::GxNode* button) {
         gx::GxSprite::createWithSpriteFrame(static_cast<gx::GxSpriteFrame*>(frames->objectAtIndex(0)));
     gx::GxAnimation* animation = gx::GxAnimation::createWithSpriteFrames(frames, kGlowFrameSeconds);
     animation->setLoops(kGlowLoops);
+    glow->runAction(gx::GxSequence::createWithTwoActions(gx::GxAnimate::create(animation), then));
+    return glow;
+}
+
+gx::GxSprite* TrainDialogParts::addGlow(gx::GxNode* button) {
+    gx::GxSprite* glow = makeGlow(gx::GxRemoveSelf::create(true));
+    if (!glow) {
+        return nullptr;
+    }
     glow->setScaleX(kGlowScaleX);
     glow->setScaleY(kGlowScaleY);
     glow->setPosition(kButtonCentre);
-    glow->runAction(gx::GxSequence::createWithTwoActions(gx::GxAnimate::create(animation),
-                                                         gx::GxRemoveSelf::create(true)));
     button->addChild(glow, kGlowZ);
     return glow;
 }

@@ -5,6 +5,7 @@
 #include "engine/base/GxTypes.h"
 
 namespace gx {
+class GxFiniteTimeAction;
 class GxLabelTTF;
 class GxNode;
 class GxObject;
@@ -41,6 +42,8 @@ public:
     // cache lacks skipped) stretched over the button, at z 20 on it and visible. Null, with nothing
     // added, when no frame is found.
     static gx::GxSprite* addGlow(gx::GxNode* button);
+    // The glow's sprite, not placed, animating its loops and then running then; null when no frame is found.
+    static gx::GxSprite* makeGlow(gx::GxFiniteTimeAction* then);
 
     // A one-line label of anchor (0, 0) at the position on parent.
     static gx::GxLabelTTF* addLabel(gx::GxNode* parent, const char* text, const char* font, float size,

@@ -20,9 +20,12 @@ enum class GameWindow {
     GoldMint,                  // quests: the gold mint
     GeneralHandbook,           // cards: the generals' handbook
     StrategySecPage,           // cards: the strategies and counsellors
-    Friends,                   // social: the friends
-    Mailbox,                   // social: the mailbox
-    Legion,                    // battle: the legion editor
-    AccountInfo,               // ui: the account information
-    Retry,                     // ui: the one-button popup of the errors that stop the game
+    // cards: a general's training page. Argument: [the general id (GxInteger), the opener's priority - 100
+    // (GxInteger)]
+    TrainSecPage,
+    Friends,      // social: the friends
+    Mailbox,      // social: the mailbox
+    Legion,       // battle: the legion editor
+    AccountInfo,  // ui: the account information
+    Retry,        // ui: the one-button popup of the errors that stop the game
 };

@@ -11,6 +11,7 @@
 #include "Classes/campaign/WeekBattleSelectView.h"
 #include "Classes/cards/CLayerGeneralHandbook.h"
 #include "Classes/cards/CLayerStrategySecPage.h"
+#include "Classes/cards/CLayerTrainSecPage.h"
 #include "Classes/quests/CLayerEventMainPageAndSelector.h"
 #include "Classes/quests/CLayerEverydaySignIn.h"
 #include "Classes/quests/CLayerGameEvents.h"
@@ -85,6 +86,8 @@ WindowFactory WindowManager::factoryOf(GameWindow window) {
             return &CLayerGeneralHandbook::create;
         case GameWindow::StrategySecPage:
             return &CLayerStrategySecPage::create;
+        case GameWindow::TrainSecPage:
+            return &CLayerTrainSecPage::create;
         case GameWindow::Friends:
             return &CLayerFriends::create;
         case GameWindow::Mailbox:

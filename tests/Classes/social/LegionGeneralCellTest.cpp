@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "Classes/shell/GameGuideManager.h"
+#include "Classes/ui/LegionCard.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/nodes/GxScene.h"
+#include "extensions/nineslice/GxScale9Sprite.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GxFingers.h"
 
@@ -91,13 +93,47 @@ TEST_F(LegionGeneralCellTest, AGreyButtonStillRunsTheActionAndTheMarkShows) {
 TEST_F(LegionGeneralCellTest, ASidewaysDragIsNoTapUnlessATutorialStepShows) {
     show(1, true);
     const GxPoint start = button();
-    m_fingers.drag(start, {GxPoint(start.x + 11.0f, start.y), GxPoint(start.x, start.y)});
-    EXPECT_EQ(m_owner->acted, 0) << "more than 10 points sideways";
-    m_fingers.drag(start, {GxPoint(start.x + 9.0f, start.y + 20.0f), GxPoint(start.x, start.y)});
-    EXPECT_EQ(m_owner->acted, 1) << "up and down, or less than 10 points sideways";
-    GameGuideManager::getInstance()->setGuideLayerShown(true);
-    m_fingers.drag(start, {GxPoint(start.x + 40.0f, start.y), GxPoint(start.x, start.y)});
-    EXPECT_EQ(m_owner->acted, 2) << "a tutorial step keeps the tap";
+    const struct {
+        const char* name;
+        GxPoint away;
+        bool tutorial;
+        bool fires;
+    } cases[] = {
+        {"10 points sideways", GxPoint(10.0f, 0.0f), false, true},
+        {"11 points sideways", GxPoint(11.0f, 0.0f), false, false},
+        {"11 points the other way", GxPoint(-11.0f, 0.0f), false, false},
+        {"far up and down", GxPoint(9.0f, 200.0f), false, true},
+        {"a tutorial step keeps the tap", GxPoint(40.0f, 0.0f), true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameGuideManager::getInstance()->setGuideLayerShown(c.tutorial);
+        const int before = m_owner->acted;
+        m_fingers.drag(start, {start + c.away, start});
+        EXPECT_EQ(m_owner->acted, before + (c.fires ? 1 : 0));
+    }
+}
+
+TEST_F(LegionGeneralCellTest, TheLeaderMarkOnlyWhenAsked) {
+    for (const int leader : {1, 0}) {
+        LegionGeneralCell* cell =
+            LegionGeneralCell::create(leader, -300, GxCallFunc::create(m_owner, gxSelector(&Owner::act)), 1);
+        cell->updateCell(110001, leader);
+        EXPECT_EQ(cell->hasLeaderMark(), leader == 1);
+        ASSERT_NE(cell->getCard(), nullptr);
+        EXPECT_FLOAT_EQ(cell->getCard()->getPositionX(), 77.0f);
+        EXPECT_FLOAT_EQ(cell->getCard()->getPositionY(), 333.0f);
+    }
+}
+
+TEST_F(LegionGeneralCellTest, APressShowsThePressedButton) {
+    LegionGeneralCell* cell = show(1, true);
+    ASSERT_NE(cell->getPressedImage(), nullptr);
+    EXPECT_FALSE(cell->getPressedImage()->isVisible());
+    m_fingers.down(button());
+    EXPECT_TRUE(cell->getPressedImage()->isVisible());
+    m_fingers.up(button());
+    EXPECT_FALSE(cell->getPressedImage()->isVisible());
 }
 
 TEST_F(LegionGeneralCellTest, TheActionIsLetGoWhenTheCardLeavesTheScreen) {
