@@ -35,14 +35,19 @@
 #include "Classes/campaign/BattleSelectCell.h"
 #include "Classes/campaign/BattleSelectView.h"
 #include "Classes/campaign/CLayerBattleStrategySelect.h"
+#include "Classes/cards/CDTrainLayer.h"
 #include "Classes/cards/CLayerCounselorAvatar.h"
 #include "Classes/cards/CLayerStrategyAvatar.h"
 #include "Classes/cards/CLayerStrategyListSelect.h"
 #include "Classes/cards/CLayerStrategySecPage.h"
+#include "Classes/cards/CLayerTrainSecPage.h"
+#include "Classes/cards/TrainButton.h"
+#include "Classes/cards/TrainLeftSectionView.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/CGeneral.h"
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/DB_User.h"
+#include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/quests/CLayerEverydaySignIn.h"
@@ -482,6 +487,52 @@ void GameWalkTest::editTheLegions() {
     playNow(toPick);
     ASSERT_NE(cardOf(editor->getLegionList(), 3), nullptr);
     EXPECT_EQ(cardOf(editor->getLegionList(), 3)->getGeneralId(), picked) << "the editor shows the general";
+
+    // The leader's card opens his training page; one level is trained there on the local server, and the
+    // way back refreshes the editor.
+    LegionGeneralCell* leader = cardOf(editor->getLegionList(), 0);
+    ASSERT_NE(leader, nullptr);
+    ASSERT_TRUE(leader->hasLeaderMark());
+    const int leaderId = leader->getGeneralId();
+    const int levelBefore = GeneralStateStore::getInstance()->getLevel(leaderId);
+    GxInputScript toPage;
+    toPage.tap(leader->convertToWorldSpace(LegionGeneralCell::cardCentre()))
+        .waitFor("the training page", [] { return topWindowAs<CLayerTrainSecPage>() != nullptr; })
+        .wait(10);
+    playNow(toPage);
+    CLayerTrainSecPage* page = topWindowAs<CLayerTrainSecPage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getGeneralId(), leaderId);
+    TrainButton* trainButton = page->getButton(1);
+    GxInputScript toTraining;
+    toTraining.tap(trainButton->convertToWorldSpace(GxPoint(0.0f, 0.0f)))
+        .waitFor(
+            "the training section",
+            [page] { return dynamic_cast<CDTrainLayer*>(page->getSideMenu()->getSectionNode()) != nullptr; })
+        .wait(15);
+    playNow(toTraining);
+    auto* dialog = static_cast<CDTrainLayer*>(page->getSideMenu()->getSectionNode());
+    ASSERT_NE(dialog->getButton(), nullptr);
+    GxInputScript train;
+    train.tap(centreOf(dialog->getButton()))
+        .waitFor("the level trained",
+                 [leaderId, levelBefore] {
+                     return GeneralStateStore::getInstance()->getLevel(leaderId) == levelBefore + 1;
+                 })
+        .wait(90);
+    playNow(train);
+    EXPECT_EQ(m_server->requests("User/lvup").size(), 1u);
+    EXPECT_EQ(page->getLevelLabel()->getString(), std::to_string(levelBefore + 1));
+    GxInputScript back;
+    back.tap(GxPoint(82.0f, 592.0f))
+        .waitFor("the editor again", [] { return topWindowAs<CLayerLegion>() != nullptr; })
+        .wait(5);
+    playNow(back);
+    editor = topWindowAs<CLayerLegion>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(cardOf(editor->getLegionList(), 0), nullptr);
+    EXPECT_EQ(editor->getPowerText(), std::to_string(legions->getCurrentFormation()->getPower()))
+        << "the stronger leader counted";
 
     // Back: the edit is dropped in the leave dialog and the editor closes.
     GxInputScript toLeaveDialog;
