@@ -126,12 +126,12 @@ gx::GxLayer* CLayerTrainSecPage::create(gx::GxObject* args, int touchPriority) {
     gx::GxInteger* general = list ? CommonUtils::argumentAt<gx::GxInteger>(list, 0) : nullptr;
     gx::GxInteger* hint = list ? CommonUtils::argumentAt<gx::GxInteger>(list, 1) : nullptr;
     if (!general) {
-        gx::GxLog("CLayerTrainSecPage: the page needs a general id");
-        return nullptr;
+        // Shown as a general without a record is: his card place and inert buttons.
+        gx::GxLog("CLayerTrainSecPage: the page was opened without a general id");
     }
     const int priority = hint ? std::min(touchPriority, hint->getValue()) : touchPriority;
     auto* page = new CLayerTrainSecPage();
-    return gx::gxAutoreleaseIfInit(page, page->initWithGeneral(general->getValue(), priority));
+    return gx::gxAutoreleaseIfInit(page, page->initWithGeneral(general ? general->getValue() : 0, priority));
 }
 
 bool CLayerTrainSecPage::initWithGeneral(int generalId, int touchPriority) {

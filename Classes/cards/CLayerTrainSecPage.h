@@ -40,7 +40,7 @@ public:
     static constexpr float kPromoteStepDelay = 0.6f;
 
     // The window factory: args [gx::GxInteger general id, gx::GxInteger priority hint]; the page takes the
-    // smaller of the hint and touchPriority. Null for other arguments.
+    // smaller of the hint and touchPriority. Without a general id it shows general 0, who has no record.
     static gx::GxLayer* create(gx::GxObject* args, int touchPriority);
     bool initWithGeneral(int generalId, int touchPriority);
 

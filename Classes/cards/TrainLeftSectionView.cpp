@@ -213,7 +213,11 @@ void TrainLeftSectionView::rebuild() {
     }
     if (CommonControls::ButtonNormal* close = getCloseButton()) {
         m_content->addChild(close, 100);
-        close->setClickAction(gx::GxCallFunc::create(this, gx::gxSelector(&TrainLeftSectionView::onClose)));
+        // The action holds this panel: it is given only on stage, where leaving takes it back.
+        if (isRunning()) {
+            close->setClickAction(
+                gx::GxCallFunc::create(this, gx::gxSelector(&TrainLeftSectionView::onClose)));
+        }
     }
     m_content->addChild(static_cast<gx::GxNode*>(m_header.get()), 99);
 
@@ -428,6 +432,8 @@ void TrainLeftSectionView::onEnter() {
     GxLayer::onEnter();
     if (!m_sectionNode) {
         rebuild();
+    } else if (CommonControls::ButtonNormal* close = getCloseButton()) {
+        close->setClickAction(gx::GxCallFunc::create(this, gx::gxSelector(&TrainLeftSectionView::onClose)));
     }
     if (!m_registered) {
         GeneralInfoManager::getInstance()->addDelegate(this, 0);

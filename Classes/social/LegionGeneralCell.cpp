@@ -83,7 +83,7 @@ bool LegionGeneralCell::initWithAction(int index, int touchPriority, gx::GxCallF
 
 void LegionGeneralCell::setEmpty(int keepBackground) {
     if (keepBackground == 0) {
-        setBackground("jun_tan_bian_bei_jing_3.png", 0);
+        setBackground("jun_tan_bian_bei_jing_3.png", this, 0);
     }
     m_state = kEmpty;
 }
@@ -95,7 +95,8 @@ void LegionGeneralCell::updateCell(int generalId, int isLeader) {
     m_border = m_buttonUp = m_buttonDown = nullptr;
     m_typeFrame = nullptr;
     m_selectedMark = false;
-    setBackground("jun_tan_bian_bei_jing_1.png", 1);
+    // Under the card and the plates, in the content.
+    setBackground("jun_tan_bian_bei_jing_1.png", m_content, 1);
 
     m_card = LegionCard::create(generalId, 0, 0, false);
     m_leader = isLeader == 1;
@@ -263,7 +264,7 @@ void LegionGeneralCell::openGeneralPage() {
     GameGuideManager::getInstance()->trigger("select");
 }
 
-void LegionGeneralCell::setBackground(const char* picture, int z) {
+void LegionGeneralCell::setBackground(const char* picture, gx::GxNode* parent, int z) {
     if (m_background) {
         m_background->removeFromParent();
     }
@@ -271,7 +272,7 @@ void LegionGeneralCell::setBackground(const char* picture, int z) {
     if (m_background) {
         m_background->setAnchorPoint(gx::GxPointZero);
         m_background->setPosition(GxPoint(0.0f, 1.5f));
-        addChild(m_background, z);
+        parent->addChild(m_background, z);
     }
 }
 

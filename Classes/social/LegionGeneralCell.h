@@ -70,7 +70,7 @@ private:
     enum State { kEmpty, kFilled };
 
     bool initWithAction(int index, int touchPriority, gx::GxCallFunc* action, int mode);
-    void setBackground(const char* picture, int z);
+    void setBackground(const char* picture, gx::GxNode* parent, int z);
     void addNamePlate(int generalId);
     void addButton();
     bool isInside(gx::GxNode* node, gx::GxTouch* touch) const;
