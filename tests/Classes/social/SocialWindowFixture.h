@@ -11,10 +11,10 @@
 #include "Classes/ui/ButtonNormal.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/files/GxFileUtils.h"
-#include "engine/platform/linux/EAGLView.h"
 #include "extensions/controls/GxControlButton.h"
 #include "extensions/editbox/GxEditBox.h"
 #include "tests/Classes/social/SocialFixture.h"
+#include "tests/support/GxControlInput.h"
 
 namespace gx::test {
 
@@ -55,21 +55,9 @@ protected:
         ASSERT_NE(button, nullptr);
         button->getButton()->sendActionsForControlEvents(extension::GxControlEventTouchUpInside);
     }
-    static void click(extension::GxControlButton* button) {
-        ASSERT_NE(button, nullptr);
-        button->sendActionsForControlEvents(extension::GxControlEventTouchUpInside);
-    }
+    static void click(extension::GxControlButton* button) { pressButton(button); }
 
-    // Types into the emptied box as a player would: the keyboard opens on it, the text goes in, return
-    // closes it.
-    static void typeInto(extension::GxEditBox* box, const std::string& text) {
-        box->setText("");
-        box->getImpl()->openKeyboard();
-        if (!text.empty()) {
-            gxTestEAGLView()->insertText(text.c_str());
-        }
-        gxTestEAGLView()->handleReturnKey();
-    }
+    static void typeInto(extension::GxEditBox* box, const std::string& text) { typeIntoBox(box, text); }
 };
 
 }  // namespace gx::test

@@ -11,10 +11,10 @@
 #include "Classes/net/SocialPeer.h"
 #include "Classes/shell/WindowManager.h"
 #include "engine/files/GxFileUtils.h"
-#include "engine/platform/linux/EAGLView.h"
 #include "extensions/controls/GxControlButton.h"
 #include "extensions/editbox/GxEditBox.h"
 #include "tests/Classes/data/AccountRecordFixture.h"
+#include "tests/support/GxControlInput.h"
 #include "tests/support/PopupFixture.h"
 
 namespace gx::test {
@@ -58,21 +58,9 @@ protected:
         return windows().empty() ? nullptr : dynamic_cast<T*>(windows().back()->getLayer());
     }
 
-    static void click(extension::GxControlButton* button) {
-        ASSERT_NE(button, nullptr);
-        button->sendActionsForControlEvents(extension::GxControlEventTouchUpInside);
-    }
+    static void click(extension::GxControlButton* button) { pressButton(button); }
 
-    // Types into the emptied box as a player would: the keyboard opens on it, the text goes in, return
-    // closes it.
-    static void typeInto(extension::GxEditBox* box, const std::string& text) {
-        box->setText("");
-        box->getImpl()->openKeyboard();
-        if (!text.empty()) {
-            gxTestEAGLView()->insertText(text.c_str());
-        }
-        gxTestEAGLView()->handleReturnKey();
-    }
+    static void typeInto(extension::GxEditBox* box, const std::string& text) { typeIntoBox(box, text); }
 
     // The names of the renames the server had, in the order sent.
     std::vector<std::string> renames() {
