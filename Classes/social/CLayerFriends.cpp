@@ -16,6 +16,7 @@
 #include "Classes/social/SocialWindowParts.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
 #include "Classes/ui/CommonUtils.h"
+#include "Classes/ui/DialogParts.h"
 #include "engine/GxDirector.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/base/GxArray.h"
@@ -77,12 +78,12 @@ void CLayerFriends::buildLayout() {
                               gx::GxSize(768.0f, 540.0f), gx::GxPoint(480.0f, 282.0f));
     const int inner = CommonUtils::priorityBefore(m_touchPriority, kInnerBefore);
     const float top = gx::GxDirector::sharedDirector()->getVisibleSize().height;
-    m_backButton = Parts::addControlButton(
+    m_backButton = DialogParts::addButton(
         this, "zhu_jie_mian_fan_hui_an.png", "zhu_jie_mian_fan_hui_an_down.png", gx::GxSize(74.0f, 74.0f),
         gx::GxPoint(82.0f, top - 48.0f), inner, this, gx::gxSelector(&CLayerFriends::onClose));
     addPicture(this, "ji_ci_biao_ti_tu.png", gx::GxPoint(395.5f, 543.0f));
     addPicture(this, "hao_you_lei_biao_zi.png", gx::GxPoint(395.5f, 557.0f));
-    m_addButton = Parts::addControlButton(
+    m_addButton = DialogParts::addButton(
         this, "jun_tan_bian_hui_an_niu_up.png", "jun_tan_bian_hui_an_niu_down.png", gx::GxSize(163.0f, 64.0f),
         gx::GxPoint(758.5f, 540.0f), inner, this, gx::gxSelector(&CLayerFriends::onAdd));
     Parts::addShadowed(this, "添加好友", Parts::kListFont, 28.0f, gx::GxSize(120.0f, 35.0f),

@@ -14,6 +14,7 @@
 #include "Classes/social/SocialWindowParts.h"
 #include "Classes/ui/ButtonNormal.h"
 #include "Classes/ui/CommonUtils.h"
+#include "Classes/ui/DialogParts.h"
 #include "Classes/ui/PopupPanel.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/base/GxString.h"
@@ -60,7 +61,7 @@ bool CLayerInvite::initWithTouchPriority(int touchPriority) {
     buildLayout();
     selectMode(kByName);
     setSearchEnabled(CStrangerManage::getInstance()->isIdSearchDue());
-    Parts::popIn(this);
+    DialogParts::growIn(this);
     return true;
 }
 

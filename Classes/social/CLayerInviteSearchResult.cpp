@@ -3,6 +3,7 @@
 #include "Classes/base/TextUtils.h"
 #include "Classes/social/SocialWindowParts.h"
 #include "Classes/ui/CommonUtils.h"
+#include "Classes/ui/DialogParts.h"
 #include "engine/base/GxString.h"
 #include "extensions/nineslice/GxScale9Sprite.h"
 
@@ -33,6 +34,6 @@ bool CLayerInviteSearchResult::initWithArgs(gx::GxObject* args, int touchPriorit
     const size_t percent = argument.find('%');
     m_ids = splitToInts(percent == std::string::npos ? argument : argument.substr(percent + 1), ",");
     pollRows();
-    Parts::popIn(this);
+    DialogParts::growIn(this);
     return true;
 }

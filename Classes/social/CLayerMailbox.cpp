@@ -18,6 +18,7 @@
 #include "Classes/social/COtherPlayer.h"
 #include "Classes/social/SocialWindowParts.h"
 #include "Classes/ui/CommonUtils.h"
+#include "Classes/ui/DialogParts.h"
 #include "engine/GxDirector.h"
 #include "engine/actions/GxCallFuncO.h"
 #include "engine/base/GxArray.h"
@@ -68,7 +69,7 @@ void CLayerMailbox::buildView() {
     CommonUtils::addStretched(this, "jun_tan_bian_bei_jing.png", gx::GxPoint(382.0f, 28.0f),
                               gx::GxSize(768.0f, 540.0f), gx::GxPoint(480.0f, 282.0f));
     const float top = gx::GxDirector::sharedDirector()->getVisibleSize().height;
-    m_backButton = Parts::addControlButton(
+    m_backButton = DialogParts::addButton(
         this, "zhu_jie_mian_fan_hui_an.png", "zhu_jie_mian_fan_hui_an_down.png", gx::GxSize(74.0f, 74.0f),
         gx::GxPoint(82.0f, top - 48.0f), m_childPriority, this, gx::gxSelector(&CLayerMailbox::onClose));
     for (const auto& [picture, y] :
@@ -78,7 +79,7 @@ void CLayerMailbox::buildView() {
             addChild(sprite);
         }
     }
-    m_filterButton = Parts::addControlButton(
+    m_filterButton = DialogParts::addButton(
         this, "jun_tan_bian_hui_an_niu_up.png", "jun_tan_bian_hui_an_niu_down.png", gx::GxSize(163.0f, 64.0f),
         gx::GxPoint(758.5f, 540.0f), m_childPriority, this, gx::gxSelector(&CLayerMailbox::onFilterButton));
     Parts::addShadowed(this, "筛选", Parts::kListFont, 28.0f, gx::GxSize(120.0f, 35.0f),

@@ -15,6 +15,7 @@
 #include "Classes/ui/ButtonNormal.h"
 #include "Classes/ui/CGeneralAvatar.h"
 #include "Classes/ui/CommonUtils.h"
+#include "Classes/ui/DialogParts.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
@@ -80,7 +81,7 @@ bool CLayerOtherPlayerInfo::initWithArgs(gx::GxObject* args, int touchPriority) 
     m_hasSecondAction = second != nullptr;
     initFrame();
     showPlayer();
-    Parts::popIn(this);
+    DialogParts::growIn(this);
     return true;
 }
 

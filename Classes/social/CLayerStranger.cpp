@@ -6,6 +6,7 @@
 #include "Classes/social/CStrangerManage.h"
 #include "Classes/social/SocialWindowParts.h"
 #include "Classes/ui/CommonUtils.h"
+#include "Classes/ui/DialogParts.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/sprites/GxSprite.h"
 #include "extensions/controls/GxControlButton.h"
@@ -39,7 +40,7 @@ bool CLayerStranger::initWithTouchPriority(int touchPriority) {
         pollRows();
     }
     setRefreshEnabled(false);
-    Parts::popIn(this);
+    DialogParts::growIn(this);
     return true;
 }
 
@@ -55,7 +56,7 @@ void CLayerStranger::buildLayout() {
                                           m_touchPriority, this, gx::gxSelector(&CLayerStranger::onClose));
     const auto labelledButton = [&](const char* title, float x, gx::GxControlSelector action,
                                     const gx::gxColor3B& colour, gx::GxLabelTTF** label) {
-        gx::extension::GxControlButton* button = Parts::addControlButton(
+        gx::extension::GxControlButton* button = DialogParts::addButton(
             content, "jun_tan_bian_hui_an_niu_up.png", "jun_tan_bian_hui_an_niu_down.png", kButtonSize,
             gx::GxPoint(x, 489.0f), CommonUtils::priorityBefore(m_touchPriority, Parts::kButtonsBefore), this,
             action);

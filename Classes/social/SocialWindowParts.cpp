@@ -6,8 +6,8 @@
 #include "Classes/social/OtherPlayerInfo.h"
 #include "Classes/ui/ButtonNormal.h"
 #include "Classes/ui/CommonUtils.h"
+#include "Classes/ui/DialogParts.h"
 #include "Classes/ui/PopupPanel.h"
-#include "engine/actions/GxScaleTo.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/nodes/GxLayer.h"
@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr float kPopInSeconds = 0.15f;
-constexpr float kPopInFrom = 0.001f;
 const gx::GxSize kCloseSize(70.0f, 70.0f);
 constexpr float kRowTextSize = 28.0f;
 
@@ -28,12 +26,7 @@ constexpr float kRowTextSize = 28.0f;
 gx::GxLabelTTF* SocialWindowParts::addText(gx::GxNode* parent, const std::string& text, const char* font,
                                            float size, const gx::GxSize& box, gx::GxTextAlignment alignment,
                                            const gx::gxColor3B& colour, const gx::GxPoint& position) {
-    gx::GxLabelTTF* label =
-        gx::GxLabelTTF::create(text.c_str(), font, size, box, alignment, gx::kGxVerticalTextAlignmentCenter);
-    label->setColor(colour);
-    label->setPosition(position);
-    parent->addChild(label);
-    return label;
+    return DialogParts::addText(parent, text, size, box, alignment, colour, position, 0, font);
 }
 
 gx::GxLabelTTF* SocialWindowParts::addShadowed(gx::GxNode* parent, const std::string& text, const char* font,
@@ -59,42 +52,16 @@ gx::GxLabelTTF* SocialWindowParts::addNameLine(gx::GxNode* parent, const std::st
 
 void SocialWindowParts::makeModal(gx::GxLayer* window, int touchPriority) {
     PopupPanel::addDim(window);
-    window->setTouchMode(gx::kGxTouchesOneByOne);
-    window->setTouchPriority(touchPriority);
-    window->setTouchEnabled(true);
-}
-
-void SocialWindowParts::popIn(gx::GxNode* window) {
-    window->setScale(kPopInFrom);
-    window->runAction(gx::GxScaleTo::create(kPopInSeconds, 1.0f));
-}
-
-gx::extension::GxControlButton* SocialWindowParts::addControlButton(
-    gx::GxNode* parent, const char* picture, const char* pressed, const gx::GxSize& size,
-    const gx::GxPoint& position, int touchPriority, gx::GxObject* target, gx::GxControlSelector action) {
-    using gx::extension::GxScale9Sprite;
-    auto* button = gx::extension::GxControlButton::create(GxScale9Sprite::create(picture));
-    if (!button) {
-        return nullptr;
-    }
-    button->setBackgroundSpriteForState(GxScale9Sprite::create(pressed),
-                                        gx::extension::GxControlStateHighlighted);
-    button->setZoomOnTouchDown(false);
-    button->setPreferredSize(size);
-    button->setTouchPriority(touchPriority);
-    button->addTargetWithActionForControlEvents(target, action, gx::extension::GxControlEventTouchUpInside);
-    button->setPosition(position);
-    parent->addChild(button);
-    return button;
+    DialogParts::makeModal(window, touchPriority);
 }
 
 gx::extension::GxControlButton* SocialWindowParts::addCloseButton(gx::GxNode* parent,
                                                                   const gx::GxPoint& position,
                                                                   int windowPriority, gx::GxObject* target,
                                                                   gx::GxControlSelector action) {
-    return addControlButton(parent, "xin_zhan_dou_guan_bi_an.png", "xin_zhan_dou_guan_bi_an_down.png",
-                            kCloseSize, position, CommonUtils::priorityBefore(windowPriority, kButtonsBefore),
-                            target, action);
+    return DialogParts::addButton(
+        parent, "xin_zhan_dou_guan_bi_an.png", "xin_zhan_dou_guan_bi_an_down.png", kCloseSize, position,
+        CommonUtils::priorityBefore(windowPriority, kButtonsBefore), target, action);
 }
 
 gx::GxLabelTTF* SocialWindowParts::addTitleBand(gx::GxNode* parent, const std::string& title,

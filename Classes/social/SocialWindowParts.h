@@ -64,16 +64,6 @@ public:
 
     // Dims the screen and makes the window take every touch at its priority (its touchBegan says yes).
     static void makeModal(gx::GxLayer* window, int touchPriority);
-    // The window grows from nothing to its size in 0.15 s.
-    static void popIn(gx::GxNode* window);
-
-    // A button on the stretched picture (pressed: the other), of the size, no zoom, at the priority, acting
-    // on a release inside.
-    static gx::extension::GxControlButton* addControlButton(gx::GxNode* parent, const char* picture,
-                                                            const char* pressed, const gx::GxSize& size,
-                                                            const gx::GxPoint& position, int touchPriority,
-                                                            gx::GxObject* target,
-                                                            gx::GxControlSelector action);
     // The round close button, 70 x 70, served before the window, acting on a release inside.
     static gx::extension::GxControlButton* addCloseButton(gx::GxNode* parent, const gx::GxPoint& position,
                                                           int windowPriority, gx::GxObject* target,
