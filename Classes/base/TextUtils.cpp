@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -141,6 +142,13 @@ bool parseLeadingUInt(std::string_view text, unsigned int& value) {
 
 bool parseLeadingInt64(std::string_view text, int64_t& value) {
     return parseLeading(text, value);
+}
+
+bool parseWholeInt(std::string_view text, int& value) {
+    const size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    return text.size() > sign &&
+           std::all_of(text.begin() + sign, text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           parseLeading(text, value);
 }
 
 bool parseLeadingDouble(std::string_view text, double& value) {

@@ -72,6 +72,9 @@ std::string oneDecimalToString(double value);
 bool parseLeadingInt(std::string_view text, int& value);
 bool parseLeadingUInt(std::string_view text, unsigned int& value);
 bool parseLeadingInt64(std::string_view text, int64_t& value);
+// The whole text a decimal integer (an optional sign, then digits only): "12" and "-3" read, "12abc", " 12"
+// and "" do not (false, value untouched). Server counts are read so.
+bool parseWholeInt(std::string_view text, int& value);
 // The leading real number of the text ("1.5", "-2e3", "inf"); false, value untouched, when there is none.
 bool parseLeadingDouble(std::string_view text, double& value);
 // The same readings, with 0 for a text that does not start with a number.

@@ -1,5 +1,6 @@
 #include "Classes/net/QuestPeer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "Classes/quests/EveryDay.h"
 #include "Classes/quests/MintRules.h"
 #include "Classes/quests/QuestManager.h"
+#include "Classes/quests/WeekBattleRules.h"
 #include "engine/base/GxLog.h"
 
 namespace {
@@ -21,6 +23,8 @@ constexpr size_t kCopperField = 4;
 constexpr size_t kGemsField = 5;
 constexpr size_t kVipField = 28;
 constexpr size_t kMintsField = 33;
+constexpr size_t kWeekBattlesField = 35;
+constexpr size_t kWeekBattlesBoughtField = 36;
 constexpr int kMostInARequest = 10;
 // Every this many mints of the day, the mint is doubled.
 constexpr int kDoubledEvery = 3;
@@ -43,7 +47,7 @@ void QuestPeer::setSignInSources(LoginSource month, LoginSource counters) {
 
 void QuestPeer::install(FakeGameServer& server, const std::shared_ptr<QuestPeer>& peer) {
     for (const char* action : {kMintAction, kMainTaskAction, kDailyTaskAction, kEventTaskAction, kDrawAction,
-                               kDrawTenAction, kSignInCountAction, kSignInAction}) {
+                               kDrawTenAction, kSignInCountAction, kSignInAction, kWeekBattleAction}) {
         server.route(action, [peer](const FakeGameRequest& request) { return peer->answer(request); });
     }
 }
@@ -62,6 +66,9 @@ FakeGameReply QuestPeer::answer(const FakeGameRequest& request) {
     }
     if (request.action == kDrawAction || request.action == kDrawTenAction) {
         return draw(accountOf(request), request);
+    }
+    if (request.action == kWeekBattleAction) {
+        return buyWeekBattle(accountOf(request));
     }
     if (request.action == kSignInCountAction || request.action == kSignInAction) {
         const std::string userId = requestParam(request.params, "userid");
@@ -83,6 +90,7 @@ void QuestPeer::loadTables() {
     m_loaded = true;
     TableRow::forEachInFile(m_dataFolder + "t_vipinfo.xml", [this](const TableRow& row) {
         m_mintLimits[row.getInt("viplv")] = row.getInt("BuyCash");
+        m_weekBattleLimits[row.getInt("viplv")] = row.getInt("weekbattle");
     });
     TableRow::forEachInFile(m_dataFolder + "t_questlist.xml", [this](const TableRow& row) {
         m_nextOfMain.try_emplace(row.getInt("quest_id"), row.getInt("next"));
@@ -105,6 +113,10 @@ QuestPeer::Account QuestPeer::readAccount(const std::string& userId) const {
     account.gems = stringToInt(field[kGemsField]);
     account.vipLevel = stringToInt(field[kVipField]);
     account.mints = stringToInt(field[kMintsField]);
+    if (field.size() > kWeekBattlesBoughtField) {
+        account.weekBattles = stringToInt(field[kWeekBattlesField]);
+        account.weekBattlesBought = stringToInt(field[kWeekBattlesBoughtField]);
+    }
     return account;
 }
 
@@ -143,6 +155,22 @@ FakeGameReply QuestPeer::mint(Account& account, const FakeGameRequest& request) 
     }
     return FakeGameReply::success(intToString(account.copper) + "#" + intToString(account.gems) + "#" +
                                   intToString(account.mints) + "#" + records);
+}
+
+FakeGameReply QuestPeer::buyWeekBattle(Account& account) const {
+    const auto limit = m_weekBattleLimits.find(account.vipLevel);
+    if (limit == m_weekBattleLimits.end() || account.weekBattlesBought >= limit->second) {
+        return FakeGameReply::status('0', "2");
+    }
+    const int price = weekBattlePrice(account.weekBattlesBought + 1);
+    if (account.gems < price) {
+        return FakeGameReply::status('0', "1");
+    }
+    account.gems -= price;
+    ++account.weekBattlesBought;
+    account.weekBattles = std::max(account.weekBattles - 1, 0);
+    return FakeGameReply::success(intToString(account.weekBattles) + "#" + intToString(account.gems) + "#" +
+                                  intToString(account.weekBattlesBought));
 }
 
 FakeGameReply QuestPeer::handIn(const FakeGameRequest& request) {

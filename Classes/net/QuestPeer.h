@@ -44,6 +44,13 @@
 // or, after a plain claim, the day's double part once the account's VIP level reaches it; a claim the day
 // does not allow is refused ("0" with the reason).
 //
+// The pursuit event's extra attempts ("user/BuyWeekBattle", no parameters): an account starts from the
+// attempts used and bought today of its login reply. One is sold while today's purchases stay below the VIP
+// level's "weekbattle" of "t_vipinfo.xml" and the gems pay its price (weekBattlePrice of the purchase's
+// number); it gives back one used attempt (never below none) and answers "attempts used#gems#attempts
+// bought". Refusals answer "2" (no purchase left) and "1" (too few gems). The peer does not see the
+// battles, so the used count is the login's less the purchases.
+//
 // It reads the tables at the first request, on the server's thread; every request is answered under its
 // own lock.
 class QuestPeer {
@@ -57,6 +64,7 @@ public:
     static constexpr const char* kDrawTenAction = "User/explore10";
     static constexpr const char* kSignInCountAction = "User/GetEveryDayCount";
     static constexpr const char* kSignInAction = "User/GetEveryDay";
+    static constexpr const char* kWeekBattleAction = "user/BuyWeekBattle";
 
     // dataFolder: where "t_vipinfo.xml", "t_questlist.xml", "t_dayquest.xml" and "t_event_quest.xml" lie,
     // with its trailing "/".
@@ -94,6 +102,8 @@ private:
         int gems = 0;
         int vipLevel = 0;
         int mints = 0;
+        int weekBattles = 0;
+        int weekBattlesBought = 0;
         bool drawsRead = false;
         std::map<int, DrawKind> draws;
         SignIn signIn;
@@ -103,6 +113,7 @@ private:
     Account readAccount(const std::string& userId) const;
     Account& accountOf(const FakeGameRequest& request);
     FakeGameReply mint(Account& account, const FakeGameRequest& request) const;
+    FakeGameReply buyWeekBattle(Account& account) const;
     FakeGameReply handIn(const FakeGameRequest& request);
     FakeGameReply handInEventTask(const FakeGameRequest& request);
     void readDraws(Account& account, const std::string& userId) const;
@@ -117,8 +128,9 @@ private:
     LoginSource m_signInMonth;
     LoginSource m_signInCounters;
     bool m_loaded = false;
-    // Mints a day by VIP level.
+    // Mints and pursuit attempts bought a day by VIP level.
     std::map<int, int> m_mintLimits;
+    std::map<int, int> m_weekBattleLimits;
     std::map<std::string, Account> m_accounts;
     // Main tasks by id, with the next of the chain; the daily tasks' ids.
     std::map<int, int> m_nextOfMain;

@@ -113,15 +113,6 @@ GxScale9Sprite* stretched(const char* picture, const gx::GxSize& size) {
     return sprite;
 }
 
-// The whole text a decimal integer.
-bool wholeNumber(const std::string& text, int& value) {
-    const size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    return text.size() > digits &&
-           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
-                       [](char c) { return c >= '0' && c <= '9'; }) &&
-           parseLeadingInt(text, value);
-}
-
 std::string textOf(gx::GxObject* object) {
     auto* text = dynamic_cast<gx::GxString*>(object);
     return text ? text->getCString() : std::string();
@@ -387,8 +378,8 @@ void CLayerGoldMint::onMintSuccess(gx::GxObject* payload) {
     int copper = 0;
     int gems = 0;
     int mints = 0;
-    if (fields.size() < 4 || !wholeNumber(fields[0], copper) || !wholeNumber(fields[1], gems) ||
-        !wholeNumber(fields[2], mints)) {
+    if (fields.size() < 4 || !parseWholeInt(fields[0], copper) || !parseWholeInt(fields[1], gems) ||
+        !parseWholeInt(fields[2], mints)) {
         gx::GxLog("CLayerGoldMint: a mint's reply without the totals and the records; nothing changes");
         giveLockBack();
         return;
@@ -420,7 +411,7 @@ void CLayerGoldMint::onMintSuccess(gx::GxObject* payload) {
 void CLayerGoldMint::onMintError(gx::GxObject* payload) {
     int code = 0;
     const char* message = "铸币失败";
-    if (wholeNumber(textOf(payload), code)) {
+    if (parseWholeInt(textOf(payload), code)) {
         message = code == 2 ? "铸币次数已经用完" : code == 1 ? "命石不足不能铸币" : message;
     }
     WindowManager::getInstance()->showToast(message);

@@ -240,6 +240,19 @@ int64_t TimeManager::fromServerFields(const TimeFormat& time) {
     return static_cast<int64_t>(timegm(&fields)) - kServerUtcOffset;
 }
 
+int64_t TimeManager::secondsUntilDailyReset(int64_t now) {
+    TimeFormat reset = toServerFields(now);
+    reset.hour = kDailyResetHour;
+    reset.minute = 0;
+    reset.second = 0;
+    int64_t next = fromServerFields(reset);
+    if (next <= now) {
+        ++reset.day;
+        next = fromServerFields(reset);
+    }
+    return next - now;
+}
+
 std::string formatClockTime(int64_t seconds) {
     const TimeFormat fields = TimeManager::toServerFields(seconds);
     return formatSecondsHMS(fields.hour * 3600 + fields.minute * 60 + fields.second);

@@ -41,6 +41,8 @@ public:
     static constexpr int kInterval = 2;
     // The server's wall clock is this far ahead of UTC.
     static constexpr int64_t kServerUtcOffset = 8 * 3600;
+    // The hour of the server's wall clock at which the daily counts start again.
+    static constexpr int kDailyResetHour = 5;
 
     // Made on the first call; the game keeps it for the whole run.
     static TimeManager* getInstance();
@@ -82,6 +84,9 @@ public:
     // Seconds since 1970 UTC to the server's wall-clock fields, and back (overflowing fields carry).
     static TimeFormat toServerFields(int64_t seconds);
     static int64_t fromServerFields(const TimeFormat& fields);
+    // Seconds from now to the next daily reset (kDailyResetHour:00:00 of the server's wall clock): 1 to
+    // 86400, a whole day at the reset itself.
+    static int64_t secondsUntilDailyReset(int64_t now);
 
 private:
     struct Timer {

@@ -121,6 +121,21 @@ TEST(TextUtilsTest, ParseLeavesTheValueAloneWithoutANumber) {
     EXPECT_EQ(real, -5.0);
 }
 
+TEST(TextUtilsTest, AWholeNumberIsTheWholeText) {
+    struct Case {
+        const char* text;
+        bool read;
+        int value;
+    };
+    for (const Case& c : {Case{"12", true, 12}, Case{"-3", true, -3}, Case{"+4", true, 4},
+                          Case{"12abc", false, 9}, Case{" 12", false, 9}, Case{"", false, 9},
+                          Case{"-", false, 9}, Case{"1 ", false, 9}, Case{"99999999999", true, INT_MAX}}) {
+        int value = 9;
+        EXPECT_EQ(parseWholeInt(c.text, value), c.read) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+    }
+}
+
 TEST(TextUtilsTest, SaturatingIntTruncatesWithinTheRangeOfInt) {
     struct Case {
         double value;

@@ -10,13 +10,15 @@
 
 namespace {
 
-// A login reply with the fields the peer reads: level 20, 25000 copper, the gems, VIP level 0 and no
-// mint made today.
-std::string loginWith(int gems) {
+// A login reply with the fields the peer reads: level 20, 25000 copper, the gems, the VIP level, no mint
+// made today, the pursuit attempts used today and none bought.
+std::string loginWith(int gems, int vipLevel = 0, int attemptsUsed = 0) {
     std::vector<std::string> fields(40, "0");
     fields[2] = "20";
     fields[4] = "25000";
     fields[5] = std::to_string(gems);
+    fields[28] = std::to_string(vipLevel);
+    fields[35] = std::to_string(attemptsUsed);
     std::string reply = "1#";
     for (size_t i = 0; i < fields.size(); ++i) {
         reply += (i ? "%" : "") + fields[i];
@@ -29,6 +31,12 @@ protected:
     QuestPeer m_peer{
         std::string(GX_RES_DIR) + "/Data/",
         [](const std::string& account) {
+            if (account == "pursuer" || account == "pursuer-poor") {
+                return loginWith(account == "pursuer" ? 1000 : 49, 2, 3);
+            }
+            if (account == "patron") {
+                return loginWith(1000, 15, 1);
+            }
             return account == "poor" ? loginWith(25) : account == "none" ? std::string() : loginWith(1000);
         },
         [](const std::string& account) {
@@ -49,6 +57,13 @@ protected:
         FakeGameRequest request;
         request.action = action;
         request.params = {{"id", kind}, {"free", free}, {"userid", account}};
+        return m_peer.answer(request).body;
+    }
+
+    std::string buyAttempt(const std::string& account) {
+        FakeGameRequest request;
+        request.action = "user/BuyWeekBattle";
+        request.params = {{"userid", account}};
         return m_peer.answer(request).body;
     }
 
@@ -100,6 +115,22 @@ TEST_F(QuestPeerTest, AFreeDrawIsGivenWhileOneRemainsAndItsTimeHasCome) {
     EXPECT_EQ(draw("User/explore", "2", "1"), "0#2");
     EXPECT_EQ(draw("User/explore", "1", "1", "cooling"), "0#3");
     EXPECT_EQ(draw("User/explore", "1", "0", "cooling"), "1#900#25000#0|0#5001#3#0");
+}
+
+TEST_F(QuestPeerTest, AnAttemptIsSoldWithinTheVipLevelsPurchasesForItsPrice) {
+    EXPECT_EQ(buyAttempt("pursuer"), "1#2#950#1") << "one attempt back for 50 gems";
+    EXPECT_EQ(buyAttempt("pursuer"), "0#2") << "one purchase a day at VIP 2";
+    EXPECT_EQ(buyAttempt("rich"), "0#2") << "none at VIP 0";
+    EXPECT_EQ(buyAttempt("pursuer-poor"), "0#1") << "49 gems";
+    EXPECT_EQ(buyAttempt("none"), "0#2") << "an account without login data";
+
+    // Seven a day at VIP 15, priced by their number; the used count stays at none.
+    const std::vector<std::string> sold = {"1#0#950#1", "1#0#900#2", "1#0#800#3", "1#0#700#4",
+                                           "1#0#600#5", "1#0#500#6", "1#0#300#7"};
+    for (const std::string& reply : sold) {
+        EXPECT_EQ(buyAttempt("patron"), reply);
+    }
+    EXPECT_EQ(buyAttempt("patron"), "0#2");
 }
 
 TEST_F(QuestPeerTest, AnEventTaskIsAcceptedOncePerAccount) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/data/DB_User.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
@@ -110,6 +111,30 @@ TEST(TimeManagerClockTest, ClockTextsShowTheServersTimeOfDay) {
         EXPECT_EQ(formatClockTime(kMoment + 6 * 3600 + 5 * 60 + 9), "00:05:09") << zone;
         EXPECT_EQ(formatClockTime(kGxBeforeNewYorkSwitch), "14:00:00") << zone;
         EXPECT_EQ(formatClockTime(kGxAfterNewYorkSwitch), "16:00:00") << zone;
+    }
+}
+
+// The daily reset at 05:00 of the server's clock, whatever the device's zone (New York's switch lies
+// between the two last moments): the countdown texts the pursuit event shows.
+TEST(TimeManagerClockTest, TheDailyResetComesAtFiveOnTheServersClock) {
+    struct Case {
+        TimeFormat now;
+        const char* countdown;
+    };
+    const Case cases[] = {
+        {at(2024, 3, 10, 4, 59, 59), "00:00:01"},  {at(2024, 3, 10, 5, 0, 0), "24:00:00"},
+        {at(2024, 3, 10, 10, 20, 30), "18:39:30"}, {at(2024, 2, 29, 23, 0, 0), "06:00:00"},
+        {at(2024, 12, 31, 5, 0, 1), "23:59:59"},   {at(2024, 3, 10, 14, 0, 0), "15:00:00"},
+        {at(2024, 3, 10, 16, 0, 0), "13:00:00"},
+    };
+    for (const char* zone : {"UTC", "America/New_York", "Asia/Shanghai"}) {
+        GxTimeZone timeZone(zone);
+        for (const Case& c : cases) {
+            const int64_t now = TimeManager::fromServerFields(c.now);
+            EXPECT_EQ(formatCountdown(static_cast<int>(TimeManager::secondsUntilDailyReset(now))),
+                      c.countdown)
+                << show(c.now) << " in " << zone;
+        }
     }
 }
 
