@@ -337,6 +337,39 @@ def card_dialog_pictures():
 
 
 
+def battle_end_pictures():
+    """The battle-end windows' pictures, in Uncompressed/: the level-up window's title, level badge, three
+    arrow frames (light moving right) and panel; the victory's caption, result panel and its experience
+    and copper icons; the defeat's caption, advice panel, frame and three advice pictures; the event
+    result's panel, title, reward cell plate, the two bars, the merit-won bar and the notice plate."""
+    pictures = {
+        "jun_tuan_shen_ji_zi.png": lambda: framed(260, 70, GOLD, LACQUER, 4, 4),
+        "jun_tuan_shen_ji_deng_ji.png": lambda: diamond_plate(72, CLEAR, GOLD, 2, 8),
+        "jun_tuan_shen_ji_bei_jing.png": lambda: framed(100, 100, IVORY, BRONZE, 6, 6),
+        "sheng_li_wen_zi.png": lambda: framed(240, 90, GOLD, LACQUER, 4, 4),
+        "sheng_li_chang_bei_jing.png": lambda: framed(680, 90, IVORY, BRONZE, 4, 4),
+        "sheng_li_jing_yan.png": lambda: diamond_plate(44, CLEAR, JADE, 2, 22),
+        "sheng_li_jin_bi.png": lambda: ring(44, GOLD, 8),
+        "zhan_dou_shi_bai_zi.png": lambda: framed(240, 90, STONE, LACQUER, 4, 4),
+        "zhan_dou_shi_bai_di_tu.png": lambda: framed(60, 60, (52, 30, 22), BRONZE),
+        "zhan_dou_shi_bai_kuang_1.png": lambda: framed(200, 110, CLEAR, GOLD, 4, 2),
+        "zhan_dou_shi_bai_kuang_2.png": lambda: diamond_plate(100, CLEAR, JADE, 4, 12),
+        "zhan_dou_shi_bai_kuang_3.png": lambda: diamond_plate(100, CLEAR, RIVER, 4, 12),
+        "zhan_dou_shi_bai_kuang_4.png": lambda: diamond_plate(100, CLEAR, LACQUER, 4, 12),
+        "huo_dong_shen_li_bei_jing.png": lambda: framed(558, 560, (52, 30, 22), BRONZE, 6, 4),
+        "huo_dong_shen_li_zi.png": lambda: framed(260, 70, GOLD, LACQUER, 4, 4),
+        "huo_dong_shen_li_bei_jing_1.png": lambda: framed(380, 105, IVORY, BRONZE, 3, 3),
+        "huo_dong_shen_li_bei_jing_2.png": lambda: framed(435, 56, IVORY, BRONZE, 3, 3),
+        "huo_dong_shen_li_bei_jing_3.png": lambda: framed(435, 80, LACQUER, GOLD, 3, 3),
+        "huo_dong_shen_li_bei_jing_4.png": lambda: framed(406, 40, IVORY, BRONZE, 2, 2),
+    }
+    for frame in (1, 2, 3):
+        # Frame k lit brightest at its k-th third.
+        pictures["jun_tuan_shen_ji_jian_%d.png" % frame] = lambda frame=frame: arrow(
+            24, 20, (120 + 45 * frame, 200, 40))
+    return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
+
+
 def close_cross():
     """The training side menu's close mark: a gold "x" on a clear ground."""
     picture = Canvas(36, 36, CLEAR)
@@ -1550,6 +1583,7 @@ PICTURES = {
     **explore_page_pictures(),
     **sign_in_pictures(),
     **social_pictures(),
+    **battle_end_pictures(),
 }
 
 
@@ -1914,6 +1948,9 @@ def main():
     write_battle_screen_effects()
     write_digit_font("Number_Hp_Increase", (90, 220, 90))
     write_digit_font("new_num_damage_01", (240, 60, 40))
+    # The battle-end windows: the level-up window's levels and the event result's merit.
+    write_digit_font("num_jun_tuan_dengji_ji", GOLD, 22, 36, 5, 2)
+    write_digit_font("num_huo_dong_sheng_li", (255, 204, 17), 18, 30, 4, 2)
 
 
 if __name__ == "__main__":

@@ -19,12 +19,12 @@ public:
     static std::unique_ptr<EventBattlefieldRecord> create(const TableRow& row);
 
     int getId() const { return m_id; }
-    // The merit rewards the event result grants: "#" entries of "threshold,item id,count" in ascending
-    // threshold.
+    // The event's name, kept for the record; nothing reads rewards from it.
     std::string getName() const { return m_name; }
     const std::vector<int>& getBattleList() const { return m_battleList; }
     int getEnemyPic() const { return m_enemyPic; }
-    // "#" entries of integers separated by ",": a merit threshold, then a reward item id.
+    // The merit rewards: "#" entries of "threshold,item id,count" in ascending threshold. The event result
+    // grants those the merit total reaches; the event screens show the next one above it.
     std::string getCreditLoot() const { return m_creditLoot; }
     // "#" entries of a ranking bound, "^" and "$" groups of integers (item id first).
     std::string getNumberLoot() const { return m_numberLoot; }

@@ -44,16 +44,16 @@ Moment openTime(const EventBattlefieldRecord& event, bool* read) {
 
 TEST_F(EventBattlefieldTableTest, AnEventKeepsEveryAttribute) {
     writeRows("t_eventbattlefield.xml",
-              R"(<e ID="1" Name="100,5001,1#300,5002,2" battleList="90001,90002" EnemyPic="1000003"
-                    Time_Open="2014/10/1/10/5" Time_End="2014/10/8/22/30" CreditLoot="100,5001#300,5002"
+              R"(<e ID="1" Name="追击黄巾" battleList="90001,90002" EnemyPic="1000003"
+                    Time_Open="2014/10/1/10/5" Time_End="2014/10/8/22/30" CreditLoot="100,5001,1#300,5002,2"
                     number_Loot="10^5003,2$5002,2#100^5001,1" weaknesses="22,2#21,1" introduce="追击 &lt;张角&gt;"
                     title="追击黄巾" EventBossPic="zhangjiao"/>)");
     const EventBattlefieldRecord& e = event(1);
     EXPECT_EQ(e.getId(), 1);
-    EXPECT_EQ(e.getName(), "100,5001,1#300,5002,2");
+    EXPECT_EQ(e.getName(), "追击黄巾");
     EXPECT_EQ(e.getBattleList(), (std::vector<int>{90001, 90002}));
     EXPECT_EQ(e.getEnemyPic(), 1000003);
-    EXPECT_EQ(e.getCreditLoot(), "100,5001#300,5002");
+    EXPECT_EQ(e.getCreditLoot(), "100,5001,1#300,5002,2");
     EXPECT_EQ(e.getNumberLoot(), "10^5003,2$5002,2#100^5001,1");
     EXPECT_EQ(e.getWeaknessesText(), "22,2#21,1");
     EXPECT_EQ(e.getIntroduce(), "追击 <张角>");

@@ -92,7 +92,7 @@ TEST_F(SamplePackTablesTest, ChaptersWeekBattlesAndEventsNameStagesThatExist) {
     EXPECT_FALSE(frames.empty());
     // The merit rewards of the event result: threshold, item and count, thresholds ascending.
     int lastThreshold = -1;
-    for (const std::string& entry : splitString(event->getName(), "#")) {
+    for (const std::string& entry : splitString(event->getCreditLoot(), "#")) {
         const std::vector<int> fields = splitToInts(entry, ",");
         ASSERT_EQ(fields.size(), 3u) << entry;
         EXPECT_GT(fields[0], lastThreshold) << entry;
@@ -158,7 +158,7 @@ TEST_F(SamplePackTablesTest, RewardsAreItemsAndEveryUnitHasItsSkeleton) {
         }
     }
     for (const std::string& entry :
-         splitString(EventBattlefieldTable::getInstance()->find(1)->getName(), "#")) {
+         splitString(EventBattlefieldTable::getInstance()->find(1)->getCreditLoot(), "#")) {
         EXPECT_NE(items->find(splitToInts(entry, ",")[1]), nullptr) << "merit reward " << entry;
     }
 
