@@ -24,6 +24,7 @@
 #include "Classes/ui/CLayerRetry.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
+#include "engine/base/GxRetainRef.h"
 #include "engine/files/GxFileUtils.h"
 #include "tests/support/GameServerFixture.h"
 #include "tests/support/NotificationRecorder.h"
@@ -298,6 +299,8 @@ TEST_F(NewBattleDataExchangeTest, TheScriptedFirstBattleSendsNothing) {
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0]->getReward(), "0");
     EXPECT_FALSE(PVEManager::getInstance()->isCompleted(10000));
+    EXPECT_EQ(NewBattleLayer::getBusyCount(), 1) << "held while the window plays";
+    step(1.0f);
     EXPECT_EQ(NewBattleLayer::getBusyCount(), 0) << "the window let the playback's lock go";
     EXPECT_EQ(screen()->getState(), NewBattleLayer::kStateEnded);
     EXPECT_EQ(m_server.requestCount(), 0u);
@@ -316,13 +319,18 @@ TEST_F(NewBattleDataExchangeTest, AWonBattleIsCompletedAndItsRewardShownUntilATa
     std::vector<CLayerBattleEndRewardShow*> windows = childrenOf<CLayerBattleEndRewardShow>(overlays());
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0]->getReward(), "0|20#500");
+    step(1.0f);
     EXPECT_EQ(NewBattleLayer::getBusyCount(), 0) << "the window let the playback's lock go";
     EXPECT_EQ(screen()->getState(), NewBattleLayer::kStateEnded);
-    windows[0]->touchEnded(nullptr, nullptr);
+    EXPECT_FALSE(windows[0]->isLevelledUp()) << "the account stands at its level cap";
+    // Kept past its close, which takes it off the screen.
+    GxRetainRef window(windows[0]);
+    windows[0]->touchBegan(nullptr, nullptr);
+    EXPECT_EQ(windows[0]->getParent(), nullptr);
     EXPECT_FALSE(battle()->isBattleLoaded());
     EXPECT_EQ(screen()->getState(), NewBattleLayer::kStateIdle);
     ASSERT_TRUE(battle()->setStage(10101)) << "as if a new battle came";
-    windows[0]->touchEnded(nullptr, nullptr);
+    windows[0]->touchBegan(nullptr, nullptr);
     EXPECT_TRUE(battle()->isBattleLoaded()) << "a second tap leaves nothing";
     ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
     EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_MAIN);
