@@ -12,6 +12,8 @@ constexpr const char* kBattleCreated =
 
 BattleScriptStore::BattleScriptStore() {
     m_replies[0] = kBattleCreated;
+    // The end: a victory that credits nothing.
+    m_replies[kEndReply] = "0";
 }
 
 std::string BattleScriptStore::nextReply() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "Classes/base/ConfigTable.h"
 #include "Classes/data/AccountLevelRecord.h"
 
@@ -8,4 +10,10 @@
 class AccountLevelTable : public ConfigTable<AccountLevelTable, AccountLevelRecord> {
 public:
     AccountLevelTable();
+    // The same from the file at that path: a private copy that a thread other than the main one may make and
+    // read (the local server's).
+    explicit AccountLevelTable(const std::string& path);
+
+private:
+    void storeRow(const TableRow& row);
 };

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Classes/base/TextUtils.h"
+#include "Classes/data/AccountLevelTable.h"
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/EnemyTable.h"
 #include "Classes/data/GeneralTable.h"
@@ -21,9 +22,13 @@ constexpr const char* kChooseLegionAction = "User/ChangeBattleArray";
 constexpr const char* kEditLegionAction = "User/EditBattleArray";
 
 // The login data's fields the legions come from.
+constexpr size_t kLevelField = 2;
+constexpr size_t kExpField = 3;
 constexpr size_t kItemsField = 9;
 constexpr size_t kSelectedLegionField = 10;
 constexpr size_t kLegionsField = 11;
+constexpr size_t kWonStagesField = 12;
+constexpr size_t kMeritField = 21;
 constexpr int kLegionPositions = 5;
 
 constexpr int kScoreBattleType = 2;
@@ -34,6 +39,11 @@ constexpr int kMaxPoints = 100;
 constexpr int kDeckGeneral = 110001;
 constexpr int kDeckCards[] = {110001, 120001, 120003};
 constexpr int kDeckStride = 5;
+// The end's rewards.
+constexpr int kMoneyPerPower = 100;
+constexpr int kExpPerStamina = 10;
+constexpr int kMoneyId = 10;
+constexpr int kExpId = 20;
 
 FakeGameReply refused() {
     return FakeGameReply::status('0', "0");
@@ -68,6 +78,7 @@ void BattlePeer::loadTables() {
     m_stages = std::make_unique<BattleStageTable>(m_dataFolder + "t_battleinfo.xml");
     m_enemies = std::make_unique<EnemyTable>(m_dataFolder + "t_enemy.xml");
     m_generals = std::make_unique<GeneralTable>(m_dataFolder + "t_general.xml");
+    m_levels = std::make_unique<AccountLevelTable>(m_dataFolder + "t_accountLevel.xml");
     m_loaded = true;
 }
 
@@ -104,8 +115,9 @@ FakeGameReply BattlePeer::answer(const FakeGameRequest& request) {
         return FakeGameReply::success(intToString(battle.score) + "#" + intToString(battle.cardsPlayed));
     }
     if (action == kEndAction && battle.won) {
+        const FakeGameReply reply = endBattle(account, battle);
         m_battles.erase(found);
-        return FakeGameReply::success("0");
+        return reply;
     }
     return refused();
 }
@@ -238,6 +250,16 @@ FakeGameReply BattlePeer::playTurn(Battle& battle, const Params& params) {
         records.push_back("22#" + intToString(card.id) + "#1#" + intToString(card.number) + "#0");
         records.push_back("1#" + intToString(card.id) + "," + intToString(card.number) + "#0,1," +
                           intToString(target) + "," + intToString(damage) + "#" + intToString(enemy.hp));
+        if (enemy.hp == 0) {
+            auto kill =
+                std::find_if(battle.kills.begin(), battle.kills.end(),
+                             [&enemy](const std::pair<int, int>& entry) { return entry.first == enemy.id; });
+            if (kill == battle.kills.end()) {
+                battle.kills.emplace_back(enemy.id, 1);
+            } else {
+                ++kill->second;
+            }
+        }
         if (enemy.hp == 0 && scores) {
             const EnemyRecord* record = m_enemies->find(enemy.id);
             const int worth = record ? record->getMaxHp() / 10 : 0;
@@ -315,6 +337,60 @@ FakeGameReply BattlePeer::runningBattle(const std::string& account) const {
     fields.insert(fields.end(), {handText(battle.hand), "0", intToString(battle.armyHp), intToString(kArmyHp),
                                  "", intToString(battle.score), "0", "0", intToString(battle.points), ""});
     return FakeGameReply::success(joined(fields, "#"));
+}
+
+BattlePeer::Progress BattlePeer::readProgress(const std::string& account) const {
+    Progress progress;
+    const std::vector<std::string> field = PeerLogin::fields(m_login, account);
+    if (field.size() > kMeritField) {
+        progress.level = std::max(stringToInt(field[kLevelField]), 1);
+        progress.exp = std::max<int64_t>(stringToInt64(field[kExpField]), 0);
+        progress.won = splitToInts(field[kWonStagesField], ",");
+        progress.merit = std::max(stringToInt(field[kMeritField]), 0);
+    }
+    return progress;
+}
+
+FakeGameReply BattlePeer::endBattle(const std::string& account, const Battle& battle) {
+    Progress& progress = PeerLogin::stateOf(m_progress, account,
+                                            [this](const std::string& name) { return readProgress(name); });
+    const BattleStageRecord& stage = *battle.stage;
+    const bool firstWin =
+        std::find(progress.won.begin(), progress.won.end(), stage.getId()) == progress.won.end();
+    const AccountLevelRecord* next = m_levels->find(progress.level + 1);
+    int exp = kExpPerStamina * std::max(stage.getNeedEnergy(), 1);
+    if (firstWin) {
+        progress.won.push_back(stage.getId());
+        // What the next level needs; at the top of the table, nothing.
+        exp = next ? static_cast<int>(std::max<int64_t>(next->getExp() - progress.exp, 0)) : 0;
+    }
+    progress.exp += exp;
+    if (next && progress.exp >= next->getExp()) {
+        progress.exp -= next->getExp();
+        ++progress.level;
+    }
+    std::vector<std::string> records = {
+        "0",
+        intToString(kMoneyId) + "#" + intToString(kMoneyPerPower * std::max(stage.getBattlePower(), 1)) +
+            "#0",
+        intToString(kExpId) + "#" + intToString(exp) + "#0"};
+    for (const ItemCount& loot : stage.getFinishLoot()) {
+        records.push_back(intToString(loot.itemId) + "#" + intToString(loot.count) + "#0");
+    }
+    if (stage.getBattleType() == kScoreBattleType) {
+        const int merit =
+            saturatingSum(saturatingSum(stage.getBaseCredit(), battle.score), battle.cardsPlayed);
+        progress.merit = saturatingSum(progress.merit, merit);
+        std::vector<std::string> kills;
+        for (const auto& [enemy, count] : battle.kills) {
+            kills.push_back(intToString(enemy) + "," + intToString(count));
+        }
+        const int rank = std::max(1, 100 - progress.merit / 10);
+        records.push_back("6#0#" + intToString(merit) + "#" + intToString(battle.score) + "#" +
+                          intToString(battle.cardsPlayed) + "#" + joined(kills, ";") + "#" +
+                          intToString(rank));
+    }
+    return FakeGameReply::success(joined(records, "|"));
 }
 
 void BattlePeer::enterWave(Battle& battle, int wave) const {

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/PeerLogin.h"
 
+class AccountLevelTable;
 class BattleStageRecord;
 class BattleStageTable;
 class EnemyTable;
@@ -29,7 +32,13 @@ class GeneralTable;
 // standing, for 30 times its number, and is replaced from the deck at the hand's end. A card played gains
 // 10 strategy points (100 at most). A wave whose enemies are all down leads to the next, the last one wins
 // the battle; in a week battle (BattleType 2) a fallen enemy is worth a tenth of its hit points, and the
-// scores are the sum and the cards played. Only a won battle ends.
+// scores are the sum and the cards played. Only a won battle ends: its answer credits 100 copper per
+// battle_power (id 10), experience (id 20: on the account's first win of the stage what takes it to its
+// next level, otherwise 10 per stamina the stage costs) and the stage's finish_Loot, as "id#amount#0"
+// records after a first record "0"; a week battle adds its event record "6#0#merit#speed#hand#kills#rank":
+// the stage's Base_Credit plus the scores as merit, the fallen enemies as "enemy,count;...", and a rank
+// that rises with the account's merit total of the run. The account's level, experience, won stages and
+// merit start from its login reply and follow these answers for the run.
 //
 // It also keeps each account's five legions for the run, from its login reply: "User/ChangeBattleArray"
 // ("id", a legion 0 to 4) selects one and answers "1#" and the index; "User/EditBattleArray" ("id", "info":
@@ -46,7 +55,8 @@ public:
 
     using LoginSource = PeerLogin::Source;
 
-    // dataFolder: where "t_battleinfo.xml", "t_enemy.xml" and "t_general.xml" lie, with its trailing "/".
+    // dataFolder: where "t_battleinfo.xml", "t_enemy.xml", "t_general.xml" and "t_accountLevel.xml" lie,
+    // with its trailing "/".
     // Without a login source every account starts with five empty legions and no generals.
     explicit BattlePeer(std::string dataFolder, LoginSource login = nullptr);
     ~BattlePeer();
@@ -84,7 +94,15 @@ private:
         int points = 0;
         int score = 0;
         int cardsPlayed = 0;
+        // The fallen enemies by id, in the order the first of each fell.
+        std::vector<std::pair<int, int>> kills;
         bool won = false;
+    };
+    struct Progress {
+        int level = 1;
+        int64_t exp = 0;
+        std::vector<int> won;
+        int merit = 0;
     };
     struct Legions {
         std::array<std::string, kLegions> strings;
@@ -100,6 +118,9 @@ private:
     FakeGameReply create(const std::string& account, const Params& params);
     FakeGameReply playTurn(Battle& battle, const Params& params);
     FakeGameReply runningBattle(const std::string& account) const;
+    // The won battle's rewards, credited to the account's progress.
+    FakeGameReply endBattle(const std::string& account, const Battle& battle);
+    Progress readProgress(const std::string& account) const;
 
     void enterWave(Battle& battle, int wave) const;
     Card deal(Battle& battle) const;
@@ -114,7 +135,9 @@ private:
     std::unique_ptr<BattleStageTable> m_stages;
     std::unique_ptr<EnemyTable> m_enemies;
     std::unique_ptr<GeneralTable> m_generals;
+    std::unique_ptr<AccountLevelTable> m_levels;
     const LoginSource m_login;
     std::map<std::string, Battle> m_battles;
     std::map<std::string, Legions> m_legions;
+    std::map<std::string, Progress> m_progress;
 };

@@ -13,6 +13,7 @@
 
 #include "Classes/base/StandInCalls.h"
 #include "Classes/base/TextUtils.h"
+#include "Classes/battle/BattleScriptStore.h"
 #include "Classes/battle/CFormationConfig.h"
 #include "Classes/battle/CLayerGeneralSelector.h"
 #include "Classes/battle/CLayerLegion.h"
@@ -34,6 +35,9 @@
 #include "Classes/campaign/BattleMapSelectView.h"
 #include "Classes/campaign/BattleSelectCell.h"
 #include "Classes/campaign/BattleSelectView.h"
+#include "Classes/campaign/CLayerBattleEndGameOver.h"
+#include "Classes/campaign/CLayerBattleEndLevelUp.h"
+#include "Classes/campaign/CLayerBattleEndRewardShow.h"
 #include "Classes/campaign/CLayerBattleStrategySelect.h"
 #include "Classes/cards/CDTrainLayer.h"
 #include "Classes/cards/CLayerCounselorAvatar.h"
@@ -111,6 +115,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppSettings.h"
 #include "engine/GxDirector.h"
+#include "engine/actions/GxCallFunc.h"
 #include "engine/base/GxArray.h"
 #include "engine/labels/GxLabelBMFont.h"
 #include "engine/labels/GxLabelTTF.h"
@@ -272,6 +277,10 @@ protected:
     // the second legion, whose empty fourth position gets the free cavalry general; the edit is dropped on
     // leaving.
     void editTheLegions();
+    // From the town: the returning player's march to the first chapter's next stage (10105), into its
+    // battle; the stamina before it.
+    void marchOutToTheNextStage(int* stamina);
+    void winTheBattle();
 
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<FakeGameServer> m_server;
@@ -575,6 +584,12 @@ bool onTheBattlePage() {
            findInScene<NewBattleLayer>() != nullptr;
 }
 
+// The victory window of the battle screen, or null.
+CLayerBattleEndRewardShow* victoryWindow() {
+    GxNode* overlays = NewBattleLayer::getInstance()->getChildByTag(NewBattleLayer::kOverlayContainer);
+    return overlays ? findInScene<CLayerBattleEndRewardShow>(overlays) : nullptr;
+}
+
 // The one battle screen on the battle page, its eight containers, and its entry's touch lock let go.
 void expectTheBattleScreen() {
     const NewBattleLayer* screen = findInScene<NewBattleLayer>();
@@ -837,6 +852,34 @@ TEST_F(GameWalkTest, ANewPlayersFirstBattleComesFromTheScriptAndOpensWithItsConv
         strategyWindows += dynamic_cast<CLayerBattleStrategySelect*>(window->getLayer()) != nullptr ? 1 : 0;
     }
     EXPECT_EQ(strategyWindows, 1);
+
+    // The end of the script (its five turns are the turns' to play: passed over here) is a victory that
+    // credits nothing; its window lets the lock go and a tap leaves the battle.
+    WindowManager::getInstance()->popWindow(nullptr);
+    for (int turn = 1; turn < BattleScriptStore::kEndReply; ++turn) {
+        BattleScriptStore::getInstance()->nextReply();
+    }
+    const int copper = DB_User::getInstance()->getMoney();
+    NewBattleLayer::raiseBusy();
+    NewBattleData::getInstance()->requestBattleEnd();
+    GxInputScript end;
+    end.waitFor("the victory window", [] { return victoryWindow() != nullptr; })
+        .waitFor("its end", [] { return !victoryWindow()->isAnimating(); })
+        .wait(5);
+    ASSERT_TRUE(play(end)) << end.failure();
+    CLayerBattleEndRewardShow* victory = victoryWindow();
+    EXPECT_EQ(victory->getReward(), "0");
+    EXPECT_TRUE(victory->getIcons().empty());
+    EXPECT_FALSE(victory->isLevelledUp());
+    EXPECT_EQ(DB_User::getInstance()->getMoney(), copper);
+    EXPECT_EQ(NewBattleLayer::getBusyCount(), 0);
+    GxInputScript leave;
+    leave.tap({480.0f, 560.0f}).waitFor("the main page", [] {
+        return WindowManager::getInstance()->getCurrentPage() == GAME_SCENE_MAIN &&
+               !WindowManager::getInstance()->isSwitching();
+    });
+    ASSERT_TRUE(play(leave)) << leave.failure();
+    EXPECT_FALSE(NewBattleData::getInstance()->isBattleLoaded());
 }
 
 // The counsellor page on top of the main page, or null.
@@ -1471,11 +1514,26 @@ TEST_F(GameWalkTest, AReturningPlayerWritesToAFriendDeletesOneAndLooksForNewOnes
 // stores the legion and has the local server create the battle, paid for in stamina, and the battle page
 // takes over. The stage window has left its state for the way back.
 TEST_F(GameWalkTest, AReturningPlayerMarchesOutToTheNextStageOfTheFirstChapter) {
+    int stamina = 0;
+    ASSERT_NO_FATAL_FAILURE(marchOutToTheNextStage(&stamina));
+    ASSERT_EQ(m_server->requests("user/creatbattle_pve1").size(), 1u);
+    EXPECT_EQ(m_server->lastRequest("user/creatbattle_pve1").params.at("id"), "10105");
+    EXPECT_EQ(NewBattleData::getInstance()->getStageId(), 10105);
+    EXPECT_EQ(DB_User::getInstance()->getPower(), stamina - 6) << "10105 costs 6";
+    auto* saved =
+        dynamic_cast<GxArray*>(WindowManager::getInstance()->getObject(BattleSelectView::kSavedStateKey));
+    ASSERT_NE(saved, nullptr) << "the stage window's state kept for the way back";
+    EXPECT_EQ(saved->count(), 3u);
+    expectTheBattleScreen();
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+void GameWalkTest::marchOutToTheNextStage(int* stamina) {
     ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
     GxInputScript toTown;
     startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
     ASSERT_TRUE(play(toTown)) << toTown.failure();
-    const int stamina = DB_User::getInstance()->getPower();
+    *stamina = DB_User::getInstance()->getPower();
 
     GxInputScript toChapter;
     toChapter.tap({159.0f, 191.0f})
@@ -1511,16 +1569,97 @@ TEST_F(GameWalkTest, AReturningPlayerMarchesOutToTheNextStageOfTheFirstChapter) 
         .waitFor("the battle page", onTheBattlePage)
         .wait(30);
     playNow(toBattle);
-    ASSERT_EQ(m_server->requests("user/creatbattle_pve1").size(), 1u);
-    EXPECT_EQ(m_server->lastRequest("user/creatbattle_pve1").params.at("id"), "10105");
-    EXPECT_EQ(NewBattleData::getInstance()->getStageId(), 10105);
-    EXPECT_EQ(DB_User::getInstance()->getPower(), stamina - 6) << "10105 costs 6";
-    auto* saved =
-        dynamic_cast<GxArray*>(WindowManager::getInstance()->getObject(BattleSelectView::kSavedStateKey));
-    ASSERT_NE(saved, nullptr) << "the stage window's state kept for the way back";
-    EXPECT_EQ(saved->count(), 3u);
-    expectTheBattleScreen();
-    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// The battle's turns, as the play-cards button will send them (the turns are not played on the screen yet):
+// the first five cards at the first enemy, until the local server's battle is won; then the end is asked
+// for under the playback's lock, as the victory will.
+void GameWalkTest::winTheBattle() {
+    NewBattleData* battle = NewBattleData::getInstance();
+    NewBattleLayer* screen = NewBattleLayer::getInstance();
+    for (int turn = 0; turn < 40 && battle->getNextWave() != NewBattleData::kBattleWon; ++turn) {
+        if (battle->getNextWave() != 0) {
+            battle->advanceWave();
+        }
+        battle->clearAttackLists();
+        screen->setState(NewBattleLayer::kStateWaiting);
+        const size_t sent = m_server->requests("user/battle_pve1").size();
+        battle->requestAttack(
+            {{"stage", std::to_string(battle->getWaveIndex())}, {"poke", "0,1,2,3,4"}, {"enemy", "0"}});
+        ASSERT_TRUE(refreshUntil([this, sent] {
+            return m_server->requests("user/battle_pve1").size() > sent &&
+                   CLayerLoading::getInstance()->getPendingCount() == 0;
+        }));
+    }
+    ASSERT_EQ(battle->getNextWave(), NewBattleData::kBattleWon);
+    NewBattleLayer::raiseBusy();
+    battle->requestBattleEnd();
+}
+
+// The next stage won: the local server's end credits its copper, a level's worth of experience for a first
+// win and the stage's finish loot; the victory window shows the drops and, tapped, gives way to the level-up
+// window, whose tap leaves for the town.
+TEST_F(GameWalkTest, AReturningPlayerWinsTheNextStageSeesItsDropsAndGoesUpALevel) {
+    int stamina = 0;
+    ASSERT_NO_FATAL_FAILURE(marchOutToTheNextStage(&stamina));
+    const int copper = DB_User::getInstance()->getMoney();
+    const int grain = BagManager::getInstance()->getItemCount(5001);
+    ASSERT_EQ(DB_User::getInstance()->getLevel(), 20);
+    ASSERT_NO_FATAL_FAILURE(winTheBattle());
+
+    GxInputScript toVictory;
+    toVictory.waitFor("the victory window", [] { return victoryWindow() != nullptr; })
+        .waitFor("the drops", [] { return !victoryWindow()->isAnimating(); })
+        .wait(5);
+    playNow(toVictory);
+    CLayerBattleEndRewardShow* victory = victoryWindow();
+    EXPECT_EQ(victory->getIcons().size(), 2u) << "10105's finish loot: grain and the other";
+    EXPECT_TRUE(victory->isLevelledUp());
+    EXPECT_EQ(NewBattleLayer::getBusyCount(), 0) << "the battle's lock let go";
+    EXPECT_EQ(DB_User::getInstance()->getLevel(), 21);
+    EXPECT_EQ(DB_User::getInstance()->getMoney(), copper + 200);
+    EXPECT_EQ(BagManager::getInstance()->getItemCount(5001), grain + 3);
+    EXPECT_TRUE(PVEManager::getInstance()->isCompleted(10105));
+
+    GxInputScript toLevelUp;
+    toLevelUp.tap({480.0f, 560.0f})
+        .waitFor("the level-up window", [] { return findInScene<CLayerBattleEndLevelUp>() != nullptr; })
+        .waitFor("its rows", [] { return findInScene<CLayerBattleEndLevelUp>()->isClosable(); });
+    playNow(toLevelUp);
+    const CLayerBattleEndLevelUp* levelUp = findInScene<CLayerBattleEndLevelUp>();
+    EXPECT_EQ(levelUp->getOldLevel(), 20);
+    EXPECT_EQ(levelUp->getNewLevel(), 21);
+    EXPECT_EQ(victoryWindow(), nullptr);
+    GxInputScript toTown;
+    toTown.tap({480.0f, 560.0f}).waitFor("the town", inTown).wait(10);
+    playNow(toTown);
+    EXPECT_EQ(findInScene<CLayerBattleEndLevelUp>(), nullptr);
+    EXPECT_FALSE(NewBattleData::getInstance()->isBattleLoaded());
+}
+
+// A lost battle: the defeat window (opened as the battle's defeat will open it), whose tap cancels the
+// battle on the local server and leads back to the town.
+TEST_F(GameWalkTest, AReturningPlayerLosesAStageAndComesBackToTheTown) {
+    int stamina = 0;
+    ASSERT_NO_FATAL_FAILURE(marchOutToTheNextStage(&stamina));
+    NewBattleLayer* screen = NewBattleLayer::getInstance();
+    screen->getChildByTag(NewBattleLayer::kOverlayContainer)
+        ->addChild(CLayerBattleEndGameOver::create(
+            GxCallFunc::create(screen, gxSelector(&NewBattleLayer::onExitConfirmed))));
+    screen->setState(NewBattleLayer::kStateEnded);
+
+    GxInputScript toTown;
+    toTown.wait(15)
+        .tap({480.0f, 560.0f})
+        .waitFor("the defeat's advice", [] { return !findInScene<CLayerBattleEndGameOver>()->isAnimating(); })
+        .tap({480.0f, 560.0f})
+        .waitFor("the town", inTown)
+        .wait(10);
+    playNow(toTown);
+    EXPECT_EQ(m_server->requests("user/cancelbattle1").size(), 1u);
+    EXPECT_EQ(m_server->requests("user/endbattle").size(), 0u);
+    EXPECT_FALSE(NewBattleData::getInstance()->isBattleLoaded());
+    EXPECT_FALSE(PVEManager::getInstance()->isCompleted(10105));
 }
 
 // The mailbox's table cell of the mail, or null.

@@ -26,6 +26,15 @@ protected:
                      const std::string& account = "10001") {
         return ask("user/battle_pve1", {{"stage", "0"}, {"poke", poke}, {"enemy", enemy}}, account);
     }
+    // The stage's battle played to its victory; answers the end's reply.
+    std::string win(int stage, const std::string& account = "10001") {
+        ask("user/creatbattle_pve1", {{"id", std::to_string(stage)}}, account);
+        std::string reply;
+        for (int turns = 0; reply.find("|10#") == std::string::npos && turns < 80; ++turns) {
+            reply = turn("0,1,2,3,4", "0", account);
+        }
+        return ask("user/endbattle", {}, account);
+    }
 
     static std::string sampleLogin() {
         return gx::test::gxReadFile(std::string(GX_FIXTURES_DIR) + "/login/GetInfo.txt");
@@ -91,7 +100,8 @@ TEST_F(BattlePeerTest, TwoWavesAreWonAndOnlyAWonBattleEnds) {
     EXPECT_EQ(reply.substr(reply.rfind('|')), "|10#10101") << "won in the last record";
     EXPECT_EQ(turn("0", "0"), "0#0") << "no turn after the victory";
     EXPECT_EQ(ask("user/getscores"), "1#0#" + std::to_string(5 * turns)) << "no scores outside week battles";
-    EXPECT_EQ(ask("user/endbattle"), "1#0");
+    // Won before (the login's 10101): 100 copper a battle_power, 10 experience a stamina, the finish_Loot.
+    EXPECT_EQ(ask("user/endbattle"), "1#0|10#100#0|20#60#0|5001#5#0");
     EXPECT_EQ(ask("User/GetBattle"), "0#0") << "ended";
 }
 
@@ -107,6 +117,33 @@ TEST_F(BattlePeerTest, AWeekBattleCountsAFallenEnemysWorth) {
     ASSERT_EQ(scores.size(), 3u);
     EXPECT_GE(stringToInt(scores[1]), 120);
     EXPECT_GE(stringToInt(scores[2]), 5) << "the cards played";
+    while (reply.find("|10#") == std::string::npos) {
+        reply = turn("0,1,2,3,4", "0");
+    }
+    const std::vector<std::string> final = splitString(ask("user/getscores"), "#");
+    // The event record: 300 of the stage and the scores as merit, the fallen enemies, the rank.
+    const std::vector<std::string> records = splitString(ask("user/endbattle"), "|");
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0], "1#0");
+    EXPECT_EQ(records[1], "10#300#0");
+    const std::vector<std::string> event = splitString(records[3], "#");
+    ASSERT_EQ(event.size(), 7u) << records[3];
+    EXPECT_EQ(event[0], "6");
+    const int merit = stringToInt(event[2]);
+    EXPECT_EQ(merit, 300 + stringToInt(event[3]) + stringToInt(event[4]));
+    EXPECT_EQ(event[3], final[1]) << "the kills' score";
+    EXPECT_EQ(event[4], final[2]) << "the cards played";
+    EXPECT_EQ(event[5], "1000001,1;1000002,2;1000003,1");
+    EXPECT_EQ(event[6], std::to_string(std::max(1, 100 - merit / 10)));
+}
+
+TEST_F(BattlePeerTest, AFirstWinIsWorthTheNextLevelAndTheAccountFollowsItsAnswers) {
+    // The sample login: level 1 with no experience; level 2 needs 150, level 3 400.
+    EXPECT_EQ(win(10105), "1#0|10#200#0|20#150#0|5001#3#0|5002#2#0");
+    EXPECT_EQ(win(10105), "1#0|10#200#0|20#60#0|5001#3#0|5002#2#0") << "won before";
+    EXPECT_EQ(splitString(win(10106), "|")[2], "20#340#0") << "level 2 with 60: 340 to level 3";
+    EXPECT_EQ(splitString(win(10105, "10002"), "|")[2], "20#150#0")
+        << "an account without a login starts at 1";
 }
 
 // The legions of each account are kept from its login: the sample one (account 10001: generals 110001,
