@@ -1,6 +1,6 @@
 #include "Classes/campaign/BattleEndParts.h"
 
-#include "Classes/ui/CommonUtils.h"
+#include "Classes/cards/StrategyPageParts.h"
 #include "engine/actions/GxFadeIn.h"
 #include "engine/actions/GxRepeatForever.h"
 #include "engine/actions/GxRotateTo.h"
@@ -34,12 +34,7 @@ gx::GxSprite* BattleEndParts::addPicture(gx::GxNode* parent, const char* picture
 gx::GxLabelTTF* BattleEndParts::addBoxedLabel(gx::GxNode* parent, const std::string& text, float size,
                                               const gx::GxSize& box, gx::GxTextAlignment alignment,
                                               const gx::gxColor3B& colour, const gx::GxPoint& position) {
-    gx::GxLabelTTF* label =
-        gx::GxLabelTTF::create(text.c_str(), CommonUtils::kDialogFont, size, box, alignment);
-    label->setColor(colour);
-    label->setPosition(position);
-    parent->addChild(label);
-    return label;
+    return StrategyPageParts::addText(parent, text, size, box, alignment, position, colour);
 }
 
 void BattleEndParts::turnForever(gx::GxSprite* flash) {

@@ -39,6 +39,10 @@ CLayerBattleEndRewardShow* CLayerBattleEndRewardShow::create(const std::string& 
                                    window->initWithReward(reward, finishTarget, finish, annotation, credit));
 }
 
+CLayerBattleEndRewardShow::~CLayerBattleEndRewardShow() {
+    gx::gxReleaseNull(m_finishTarget);
+}
+
 bool CLayerBattleEndRewardShow::initWithReward(const std::string& reward, gx::GxObject* finishTarget,
                                                gx::GxCallFuncSelector finish, const std::string& annotation,
                                                bool credit) {
@@ -46,7 +50,7 @@ bool CLayerBattleEndRewardShow::initWithReward(const std::string& reward, gx::Gx
         return false;
     }
     m_reward = reward;
-    m_finishTarget = finishTarget;
+    gx::gxAssignRetained(m_finishTarget, finishTarget);
     m_finish = finish;
     m_annotation = annotation;
     readRecords();

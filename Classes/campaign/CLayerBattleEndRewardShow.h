@@ -41,11 +41,14 @@ public:
         int count = 0;
     };
 
-    // finish runs on finishTarget, which the window does not keep. credit: the rewards go to the account as
-    // the window is made (the battle always asks for it). The annotation has no effect.
+    // finish runs on finishTarget, which the window keeps until it goes (the battle's factory hands over a
+    // call that nothing else holds). credit: the rewards go to the account as the window is made (the battle
+    // always asks for it). The annotation has no effect.
     static CLayerBattleEndRewardShow* create(const std::string& reward, gx::GxObject* finishTarget,
                                              gx::GxCallFuncSelector finish, const std::string& annotation,
                                              bool credit);
+
+    ~CLayerBattleEndRewardShow() override;
 
     bool touchBegan(gx::GxTouch* touch, gx::GxEvent* event) override;
     void touchMoved(gx::GxTouch* touch, gx::GxEvent* event) override {}
@@ -85,7 +88,7 @@ private:
 
     std::string m_reward;
     std::string m_annotation;
-    gx::GxObject* m_finishTarget = nullptr;
+    gx::GxObject* m_finishTarget = nullptr;  // retained
     gx::GxCallFuncSelector m_finish = nullptr;
     bool m_animating = true;
     bool m_closable = true;

@@ -1,7 +1,9 @@
 #include "Classes/campaign/CLayerNewEventBattleEnd.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/NewBattleData.h"
@@ -83,12 +85,16 @@ CLayerNewEventBattleEnd* CLayerNewEventBattleEnd::create(const std::string& reco
     return gx::gxAutoreleaseIfInit(screen, screen->initWithRecord(record, finishTarget, finish));
 }
 
+CLayerNewEventBattleEnd::~CLayerNewEventBattleEnd() {
+    gx::gxReleaseNull(m_finishTarget);
+}
+
 bool CLayerNewEventBattleEnd::initWithRecord(const std::string& record, gx::GxObject* finishTarget,
                                              gx::GxCallFuncSelector finish) {
     if (!GxLayer::init()) {
         return false;
     }
-    m_finishTarget = finishTarget;
+    gx::gxAssignRetained(m_finishTarget, finishTarget);
     m_finish = finish;
     setTouchMode(gx::kGxTouchesOneByOne);
     setTouchPriority(kTouchPriority);
@@ -398,13 +404,14 @@ void CLayerNewEventBattleEnd::updateScoreLabel(gx::GxLabelBMFont* label, unsigne
     const double speed = static_cast<double>(amount) / std::max(duration, 1e-6f);
     CommonUtils::UpdateNode* counter = CommonUtils::UpdateNode::create();
     gx::GxRetainRef held(label);
-    float elapsed = 0.0f;
-    counter->setUpdateCallback([counter, held, from, to, speed, duration, elapsed](float dt) mutable {
-        elapsed += dt;
+    // The node calls a copy of its callback each frame: the time passed lives outside it.
+    auto elapsed = std::make_shared<float>(0.0f);
+    counter->setUpdateCallback([counter, held, from, to, speed, duration, elapsed](float dt) {
+        *elapsed += dt;
         int64_t value = to;
-        const bool done = elapsed >= duration;
+        const bool done = *elapsed >= duration;
         if (!done) {
-            value = std::max<int64_t>(static_cast<int64_t>(std::floor(from + elapsed * speed)), 0);
+            value = std::max<int64_t>(static_cast<int64_t>(std::floor(from + *elapsed * speed)), 0);
             value = std::min(value, to);
         }
         static_cast<gx::GxLabelBMFont*>(held.get())->setString(int64ToString(value).c_str());

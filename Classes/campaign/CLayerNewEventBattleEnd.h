@@ -40,9 +40,11 @@ public:
     static constexpr int kRewardIconPriority = -1073741822;
     static constexpr float kCellStep = 390.0f;
 
-    // finish runs on finishTarget, which the screen does not keep.
+    // finish runs on finishTarget, which the screen keeps until it goes.
     static CLayerNewEventBattleEnd* create(const std::string& record, gx::GxObject* finishTarget,
                                            gx::GxCallFuncSelector finish);
+
+    ~CLayerNewEventBattleEnd() override;
 
     bool touchBegan(gx::GxTouch* touch, gx::GxEvent* event) override { return true; }
     void touchMoved(gx::GxTouch* touch, gx::GxEvent* event) override {}
@@ -103,7 +105,7 @@ private:
     void after(float seconds, void (CLayerNewEventBattleEnd::*step)());
     void finish();
 
-    gx::GxObject* m_finishTarget = nullptr;
+    gx::GxObject* m_finishTarget = nullptr;  // retained
     gx::GxCallFuncSelector m_finish = nullptr;
     bool m_finished = false;
     int m_meritGained = 0;

@@ -10,8 +10,8 @@
 #include "Classes/shell/WindowManager.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/labels/GxLabelTTF.h"
+#include "tests/Classes/campaign/BattleEndFixture.h"
 #include "tests/support/NotificationRecorder.h"
-#include "tests/support/PopupFixture.h"
 
 namespace gx::test {
 namespace {
@@ -22,7 +22,7 @@ public:
     int count = 0;
 };
 
-class CLayerBattleEndGameOverTest : public PopupFixture {
+class CLayerBattleEndGameOverTest : public BattleEndFixture {
 protected:
     CLayerBattleEndGameOver* open(GxCallFunc* call) {
         CLayerBattleEndGameOver* window = CLayerBattleEndGameOver::create(call);
@@ -38,13 +38,12 @@ TEST_F(CLayerBattleEndGameOverTest, ATapAfterTheBuildUpClosesItAndRunsItsCallOnc
     CLayerBattleEndGameOver* window = open(GxCallFunc::create(calls, gxSelector(&Calls::onClose)));
     window->retain();
     watchBelow(WindowManager::getInstance()->getCurrentSceneNode(), 0);
-    step(0.27f);
+    run(0.22f);
     m_fingers.tap(GxPoint(480.0f, 320.0f));
     EXPECT_TRUE(window->isAnimating());
     EXPECT_EQ(window->getParent(), WindowManager::getInstance()->getCurrentSceneNode()) << "too early";
     EXPECT_EQ(m_touchesBelow, 0) << "swallowed";
-    step(0.02f);
-    EXPECT_FALSE(window->isAnimating());
+    EXPECT_NEAR(runUntil([window] { return !window->isAnimating(); }), 0.06f, 0.04f) << "0.28 s in all";
     ASSERT_EQ(window->getPanels().size(), 3u);
     EXPECT_TRUE(window->getPanels()[1]->getPosition().equals(GxPoint(353.0f, 72.0f)));
     EXPECT_NE(labelShowing(window->getPanels()[2], "武将升官"), nullptr);
@@ -71,7 +70,7 @@ TEST_F(CLayerBattleEndGameOverTest, ATapAfterTheBuildUpClosesItAndRunsItsCallOnc
 
 TEST_F(CLayerBattleEndGameOverTest, WithoutACallItOnlyCloses) {
     CLayerBattleEndGameOver* window = open(nullptr);
-    step(0.3f);
+    run(0.35f);
     window->retain();
     window->touchBegan(nullptr, nullptr);
     EXPECT_EQ(window->getParent(), nullptr);

@@ -15,21 +15,17 @@
 #include "Classes/data/SystemOpenTable.h"
 #include "Classes/shell/WindowManager.h"
 #include "engine/labels/GxLabelTTF.h"
+#include "tests/Classes/campaign/BattleEndFixture.h"
 #include "tests/support/NotificationRecorder.h"
-#include "tests/support/PopupFixture.h"
 
 namespace gx::test {
 namespace {
 
-class CLayerBattleEndLevelUpTest : public PopupFixture {
+class CLayerBattleEndLevelUpTest : public BattleEndFixture {
 protected:
-    void SetUp() override {
-        PopupFixture::SetUp();
-        GxFileUtils::sharedFileUtils()->addSearchPath("FNT");
-    }
     void TearDown() override {
         ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
-        PopupFixture::TearDown();
+        BattleEndFixture::TearDown();
     }
 
     // The account goes from level 7 to 8 (stamina 30 of a cap of 60 before).
@@ -117,24 +113,24 @@ TEST_F(CLayerBattleEndLevelUpTest, TheRowsComeInAndOnlyThenATapClosesItWithoutLe
     std::vector<std::string> log;
     NotificationRecorder* closes = new NotificationRecorder(CLayerBattleEndLevelUp::kCloseNotification, log);
 
-    step(1.0f);
+    run(0.95f);
     EXPECT_FALSE(rowShown(window->getRows()[0]));
     const std::vector<int> frames = window->getShownArrowFrames();
     EXPECT_EQ(frames.size(), 3u);
     EXPECT_NE(frames, (std::vector<int>{0, 0, 0})) << "the arrows cycle";
-    step(0.16f);
+    run(0.16f);
     std::vector<int> next = window->getShownArrowFrames();
     EXPECT_EQ(next, (std::vector<int>{frames[2], frames[0], frames[1]})) << "the light moved right";
     // The panel's first row.
-    step(0.4f);
+    run(0.4f);
     EXPECT_TRUE(rowShown(window->getRows()[0]));
     EXPECT_FALSE(rowShown(window->getRows()[1]));
     m_fingers.tap(GxPoint(480.0f, 320.0f));
     EXPECT_EQ(window->getParent(), WindowManager::getInstance()->getCurrentSceneNode()) << "not yet closable";
-    step(0.9f);
+    run(0.9f);
     EXPECT_TRUE(rowShown(window->getRows()[3]));
     EXPECT_FALSE(window->isClosable());
-    step(0.3f);
+    run(0.3f);
     EXPECT_TRUE(window->isClosable()) << "about 2.6 s";
     refresh();
     EXPECT_TRUE(shownPixelNear(pixelX(700.0f), pixelY(181.0f), gxColor4B{226, 214, 180, 255})) << savePng();
@@ -159,7 +155,7 @@ TEST_F(CLayerBattleEndLevelUpTest, OnTheBattlePageItsCloseLeavesTheBattle) {
     ASSERT_TRUE(NewBattleData::getInstance()->setStage(10101));
     levelUp();
     CLayerBattleEndLevelUp* window = open();
-    step(3.0f);
+    run(3.0f);
     ASSERT_TRUE(window->isClosable());
     window->touchBegan(nullptr, nullptr);
     EXPECT_FALSE(NewBattleData::getInstance()->isBattleLoaded());

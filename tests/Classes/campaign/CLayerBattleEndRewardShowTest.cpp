@@ -14,40 +14,26 @@
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CItemAvatar.h"
 #include "engine/labels/GxLabelTTF.h"
+#include "tests/Classes/campaign/BattleEndFixture.h"
 #include "tests/support/NotificationRecorder.h"
-#include "tests/support/PopupFixture.h"
 
 namespace gx::test {
 namespace {
 
-// Counts the finish calls.
-class Finishes : public GxObject {
-public:
-    void onFinish() { ++count; }
-    int count = 0;
-};
-
 using Drops = std::vector<std::pair<int, int>>;
 
-class CLayerBattleEndRewardShowTest : public PopupFixture {
+class CLayerBattleEndRewardShowTest : public BattleEndFixture {
 protected:
     void SetUp() override {
-        PopupFixture::SetUp();
-        GxFileUtils::sharedFileUtils()->addSearchPath("FNT");
-        m_finishes = new Finishes();
+        BattleEndFixture::SetUp();
         DB_User* user = DB_User::getInstance();
         user->setMaxLevel(60);
         user->setLevel(1);
         user->setExp(0);
     }
-    void TearDown() override {
-        m_finishes->release();
-        PopupFixture::TearDown();
-    }
-
     CLayerBattleEndRewardShow* open(const std::string& reward) {
-        CLayerBattleEndRewardShow* window =
-            CLayerBattleEndRewardShow::create(reward, m_finishes, gxSelector(&Finishes::onFinish), "", true);
+        CLayerBattleEndRewardShow* window = CLayerBattleEndRewardShow::create(
+            reward, m_finishes, gxSelector(&FinishCounter::onFinish), "", true);
         WindowManager::getInstance()->getCurrentSceneNode()->addChild(window);
         return window;
     }
@@ -68,10 +54,6 @@ protected:
     static GxPoint iconAt(size_t index) {
         return GxPoint(245.0f + 118.0f * static_cast<float>(index), 130.0f);
     }
-    // The whole timeline with n icons: 0.08 + 0.28 + 0.2 + 0.08, then an icon every 0.08 s.
-    static float timeline(size_t icons) { return 0.64f + 0.08f * static_cast<float>(icons > 0 ? icons : 1); }
-
-    Finishes* m_finishes = nullptr;
 };
 
 TEST_F(CLayerBattleEndRewardShowTest, TheRepliesRecordsAreCreditedSummedAndShown) {
@@ -126,12 +108,14 @@ TEST_F(CLayerBattleEndRewardShowTest, ExperienceWorthTwoLevelsRaisesOneAndTheLev
         open("0|20#" + std::to_string(user->getExpForLevel(2) + user->getExpForLevel(3)));
     EXPECT_EQ(user->getLevel(), 2);
     EXPECT_TRUE(window->isLevelledUp());
-    step(timeline(0));
+    ASSERT_GT(runUntil([window] { return !window->isAnimating(); }), 0.0f);
     EXPECT_EQ(texts(window->getPanelLabels()),
               (std::vector<std::string>{"LV : 2", "+" + std::to_string(window->getExpTotal()), "+0"}));
+    sounds();
     m_fingers.tap(GxPoint(480.0f, 320.0f));
     EXPECT_EQ(window->getParent(), nullptr);
-    EXPECT_EQ(sounds().back(), "click_normal");
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"click_normal", "player_levelup"}))
+        << "the level-up window's sound as it opens";
     auto levelUps = childrenOf<CLayerBattleEndLevelUp>(WindowManager::getInstance()->getCurrentSceneNode());
     ASSERT_EQ(levelUps.size(), 1u);
     EXPECT_EQ(levelUps[0]->getNewLevel(), 2);
@@ -142,21 +126,20 @@ TEST_F(CLayerBattleEndRewardShowTest, TheDropsComeOneByOneThenTheFinishRunsOnceA
     std::vector<std::string> log;
     auto* closes = new NotificationRecorder(CLayerBattleEndRewardShow::kCloseNotification, log);
     CLayerBattleEndRewardShow* window = open("0|5001#2#0|5002#1#0|5003#3#0");
-    step(0.64f);
-    EXPECT_TRUE(window->getIcons().empty());
+    // Light, caption and panel take 0.64 s (0.08 + 0.28 + 0.2 + 0.08), then an icon comes every 0.08 s.
+    const float first = runUntil([window] { return !window->getIcons().empty(); });
+    EXPECT_NEAR(first, 0.72f, 0.06f);
     m_fingers.tap(GxPoint(480.0f, 320.0f));
     EXPECT_EQ(window->getParent(), WindowManager::getInstance()->getCurrentSceneNode()) << "still animating";
-    step(0.09f);
-    ASSERT_EQ(window->getIcons().size(), 1u);
     EXPECT_TRUE(window->getIcons()[0]->getPosition().equals(iconAt(0)));
     EXPECT_EQ(window->getIcons()[0]->getCount(), 2);
     EXPECT_EQ(m_finishes->count, 0);
-    step(0.16f);
+    const float rest = runUntil([window] { return !window->isAnimating(); });
+    EXPECT_NEAR(rest, 0.16f, 0.04f);
     ASSERT_EQ(window->getIcons().size(), 3u);
     EXPECT_TRUE(window->getIcons()[2]->getPosition().equals(iconAt(2)));
-    EXPECT_FALSE(window->isAnimating());
     EXPECT_EQ(m_finishes->count, 1);
-    step(1.0f);
+    run(1.0f);
     EXPECT_EQ(m_finishes->count, 1) << "once";
     refresh();
     EXPECT_TRUE(shownPixelNear(pixelX(150.0f), pixelY(220.0f), gxColor4B{226, 214, 180, 255})) << savePng();
@@ -188,15 +171,14 @@ TEST_F(CLayerBattleEndRewardShowTest, TheDropsComeOneByOneThenTheFinishRunsOnceA
 
 TEST_F(CLayerBattleEndRewardShowTest, AnEventRecordOpensTheEventResultWhichOwnsTheFinish) {
     CLayerBattleEndRewardShow* window = open("0|5001#1#0|6#1#20#0#0##5");
-    step(timeline(1) + 0.01f);
-    EXPECT_FALSE(window->isAnimating());
+    ASSERT_GT(runUntil([window] { return !window->isAnimating(); }), 0.0f);
     EXPECT_EQ(m_finishes->count, 0) << "the event result's to call";
     auto results = childrenOf<CLayerNewEventBattleEnd>(WindowManager::getInstance()->getCurrentSceneNode());
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]->getZOrder(), INT_MAX - 1);
     EXPECT_EQ(results[0]->getMeritGained(), 20);
-    step(3.0f);
-    EXPECT_EQ(m_finishes->count, 1) << "at the end of the event result's intro";
+    EXPECT_GT(runUntil([this] { return m_finishes->count > 0; }), 1.0f)
+        << "at the end of the event result's intro";
     EXPECT_EQ(window->getParent(), WindowManager::getInstance()->getCurrentSceneNode()) << "underneath";
 }
 

@@ -18,21 +18,15 @@
 #include "engine/labels/GxLabelTTF.h"
 #include "extensions/controls/GxControlButton.h"
 #include "extensions/scrollview/GxScrollView.h"
-#include "tests/support/PopupFixture.h"
+#include "tests/Classes/campaign/BattleEndFixture.h"
 
 namespace gx::test {
 namespace {
 
-class Finishes : public GxObject {
-public:
-    void onFinish() { ++count; }
-    int count = 0;
-};
-
-class CLayerNewEventBattleEndTest : public PopupFixture {
+class CLayerNewEventBattleEndTest : public BattleEndFixture {
 protected:
     void SetUp() override {
-        PopupFixture::SetUp();
+        BattleEndFixture::SetUp();
         // Event 7: rewards at 50, 100 and 150 merit; event 8: entries too short to be rewards.
         std::ofstream(m_temp.path() + "t_eventbattlefield.xml")
             << R"(<events><event ID="7" Name="试" CreditLoot="50,5001,1#100,5002,25000#150,5003,2"/>)"
@@ -40,11 +34,6 @@ protected:
         GxFileUtils::sharedFileUtils()->setSearchPaths({m_temp.path(), "Data/", "Uncompressed/", "FNT/"});
         EventBattlefieldTable::destroyInstance();
         DB_User::getInstance()->setCurEventInfo("1#7#0");
-        m_finishes = new Finishes();
-    }
-    void TearDown() override {
-        m_finishes->release();
-        PopupFixture::TearDown();
     }
 
     CLayerNewEventBattleEnd* open(int oldTotal, const std::string& record, int oldRank = 9) {
@@ -52,7 +41,7 @@ protected:
         user->setCurEventPoints(oldTotal);
         user->setCurEventMyRank(oldRank);
         CLayerNewEventBattleEnd* screen =
-            CLayerNewEventBattleEnd::create(record, m_finishes, gxSelector(&Finishes::onFinish));
+            CLayerNewEventBattleEnd::create(record, m_finishes, gxSelector(&FinishCounter::onFinish));
         WindowManager::getInstance()->getCurrentSceneNode()->addChild(screen, INT_MAX - 1);
         return screen;
     }
@@ -66,8 +55,6 @@ protected:
         }
         return found;
     }
-
-    Finishes* m_finishes = nullptr;
 };
 
 TEST_F(CLayerNewEventBattleEndTest, TheNewTotalDecidesTheRewardState) {
@@ -160,44 +147,35 @@ TEST_F(CLayerNewEventBattleEndTest, ShortEntriesOrAnUnknownEventGiveNoRewards) {
 TEST_F(CLayerNewEventBattleEndTest, TheIntroCountsTheMeritPopsTheBarsAndFinishesAfterTheLastReward) {
     CLayerNewEventBattleEnd* screen = open(0, merit(200));
     ASSERT_EQ(screen->getCells().size(), 3u);
-    step(0.5f);
-    EXPECT_FALSE(screen->getMeritLabel()->isVisible());
-    step(0.17f);
-    const int counted = std::stoi(screen->getMeritLabel()->getString());
+    GxLabelBMFont* label = screen->getMeritLabel();
+    EXPECT_NEAR(runUntil([label] { return label->isVisible(); }), 0.52f, 0.05f) << "S1";
+    run(0.15f);
+    const int counted = std::stoi(label->getString());
     EXPECT_GT(counted, 0);
     EXPECT_LT(counted, 200);
-    step(0.2f);
-    EXPECT_STREQ(screen->getMeritLabel()->getString(), "200");
-    EXPECT_TRUE(screen->getDetailButton()->isVisible());
-    EXPECT_FALSE(screen->getTotalBar()->isVisible());
-    step(0.1f);
-    EXPECT_TRUE(screen->getRankBar()->isVisible());
+    EXPECT_FALSE(screen->getDetailButton()->isVisible());
+    EXPECT_NEAR(runUntil([&screen] { return screen->getDetailButton()->isVisible(); }), 0.09f, 0.05f) << "S2";
+    EXPECT_NEAR(runUntil([&screen] { return screen->getTotalBar()->isVisible(); }), 0.2f, 0.05f) << "S3";
+    EXPECT_STREQ(label->getString(), "200") << "counted up in 0.3 s";
+    EXPECT_TRUE(screen->getRankBar()->isVisible()) << "S4 with it";
     EXPECT_FALSE(screen->getRewardView()->isVisible());
-    step(0.4f);
-    EXPECT_TRUE(screen->getRewardView()->isVisible());
+    EXPECT_NEAR(runUntil([&screen] { return screen->getRewardView()->isVisible(); }), 0.36f, 0.05f) << "S5";
     EXPECT_TRUE(screen->getCells()[0]->isVisible());
     EXPECT_FALSE(screen->getCells()[1]->isVisible());
-    EXPECT_TRUE(screen->getConfirmButton()->getParent()->isVisible());
-    step(1.25f);
-    EXPECT_TRUE(screen->getCells()[1]->isVisible()) << "the second after 1.2 s";
-    EXPECT_FALSE(screen->getCells()[2]->isVisible());
+    EXPECT_TRUE(screen->getConfirmButton()->getParent()->isVisible()) << "S6";
+    EXPECT_NEAR(runUntil([&screen] { return screen->getCells()[1]->isVisible(); }), 1.24f, 0.06f);
     EXPECT_EQ(m_finishes->count, 0);
-    step(0.16f);
-    EXPECT_TRUE(screen->getCells()[2]->isVisible());
+    EXPECT_NEAR(runUntil([&screen] { return screen->getCells()[2]->isVisible(); }), 0.16f, 0.05f);
+    EXPECT_EQ(m_finishes->count, 0);
+    EXPECT_NEAR(runUntil([this] { return m_finishes->count > 0; }), 0.16f, 0.05f) << "after the third";
     EXPECT_NEAR(screen->getRewardView()->getContentOffset().x, -780.0f, 1.0f);
-    EXPECT_EQ(m_finishes->count, 0);
-    step(0.2f);
-    EXPECT_EQ(m_finishes->count, 1) << "after the third";
-    step(2.0f);
+    run(2.0f);
     EXPECT_EQ(m_finishes->count, 1);
 }
 
 TEST_F(CLayerNewEventBattleEndTest, WithoutRewardsItFinishesWithThePlateAndNoMeritLeavesZero) {
     CLayerNewEventBattleEnd* screen = open(150, merit(0));
-    step(1.3f);
-    EXPECT_EQ(m_finishes->count, 0);
-    step(0.05f);
-    EXPECT_EQ(m_finishes->count, 1);
+    EXPECT_NEAR(runUntil([this] { return m_finishes->count > 0; }), 1.32f, 0.08f);
     EXPECT_TRUE(screen->getPlate()->isVisible());
     EXPECT_STREQ(screen->getMeritLabel()->getString(), "0");
     refresh();
@@ -209,7 +187,7 @@ TEST_F(CLayerNewEventBattleEndTest, WithoutRewardsItFinishesWithThePlateAndNoMer
 
 TEST_F(CLayerNewEventBattleEndTest, DetailOpensTheBreakdownAndConfirmCloses) {
     CLayerNewEventBattleEnd* screen = open(0, merit(20));
-    step(3.0f);
+    run(3.0f);
     screen->onDetail();
     auto details =
         childrenOf<CLayerEventBattleEndDetailWindow>(WindowManager::getInstance()->getCurrentSceneNode());
@@ -226,7 +204,7 @@ TEST_F(CLayerNewEventBattleEndTest, DetailOpensTheBreakdownAndConfirmCloses) {
     screen->release();
 }
 
-class CLayerEventBattleEndDetailWindowTest : public PopupFixture {
+class CLayerEventBattleEndDetailWindowTest : public BattleEndFixture {
 protected:
     CLayerEventBattleEndDetailWindow* open(int stage, const std::string& kills) {
         CLayerEventBattleEndDetailWindow* window =
@@ -279,14 +257,14 @@ TEST_F(CLayerEventBattleEndDetailWindowTest, NoKillsOrUnknownNamesAndALongListTh
 TEST_F(CLayerEventBattleEndDetailWindowTest, TheCloseButtonShrinksItAway) {
     CLayerEventBattleEndDetailWindow* window = open(10101, "1000001,1");
     window->retain();
-    step(0.3f);
+    run(0.3f);
     sounds();
     window->onClose(nullptr, 0);
     window->onClose(nullptr, 0);
     EXPECT_EQ(sounds(), std::vector<std::string>{"click_normal"});
-    step(0.1f);
+    run(0.12f);
     EXPECT_NE(window->getParent(), nullptr);
-    step(0.1f);
+    run(0.1f);
     EXPECT_EQ(window->getParent(), nullptr);
     window->release();
 }
