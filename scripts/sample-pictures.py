@@ -491,6 +491,24 @@ def events_pictures():
     return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 
 
+def event_entrance_pictures():
+    """The pursuit event's detail page and the event card's two header panels, in Uncompressed/: the
+    page's large frame (stretched between 430-pixel ends), the introduction's background (95-pixel
+    corners), the see-through caption box (20-pixel corners), the words of the three value bars, and the
+    credit and rank panels."""
+    pictures = {
+        "huo_dong_da_de_bei_jing.png": lambda: framed(870, 90, (52, 30, 22), BRONZE, 6, 4),
+        "huo_dong_da_hua_bei_jing.png": lambda: framed(200, 200, IVORY, BRONZE, 5, 6),
+        "huo_dong_da_tou_ming.png": lambda: framed(48, 48, SHADOW, GOLD, 2, 2),
+        "huo_dong_da_zhan_gong_zi.png": lambda: framed(96, 36, LACQUER, GOLD, 2, 2),
+        "huo_dong_da_pai_ming_zi.png": lambda: framed(96, 36, INDIGO, GOLD, 2, 2),
+        "huo_dong_da_nan_du_zi.png": lambda: framed(96, 36, JADE, GOLD, 2, 2),
+        "huo_d_zhu_fang_chang_1.png": lambda: framed(243, 200, IVORY, GOLD, 4, 3),
+        "huo_d_zhu_fang_chang_2.png": lambda: framed(243, 200, IVORY, LACQUER, 4, 3),
+    }
+    return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
+
+
 def tick_mark():
     """The claimed day's tick: a thick green check on a clear ground."""
     picture = Canvas(48, 40, CLEAR)
@@ -1004,7 +1022,7 @@ def background_sheet(*battlegrounds):
 # Which of the seven segments (top, top right, bottom right, bottom, bottom left, top left, middle) each
 # digit lights.
 SEGMENTS = {"0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg", "5": "acdfg", "6": "acdefg",
-            "7": "abc", "8": "abcdefg", "9": "abcdfg"}
+            "7": "abc", "8": "abcdefg", "9": "abcdfg", "-": "g"}
 
 
 def digit(canvas, x, y, w, h, character, colour, stroke=2):
@@ -1580,6 +1598,7 @@ PICTURES = {
     **explore_pictures(),
     **head_pictures(),
     **events_pictures(),
+    **event_entrance_pictures(),
     **explore_page_pictures(),
     **sign_in_pictures(),
     **social_pictures(),
@@ -1933,6 +1952,8 @@ def main():
     # Today's ranking: the first nine places, and every other.
     write_digit_font("num_huo_dong_pai_hang_01", GOLD)
     write_digit_font("new_num_zhan_gong_pai_ming", IVORY)
+    # The event card's rank panel: the rank, or "-" before the player has one.
+    write_digit_font("num_huo_dong_zhu_ye", GOLD, characters="0123456789-")
     # The draw-result show's price.
     write_digit_font("tan_suo_bao_shi_shu_zhi", IVORY)
     # The state bars' countdowns, and the numbers rising over hurt and healed units.

@@ -72,12 +72,7 @@ int64_t DB_User::secondsSince(int64_t serverTime) const {
 }
 
 int DB_User::getWeekday() const {
-    constexpr int64_t kDay = 24 * 3600;
-    // 1970-01-01, day 0 of the server's calendar, was a Thursday (4).
-    const int64_t wallSeconds = getServerTime() + TimeManager::kServerUtcOffset;
-    const int64_t day = wallSeconds / kDay - (wallSeconds % kDay < 0 ? 1 : 0);
-    const int64_t fromMonday = ((day + 3) % 7 + 7) % 7;
-    return static_cast<int>(fromMonday) + 1;
+    return TimeManager::weekdayAt(getServerTime());
 }
 
 void DB_User::setCurEventInfo(const std::string& body) {

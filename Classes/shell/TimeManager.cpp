@@ -253,6 +253,19 @@ int64_t TimeManager::secondsUntilDailyReset(int64_t now) {
     return next - now;
 }
 
+int TimeManager::weekdayAt(int64_t seconds) {
+    constexpr int64_t kDay = 24 * 3600;
+    // 1970-01-01, day 0 of the server's calendar, was a Thursday (4).
+    const int64_t wallSeconds = seconds + kServerUtcOffset;
+    const int64_t day = wallSeconds / kDay - (wallSeconds % kDay < 0 ? 1 : 0);
+    const int64_t fromMonday = ((day + 3) % 7 + 7) % 7;
+    return static_cast<int>(fromMonday) + 1;
+}
+
+int TimeManager::weekdayOf(int year, int month, int day) {
+    return weekdayAt(fromServerFields(TimeFormat{year, month, day, 0, 0, 0}));
+}
+
 std::string formatClockTime(int64_t seconds) {
     const TimeFormat fields = TimeManager::toServerFields(seconds);
     return formatSecondsHMS(fields.hour * 3600 + fields.minute * 60 + fields.second);

@@ -87,6 +87,11 @@ public:
     // Seconds from now to the next daily reset (kDailyResetHour:00:00 of the server's wall clock): 1 to
     // 86400, a whole day at the reset itself.
     static int64_t secondsUntilDailyReset(int64_t now);
+    // The weekday of the server's wall clock at seconds since 1970 UTC, 1 Monday to 7 Sunday.
+    static int weekdayAt(int64_t seconds);
+    // The weekday of a date of the server's calendar, counted the same way (overflowing fields carry: the
+    // 32nd of a month is the next month's first).
+    static int weekdayOf(int year, int month, int day);
 
 private:
     struct Timer {

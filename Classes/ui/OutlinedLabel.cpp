@@ -2,10 +2,10 @@
 
 #include "engine/labels/GxLabelTTF.h"
 
-gx::GxLabelTTF* OutlinedLabel::create(const std::string& text, const gx::gxColor3B& fill) {
+gx::GxLabelTTF* OutlinedLabel::create(const std::string& text, const gx::gxColor3B& fill, int size) {
     gx::gxFontDefinition font;
     font.m_fontName = "Arial-BoldMT";
-    font.m_fontSize = 25;
+    font.m_fontSize = size;
     font.m_alignment = gx::kGxTextAlignmentCenter;
     font.m_vertAlignment = gx::kGxVerticalTextAlignmentCenter;
     font.m_fontFillColor = fill;

@@ -12,5 +12,6 @@ class GxLabelTTF;
 // ways, a black stroke of one point and a shadow one point down and left, so it reads on any picture.
 class OutlinedLabel {
 public:
-    static gx::GxLabelTTF* create(const std::string& text, const gx::gxColor3B& fill);
+    // In "Arial-BoldMT" of the size.
+    static gx::GxLabelTTF* create(const std::string& text, const gx::gxColor3B& fill, int size = 25);
 };
