@@ -36,14 +36,7 @@ protected:
     }
 
     // The sound names played since the last look ("click_normal" for "effect click_normal.wav").
-    std::vector<std::string> sounds() {
-        std::vector<std::string> names;
-        for (const std::string& call : m_audio.take()) {
-            const std::string file = call.substr(call.find(' ') + 1);
-            names.push_back(file.substr(0, file.rfind('.')));
-        }
-        return names;
-    }
+    std::vector<std::string> sounds() { return m_audio.takeSoundNames(); }
     // Scheduler time in one step after the step that starts what was just begun (an action's first step
     // only starts its clock).
     void advance(float seconds) {

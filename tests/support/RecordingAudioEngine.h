@@ -36,6 +36,15 @@ public:
         taken.swap(calls);
         return taken;
     }
+    // The sound names asked for since the last look ("click_normal" for "effect click_normal.wav").
+    std::vector<std::string> takeSoundNames() {
+        std::vector<std::string> names;
+        for (const std::string& call : take()) {
+            const std::string file = call.substr(call.find(' ') + 1);
+            names.push_back(file.substr(0, file.rfind('.')));
+        }
+        return names;
+    }
 
     std::vector<std::string> calls;
     unsigned int lastId = 0;

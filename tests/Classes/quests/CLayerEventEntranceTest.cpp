@@ -14,6 +14,7 @@
 #include "extensions/controls/GxControlButton.h"
 #include "extensions/scrollview/GxScrollView.h"
 #include "tests/Classes/quests/EventEntranceFixture.h"
+#include "tests/support/GxTouchCounter.h"
 
 namespace gx::test {
 namespace {
@@ -127,22 +128,12 @@ TEST_F(CLayerEventEntranceTest, BackClosesOnlyThePageWithTheClickSoundAndItListe
     ASSERT_NE(below, nullptr);
     CLayerEventEntrance* page = open();
     ASSERT_NE(page, nullptr);
-    // A touch beside the panel ends at the page.
-    int belowTouches = 0;
-    struct Counter : GxLayer {
-        explicit Counter(int& count) : touches(count) {}
-        bool touchBegan(GxTouch*, GxEvent*) override {
-            ++touches;
-            return true;
-        }
-        int& touches;
-    };
-    auto* counter = new Counter(belowTouches);
-    director()->getTouchDispatcher()->addTargetedDelegate(counter, page->getTouchPriority() + 1, true);
-    m_fingers.tap(GxPoint(10.0f, 10.0f));
-    EXPECT_EQ(belowTouches, 0);
-    director()->getTouchDispatcher()->removeDelegate(counter);
-    counter->release();
+    {
+        // A touch beside the panel ends at the page.
+        const GxTouchCounter behind(page->getTouchPriority() + 1);
+        m_fingers.tap(GxPoint(10.0f, 10.0f));
+        EXPECT_EQ(behind.began(), 0);
+    }
 
     sounds();
     const GxPoint back = page->getBackButton()->getPosition();

@@ -47,14 +47,7 @@ protected:
     }
 
     // The sound names played since the last look.
-    std::vector<std::string> sounds() {
-        std::vector<std::string> names;
-        for (const std::string& call : m_audio.take()) {
-            const std::string file = call.substr(call.find(' ') + 1);
-            names.push_back(file.substr(0, file.rfind('.')));
-        }
-        return names;
-    }
+    std::vector<std::string> sounds() { return m_audio.takeSoundNames(); }
 
     // Writes down the panels' requests.
     struct Requests : GameListener {

@@ -10,6 +10,7 @@
 #include "engine/labels/GxLabelBMFont.h"
 #include "engine/sprites/GxSprite.h"
 #include "tests/Classes/quests/EventDialogFixture.h"
+#include "tests/support/GxTouchCounter.h"
 
 namespace gx::test {
 namespace {
@@ -101,21 +102,13 @@ TEST_F(bgAreaCellTest, ATapRunsTheActionUnlessItDriftsSideways) {
 }
 
 TEST_F(bgAreaCellTest, TheCellNeverSwallowsAndKeepsItsActionAcrossExits) {
-    struct Below : GxLayer {
-        bool touchBegan(GxTouch*, GxEvent*) override {
-            ++began;
-            return true;
-        }
-        int began = 0;
-    };
-    auto* below = new Below();
-    director()->getTouchDispatcher()->addTargetedDelegate(below, -400, true);
     bgAreaCell* cell = placeCell();
-    m_fingers.tap(GxPoint(200.0f, 200.0f));
-    EXPECT_EQ(below->began, 1) << "the list under the card hears the same touch";
-    EXPECT_EQ(m_counter.taps, 1);
-    director()->getTouchDispatcher()->removeDelegate(below);
-    below->release();
+    {
+        const GxTouchCounter below(-400);
+        m_fingers.tap(GxPoint(200.0f, 200.0f));
+        EXPECT_EQ(below.began(), 1) << "the list under the card hears the same touch";
+        EXPECT_EQ(m_counter.taps, 1);
+    }
 
     cell->retain();
     cell->removeFromParentAndCleanup(false);
