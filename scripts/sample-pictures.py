@@ -1376,6 +1376,30 @@ def head_pictures():
     return pictures
 
 
+def boss_banner_pictures():
+    """The boss banner's pictures, in Uncompressed/: the banner word and its two characters (gold marks on
+    lacquer seals; the light that pops before them is the shared "wu_jiang_chu_guang.png"), the name's frame, and the large portrait
+    "<EnemyPic>_detail.png" of every boss (EnemyType 1), a framed diamond in colours taken in turn."""
+    def seal(width, height, bars):
+        picture = framed(width, height, LACQUER, GOLD, 4, 4)
+        for index in range(bars):
+            picture.rect(18, 24 + index * 28, width - 36, 10, GOLD)
+        return picture
+
+    pictures = {
+        "Uncompressed/di_boss_boss_zi.png": lambda: seal(260, 120, 3),
+        "Uncompressed/di_boss_chu_zi.png": lambda: seal(120, 120, 2),
+        "Uncompressed/di_boss_xian_zi.png": lambda: seal(120, 120, 1),
+        "Uncompressed/di_boss_deng_ming_kuang.png": lambda: framed(360, 64, NIGHT, GOLD, 3, 3),
+    }
+    colours = [LACQUER, RIVER, JADE, BRONZE, MIST]
+    bosses = [row.get("EnemyPic", "") for row in rows_of("t_enemy.xml") if row.get("EnemyType") == "1"]
+    for index, name in enumerate(n for n in bosses if n):
+        colour = colours[index % len(colours)]
+        pictures["Uncompressed/%s_detail.png" % name] = lambda c=colour: diamond_plate(320, INDIGO, c, 24, 40)
+    return pictures
+
+
 def arrow_picture(ground):
     """An arrow pointing right on a clear ground: its shaft and head, so a flipped one points left."""
     def draw(canvas, x, y, w, h):
@@ -1597,6 +1621,7 @@ PICTURES = {
     **strategy_page_pictures(),
     **explore_pictures(),
     **head_pictures(),
+    **boss_banner_pictures(),
     **events_pictures(),
     **event_entrance_pictures(),
     **explore_page_pictures(),
@@ -1912,6 +1937,30 @@ def write_refresh_skeleton():
         f.write(json.dumps(skeleton, indent=1, sort_keys=True) + "\n")
 
 
+def write_skill_banner_skeleton():
+    """The skill-name banner "chu_shu_zi_ha" over the atlas "SKAnimationAtlas": the lacquer banner of the
+    page unrolls wide at y 265, under the name (animation_1, 0.3 s), and rolls up again (animation_2,
+    0.25 s)."""
+    skeleton = {
+        "skeleton": {"spine": "2.1.27", "width": 512, "height": 128},
+        "bones": [{"name": "root"}, {"name": "banner", "parent": "root", "y": 265}],
+        "slots": [{"name": "banner", "bone": "banner", "attachment": "banner"}],
+        "skins": {"default": {"banner": {"banner": {"path": "intro/banner", "width": 128, "height": 64}}}},
+        "animations": {
+            "animation_1": {
+                "bones": {"banner": {"scale": [{"time": 0, "x": 0.1, "y": 1}, {"time": 0.3, "x": 4, "y": 1}]}},
+                "slots": {"banner": {"color": [{"time": 0, "color": "ffffff00"}, {"time": 0.15, "color": "ffffffff"}]}},
+            },
+            "animation_2": {
+                "bones": {"banner": {"scale": [{"time": 0, "x": 4, "y": 1}, {"time": 0.25, "x": 0.1, "y": 1}]}},
+                "slots": {"banner": {"color": [{"time": 0, "color": "ffffffff"}, {"time": 0.25, "color": "ffffff00"}]}},
+            },
+        },
+    }
+    with open(os.path.join(RES, "Animation", "Skeleton", "chu_shu_zi_ha.json"), "w") as f:
+        f.write(json.dumps(skeleton, indent=1, sort_keys=True) + "\n")
+
+
 def write_battle_screen_effects():
     """The hand bursts ("cardBurst_1" and "cardBurst_2" of 9 frames, "cardBurst_3" of 7), the thunder of
     the strongest ("cardThunder", 4 frames) and the speed lines (Uncompressed/)."""
@@ -1937,6 +1986,7 @@ def main():
     write_digit_font("num_zhu_ye_lan_01", (90, 170, 250), 14, 24, 3, 2, "0123456789/")
     write_town_skeleton()
     write_refresh_skeleton()
+    write_skill_banner_skeleton()
     write_unit_skeletons()
     write_common_skeleton()
     write_effect_skeletons()

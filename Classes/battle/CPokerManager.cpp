@@ -481,7 +481,7 @@ void CPokerManager::setEffectLayer(gx::GxNode* layer) {
     m_effectLayer = layer;
 }
 
-void CPokerManager::sendCard(float delay, const gx::GxPoint& target, int level, int cardId, int number,
+bool CPokerManager::sendCard(float delay, const gx::GxPoint& target, int level, int cardId, int number,
                              std::function<void()> onArrival) {
     const auto found =
         std::find_if(m_selected.begin(), m_selected.end(), [cardId, number](const CPoker* card) {
@@ -489,7 +489,7 @@ void CPokerManager::sendCard(float delay, const gx::GxPoint& target, int level, 
                    (number == 0 || card->getNumber() == number);
         });
     if (found == m_selected.end()) {
-        return;
+        return false;
     }
     CPoker* card = *found;
     const int key = m_launchCounter++;
@@ -510,6 +510,7 @@ void CPokerManager::sendCard(float delay, const gx::GxPoint& target, int level, 
         flyCard(args);
     }
     card->setSent(true);
+    return true;
 }
 
 void CPokerManager::flyCard(gx::GxObject* object) {

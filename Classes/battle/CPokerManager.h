@@ -63,7 +63,8 @@ public:
     // Launches the first chosen card not sent yet of that card id (and number, unless 0) at the target (world
     // coordinates), after the delay; onArrival runs as it arrives, once. No such card: nothing flies and
     // onArrival is dropped. The level is that of the turn's hand type: 3 and 2 fly higher and hit the ground.
-    void sendCard(float delay, const gx::GxPoint& target, int level, int cardId, int number,
+    // Answers whether a card flies.
+    bool sendCard(float delay, const gx::GxPoint& target, int level, int cardId, int number,
                   std::function<void()> onArrival);
     // The node the ground hits of levels 3 and 2 land in (the battle screen's container 2; held).
     void setEffectLayer(gx::GxNode* layer);

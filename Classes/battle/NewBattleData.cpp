@@ -138,6 +138,15 @@ BattleUnitAttackInfluence NewBattleData::popEnemyPhaseInfluence() {
     return popFront(m_enemyPhaseInfluences, noInfluence());
 }
 
+std::vector<std::string> NewBattleData::takeEffectCards(int count) {
+    if (count < 0 || static_cast<size_t>(count) > m_effectCards.size()) {
+        return {};
+    }
+    std::vector<std::string> taken(m_effectCards.begin(), m_effectCards.begin() + count);
+    m_effectCards.erase(m_effectCards.begin(), m_effectCards.begin() + count);
+    return taken;
+}
+
 void NewBattleData::clearAttackLists() {
     m_playerAttacks.clear();
     m_enemyAttacks.clear();

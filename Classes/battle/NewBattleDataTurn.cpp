@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
+#include "Classes/battle/BattleInfluenceKind.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
@@ -29,22 +30,6 @@ constexpr float kUnchainedPause = 0.5f;
 constexpr int kPlainAnimation = 1;
 // A combined attack's staggers at or below this start together.
 constexpr float kNoStagger = 0.01f;
-
-// Influence kinds.
-enum InfluenceKind {
-    kBuffAdded = 1,
-    kBuffRemoved = 2,
-    kHpRestored = 3,
-    kHpLost = 4,
-    kCountdownChange = 5,
-    kPointsGained = 6,
-    kPointsLost = 7,
-    kSkillText = 8,
-    kCardsGranted = 9,
-    kAnnouncement = 10,
-    kUnitDies = 11,
-    kCombinedAttack = 12,
-};
 
 // The skill animation row of a troop's animation type or an enemy's AnimID; false for one the map lacks.
 bool mappedAnimation(int type, int& row) {
@@ -319,10 +304,10 @@ private:
                 attack->targets.erase(target);
                 break;
             case 4:
-                attack->influencesAfter.push_back({kCountdownChange, intToString(amount), target});
+                attack->influencesAfter.push_back({INFLUENCE_COUNTDOWN, intToString(amount), target});
                 break;
             case 5:
-                attack->influencesAfter.push_back({kPointsGained, intToString(amount), kNoUnit});
+                attack->influencesAfter.push_back({INFLUENCE_POINTS_GAIN, intToString(amount), kNoUnit});
                 break;
             default:
                 struck.hits.push_back(-amount);
@@ -465,12 +450,12 @@ private:
                 for (const std::string& item : splitTrimmed(value, "$")) {
                     const std::vector<std::string> parts = splitTrimmed(item, ",");
                     if (parts.size() == 2) {
-                        attack->influencesAfter.push_back({kSkillText, parts[1], stringToInt(parts[0])});
+                        attack->influencesAfter.push_back({INFLUENCE_NONE, parts[1], stringToInt(parts[0])});
                     }
                 }
                 break;
             case 1501:
-                attack->influencesAfter.push_back({kPointsLost, value, kArmyPosition});
+                attack->influencesAfter.push_back({INFLUENCE_POINTS_COST, value, kArmyPosition});
                 break;
             case 1507:
                 combinedAttack(value);
@@ -498,7 +483,7 @@ private:
     void combinedAttack(const std::string& value) {
         BattleAttackRecord* opener = currentEnemyAttack();
         opener->chained = true;
-        opener->influencesAfter.push_back({kCombinedAttack, "", kNoUnit});
+        opener->influencesAfter.push_back({INFLUENCE_ALL_ENEMIES, "", kNoUnit});
         const std::vector<std::string> items = splitTrimmed(value, ",");
         struct FollowUp {
             int position;
@@ -525,7 +510,7 @@ private:
             attack.chained = true;
             attack.skillAttack = false;
         }
-        m_data.m_enemyPhaseInfluences.push_back({kUnitDies, "", kArmyPosition});
+        m_data.m_enemyPhaseInfluences.push_back({INFLUENCE_UNIT_DOWN, "", kArmyPosition});
     }
 
     // Hit points lost or restored outside an attack: the army's open the turn, the enemies' follow the
@@ -535,8 +520,8 @@ private:
         const int position = record.number(2);
         auto& influences =
             position == kArmyPosition ? m_data.m_openingInfluences : m_data.m_playerPhaseInfluences;
-        influences.push_back({kHpLost, intToString(amount), position});
-        influences.push_back({kUnitDies, "", position});
+        influences.push_back({INFLUENCE_DAMAGE, intToString(amount), position});
+        influences.push_back({INFLUENCE_UNIT_DOWN, "", position});
         m_lastType = 14;
         return true;
     }
@@ -545,7 +530,7 @@ private:
         const int position = record.number(2);
         auto& influences =
             position == kArmyPosition ? m_data.m_openingInfluences : m_data.m_playerPhaseInfluences;
-        influences.push_back({kHpRestored, intToString(record.number(1)), position});
+        influences.push_back({INFLUENCE_HEAL, intToString(record.number(1)), position});
         m_lastType = 15;
         return true;
     }
@@ -568,7 +553,7 @@ private:
         if (!attack) {
             return refuse("a heal before an attack that is not there");
         }
-        attack->influencesBefore.push_back({kHpRestored, intToString(record.number(2)), record.number(3)});
+        attack->influencesBefore.push_back({INFLUENCE_HEAL, intToString(record.number(2)), record.number(3)});
         return true;
     }
 
@@ -582,7 +567,8 @@ private:
         const int turns = record.number(4);
         unit->buffs.push_back({buffId, turns});
         if (std::vector<BattleUnitAttackInfluence>* influences = attackInfluences()) {
-            influences->push_back({kBuffAdded, intToString(buffId) + ";" + intToString(turns), position});
+            influences->push_back(
+                {INFLUENCE_ADD_BUFF, intToString(buffId) + ";" + intToString(turns), position});
         }
         return true;
     }
@@ -617,7 +603,7 @@ private:
             std::remove_if(unit->buffs.begin(), unit->buffs.end(),
                            [buffId](const BattleUnitBuff& buff) { return buff.buffId == buffId; }),
             unit->buffs.end());
-        const BattleUnitAttackInfluence removed{kBuffRemoved, intToString(buffId), position};
+        const BattleUnitAttackInfluence removed{INFLUENCE_REMOVE_BUFF, intToString(buffId), position};
         if (m_noAttackYet) {
             m_data.m_openingInfluences.push_back(removed);
         } else if (m_playerPhase) {
@@ -642,12 +628,12 @@ private:
         const std::vector<std::string> cards = splitTrimmed(record.text(1), "$");
         m_data.m_effectCards.insert(m_data.m_effectCards.end(), cards.begin(), cards.end());
         attack->influencesAfter.push_back(
-            {kCardsGranted, intToString(static_cast<int>(cards.size())), kNoUnit});
+            {INFLUENCE_DEAL_CARDS, intToString(static_cast<int>(cards.size())), kNoUnit});
         return true;
     }
 
     bool announcement(const RecordFields& record) {
-        const BattleUnitAttackInfluence shown{kAnnouncement, record.text(1), kNoUnit};
+        const BattleUnitAttackInfluence shown{INFLUENCE_CARD_BONUS, record.text(1), kNoUnit};
         if (m_lastType == 8) {
             currentEnemyAttack()->influencesAfter.push_back(shown);
         } else {

@@ -153,11 +153,44 @@ gx::GxPoint NewBattleLayer::unitPosition(int position, int kind, const gx::GxPoi
         {2, gx::GxPoint(1060.0f, 180.0f)},  {-3, gx::GxPoint(-100.0f, 180.0f)},
         {-2, gx::GxPoint(-100.0f, 365.0f)}, {-1, gx::GxPoint(-100.0f, 280.0f)},
     };
-    const auto point = kOffStage.find(position);
-    if (kind != 0 || point == kOffStage.end()) {
+    static const std::map<int, gx::GxPoint> kStanding = {
+        {0, gx::GxPoint(685.0f, 365.0f)},  {1, gx::GxPoint(865.0f, 280.0f)},
+        {2, gx::GxPoint(685.0f, 180.0f)},  {-3, gx::GxPoint(167.0f, 180.0f)},
+        {-2, gx::GxPoint(167.0f, 365.0f)}, {-1, gx::GxPoint(348.0f, 280.0f)},
+    };
+    // The enemy place a general of the player's side faces.
+    static const std::map<int, int> kFacing = {{-3, 2}, {-2, 0}, {-1, 1}};
+    const auto standing = kStanding.find(position);
+    if (standing == kStanding.end()) {
         return offset;
     }
-    return gx::GxPoint(point->second.x + offset.x, point->second.y + offset.y);
+    const bool enemy = position >= 0;
+    const gx::GxPoint army(kArmyX, kArmyY);
+    gx::GxPoint point;
+    switch (kind) {
+        case 0:
+            point = kOffStage.at(position);
+            break;
+        case 1:
+        case 5:
+            point = standing->second;
+            break;
+        case 2:
+            point = enemy ? gx::GxPoint(army.x + 100.0f, army.y)
+                          : gx::GxPoint(kStanding.at(kFacing.at(position)).x - 100.0f,
+                                        kStanding.at(kFacing.at(position)).y);
+            break;
+        case 3:
+            point = enemy ? gx::GxPoint(army.x + 200.0f, army.y)
+                          : gx::GxPoint(kStanding.at(1).x - 200.0f, kStanding.at(1).y);
+            break;
+        case 4:
+            point = enemy ? gx::GxPoint(960.0f - kStanding.at(-1).x, kStanding.at(-1).y) : kStanding.at(-1);
+            break;
+        default:
+            return offset;
+    }
+    return gx::GxPoint(point.x + offset.x, point.y + offset.y);
 }
 
 void NewBattleLayer::emptyMaps() {
@@ -165,6 +198,8 @@ void NewBattleLayer::emptyMaps() {
     m_counters.clear();
     m_actions.clear();
     m_timers.clear();
+    m_stepWaits.clear();
+    m_armyDown = false;
     // Ids are never handed out twice in a run: a call dropped while the timer walks its copy must not be
     // mistaken for a new call under its id.
     m_clock = 0.0f;
@@ -181,6 +216,9 @@ void NewBattleLayer::onEnter() {
     s_busyCount = 1;
     m_firstRound = true;
     m_buttonsLocked = false;
+    m_skillNameShowing = false;
+    m_skillNameHiding = false;
+    m_skillNameOwner = 0;
     // The first battle's cards are the tutorial's to point at: a long press must not open their details.
     m_cardDetailsHeld = battle()->getStageId() == NewBattleData::kScriptedStage;
     if (m_cardDetailsHeld) {
@@ -204,6 +242,8 @@ void NewBattleLayer::onExit() {
     gx::GxNotificationCenter::sharedNotificationCenter()->removeObserver(this, NOTICE_POKER_LONG_TOUCH_IN);
     gx::GxNotificationCenter::sharedNotificationCenter()->removeObserver(this, NOTICE_POKER_LONG_TOUCH_OUT);
     forgetDecorations();
+    m_skillNameBanner = nullptr;
+    m_skillNameLabel = nullptr;
     for (int tag = 0; tag < kContainerCount; ++tag) {
         getLayer(tag)->removeAllChildrenWithCleanup(true);
     }
@@ -295,6 +335,11 @@ void NewBattleLayer::update(float dt) {
 void NewBattleLayer::setState(int state) {
     m_state = state;
     m_counters.clear();
+    m_armyDown = false;
+}
+
+void NewBattleLayer::cancelDelayed(int id) {
+    m_timers.erase(id);
 }
 
 int NewBattleLayer::getCounter(int key) {
@@ -319,6 +364,9 @@ void NewBattleLayer::handleSignal(BattleSignal signal, std::vector<gx::GxObject*
     // are held until it does.
     const gx::GxRetainRef self(this);
     const std::vector<gx::GxRetainRef> held(payload.begin(), payload.end());
+    if (m_signalWatcher) {
+        m_signalWatcher(signal, payload);
+    }
     switch (m_state) {
         case kStateIdle:
             handleIdle(signal, payload);
@@ -408,14 +456,35 @@ void NewBattleLayer::handleWaiting(BattleSignal signal, const std::vector<gx::Gx
 }
 
 void NewBattleLayer::handlePlayback(BattleSignal signal, const std::vector<gx::GxObject*>& payload) {
-    if (signal > SIGNAL_ATTACKER_HOME && signal != SIGNAL_MOVE_DONE) {
-        return;
+    switch (signal) {
+        case SIGNAL_PLAYBACK_START:
+        case SIGNAL_PLAYER_PHASE:
+        case SIGNAL_ENEMY_PHASE:
+        case SIGNAL_AFTER_PHASE:
+        case SIGNAL_ENEMY_PHASE_BEGIN:
+        case SIGNAL_ALL_ATTACKS_DONE:
+            // The phases are played by steps still to come: until then they are written down.
+            StandInCalls::record("NewBattleLayer::handleSignal(" + intToString(signal) + ")");
+            break;
+        case SIGNAL_ATTACKER_MOVE:
+        case SIGNAL_ATTACKER_FINISH:
+        case SIGNAL_ATTACK_BEGIN:
+        case SIGNAL_UNIT_PLACED:
+        case SIGNAL_STRIKE:
+        case SIGNAL_EFFECT_DONE:
+        case SIGNAL_HURT_DONE:
+        case SIGNAL_HEAL_DONE:
+        case SIGNAL_UNIT_DEAD:
+        case SIGNAL_ATTACKER_HOME:
+        case SIGNAL_MOVE_DONE: {
+            int key = 0;
+            payloadInt(payload, 0, key);
+            handleAttackSignal(signal, key, payload);
+            break;
+        }
+        default:
+            break;
     }
-    // The attacks and phases are played by steps still to come: until then they are written down.
-    int key = 0;
-    const bool keyed = payloadInt(payload, 0, key);
-    StandInCalls::record("NewBattleLayer::handleSignal(" + intToString(signal) +
-                         (keyed ? "," + intToString(key) : "") + ")");
 }
 
 void NewBattleLayer::sendTurn() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/battle/AttackAction.h"
@@ -18,9 +19,11 @@ namespace gx {
 class GxArray;
 class GxCallFunc;
 class GxLabelBMFont;
+class GxLabelTTF;
 class GxSprite;
 }  // namespace gx
 class CButtonAttack;
+class SKAnimationSprite;
 class CLayerBattleATK;
 class CLayerPokerTable;
 class CPoker;
@@ -192,10 +195,48 @@ public:
     // Builds the unit the battle model has at the position (BattleUnit) and lists it under its position,
     // in place of any listed there; answers the handle.
     BattleUnit placeUnit(int position);
-    // Where a unit of the position stands for the kind of place, plus offset; offset alone for a position
-    // or kind the table lacks. So far the table knows the off-stage points (kind 0), where units wait to
-    // walk in.
+    // Where a unit of the position (0 to 2 the enemies, -1 to -3 the player's side) stands for the kind of
+    // place, plus offset; offset alone for a position or kind the table lacks. Kinds: 0 off stage, where
+    // units wait to walk in; 1 and 5 the standing point; 2 in front of the foe (an enemy before the army,
+    // a general or the army before the enemy facing it); 3 before the foe's line; 4 the front centre of
+    // its own side.
     static gx::GxPoint unitPosition(int position, int kind, const gx::GxPoint& offset);
+    // Where the player's army stands; enemies walking at it measure from here.
+    static constexpr float kArmyX = 93.0f;
+    static constexpr float kArmyY = 280.0f;
+
+    // The turn's attacks, played one by one (NewBattleLayerAttacks.cpp). Each is kept under its serial,
+    // its key, from its start until its attacker is home; the signals of its steps carry the key. The
+    // player's next attack: its general made for it, coming on when the thrown cards land (or after a
+    // friend's flash). The enemies' next: the unit at its place, its buff visuals ended but the taunt's.
+    // Nothing starts once the army is down.
+    void startNextPlayerAttack();
+    void startNextEnemyAttack();
+    // The next attack of the player (actorKind 1) or of the enemies, when one waits.
+    void startNextAttack(int actorKind);
+    // An effect between attacks or their steps, applied at once; after its kind's delay the signal goes
+    // again with the key (with no payload for key 0). Values that are not what the kind reads do nothing.
+    void influenceAction(const BattleUnitAttackInfluence& influence, BattleSignal signal, int attackKey);
+    // Seconds the screen waits after an influence of the kind, before the next step.
+    static float influenceDelay(int kind);
+    // The skill-name banner over the battle shows the name for the attack; only that attack takes it away.
+    void addSkillName(const std::string& name, int attackKey);
+    void removeSkillName(int attackKey);
+    SKAnimationSprite* getSkillNameBanner() const { return m_skillNameBanner; }
+    gx::GxLabelTTF* getSkillNameLabel() const { return m_skillNameLabel; }
+    int getSkillNameOwner() const { return m_skillNameOwner; }
+    // How long a step of an attack waits for the figure that should report it; then it goes on, logged.
+    static constexpr float kStepTimeout = 5.0f;
+    // Whether an attack of the key is in flight.
+    bool hasAction(int attackKey) const { return m_actions.count(attackKey) != 0; }
+    // The screen's own clock, in seconds.
+    float getClock() const { return m_clock; }
+    // Takes a pending delayed call away; nothing for an id that is not pending.
+    void cancelDelayed(int id);
+    // Told of every signal the machine takes, before it acts: the tests' view of the playback.
+    void setSignalWatcher(std::function<void(BattleSignal, const std::vector<gx::GxObject*>&)> watcher) {
+        m_signalWatcher = std::move(watcher);
+    }
 
     // Leaves the battle: the model emptied, the machine idle with nothing pending, the main page coming.
     void exitBattle();
@@ -234,6 +275,51 @@ private:
     void openRetreatDialog();
     // Empties the attack, timer and counter maps and sets the clock back.
     void emptyMaps();
+
+    // The steps of one attack (NewBattleLayerAttacks.cpp).
+    void storeAction(const BattleAttackRecord& record, BattleSKPlayerSprite* attacker);
+    void beginAttack(int attackKey);
+    void sendPoker(int attackKey);
+    void playFriendAttack(int attackKey);
+    void onFriendFlashDone(gx::GxObject* key);
+    void beginAttackerMove(int attackKey);
+    void attackerMove(int attackKey);
+    void attackerStrike(int attackKey);
+    void attackerEffect(int attackKey);
+    void castAreaEffect(int attackKey, int effectId);
+    void unitReact(int attackKey);
+    struct Hit {
+        int position = 0;
+        int value = 0;
+        int index = 0;
+        int count = 0;
+        bool killed = false;
+        bool counterMark = false;
+        int effectId = -1;
+    };
+    void reactToHit(int attackKey, const Hit& hit);
+    void onTargetDone(int attackKey);
+    void onUnitDead(int attackKey, BattleSKPlayerSprite* dead);
+    void attackerFinish(int attackKey);
+    void walkHome(int attackKey);
+    void attackerHome(int attackKey);
+    void checkAttackCounter(int attackKey);
+    // One fewer attack in flight; at none, with the side's list empty, the side's phase is over.
+    void countDownAttacks(int actorKind);
+    // The state-4 handling of the attacks' signals.
+    void handleAttackSignal(BattleSignal signal, int attackKey, const std::vector<gx::GxObject*>& payload);
+    // Applies the influence and answers its delay.
+    float applyInfluence(const BattleUnitAttackInfluence& influence);
+    void dealEffectCards(int count, float& delay);
+    void markCardBonus(const std::string& value);
+    // The attack waits for the signal from a figure: after the bound (kStepTimeout, plus extra) it is
+    // handed on as if it had come. expectStep replaces the attack's earlier wait; takeStep answers whether
+    // the attack waited for that signal, and ends the wait.
+    void expectStep(int attackKey, BattleSignal signal, float extra = 0.0f);
+    bool takeStep(int attackKey, BattleSignal signal);
+    void onStepTimeout(int attackKey);
+    // The army fell: the attacks in flight end where they are.
+    void dropAttacks();
 
     // Stand-ins of the wave's course, written down: the start of the wave on entering (the stage's first
     // conversation, then the entry's lock let go), one unit's arrival, all units arrived.
@@ -296,4 +382,18 @@ private:
     std::map<int, AttackAction> m_actions;
     std::map<int, BattleUnit> m_units;
     std::map<int, DelayedCall> m_timers;
+    // The skill-name banner, made on first use, in container 5.
+    SKAnimationSprite* m_skillNameBanner = nullptr;
+    gx::GxLabelTTF* m_skillNameLabel = nullptr;
+    bool m_skillNameShowing = false;
+    bool m_skillNameHiding = false;
+    int m_skillNameOwner = 0;
+    struct StepWait {
+        BattleSignal signal = SIGNAL_ATTACKER_HOME;
+        int timerId = 0;
+    };
+    std::map<int, StepWait> m_stepWaits;
+    // The army has fallen this playback: one defeat, then nothing more.
+    bool m_armyDown = false;
+    std::function<void(BattleSignal, const std::vector<gx::GxObject*>&)> m_signalWatcher;
 };

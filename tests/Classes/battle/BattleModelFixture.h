@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,10 +14,18 @@
 #include "tests/support/GameFixture.h"
 #include "tests/support/GxTempDir.h"
 
-// Places the army, which only a battle's creation does otherwise.
+// Places the army, which only a battle's creation does otherwise, and reaches the attacks a turn reply
+// left waiting.
 struct NewBattleDataProbe {
     static void placeArmy(NewBattleData* battle, int hp, std::vector<BattleUnitBuff> buffs = {}) {
         battle->placeArmy(hp, hp, std::move(buffs));
+    }
+    static std::deque<BattleAttackRecord>& enemyAttacks(NewBattleData* battle) {
+        return battle->m_enemyAttacks;
+    }
+    // The army led by the general, whatever the current legion.
+    static void setArmyLeader(NewBattleData* battle, int generalId) {
+        battle->m_units[NewBattleData::kArmyPosition].unitId = generalId;
     }
 };
 

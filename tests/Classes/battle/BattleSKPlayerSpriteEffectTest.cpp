@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "Classes/base/StandInCalls.h"
+#include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleBuffSprite.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/BattleUnit.h"
@@ -15,6 +16,7 @@
 #include "Classes/battle/NewSKEffectSprite.h"
 #include "Classes/battle/SkeletonRefAnimation.h"
 #include "engine/base/GxArray.h"
+#include "engine/base/GxInteger.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/nodes/GxLayerColor.h"
 #include "engine/sprites/GxSprite.h"
@@ -69,7 +71,17 @@ protected:
         m_enemy = unit(1000002, 0);
         m_army->setPosition(GxPoint(300.0f, 200.0f));
         m_enemy->setPosition(GxPoint(700.0f, 200.0f));
-        StandInCalls::clear();
+        NewBattleLayer::getInstance()->setSignalWatcher(
+            [this](BattleSignal signal, const std::vector<GxObject*>& payload) {
+                auto* key = payload.empty() ? nullptr : dynamic_cast<GxInteger*>(payload[0]);
+                if (signal == SIGNAL_EFFECT_DONE && key) {
+                    m_hits.push_back("NewBattleLayer::handleSignal(12," + intToString(key->getValue()) + ")");
+                }
+            });
+    }
+    void TearDown() override {
+        NewBattleLayer::getInstance()->setSignalWatcher(nullptr);
+        EffectFixture::TearDown();
     }
 
     static BattleSKPlayerSprite* unit(int id, int position) {
@@ -78,16 +90,9 @@ protected:
         NewBattleLayer::getInstance()->getLayer(NewBattleLayer::kUnitContainer)->addChild(sprite, 2);
         return sprite;
     }
-    static std::vector<std::string> hits() {
-        std::vector<std::string> taken;
-        for (const std::string& call : StandInCalls::get()) {
-            if (call.rfind("NewBattleLayer::handleSignal(12", 0) == 0) {
-                taken.push_back(call);
-            }
-        }
-        StandInCalls::clear();
-        return taken;
-    }
+    // The hits the screen was told of since the last look.
+    std::vector<std::string> hits() { return std::exchange(m_hits, {}); }
+    std::vector<std::string> m_hits;
     // The visible effects in a container.
     static std::vector<NewSKBaseSprite*> effectsIn(int container) {
         std::vector<NewSKBaseSprite*> found;

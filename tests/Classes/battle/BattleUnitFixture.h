@@ -6,6 +6,7 @@
 #include "Classes/base/StandInCalls.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/shell/CAudio.h"
+#include "engine/base/GxInteger.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/sprites/GxSpriteFrameCache.h"
 #include "tests/Classes/battle/BattleModelFixture.h"
@@ -16,11 +17,18 @@ namespace gx::test {
 
 // Battle units on the battle screen over the sample pack: a battle of the first campaign stage with the
 // enemies 1000001 (taunting), 1000002 and 1000003 at 0, 1 and 2 and the army at 500 HP, the screen on the
-// scene playing back a turn, the bitmap fonts found and the state bars' sheet loaded, so the signals the
-// units send are written down as "NewBattleLayer::handleSignal(<signal>,<key>)" (signals()). Sounds go to a
-// recording engine.
+// scene playing back a turn, the bitmap fonts found and the state bars' sheet loaded. Every signal the
+// screen takes is written down with the screen's clock (m_trace; signals() as "<signal>,<key>"). Sounds go
+// to a recording engine.
 class BattleUnitFixture : public SkeletonSpriteFixture {
 protected:
+    struct Taken {
+        BattleSignal signal;
+        int key;
+        bool keyed;
+        float clock;
+    };
+
     void SetUp() override {
         SkeletonSpriteFixture::SetUp();
         GxFileUtils::sharedFileUtils()->addSearchPath("FNT/");
@@ -30,30 +38,35 @@ protected:
         startTestBattle(10101, 1, "1000001,1000002,1000003", 500);
         m_scene->addChild(NewBattleLayer::getInstance());
         NewBattleLayer::getInstance()->setState(NewBattleLayer::kStatePlayback);
+        NewBattleLayer::getInstance()->setSignalWatcher(
+            [this](BattleSignal signal, const std::vector<GxObject*>& payload) {
+                auto* key = payload.empty() ? nullptr : dynamic_cast<GxInteger*>(payload[0]);
+                m_trace.push_back({signal, key ? key->getValue() : 0, key != nullptr,
+                                   NewBattleLayer::getInstance()->getClock()});
+            });
         StandInCalls::clear();
         m_audio.take();
     }
     void TearDown() override {
+        NewBattleLayer::getInstance()->setSignalWatcher(nullptr);
         CAudio::getInstance()->setEngine(nullptr);
         SkeletonSpriteFixture::TearDown();
     }
 
-    // The signals delivered since the last look, as "<signal>,<key>".
-    static std::vector<std::string> signals() {
+    // The signals taken since the last look, as "<signal>,<key>" (or "<signal>" without a key).
+    std::vector<std::string> signals() {
         std::vector<std::string> taken;
-        const std::string prefix = "NewBattleLayer::handleSignal(";
-        for (const std::string& call : StandInCalls::get()) {
-            if (call.rfind(prefix, 0) == 0) {
-                taken.push_back(call.substr(prefix.size(), call.size() - prefix.size() - 1));
-            }
+        for (const Taken& entry : m_trace) {
+            taken.push_back(intToString(entry.signal) + (entry.keyed ? "," + intToString(entry.key) : ""));
         }
-        StandInCalls::clear();
+        m_trace.clear();
         return taken;
     }
 
     static NewBattleLayer* screen() { return NewBattleLayer::getInstance(); }
 
     RecordingEngine m_audio;
+    std::vector<Taken> m_trace;
 };
 
 }  // namespace gx::test
