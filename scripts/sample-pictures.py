@@ -485,8 +485,9 @@ def events_pictures():
         "jing_cai_huo_dong_zi.png": lambda: framed(160, 40, GOLD, LACQUER, 3, 3),
         "jing_cai_huo_dong_kuang.png": lambda: ring(126, GOLD, 5),
         "110008_icon.png": lambda: diamond_plate(110, INDIGO, GOLD, 6, 8),
-        "huo_dong_pai_ming_bei_2.png": lambda: framed(90, 90, IVORY, BRONZE, 4, 3),
-        "you_xiang_bei_hong_3.png": lambda: framed(60, 35, LACQUER, EMBER, 2, 1),
+        # Wide enough for the event card's rows, which keep 46 and 30 pixels at their ends.
+        "huo_dong_pai_ming_bei_2.png": lambda: framed(100, 100, IVORY, BRONZE, 4, 3),
+        "you_xiang_bei_hong_3.png": lambda: framed(66, 35, LACQUER, EMBER, 2, 1),
     }
     return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 
@@ -505,6 +506,27 @@ def event_entrance_pictures():
         "huo_dong_da_nan_du_zi.png": lambda: framed(96, 36, JADE, GOLD, 2, 2),
         "huo_d_zhu_fang_chang_1.png": lambda: framed(243, 200, IVORY, GOLD, 4, 3),
         "huo_d_zhu_fang_chang_2.png": lambda: framed(243, 200, IVORY, LACQUER, 4, 3),
+    }
+    return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
+
+
+def exclamation(size):
+    """The event details' mark: a lacquer bar and dot on a gold diamond."""
+    picture = diamond_plate(size, CLEAR, GOLD, 1, size // 2)
+    picture.rect(size // 2 - 3, size // 5, 6, size // 2, LACQUER)
+    picture.rect(size // 2 - 3, size * 3 // 4, 6, 6, LACQUER)
+    return picture
+
+
+def event_card_pictures():
+    """The pursuit event's main page and card, in Uncompressed/ (the card's header ground is the detail
+    page's introduction ground): the banner's frame and its word, the ornament under the panels and the
+    details' mark."""
+    pictures = {
+        "jun_tan_bian_bei_jing_5.png": lambda: framed(420, 70, LACQUER, GOLD, 4, 4),
+        "huo_d_zhu_fang_wen_zi.png": lambda: framed(180, 44, GOLD, LACQUER, 3, 3),
+        "huo_d_zhu_wu_jia_xu.png": lambda: diamond_plate(60, CLEAR, BRONZE, 2, 5),
+        "huo_d_zhu_gan_tan_hao.png": lambda: exclamation(40),
     }
     return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 
@@ -835,7 +857,8 @@ def stage_card_pictures():
     return {
         "Uncompressed/xuan_guan_da_hua_wen.png": cover,
         # The stage window's frame and its panel's strip, stretched with 12-pixel corners.
-        "Uncompressed/xuan_guan_bei_jing_7.png": lambda: framed(64, 64, (52, 30, 22), GOLD, 4, 4),
+        # As wide as the event main page's panel, whose stretch keeps 410 pixels left and right.
+        "Uncompressed/xuan_guan_bei_jing_7.png": lambda: framed(830, 64, (52, 30, 22), GOLD, 4, 4),
         "Uncompressed/xuan_guan_bei_jing_2.png": lambda: framed(48, 40, NIGHT, BRONZE, 3, 2),
         "Uncompressed/xuan_guan_wen_zi.png": stamp,
         "Uncompressed/xuan_guan_ming_zi.png": lambda: framed(150, 34, LACQUER, GOLD, 2, 0),
@@ -1624,6 +1647,7 @@ PICTURES = {
     **boss_banner_pictures(),
     **events_pictures(),
     **event_entrance_pictures(),
+    **event_card_pictures(),
     **explore_page_pictures(),
     **sign_in_pictures(),
     **social_pictures(),

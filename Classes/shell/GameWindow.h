@@ -11,8 +11,9 @@ enum class GameWindow {
     // (GxString), the credit flag (GxInteger, 1 credits the rewards)]. The window keeps its own touch
     // priority, above the battle's controls.
     BattleEndRewardShow,
-    BattleStrategySelect,      // campaign: the battle's strategy selection, without arguments
-    Quest,                     // quests: the tasks
+    BattleStrategySelect,  // campaign: the battle's strategy selection, without arguments
+    BattleLegionSelect,  // campaign: the legion choice before a battle (argument: the stage id, a GxInteger)
+    Quest,               // quests: the tasks
     EventMainPageAndSelector,  // quests: the events
     EverydaySignIn,            // quests: the daily sign-in
     GameEvents,                // quests: the events of the top bar

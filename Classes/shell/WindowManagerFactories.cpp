@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Classes/battle/CLayerLegion.h"
+#include "Classes/campaign/BattleLegionSelectView.h"
 #include "Classes/campaign/BattleMapSelectView.h"
 #include "Classes/campaign/CLayerBattleEndRewardShow.h"
 #include "Classes/campaign/CLayerBattleStrategySelect.h"
@@ -70,6 +71,8 @@ WindowFactory WindowManager::factoryOf(GameWindow window) {
             return &createBattleEndRewardShow;
         case GameWindow::BattleStrategySelect:
             return &CLayerBattleStrategySelect::create;
+        case GameWindow::BattleLegionSelect:
+            return &BattleLegionSelectView::create;
         case GameWindow::Quest:
             return &CLayerQuest::create;
         case GameWindow::EventMainPageAndSelector:

@@ -54,6 +54,9 @@
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/net/FakeGameServer.h"
+#include "Classes/quests/CLayerEventMainPageAndSelector.h"
+#include "Classes/quests/CLayerEventMainPageGridBox.h"
+#include "Classes/quests/CLayerEventMainPageScrollView.h"
 #include "Classes/quests/CLayerEverydaySignIn.h"
 #include "Classes/quests/CLayerGameEvents.h"
 #include "Classes/quests/CLayerGoldMint.h"
@@ -202,6 +205,9 @@ constexpr gxColor4B kCounselorPageGround{36, 44, 84, 255};
 // The explore page's item panels (the sample pack's indigo and earth).
 constexpr gxColor4B kExploreGemPanel{28, 36, 72, 255};
 constexpr gxColor4B kExploreCopperPanel{112, 84, 52, 255};
+// The pursuit event card's header ground, and the town's dusk the event page lies on left of its panel.
+constexpr gxColor4B kEventCardGround{226, 214, 180, 255};
+constexpr gxColor4B kEventPageGround{36, 44, 84, 255};
 
 // The whole game on the test window, as a player starts it: the store's stand-in logs in with a demo
 // player's token and the local server answers from the sample pack's demo replies, as scripts/run.sh has
@@ -1874,6 +1880,68 @@ TEST_F(GameWalkTest, AReturningPlayerDrawsForCopperInTheTavern) {
             return WindowManager::getInstance()->getWindows(GAME_SCENE_MAIN).size() == townWindows;
         });
     ASSERT_TRUE(play(toTownAgain)) << toTownAgain.failure();
+}
+
+// The pursuit hall opens from level 15, so the returning player goes in: the card of event 3 with his
+// merit and rank and today's attempts used up. He scrolls to the first stage, buys one more attempt for 50
+// gems on the local server and fights with it: the legion choice for that stage.
+TEST_F(GameWalkTest, AReturningPlayerBuysAnAttemptInThePursuitHallAndChoosesHisLegion) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
+    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    const int gems = DB_User::getInstance()->getGem();
+
+    // The hall lies along the street, to the right of the first screen.
+    GxInputScript along;
+    along.drag({900.0f, 300.0f}, {200.0f, 300.0f}, 20).wait(60);
+    playNow(along);
+    MainPage* town = findInScene<MainPage>();
+    ASSERT_NE(town, nullptr);
+    const float street = town->getScrollView()->getContentOffset().x;
+    GxInputScript toHall;
+    toHall.tap({1103.5f + street, 180.0f})
+        .waitFor("the pursuit hall", [] { return topWindowAs<CLayerEventMainPageAndSelector>() != nullptr; })
+        .wait(20);
+    playNow(toHall);
+    CLayerEventMainPageGridBox* card =
+        topWindowAs<CLayerEventMainPageAndSelector>()->getScrollLayer()->getCard();
+    EXPECT_EQ(card->getEventId(), 3);
+    EXPECT_EQ(card->getStageIds(), (std::vector<int>{90101, 90102}));
+    EXPECT_EQ(card->getAttemptsLeft(), 0);
+    EXPECT_EQ(card->getNextCreditTarget(), 500) << "merit 450";
+    EXPECT_EQ(card->getRankTarget(), 10) << "rank 12";
+    EXPECT_TRUE(shownPixelNear(pixelX(800.0f), pixelY(354.0f), kEventCardGround)) << "the card's header";
+    EXPECT_TRUE(shownPixelNear(pixelX(20.0f), pixelY(300.0f), kEventPageGround))
+        << "the page beside the panel";
+
+    GxInputScript toStage;
+    toStage.drag({300.0f, 150.0f}, {300.0f, 450.0f}, 15).wait(60);
+    playNow(toStage);
+    extension::GxControlButton* fight = card->getFightButton(0);
+    GxInputScript buy;
+    buy.tap(fight->getParent()->convertToWorldSpace(fight->getPosition()))
+        .waitFor("the purchase question", [] { return topWindowAs<CLayerConfirmationDialog>() != nullptr; })
+        .wait(10);
+    playNow(buy);
+    EXPECT_EQ(topWindowAs<CLayerConfirmationDialog>()->getTitle(), "购买次数");
+    GxInputScript confirm;
+    confirm.tap(centreOf(topWindowAs<CLayerConfirmationDialog>()->getConfirmBox()))
+        .waitFor("the attempt bought",
+                 [card] { return card->getAttemptsLeft() == 1 && CommonUtils::getTouchLockCount() == 0; });
+    playNow(confirm);
+    EXPECT_EQ(m_server->requests("user/BuyWeekBattle").size(), 1u);
+    EXPECT_EQ(DB_User::getInstance()->getGem(), gems - 50);
+    EXPECT_EQ(DB_User::getInstance()->getWeekBattleBuyCount(), 1);
+    EXPECT_EQ(std::string(card->getAttemptLabels()[1]->getString()), "1");
+
+    GxInputScript toLegions;
+    toLegions.tap(fight->getParent()->convertToWorldSpace(fight->getPosition()))
+        .waitFor("the legion choice", [] { return topWindowAs<BattleLegionSelectView>() != nullptr; })
+        .wait(10);
+    playNow(toLegions);
+    EXPECT_EQ(topWindowAs<BattleLegionSelectView>()->getStageId(), 90101);
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
 // A battle the returning player began on another device is still running on the server: the login leads

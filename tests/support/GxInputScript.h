@@ -69,6 +69,25 @@ public:
         return *this;
     }
 
+    // A finger down on from, moved to to in `moves` equal steps of one frame each, then lifted there and
+    // one frame: a swipe that scrolls what lies under it.
+    GxInputScript& drag(GxPoint from, GxPoint to, int moves = 10) {
+        m_steps.push_back({"", [from, to, moves](const Refresh& refresh) {
+                               pushFinger(SDL_FINGERDOWN, from);
+                               refresh(1);
+                               for (int k = 1; k <= moves; ++k) {
+                                   const float share = static_cast<float>(k) / static_cast<float>(moves);
+                                   pushFinger(SDL_FINGERMOTION, GxPoint(from.x + (to.x - from.x) * share,
+                                                                        from.y + (to.y - from.y) * share));
+                                   refresh(1);
+                               }
+                               pushFinger(SDL_FINGERUP, to);
+                               refresh(1);
+                               return true;
+                           }});
+        return *this;
+    }
+
     // The finger pressed lifts at point, then one frame.
     GxInputScript& release(GxPoint point) {
         m_steps.push_back({"", [point](const Refresh& refresh) {

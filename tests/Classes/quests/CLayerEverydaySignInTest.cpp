@@ -138,9 +138,9 @@ TEST_F(CLayerEverydaySignInTest, TwelveEntriesMakeThreeRowsOfFiveStartingAtTheTo
         int index;
         GxPoint at;
     };
-    for (const Case& c : {Case{0, GxPoint(0.0f, 239.0f)}, Case{4, GxPoint(492.0f, 239.0f)},
-                          Case{5, GxPoint(0.0f, 119.0f)}, Case{10, GxPoint(0.0f, -1.0f)},
-                          Case{11, GxPoint(123.0f, -1.0f)}}) {
+    for (const Case& c :
+         {Case{0, GxPoint(0.0f, 239.0f)}, Case{4, GxPoint(492.0f, 239.0f)}, Case{5, GxPoint(0.0f, 119.0f)},
+          Case{10, GxPoint(0.0f, -1.0f)}, Case{11, GxPoint(123.0f, -1.0f)}}) {
         extension::GxControlButton* cell = window->getDayButton(c.index);
         ASSERT_NE(cell, nullptr);
         EXPECT_TRUE(cell->getPosition().equals(c.at)) << c.index;

@@ -298,6 +298,10 @@ TEST_F(MainPageTest, TheFirstTwoBuildingsReportAfterOpening) {
 
 TEST_F(MainPageTest, GatedBuildingsOpenFromTheirLevel) {
     makeItSunday();
+    // The pursuit hall asks for the current event as it opens.
+    for (const char* action : {"user/GetActivity", "user/getuserranknum", "user/getrank"}) {
+        m_server.route(action, [](const FakeGameRequest&) { return FakeGameReply::success("0"); });
+    }
     m_page->getScrollView()->setContentOffset(GxPoint(-700.0f, 0.0f), false);
     struct Case {
         GxPoint button;  // in the street
@@ -329,6 +333,7 @@ TEST_F(MainPageTest, GatedBuildingsOpenFromTheirLevel) {
             EXPECT_EQ(GameGuideManager::getInstance()->getReportedNames(),
                       std::vector<std::string>{"select"});
             closeTop();
+            ASSERT_TRUE(refreshUntil([] { return CLayerLoading::getInstance()->getPendingCount() == 0; }));
             advance(1.0f);
             refresh();
         }

@@ -233,7 +233,11 @@ TEST_F(WindowManagerTest, EveryGameWindowHasAFactory) {
         ASSERT_NE(factory, nullptr) << window;
         GxArray* args = GxArray::create();
         args->addObject(GxString::create("text#title"));
-        GxLayer* made = factory(args, -1);
+        // The legion choice is made for its stage alone.
+        GxObject* given = static_cast<GameWindow>(window) == GameWindow::BattleLegionSelect
+                              ? static_cast<GxObject*>(GxInteger::create(10101))
+                              : args;
+        GxLayer* made = factory(given, -1);
         EXPECT_NE(made, nullptr) << window;
         if (made) {
             // As a closed window is: its controls let go of the actions that target it.
