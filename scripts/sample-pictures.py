@@ -867,6 +867,70 @@ def stage_card_pictures():
     }
 
 
+CHAPTERS = [("zhangjiao", "chapter_huangjin", (200, 170, 60)), ("dongzhuo", "chapter_dongzhuo", LACQUER),
+            ("yuanshao", "chapter_qunxiong", RIVER), ("yuanshao_guandu", "chapter_guandu", EARTH),
+            ("caocao", "chapter_chibi", (150, 44, 40)), ("liubei", "chapter_hanzhong", JADE),
+            ("sunquan", "chapter_sanfen", (150, 72, 190))]
+
+
+def campaign_pictures():
+    """The chapter map's, the sweep's and the item-source popup's pictures, in Uncompressed/: the chapter
+    cards' grounds (open: gold on dusk; closed: stone on night), each chapter's picture (a figure robed in
+    the chapter's colour on its field, "<EnemyPic>_campaign.png") and title plate (bars of the colour on
+    lacquer, "<Title>_campaign_title.png"); the sweep's flourishes, copper coin and finished seal; the
+    popup's panel, its rows' plate and button, and their rule."""
+    def chapter(colour):
+        picture = Canvas(160, 300, (colour[0] // 3, colour[1] // 3, colour[2] // 3))
+        picture.rect(0, 220, 160, 80, EARTH)
+        picture.rect(60, 40, 40, 40, IVORY)
+        picture.rect(40, 84, 80, 150, colour)
+        picture.rect(76, 84, 8, 150, GOLD)
+        return picture
+
+    def title(colour):
+        plate = framed(50, 180, LACQUER, GOLD, 2, 2)
+        for i in range(4):
+            plate.rect(12, 20 + i * 38, 26, 24, colour)
+        return plate
+
+    def coin():
+        picture = Canvas(40, 40, CLEAR)
+        picture.diamond(20, 20, 18, 18, GOLD)
+        picture.rect(16, 16, 8, 8, EMBER)
+        return picture
+
+    def seal():
+        picture = Canvas(180, 80, CLEAR)
+        picture.outline(2, 6, LACQUER)
+        picture.rect(30, 34, 120, 12, LACQUER)
+        return picture
+
+    pictures = {
+        "Uncompressed/xuan_ju_ben_bei_jing_1.png": lambda: framed(64, 64, DUSK, GOLD, 4, 4),
+        "Uncompressed/xuan_ju_ben_bei_jing_2.png": lambda: framed(64, 64, NIGHT, STONE, 4, 4),
+        "Uncompressed/xuan_guan_hua_wen.png": lambda: diamond_plate(48, CLEAR, GOLD, 4, 4),
+        "Uncompressed/xuan_guan_hua_wen_1.png": lambda: corner_mark(),
+        "Uncompressed/zhan_dou_shen_li_jin_bi.png": coin,
+        "Uncompressed/xuan_guan_sao_dang_wan_cheng.png": seal,
+        "Uncompressed/wu_jiang_xin_xiao_bei.png": lambda: framed(370, 420, IVORY, BRONZE, 6, 4),
+        "Uncompressed/wu_jiang_xin_xiao_bei_1.png": lambda: framed(220, 20, (236, 226, 196), BRONZE, 1, 0),
+        "Uncompressed/wu_jiang_xin_xiao_bei_2.png": lambda: Canvas(276, 2, BRONZE),
+        "Uncompressed/wu_jiang_xin_zhong_bei_3.png": lambda: framed(64, 40, (236, 226, 196), GOLD, 2, 2),
+    }
+    for enemy, name, colour in CHAPTERS:
+        pictures["Uncompressed/%s_campaign.png" % enemy] = lambda colour=colour: chapter(colour)
+        pictures["Uncompressed/%s_campaign_title.png" % name] = lambda colour=colour: title(colour)
+    return pictures
+
+
+def corner_mark():
+    """A flourish for a list's corner: a gold bracket along its top and left edges."""
+    mark = Canvas(32, 32, CLEAR)
+    mark.rect(0, 0, 32, 4, GOLD)
+    mark.rect(0, 0, 4, 32, GOLD)
+    return mark
+
+
 def totals_bar():
     """The legion editor's totals bar, 840 x 84: lacquer in a gold rule, with a gold diamond before each
     of the three numbers (which end at 326, 550 and 768)."""
@@ -1641,6 +1705,7 @@ PICTURES = {
     **legion_pictures(),
     **legion_choice_pictures(),
     **stage_card_pictures(),
+    **campaign_pictures(),
     **strategy_page_pictures(),
     **explore_pictures(),
     **head_pictures(),

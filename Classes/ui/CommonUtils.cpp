@@ -137,13 +137,17 @@ int CommonUtils::priorityBefore(int priority, int steps) {
 }
 
 bool CommonUtils::closeWindowIfTop(gx::GxLayer* window) {
-    WindowManager* windows = WindowManager::getInstance();
-    const WindowManager::WindowStack& stack = windows->getWindows(windows->getCurrentPage());
-    if (stack.empty() || stack.back()->getLayer() != window) {
+    if (!isTopWindow(window)) {
         return false;
     }
-    windows->popWindow(nullptr);
+    WindowManager::getInstance()->popWindow(nullptr);
     return true;
+}
+
+bool CommonUtils::isTopWindow(const gx::GxNode* node) {
+    WindowManager* windows = WindowManager::getInstance();
+    const WindowManager::WindowStack& stack = windows->getWindows(windows->getCurrentPage());
+    return node && !stack.empty() && stack.back()->getLayer() == node;
 }
 
 gx::GxRect CommonUtils::boxInParent(gx::GxNode* holder, gx::GxNode* inner) {

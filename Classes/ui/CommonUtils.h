@@ -62,6 +62,8 @@ public:
     // Closes the current page's top window when it is window: a popup closing itself never takes another
     // window down in its place. False when it was not the top.
     static bool closeWindowIfTop(gx::GxLayer* window);
+    // Whether node is the layer of the current page's top window.
+    static bool isTopWindow(const gx::GxNode* node);
     // The bounding box of inner, a child of holder, in holder's parent's space.
     static gx::GxRect boxInParent(gx::GxNode* holder, gx::GxNode* inner);
 

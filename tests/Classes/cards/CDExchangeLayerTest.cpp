@@ -186,9 +186,7 @@ TEST_F(CDExchangeLayerTest, AMaterialsTapOpensWhereItIsWon) {
     ASSERT_FALSE(windows.empty());
     auto* guide = dynamic_cast<CLayerGetItemBattleGuide*>(windows.back()->getLayer());
     ASSERT_NE(guide, nullptr);
-    auto* id = dynamic_cast<GxInteger*>(guide->getArgs());
-    ASSERT_NE(id, nullptr);
-    EXPECT_EQ(id->getValue(), 5002);
+    EXPECT_EQ(guide->getItemId(), 5002);
 }
 
 TEST_F(CDExchangeLayerTest, AnItemNoTableHasGetsNoDialog) {

@@ -105,7 +105,7 @@ TEST_F(CLayerTrainSecPageTest, AtRarity6TheBreakThroughReadsRaiseThenObtainAndOp
     ASSERT_EQ(windows().size(), before + 1);
     auto* guide = dynamic_cast<CLayerGetItemBattleGuide*>(windows().back()->getLayer());
     ASSERT_NE(guide, nullptr);
-    EXPECT_EQ(dynamic_cast<GxInteger*>(guide->getArgs())->getValue(), 310001);
+    EXPECT_EQ(guide->getItemId(), 310001);
     EXPECT_FALSE(page->getButton(2)->isSelected());
 }
 
@@ -131,7 +131,8 @@ TEST_F(CLayerTrainSecPageTest, EachLevelUpShowsItsOwnGains) {
         EXPECT_EQ(page->getLastGains(), s.gains);
         EXPECT_EQ(page->getSnapshot().attack, s.attack);
         step(1.3f);
-        EXPECT_EQ(page->getLevelLabel()->getString(), std::to_string(level - 1)) << "until 1.12 s and the rise";
+        EXPECT_EQ(page->getLevelLabel()->getString(), std::to_string(level - 1))
+            << "until 1.12 s and the rise";
         step(0.15f);
         EXPECT_EQ(page->getLevelLabel()->getString(), std::to_string(level));
         EXPECT_EQ(page->getAttackLabel()->getString(), std::to_string(s.attack)) << "1.2 s and the rise";

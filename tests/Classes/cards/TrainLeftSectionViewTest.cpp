@@ -126,7 +126,7 @@ TEST_F(TrainLeftSectionViewTest, OnNextExchangesOrOpensWhereThePieceIsWon) {
     ASSERT_FALSE(windows.empty());
     auto* guide = dynamic_cast<CLayerGetItemBattleGuide*>(windows.back()->getLayer());
     ASSERT_NE(guide, nullptr);
-    EXPECT_EQ(dynamic_cast<GxInteger*>(guide->getArgs())->getValue(), 210002);
+    EXPECT_EQ(guide->getItemId(), 210002);
 
     manager()->getInfo(kGeneral)->equips[1].exchangeable = true;
     panel->showSection(2, "1");
