@@ -32,6 +32,7 @@
 #include "Classes/battle/SkeletonRefAnimation.h"
 #include "Classes/battle/StrategyButton.h"
 #include "Classes/campaign/BattleLegionSelectView.h"
+#include "Classes/campaign/BattleMapSelectCell.h"
 #include "Classes/campaign/BattleMapSelectView.h"
 #include "Classes/campaign/BattleSelectCell.h"
 #include "Classes/campaign/BattleSelectView.h"
@@ -272,6 +273,9 @@ protected:
         EXPECT_EQ(answer->body.substr(0, 2), "1#") << answer->body;
         answer->release();
     }
+
+    // Launches the game for the demo player and plays from the start screen to the town.
+    void reachTheTown(const std::string& storeToken);
 
     // Plays a script that was just made; a failure names what it waited for and what was sent.
     void playNow(GxInputScript& script) {
@@ -1515,6 +1519,17 @@ TEST_F(GameWalkTest, AReturningPlayerWritesToAFriendDeletesOneAndLooksForNewOnes
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
+void GameWalkTest::reachTheTown(const std::string& storeToken) {
+    ASSERT_NO_FATAL_FAILURE(launch(storeToken));
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
+    ASSERT_TRUE(play(toTown)) << toTown.failure();
+}
+
+// The chapter map's first two cards while its row stands at its start, in design points.
+const GxPoint kFirstChapterCard(155.0f, 280.0f);
+const GxPoint kSecondChapterCard(345.0f, 280.0f);
+
 // The march hall leads to the chapter map, whose first chapter opens on the last open stage of its leading
 // run, 10105 (won before it: 10101 and 10102); its battle button goes through the legion choice, which
 // stores the legion and has the local server create the battle, paid for in stamina, and the battle page
@@ -1535,17 +1550,14 @@ TEST_F(GameWalkTest, AReturningPlayerMarchesOutToTheNextStageOfTheFirstChapter) 
 }
 
 void GameWalkTest::marchOutToTheNextStage(int* stamina) {
-    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
-    GxInputScript toTown;
-    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
-    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
     *stamina = DB_User::getInstance()->getPower();
 
     GxInputScript toChapter;
     toChapter.tap({159.0f, 191.0f})
         .waitFor("the chapter map", [] { return topWindowAs<BattleMapSelectView>() != nullptr; })
         .wait(10)
-        .tap(centreOf(BattleMapSelectView::kChapterBox))
+        .tap(kFirstChapterCard)
         .waitFor("the first chapter's stages", [] { return topWindowAs<BattleSelectView>() != nullptr; })
         .wait(60);
     playNow(toChapter);
@@ -1666,6 +1678,76 @@ TEST_F(GameWalkTest, AReturningPlayerLosesAStageAndComesBackToTheTown) {
     EXPECT_EQ(m_server->requests("user/endbattle").size(), 0u);
     EXPECT_FALSE(NewBattleData::getInstance()->isBattleLoaded());
     EXPECT_FALSE(PVEManager::getInstance()->isCompleted(10105));
+}
+
+// The first chapter's last stage was won before: on the chapter map the first two chapters are open, the
+// others grey. The second chapter's one stage, 10201, is its last: won (what a won battle's end does: the
+// stage completed on the server's word, then the way back to the town), the town comes back with its
+// windows, the stage window closes itself and the map unlocks the third chapter under a touch lock.
+TEST_F(GameWalkTest, AReturningPlayerWinsTheSecondChapterAndTheMapUnlocksTheThird) {
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
+
+    GxInputScript toMap;
+    toMap.tap({159.0f, 191.0f})
+        .waitFor("the chapter map", [] { return topWindowAs<BattleMapSelectView>() != nullptr; })
+        .wait(10);
+    playNow(toMap);
+    BattleMapSelectView* map = topWindowAs<BattleMapSelectView>();
+    ASSERT_NE(map->cardAt(2), nullptr);
+    EXPECT_FALSE(map->cardAt(0)->isLocked());
+    EXPECT_FALSE(map->cardAt(1)->isLocked());
+    EXPECT_TRUE(map->cardAt(2)->isLocked());
+    EXPECT_FALSE(map->cardAt(2)->getTitle()->isVisible());
+    EXPECT_FLOAT_EQ(map->getTable()->getContentOffset().x, 0.0f) << "the first chapter is the current one";
+
+    GxInputScript toStages;
+    toStages.tap(kSecondChapterCard)
+        .waitFor("the second chapter's stages", [] { return topWindowAs<BattleSelectView>() != nullptr; })
+        .wait(60);
+    playNow(toStages);
+    BattleSelectView* stages = topWindowAs<BattleSelectView>();
+    EXPECT_EQ(stages->getChapterId(), 2);
+    ASSERT_EQ(stages->getSelectedIndex(), 0);
+    EXPECT_EQ(stages->cardAt(0)->getStageId(), 10201);
+    EXPECT_FALSE(map->isVisible()) << "the map waits under the stages";
+
+    CommonUtils::ButtonNode* battle = stages->getBattleButton();
+    GxInputScript toLegions;
+    toLegions.tap(battle->getParent()->convertToWorldSpace(battle->getPosition()))
+        .waitFor("the legion choice", [] { return topWindowAs<BattleLegionSelectView>() != nullptr; })
+        .wait(20);
+    playNow(toLegions);
+    CommonUtils::ButtonNode* start = topWindowAs<BattleLegionSelectView>()->getStartButton();
+    GxInputScript toBattle;
+    toBattle.tap(start->getParent()->convertToWorldSpace(start->getPosition()))
+        .waitFor("the battle page", onTheBattlePage)
+        .wait(30);
+    playNow(toBattle);
+    EXPECT_EQ(NewBattleData::getInstance()->getStageId(), 10201);
+
+    PVEManager::getInstance()->markCompleted(10201);
+    NewBattleLayer::getInstance()->exitBattle();
+    GxInputScript back;
+    back.waitFor("the map unlocking the third chapter",
+                 [] {
+                     BattleMapSelectView* shown = topWindowAs<BattleMapSelectView>();
+                     return inTown() && shown && shown->cardAt(2) && shown->cardAt(2)->isUnlocking();
+                 })
+        .wait(10);
+    playNow(back);
+    map = topWindowAs<BattleMapSelectView>();
+    EXPECT_TRUE(map->isVisible());
+    EXPECT_FALSE(map->cardAt(2)->isLocked());
+    EXPECT_GT(CommonUtils::getTouchLockCount(), 0);
+    EXPECT_EQ(WindowManager::getInstance()->getObject(BattleSelectView::kSavedStateKey), nullptr);
+    EXPECT_EQ(PVEManager::getInstance()->getNewCampaignId(), 0);
+    GxInputScript unlocked;
+    unlocked.waitFor("the unlocking's end", [] { return CommonUtils::getTouchLockCount() == 0; }).wait(2);
+    playNow(unlocked);
+    EXPECT_FALSE(map->cardAt(2)->isUnlocking());
+    EXPECT_TRUE(map->cardAt(2)->getTitle()->isVisible());
+    EXPECT_EQ(map->cardAt(2)->getTitle()->getOpacity(), 255);
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
 // The mailbox's table cell of the mail, or null.

@@ -8,6 +8,7 @@
 #include "Classes/base/StandInCalls.h"
 #include "Classes/battle/PVEManager.h"
 #include "Classes/campaign/BattleLegionSelectView.h"
+#include "Classes/campaign/BattleMapSelectCell.h"
 #include "Classes/campaign/BattleMapSelectView.h"
 #include "Classes/campaign/BattleSelectCell.h"
 #include "Classes/campaign/BattleSelectTabLabel.h"
@@ -307,38 +308,44 @@ TEST_F(BattleSelectViewTest, TheNewStageLockIsReleasedWhenTheWindowGoesEarly) {
 }
 
 // A win that opened the next chapter: back from the battle, the window closes at once, handing the map
-// the new chapter, and keeps nothing; the lock it took for the new stage goes with it.
+// the new chapter, whose card unlocks, and keeps nothing; the lock it took for the new stage goes with it.
 TEST_F(BattleSelectViewTest, ANewChapterClosesTheWindowForTheMap) {
     PVEManager::getInstance()->init("10101,10102,10105,10106");
     windows()->pushWindow(&BattleMapSelectView::create, nullptr);
     open(0, 0, 0);
     PVEManager::getInstance()->markCompleted(10107);
+    PVEManager::getInstance()->markCompleted(10103);
     PVEManager::getInstance()->setNewCampaignId(2);
-    StandInCalls::clear();
     EXPECT_EQ(leaveAndComeBack(), nullptr);
     refresh();
-    EXPECT_NE(top<BattleMapSelectView>(), nullptr);
-    EXPECT_EQ(StandInCalls::get(), std::vector<std::string>{"BattleMapSelectView::onResume(true,2)"});
+    BattleMapSelectView* map = top<BattleMapSelectView>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->cardAt(1), nullptr);
+    EXPECT_TRUE(map->cardAt(1)->isUnlocking());
     EXPECT_EQ(windows()->getObject(BattleSelectView::kSavedStateKey), nullptr);
     EXPECT_EQ(PVEManager::getInstance()->getNewCampaignId(), 0);
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 1) << "the unlocking's";
+    step(2.0f);
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
 }
 
-// The chapter map's stand-in opens chapter 1's normal stages from its plate.
-TEST_F(BattleSelectViewTest, TheMapOpensTheFirstChapter) {
+// The chapter map opens a chapter's normal stages at its next stage.
+TEST_F(BattleSelectViewTest, TheMapOpensAChapterAtItsNextStage) {
     PVEManager::getInstance()->init("10101,10102");
     windows()->pushWindow(&BattleMapSelectView::create, nullptr);
     refresh();
-    top<BattleMapSelectView>()->openChapter();
+    top<BattleMapSelectView>()->openChapter(GxInteger::create(0));
     refresh();
     BattleSelectView* view = top<BattleSelectView>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getChapterId(), 1);
     EXPECT_EQ(view->getEntryKind(), 0);
     EXPECT_EQ(view->getMode(), 0);
+    EXPECT_EQ(view->getSelectedIndex(), 2);
     view->goBack();
     refresh();
-    EXPECT_EQ(StandInCalls::get(), std::vector<std::string>{"BattleMapSelectView::onResume()"});
+    EXPECT_NE(top<BattleMapSelectView>(), nullptr);
+    EXPECT_TRUE(top<BattleMapSelectView>()->isVisible());
 }
 
 }  // namespace
