@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,9 @@ public:
     // "User/GetBattle", no parameters; the argument is not used. "GetBattle" (body) for success and for a
     // refusal alike: "0#0" means no battle is running.
     void GetBattle(std::string unused);
-    // "User/MopUp" with "id" and "count": "WEBDATA_MopUp_SUCCESS" (body); every failure is a toast.
-    void Battle_MopUp(int id, int count);
+    // "User/MopUp" with "id" and "count": "WEBDATA_MopUp_SUCCESS" (body); every failure is a toast, after
+    // which failed (when given) is told.
+    void Battle_MopUp(int id, int count, std::function<void()> failed = nullptr);
     // "User/CreateChallengeBattle_Pve" with "id": every answer goes to the battle model as a battle
     // creation.
     void createChallengeBattle_Pve(int id);

@@ -55,10 +55,15 @@ void CWeb::GetBattle(std::string) {
     send("User/GetBattle", {}, WebOutcome::handler(answered, answered));
 }
 
-void CWeb::Battle_MopUp(int id, int count) {
+void CWeb::Battle_MopUp(int id, int count, std::function<void()> failed) {
+    WebOutcome::Step afterwards = [failed = std::move(failed)](const WebResponseInfo&) {
+        if (failed) {
+            failed();
+        }
+    };
     send("User/MopUp", {{"id", intToString(id)}, {"count", intToString(count)}},
          WebOutcome::successOr(WebOutcome::notification("WEBDATA_MopUp_SUCCESS", WebOutcome::kBody),
-                               WebOutcome::failureToast()));
+                               WebOutcome::steps({WebOutcome::failureToast(), std::move(afterwards)})));
 }
 
 void CWeb::createChallengeBattle_Pve(int id) {

@@ -99,6 +99,9 @@ public:
     // a lower VIP level has, and otherwise a confirmation window with the price, which goes up with the
     // purchases made today, and the stamina one purchase gives ("buyPowerValue").
     void buyEnergy();
+    // The prompt to recharge, a dialog over the current page's windows (not a window) whose confirm button
+    // says that recharging is not offered here.
+    void showRechargePrompt(const std::string& message);
     // The confirmation's action: sends "User/BuyEn". Success posts kWebEventPowerBought with the whole
     // reply for the account record; the server's refusals are told to the player.
     void buyEnergyConfirmation();
@@ -127,9 +130,6 @@ private:
     bool closeTopWindow();
     // The preload of the new page is done: the page goes in, and a switch that waited starts.
     void finishSwitch();
-    // The prompt to recharge, a dialog over the current page's windows (not a window) whose confirm button
-    // says that recharging is not offered here.
-    void showRechargePrompt(const std::string& message);
 
     std::map<GAME_SCENE_NAME, WindowStack> m_windowStacks;
     std::map<int, gx::GxRetainRef> m_objects;

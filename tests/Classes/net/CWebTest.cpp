@@ -929,6 +929,23 @@ TEST_F(CWebTest, ARefusedStrategyGivesTheWindowsLockBack) {
     EXPECT_TRUE(offerTouch());
 }
 
+// The sweep's refusal is told, then its sender hears of it; a success does not tell it.
+TEST_F(CWebTest, AFailedSweepTellsItsSenderAfterTheToast) {
+    int failures = 0;
+    m_server.reply("User/MopUp", refused("今日扫荡次数已用完"));
+    web()->Battle_MopUp(1203, 1, [&failures] { ++failures; });
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(toasts(), (Log{"今日扫荡次数已用完"}));
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(m_log.empty());
+
+    m_server.reply("User/MopUp", ok("0$20#1#2#3"));
+    web()->Battle_MopUp(1203, 1, [&failures] { ++failures; });
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(m_log, (Log{"note WEBDATA_MopUp_SUCCESS: 1#0$20#1#2#3"}));
+}
+
 TEST_F(CWebTest, AFailedExchangeGivesTheScreensLockBackOnceThenOffersTheRetry) {
     // The exchange screen's lock, and one that something else holds meanwhile.
     CommonUtils::lockTouches();
