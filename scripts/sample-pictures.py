@@ -208,6 +208,8 @@ def card_pictures():
             add(image + "_detail.png", lambda r=rarity, m=item: card(256, 416, LACQUER, r, m))
         elif kind == 19:
             add(image + "_image.png", lambda r=rarity, m=item: card(200, 360, MIST, r, m))
+            # The battle's strategy list shows the counsellor's head by his id.
+            add("%d_head.png" % item, lambda r=rarity, m=item: card(72, 72, MIST, r, m))
             add(image + "_name.png", lambda r=rarity, m=item: card(128, 32, NIGHT, r, m))
     for row in rows_of("t_general.xml"):
         general = number(row, "general_id")
@@ -649,6 +651,42 @@ def strategy_page_pictures():
         "ji_ce_pei_zhi_jian_tou.png": lambda: arrow(24, 20, IVORY),
         "ji_ce_pei_zhi_xuan_zhong.png": lambda: ring(98, GOLD, 4, IVORY),
     }
+    return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
+
+
+def sign_picture(plus):
+    """A blue number's sign on a clear ground: a bar, crossed for the plus."""
+    picture = Canvas(20, 30, CLEAR)
+    picture.rect(2, 13, 16, 4, (90, 170, 250))
+    if plus:
+        picture.rect(8, 7, 4, 16, (90, 170, 250))
+    return picture
+
+
+def digit_picture(character):
+    """One blue digit of a strategy's number on a clear ground."""
+    picture = Canvas(20, 30, CLEAR)
+    digit(picture, 2, 2, 16, 26, character, (90, 170, 250), 3)
+    return picture
+
+
+def strategy_window_pictures():
+    """The battle's strategy windows, in Uncompressed/: the list's title word, a cell's grey cover and the
+    close button at rest, the friend cards' name plate, the number cells' ground, and the numbers' signs
+    and digits (the minus with 1 to 3, the plus with 0 to 9) of the numbers a strategy offers."""
+    pictures = {
+        "shi_yong_ji_ci_zi.png": lambda: framed(160, 36, CLEAR, GOLD, 2, 0),
+        "xuan_guan_bei_jing_1.png": lambda: framed(94, 98, (40, 40, 40, 170), STONE),
+        "xin_zhan_dou_guan_bi_an_up.png": lambda: framed(63, 62, LACQUER, GOLD),
+        "ji_ci_ren_wu_bei_1.png": lambda: framed(111, 26, (12, 12, 16, 200), BRONZE, 2, 0),
+        "ji_ci_bei_jing_xiao_kuang.png": lambda: framed(111, 100, NIGHT, GOLD),
+        "ji_ci_fu_hao_lan_jian.png": lambda: sign_picture(False),
+        "ji_ci_fu_hao_lan_jia.png": lambda: sign_picture(True),
+    }
+    for n in range(1, 4):
+        pictures["ji_ci_fu_hao_lan_jian_%d.png" % n] = lambda c=str(n): digit_picture(c)
+    for n in range(0, 10):
+        pictures["ji_ci_fu_hao_lan_jia_%d.png" % n] = lambda c=str(n): digit_picture(c)
     return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 
 
@@ -1717,6 +1755,7 @@ PICTURES = {
     **sign_in_pictures(),
     **social_pictures(),
     **battle_end_pictures(),
+    **strategy_window_pictures(),
 }
 
 

@@ -122,7 +122,9 @@ public:
     int getStrategyGauge() const { return m_strategyPoints; }
     // Held to 0 to 100.
     void setStrategyGauge(int points);
+    // The players offered for the friend assist in this battle.
     const std::vector<int>& getAssistPlayerIds() const { return m_assistPlayerIds; }
+    void setAssistPlayerIds(const std::vector<int>& ids) { m_assistPlayerIds = ids; }
     // The attacks waiting to be played are a friend's.
     bool isPlayingFriendAttack() const { return m_playingFriendAttack; }
     int getKillScore() const { return m_killScore; }

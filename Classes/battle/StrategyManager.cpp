@@ -66,6 +66,14 @@ bool isNumberChange(int kind) {
 
 constexpr int kFixedHandAttack = 36;
 
+// The windows that let the player choose among cards the server offers (several, or one for a card of the
+// hand) ask for the offer with the strategy's use; the choice goes out as "user/end_wait".
+bool isOfferReply(int itemId) {
+    const CStrategy* strategy = StrategyTable::getInstance()->find(itemId);
+    return strategy && (strategy->getPanelType() == CStrategy::kPanelMultiple ||
+                        strategy->getPanelType() == CStrategy::kPanelRadio);
+}
+
 gx::GxNotificationCenter* notifications() {
     return gx::GxNotificationCenter::sharedNotificationCenter();
 }
@@ -163,6 +171,10 @@ void StrategyManager::onStrategyUseSuccess(gx::GxObject* reply) {
         return;
     }
     spend(cost);
+    if (isOfferReply(itemId)) {
+        // The cards offered are for the window that asked for them, which closes on the player's choice.
+        return;
+    }
     const std::string payload = fields.size() >= kReplyFields ? fields[4] : "";
     if (isReplacement(kind)) {
         playReplacement(payload);

@@ -14,7 +14,8 @@ class CPoker;
 // Plays the server's answers to the strategies used in battle: it checks a strategy-use reply against the
 // strategy item, spends the strategy points the strategy button shows and plays the strategy's effect on
 // the battle hand (cards replaced, numbers changed, the chosen cards attacking as a fixed hand type); and it
-// plays a friend's assist attack like the answer to an attack turn.
+// plays a friend's assist attack like the answer to an attack turn. The reply to a strategy whose window
+// offers cards to choose from (panel types 3 and 4) is that window's: its cost is spent, and nothing else.
 //
 // The effects run as actions on the running scene, so closing windows meanwhile does not stop them; they
 // hold touches from their start until their last step. A strategy window that locks touches for its

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "Classes/base/ConfigTable.h"
 #include "Classes/data/CStrategy.h"
 
@@ -8,4 +10,6 @@
 class StrategyTable : public ConfigTable<StrategyTable, CStrategy> {
 public:
     StrategyTable() { loadRows("t_strategy.xml"); }
+    // A copy of the table from the file at that path, for a thread other than the main one.
+    explicit StrategyTable(const std::string& path) { loadRowsFromFile(path); }
 };

@@ -8,6 +8,9 @@
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/EnemyTable.h"
 #include "Classes/data/GeneralTable.h"
+#include "Classes/data/ItemTable.h"
+#include "Classes/data/StrategyItem.h"
+#include "Classes/data/StrategyTable.h"
 
 namespace {
 
@@ -20,6 +23,8 @@ constexpr const char* kEndAction = "user/endbattle";
 constexpr const char* kLeaveAction = "user/cancelbattle1";
 constexpr const char* kChooseLegionAction = "User/ChangeBattleArray";
 constexpr const char* kEditLegionAction = "User/EditBattleArray";
+constexpr const char* kStrategyAction = "user/Sp";
+constexpr const char* kChoiceAction = "user/end_wait";
 
 // The login data's fields the legions come from.
 constexpr size_t kLevelField = 2;
@@ -65,8 +70,9 @@ BattlePeer::BattlePeer(std::string dataFolder, LoginSource login)
 BattlePeer::~BattlePeer() = default;
 
 void BattlePeer::install(FakeGameServer& server, const std::shared_ptr<BattlePeer>& peer) {
-    for (const char* action : {kStateAction, kCreateAction, kChallengeAction, kTurnAction, kScoresAction,
-                               kEndAction, kLeaveAction, kChooseLegionAction, kEditLegionAction}) {
+    for (const char* action :
+         {kStateAction, kCreateAction, kChallengeAction, kTurnAction, kScoresAction, kEndAction, kLeaveAction,
+          kChooseLegionAction, kEditLegionAction, kStrategyAction, kChoiceAction}) {
         server.route(action, [peer](const FakeGameRequest& request) { return peer->answer(request); });
     }
 }
@@ -79,6 +85,8 @@ void BattlePeer::loadTables() {
     m_enemies = std::make_unique<EnemyTable>(m_dataFolder + "t_enemy.xml");
     m_generals = std::make_unique<GeneralTable>(m_dataFolder + "t_general.xml");
     m_levels = std::make_unique<AccountLevelTable>(m_dataFolder + "t_accountLevel.xml");
+    m_items = std::make_unique<ItemTable>(m_dataFolder + "t_iteminfo.xml");
+    m_strategies = std::make_unique<StrategyTable>(m_dataFolder + "t_strategy.xml");
     m_loaded = true;
 }
 
@@ -110,6 +118,12 @@ FakeGameReply BattlePeer::answer(const FakeGameRequest& request) {
     Battle& battle = found->second;
     if (action == kTurnAction) {
         return playTurn(battle, request.params);
+    }
+    if (action == kStrategyAction) {
+        return useStrategy(battle, request.params);
+    }
+    if (action == kChoiceAction) {
+        return takeOffers(battle, request.params);
     }
     if (action == kScoresAction) {
         return FakeGameReply::success(intToString(battle.score) + "#" + intToString(battle.cardsPlayed));
@@ -208,8 +222,8 @@ FakeGameReply BattlePeer::create(const std::string& account, const Params& param
     for (const Enemy& enemy : battle.enemies) {
         fields.push_back(intToString(enemy.countdown));
     }
-    // No assist players; no bonus pool.
-    fields.insert(fields.end(), {"", "0"});
+    // No bonus pool.
+    fields.insert(fields.end(), {kAssistPlayers, "0"});
     m_battles[account] = std::move(battle);
     return FakeGameReply::success(joined(fields, "#"));
 }
@@ -332,10 +346,12 @@ FakeGameReply BattlePeer::runningBattle(const std::string& account) const {
                       {intToString(enemy.hp), intToString(enemy.countdown), "",
                        intToString(record ? record->getFirstActionRule() : 0), intToString(enemy.id)});
     }
-    // The hand, no friend's attack yet, the army without buffs, the kill score, no bonus pool or bonus
-    // score, the points, no assist players.
-    fields.insert(fields.end(), {handText(battle.hand), "0", intToString(battle.armyHp), intToString(kArmyHp),
-                                 "", intToString(battle.score), "0", "0", intToString(battle.points), ""});
+    // The hand, whether the friend's attack was used, the army without buffs, the kill score, no bonus
+    // pool or bonus score, the points, the assist players.
+    fields.insert(fields.end(),
+                  {handText(battle.hand), battle.friendUsed ? "1" : "0", intToString(battle.armyHp),
+                   intToString(kArmyHp), "", intToString(battle.score), "0", "0", intToString(battle.points),
+                   kAssistPlayers});
     return FakeGameReply::success(joined(fields, "#"));
 }
 
@@ -430,4 +446,128 @@ std::string BattlePeer::handText(const std::vector<Card>& cards) {
 int BattlePeer::enemyCountdown(int enemyId) const {
     const EnemyRecord* record = m_enemies->find(enemyId);
     return (record ? std::max(record->getCooldown(), 0) : 0) + 1;
+}
+
+FakeGameReply BattlePeer::useStrategy(Battle& battle, const Params& params) {
+    const int itemId = stringToInt(requestParam(params, "itemid"));
+    const CItem* item = m_items->find(itemId);
+    const StrategyItem* card = item ? item->asStrategyItem() : nullptr;
+    const CStrategy* strategy = m_strategies->find(itemId);
+    if (!card || !strategy || battle.won) {
+        return refused();
+    }
+    const int cost = std::max(card->getSecondNumber(), 0);
+    if (params.count("friend") != 0) {
+        return friendAssist(battle, params, cost);
+    }
+    if (cost > battle.points) {
+        return refused();
+    }
+    const int kind = card->getStrategyKind();
+    std::vector<int> places;
+    for (const std::string& index : splitTrimmed(requestParam(params, "list"), ",")) {
+        const int place = stringToInt(index);
+        if (place >= 0 && place < static_cast<int>(battle.hand.size()) &&
+            std::find(places.begin(), places.end(), place) == places.end()) {
+            places.push_back(place);
+        }
+    }
+    std::string payload = "0";
+    const int panel = strategy->getPanelType();
+    if (panel == CStrategy::kPanelMultiple || panel == CStrategy::kPanelRadio) {
+        battle.offers.clear();
+        for (int i = 0; i < kOfferCount; ++i) {
+            battle.offers.push_back(deal(battle));
+        }
+        payload = handText(battle.offers);
+    } else if ((kind == 10 || (kind >= 30 && kind <= 33)) && !places.empty()) {
+        std::vector<std::string> indices;
+        std::vector<Card> dealt;
+        for (const int place : places) {
+            battle.hand[place] = deal(battle);
+            indices.push_back(intToString(place));
+            dealt.push_back(battle.hand[place]);
+        }
+        payload = joined(indices, ",") + "^" + handText(dealt);
+    } else if ((kind == 17 || kind == 35) && !places.empty()) {
+        const int number = std::clamp(stringToInt(requestParam(params, "num")), 1, 13);
+        std::vector<std::string> changes;
+        for (const int place : places) {
+            battle.hand[place].number = number;
+            changes.push_back(intToString(place) + "," + intToString(number));
+        }
+        payload = joined(changes, "$");
+    } else if (kind == 36 && !places.empty()) {
+        std::vector<std::string> indices;
+        for (const int place : places) {
+            indices.push_back(intToString(place));
+        }
+        payload = joined(indices, ",");
+    }
+    battle.points -= cost;
+    return FakeGameReply::success(intToString(cost) + "#" + intToString(itemId) + "#" + intToString(kind) +
+                                  "#" + payload);
+}
+
+FakeGameReply BattlePeer::friendAssist(Battle& battle, const Params& params, int cost) {
+    if (battle.friendUsed) {
+        return FakeGameReply::status('0', "1");
+    }
+    if (cost > battle.points) {
+        return refused();
+    }
+    const int chosen = stringToInt(requestParam(params, "enemy"));
+    int target = chosen >= 0 && chosen <= 2 && battle.enemies[chosen].hp > 0 ? chosen : -1;
+    for (int place = 0; target < 0 && place <= 2; ++place) {
+        target = battle.enemies[place].hp > 0 ? place : -1;
+    }
+    if (target < 0) {
+        return refused();
+    }
+    battle.friendUsed = true;
+    battle.points -= cost;
+    Enemy& enemy = battle.enemies[target];
+    const int damage = std::min(kAssistDamage, enemy.hp - 1);
+    enemy.hp -= damage;
+    const Card striker{kDeckGeneral, kDeckGeneral, 13};
+    const std::vector<std::string> records = {
+        intToString(cost), "22#" + intToString(striker.id) + "#1#" + intToString(striker.number) + "#0",
+        "1#" + intToString(striker.id) + "," + intToString(striker.number) + "#0,1," + intToString(target) +
+            "," + intToString(damage) + "#" + intToString(enemy.hp)};
+    return FakeGameReply::success(joined(records, "|"));
+}
+
+FakeGameReply BattlePeer::takeOffers(Battle& battle, const Params& params) {
+    std::vector<int> chosen;
+    for (const std::string& ordinal : splitTrimmed(requestParam(params, "change_list"), ",")) {
+        const int offer = stringToInt(ordinal);
+        if (offer >= 0 && offer < static_cast<int>(battle.offers.size()) &&
+            std::find(chosen.begin(), chosen.end(), offer) == chosen.end()) {
+            chosen.push_back(offer);
+        }
+    }
+    std::vector<int> places;
+    for (const std::string& index : splitTrimmed(requestParam(params, "index_list"), ",")) {
+        const int place = stringToInt(index);
+        if (place >= 0 && place < static_cast<int>(battle.hand.size())) {
+            places.push_back(place);
+        }
+    }
+    if (chosen.empty() || battle.won) {
+        return refused();
+    }
+    // Without listed cards the offers replace the first ones of the hand.
+    for (int place = 0; places.size() < chosen.size() && place < static_cast<int>(battle.hand.size());
+         ++place) {
+        if (std::find(places.begin(), places.end(), place) == places.end()) {
+            places.push_back(place);
+        }
+    }
+    std::vector<std::string> changes;
+    for (size_t i = 0; i < chosen.size() && i < places.size(); ++i) {
+        battle.hand[places[i]] = battle.offers[chosen[i]];
+        changes.push_back(intToString(places[i]) + "#" + cardText(battle.hand[places[i]], true));
+    }
+    battle.offers.clear();
+    return FakeGameReply::success(joined(changes, "$"));
 }

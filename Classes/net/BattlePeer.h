@@ -17,6 +17,8 @@ class BattleStageRecord;
 class BattleStageTable;
 class EnemyTable;
 class GeneralTable;
+class ItemTable;
+class StrategyTable;
 
 // The battle actions of the local game server: the running battle ("User/GetBattle"), creating a battle
 // ("user/creatbattle_pve1", "User/CreateChallengeBattle_Pve"), a turn ("user/battle_pve1"), the scores
@@ -45,13 +47,27 @@ class GeneralTable;
 // five general ids joined by "$", each owned by the account and none twice) replaces that legion's
 // generals (without troops, which the request does not carry) and answers "1#" and the index.
 //
-// It reads the stage, enemy and general tables of the data folder itself, at the first request, on the
-// server's thread; every request is answered under its own lock.
+// Strategies ("user/Sp" with "itemid", "list" and "num", or with "enemy" and "friend" for the friend assist)
+// cost the second number of their item's value, refused when the battle has fewer points; by the panel
+// type of their "t_strategy.xml" row and their item's kind (the value's third number): a replacement (kinds
+// 10, 30 to 33) deals new cards in place of the listed ones, a number change (17, 35) gives the listed
+// cards the number "num", the windows that offer cards (panel types 3 and 4) get three cards dealt from
+// the deck, which "user/end_wait" ("index_list", "change_list" the offers' ordinals) puts in the hand (in
+// place of the listed cards, or of the first ones when none is listed), and any other strategy only costs
+// its points. The friend assist is answered once a battle (then refused "1"): the friend's general strikes
+// the chosen enemy, or the first one standing, for up to kAssistDamage, never felling it. Every battle
+// names kAssistPlayers as the players offered for the assist.
+//
+// It reads the stage, enemy, general, account level, item and strategy tables of the data folder itself, at
+// the first request, on the server's thread; every request is answered under its own lock.
 class BattlePeer {
 public:
     static constexpr int kArmyHp = 5000;
     static constexpr int kHandSize = 7;
     static constexpr int kLegions = 5;
+    static constexpr int kAssistDamage = 300;
+    static constexpr int kOfferCount = 3;
+    static constexpr const char* kAssistPlayers = "10003,10004,10005";
 
     using LoginSource = PeerLogin::Source;
 
@@ -97,6 +113,8 @@ private:
         // The fallen enemies by id, in the order the first of each fell.
         std::vector<std::pair<int, int>> kills;
         bool won = false;
+        bool friendUsed = false;
+        std::vector<Card> offers;
     };
     struct Progress {
         int level = 1;
@@ -121,6 +139,9 @@ private:
     // The won battle's rewards, credited to the account's progress.
     FakeGameReply endBattle(const std::string& account, const Battle& battle);
     Progress readProgress(const std::string& account) const;
+    FakeGameReply useStrategy(Battle& battle, const Params& params);
+    FakeGameReply friendAssist(Battle& battle, const Params& params, int cost);
+    FakeGameReply takeOffers(Battle& battle, const Params& params);
 
     void enterWave(Battle& battle, int wave) const;
     Card deal(Battle& battle) const;
@@ -136,6 +157,8 @@ private:
     std::unique_ptr<EnemyTable> m_enemies;
     std::unique_ptr<GeneralTable> m_generals;
     std::unique_ptr<AccountLevelTable> m_levels;
+    std::unique_ptr<ItemTable> m_items;
+    std::unique_ptr<StrategyTable> m_strategies;
     const LoginSource m_login;
     std::map<std::string, Battle> m_battles;
     std::map<std::string, Legions> m_legions;

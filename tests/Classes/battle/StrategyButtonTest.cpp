@@ -237,7 +237,9 @@ TEST_F(StrategyButtonTapTest, ATapOpensTheStrategyWindowOnce) {
     m_fingers.tap(GxPoint(890.0f, 95.0f));
     ASSERT_EQ(strategyWindows().size(), 1u);
     EXPECT_EQ(strategyWindows()[0]->getTag(), StrategyButton::kWindowTag);
-    EXPECT_EQ(static_cast<PlaceholderWindow*>(strategyWindows()[0])->getArgs(), nullptr);
+    EXPECT_EQ(static_cast<CLayerBattleStrategySelect*>(strategyWindows()[0])->getStrategyIds(),
+              std::vector<int>{153001})
+        << "without a counsellor, the friend assist alone";
     // The window takes the page's touches; with them let through, the tap reaches the button, which
     // finds the window open.
     WindowManager::getInstance()->getWindows(GAME_SCENE_BATTLE).back()->getLayer()->setTouchEnabled(false);

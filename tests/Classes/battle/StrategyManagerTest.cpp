@@ -23,7 +23,7 @@
 #include "engine/base/GxString.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/services/GxNotificationCenter.h"
-#include "tests/support/GameServerFixture.h"
+#include "tests/Classes/battle/StrategyBattleFixture.h"
 #include "tests/support/NotificationRecorder.h"
 #include "tests/support/RecordingAudioEngine.h"
 
@@ -35,7 +35,6 @@ namespace {
 constexpr int kReplace = 600003;
 constexpr int kRenumber = 600004;
 constexpr int kFixedHand = 600005;
-constexpr int kPointsAtStart = 50;
 
 struct CardFace {
     int cardId;
@@ -50,37 +49,8 @@ void PrintTo(const CardFace& card, std::ostream* out) {
     *out << "{" << card.cardId << ", " << card.number << ", " << card.index << "}";
 }
 
-class StrategyManagerTest : public GameServerFixture {
+class StrategyManagerTest : public StrategyBattleFixture {
 protected:
-    void SetUp() override {
-        GameServerFixture::SetUp();
-        CAudio::getInstance()->setEngine(&m_audio);
-        CAudio::getInstance()->loadSettings();
-        GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Animation/", "FNT/", "Uncompressed/"});
-        showLoadingPage();
-        BattlePeer::install(m_server, std::make_shared<BattlePeer>(std::string(GX_RES_DIR) + "/Data/"));
-        battle()->requestBattleStart(10101);
-        ASSERT_TRUE(waitForAnswers());
-        ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
-        ASSERT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_BATTLE);
-        ASSERT_TRUE(refreshUntil(
-            [] { return hand()->getHandList().size() == static_cast<size_t>(CPokerManager::kRowLength); }));
-        step(2.0f);
-        manager();
-        battle()->setStrategyGauge(kPointsAtStart);
-        StandInCalls::clear();
-        m_audio.take();
-        m_locks = CommonUtils::getTouchLockCount();
-    }
-
-    void TearDown() override {
-        CAudio::getInstance()->setEngine(nullptr);
-        GameServerFixture::TearDown();
-    }
-
-    static NewBattleData* battle() { return NewBattleData::getInstance(); }
-    static StrategyManager* manager() { return StrategyManager::getInstance(); }
-    static CPokerManager* hand() { return NewBattleLayer::getInstance()->getPokerManager(); }
     static std::vector<CardFace> faces() {
         std::vector<CardFace> cards;
         for (const CPoker* card : hand()->getHandList()) {
@@ -123,9 +93,6 @@ protected:
         CWeb::getInstance()->friendAttack(151201, 1, 10042);
         ASSERT_TRUE(waitForAnswers());
     }
-
-    RecordingEngine m_audio;
-    int m_locks = 0;
 };
 
 // Positions 0 and 3 turn over and show their gold frames; at once their new cards, still covered, take

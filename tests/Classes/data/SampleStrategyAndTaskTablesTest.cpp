@@ -69,8 +69,11 @@ TEST_F(SampleStrategyAndTaskTablesTest, StrategiesAreStrategyCardsAndCoverEveryW
         EXPECT_NE(StrategyTable::getInstance()->find(tutorialStrategy), nullptr) << tutorialStrategy;
     }
 
+    // The counsellor card begins with his own strategy, a strategy card with its row.
     CStrategyConfig::getInstance()->initCounselor("700001");
-    EXPECT_EQ(CStrategyConfig::getInstance()->getMaxStrategyCount(), 2);
+    const int own = CStrategyConfig::getInstance()->getMaxStrategyCount();
+    EXPECT_EQ(own, 600002);
+    EXPECT_NE(StrategyTable::getInstance()->find(own), nullptr);
     EXPECT_EQ(CStrategyConfig::getInstance()->getSlotKinds(), (CStrategyConfig::Slots{1, 3, -1, -1}));
 }
 
@@ -109,7 +112,6 @@ TEST_F(SampleStrategyAndTaskTablesTest, RecipesOfEveryTeamMakeTheItemsThatNameTh
             EXPECT_EQ(recipe->getItemObtained(), id);
         }
     }
-
 }
 
 TEST_F(SampleStrategyAndTaskTablesTest, TheMainChainRunsFrom1001AndEveryTaskPaysInItems) {
