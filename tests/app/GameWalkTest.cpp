@@ -40,6 +40,9 @@
 #include "Classes/campaign/CLayerBattleEndLevelUp.h"
 #include "Classes/campaign/CLayerBattleEndRewardShow.h"
 #include "Classes/campaign/CLayerBattleStrategySelect.h"
+#include "Classes/campaign/CStrategyCell.h"
+#include "Classes/campaign/FriendGeneralPokerCell.h"
+#include "Classes/campaign/StrategyUseViewFriendSelect.h"
 #include "Classes/cards/CDTrainLayer.h"
 #include "Classes/cards/CLayerCounselorAvatar.h"
 #include "Classes/cards/CLayerStrategyAvatar.h"
@@ -254,6 +257,11 @@ protected:
     // A battle of the stage begun for the account on another of the player's devices: the local server
     // has created it when this returns.
     void startBattleElsewhere(const std::string& account, int stage) {
+        askElsewhere(account, "user/creatbattle_pve1", "&id=" + std::to_string(stage));
+    }
+    // The action sent for the account from another of the player's devices, with the parameters' text
+    // ("&key=value" each); the local server has answered it with success when this returns.
+    void askElsewhere(const std::string& account, const std::string& action, const std::string& params) {
         struct Answer : GxObject {
             void onResponse(extension::GxHttpClient*, extension::GxHttpResponse* response) {
                 body.assign(response->getBody().begin(), response->getBody().end());
@@ -263,8 +271,8 @@ protected:
         auto* answer = new Answer();
         auto* request = new extension::GxHttpRequest();
         request->setType(extension::GxHttpRequest::RequestType::Post);
-        request->setUrl(m_server->address() + FakeGameServer::kPath + "?r=user/creatbattle_pve1");
-        const std::string body = "userid=" + account + "&id=" + std::to_string(stage);
+        request->setUrl(m_server->address() + FakeGameServer::kPath + "?r=" + action);
+        const std::string body = "userid=" + account + params;
         request->setBody(body.data(), body.size());
         request->setCallback(answer, gxSelector(&Answer::onResponse));
         extension::GxHttpClient::getInstance()->send(request);
@@ -2062,6 +2070,94 @@ TEST_F(GameWalkTest, AReturningPlayerWithABattleRunningLogsInToTheBattle) {
               CFormationConfig::getInstance()->getLeadGeneral())
         << "the legion's lead general";
     expectTheBattleScreen();
+}
+
+// The strategy list's card of the strategy, in design points of the screen; the origin when not shown.
+GxPoint strategyCardOf(CLayerBattleStrategySelect* list, int strategyId) {
+    const std::vector<int>& ids = list->getStrategyIds();
+    const auto at = std::find(ids.begin(), ids.end(), strategyId);
+    extension::GxTableViewCell* cell =
+        at == ids.end() ? nullptr
+                        : list->getTableView()->cellAtIndex(static_cast<unsigned int>(at - ids.begin()));
+    CStrategyCell* card = cell ? findInScene<CStrategyCell>(cell) : nullptr;
+    return card ? card->getContainer()->convertToWorldSpace(GxPointZero) : GxPointZero;
+}
+
+GxPoint confirmOfTopDialog() {
+    auto* dialog = topWindowAs<CLayerConfirmationDialog>();
+    return dialog ? dialog->convertToWorldSpace(centreOf(dialog->getConfirmBox())) : GxPointZero;
+}
+
+// In a battle whose first turn was played on another device (50 strategy points), the returning player
+// opens the strategy list, uses 600001 at once (its 2 points go) and then calls in a friend's general,
+// once: the local server's battle peer answers both and the social peer the friends' profiles.
+TEST_F(GameWalkTest, AReturningPlayerUsesAStrategyAndAFriendsAssistInBattle) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
+    ASSERT_NO_FATAL_FAILURE(startBattleElsewhere("10002", 10101));
+    ASSERT_NO_FATAL_FAILURE(askElsewhere("10002", "user/battle_pve1", "&stage=0&poke=0,1,2,3,4&enemy=1"));
+    GxInputScript toBattle;
+    confirmTheBoard(waitForTheBoard(toBattle))
+        .tap({480, 62})
+        .waitFor("the battle page", onTheBattlePage)
+        .wait(60);
+    playNow(toBattle);
+    NewBattleData* battle = NewBattleData::getInstance();
+    ASSERT_EQ(battle->getStrategyGauge(), 50);
+
+    GxInputScript toList;
+    toList.tap({890, 95})
+        .waitFor("the strategy list", [] { return topWindowAs<CLayerBattleStrategySelect>() != nullptr; })
+        .wait(10);
+    playNow(toList);
+    CLayerBattleStrategySelect* list = topWindowAs<CLayerBattleStrategySelect>();
+    EXPECT_EQ(list->getStrategyIds(), (std::vector<int>{600001, 600002, 153001}));
+    GxInputScript use;
+    use.tap(strategyCardOf(list, 600001))
+        .waitFor("the confirmation", [] { return topWindowAs<CLayerConfirmationDialog>() != nullptr; })
+        .wait(10);
+    playNow(use);
+    GxInputScript confirmUse;
+    confirmUse.tap(confirmOfTopDialog())
+        .waitFor("the points spent", [battle] { return battle->getStrategyGauge() == 48; })
+        .wait(10);
+    playNow(confirmUse);
+    EXPECT_EQ(m_server->lastRequest("user/Sp").params.at("itemid"), "600001");
+    EXPECT_EQ(topWindowAs<CLayerBattleStrategySelect>(), list) << "the list stays";
+
+    StandInCalls::clear();
+    GxInputScript assist;
+    assist.tap(strategyCardOf(list, 153001))
+        .waitFor("the confirmation", [] { return topWindowAs<CLayerConfirmationDialog>() != nullptr; })
+        .wait(10);
+    playNow(assist);
+    GxInputScript toFriends;
+    toFriends.tap(confirmOfTopDialog())
+        .waitFor("the friends' cards",
+                 [] {
+                     auto* window = topWindowAs<StrategyUseViewFriendSelect>();
+                     return window && window->getCells().size() == 3;
+                 })
+        .wait(10);
+    playNow(toFriends);
+    auto* friends = topWindowAs<StrategyUseViewFriendSelect>();
+    FriendGeneralPokerCell* second = friends->getCells()[1];
+    extension::GxControlButton* confirm = friends->getConfirmButton();
+    GxInputScript call;
+    call.tap(second->getParent()->convertToWorldSpace(second->getPosition()))
+        .wait(5)
+        .tap(confirm->getParent()->convertToWorldSpace(confirm->getPosition()))
+        .waitFor("the assist played", [battle] { return battle->isFriendAttackUsed(); })
+        .waitFor("the window closed", [] { return topWindowAs<StrategyUseViewFriendSelect>() == nullptr; })
+        .wait(30);
+    playNow(call);
+    const FakeGameRequest sent = m_server->lastRequest("user/Sp");
+    EXPECT_EQ(sent.params.at("itemid"), "153001");
+    EXPECT_EQ(sent.params.at("friend"), "10004");
+    EXPECT_EQ(battle->getStrategyGauge(), 28);
+    const std::vector<std::string>& calls = StandInCalls::get();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "NewBattleLayer::startPlayback(true)"), 1);
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "Classes/campaign/StrategyUseViewFriendSelect.h"
 #include "engine/base/GxRetainRef.h"
 #include "tests/Classes/campaign/StrategyWindowFixture.h"
+#include "tests/support/GxDesignSnapshot.h"
 
 namespace gx::test {
 namespace {
@@ -95,6 +96,23 @@ TEST_F(CLayerBattleStrategySelectTest, GreyCardsSayWhyAndOpenNothing) {
         step(0.0f);
         EXPECT_EQ(CommonUtils::getTouchLockCount(), m_locks);
     }
+}
+
+// The grey cover darkens a card the player cannot pay for; a card he can pay for shows its frame.
+TEST_F(CLayerBattleStrategySelectTest, AGreyCardIsDrawnDarker) {
+    battle()->setStrategyGauge(10);
+    CLayerBattleStrategySelect* list = openList();
+    CStrategyCell* usable = cellOf(list, 600001);
+    CStrategyCell* grey = cellOf(list, 153001);
+    ASSERT_TRUE(usable && grey);
+    ASSERT_FALSE(usable->isDisabled());
+    ASSERT_TRUE(grey->isDisabled());
+    // Each card drawn alone (the row clips to the window's pixels): left of the icon, inside the frame.
+    const GxPoint inFrame = usable->getContainer()->getPosition() + GxPoint(-60.0f, -30.0f);
+    const gxColor4B lit = GxDesignSnapshot(usable).at(inFrame.x, inFrame.y);
+    const gxColor4B covered = GxDesignSnapshot(grey).at(inFrame.x, inFrame.y);
+    EXPECT_GT(lit.r, covered.r + 10) << int(lit.r) << " " << int(covered.r);
+    EXPECT_GT(lit.r, lit.b + 20) << "the frame's ember ground";
 }
 
 // A press that moves more than 10 points sideways leaves the card to the row's scrolling.

@@ -54,9 +54,10 @@ TEST_F(BattlePeerTest, ABattleIsCreatedFromItsStagesFirstWave) {
     EXPECT_EQ(ask("User/GetBattle"), "0#0") << "no battle yet";
     // Stage 10101's first wave: 1000001 (cooldown 0) and 1000002 (cooldown 1), the third place empty.
     EXPECT_EQ(ask("user/creatbattle_pve1", {{"id", "10101"}}),
-              "1#10101#" + std::string(kOpeningHand) + "#5000#1000001#1000002#0#1#2#0##0");
+              "1#10101#" + std::string(kOpeningHand) + "#5000#1000001#1000002#0#1#2#0#10003,10004,10005#0");
     EXPECT_EQ(ask("User/GetBattle"), "1#10101#0#1200#1##0#1000001#800#2##1#1000002#0#0##0#0#" +
-                                         std::string(kOpeningHand) + "#0#5000#5000##0#0#0#0#");
+                                         std::string(kOpeningHand) +
+                                         "#0#5000#5000##0#0#0#0#10003,10004,10005");
     EXPECT_EQ(ask("User/GetBattle", {}, "10002"), "0#0") << "another account's";
     EXPECT_EQ(ask("user/creatbattle_pve1", {{"id", "4242"}}), "0#0");
     EXPECT_EQ(ask("User/CreateChallengeBattle_Pve", {{"id", "40101"}}).substr(0, 8), "1#40101#");
@@ -192,6 +193,50 @@ TEST_F(BattlePeerLegionTest, ALegionTakesFiveOwnedGeneralsEachOnce) {
         ask("User/EditBattleArray", {{"id", "1"}, {"info", "110015$110012$110005$110003$110001"}}, "10009"),
         "0#0")
         << "another account owns none of them";
+}
+
+// Strategies cost their item's second number; what each does to the hand depends on its kind.
+TEST_F(BattlePeerTest, StrategiesSpendPointsAndChangeTheHand) {
+    const auto use = [this](const std::string& item, const std::string& list, const std::string& num) {
+        return ask("user/Sp", {{"itemid", item}, {"list", list}, {"num", num}});
+    };
+    EXPECT_EQ(use("600001", "", "0"), "0#0") << "no battle";
+    ask("user/creatbattle_pve1", {{"id", "10101"}});
+    EXPECT_EQ(use("600001", "", "0"), "0#0") << "no points yet";
+    turn("0,1,2,3,4", "1");
+    EXPECT_EQ(ask("User/GetBattle").substr(ask("User/GetBattle").rfind("#50#")), "#50#10003,10004,10005");
+    EXPECT_EQ(use("600001", "", "0"), "1#2#600001#3#0");
+    EXPECT_EQ(use("400001", "", "0"), "0#0") << "no strategy card";
+    // A replacement deals new cards at the listed places; a number change gives them the number.
+    EXPECT_EQ(use("600003", "1,1,9", "0"), "1#25#600003#10#1^110001,110001,9,0");
+    EXPECT_EQ(use("600004", "0,2", "12"), "0#0") << "30 points wanted, 23 left";
+    const std::string state = ask("User/GetBattle");
+    EXPECT_NE(state.find("#120003,110001,13,0$110001,110001,9,0$"), std::string::npos) << state;
+    EXPECT_EQ(state.substr(state.rfind("#23#")), "#23#10003,10004,10005");
+}
+
+TEST_F(BattlePeerTest, OfferedCardsAreTakenIntoTheHand) {
+    ask("user/creatbattle_pve1", {{"id", "10101"}});
+    turn("0,1,2,3,4", "1");
+    // The radio window's offer: the deck's next three cards.
+    EXPECT_EQ(ask("user/Sp", {{"itemid", "152002"}, {"list", ""}, {"num", "0"}}),
+              "1#40#152002#20#110001,110001,9,0$120001,110001,1,0$120003,110001,6,0");
+    EXPECT_EQ(ask("user/end_wait", {{"index_list", "4"}, {"change_list", "2"}}), "1#4#120003,110001,6,0");
+    EXPECT_EQ(ask("user/end_wait", {{"index_list", "4"}, {"change_list", "2"}}), "0#0") << "taken";
+}
+
+// The assist strikes once a battle and never fells its enemy.
+TEST_F(BattlePeerTest, TheFriendAssistStrikesOnce) {
+    const std::map<std::string, std::string> assist = {
+        {"itemid", "153001"}, {"enemy", "1"}, {"friend", "10004"}};
+    ask("user/creatbattle_pve1", {{"id", "10101"}});
+    EXPECT_EQ(ask("user/Sp", assist), "0#0") << "no points yet";
+    turn("0,1,2,3,4", "1");
+    // The chosen enemy fell in the turn: the assist strikes the first one standing.
+    EXPECT_EQ(ask("user/Sp", assist), "1#20|22#110001#1#13#0|1#110001,13#0,1,0,300#900");
+    EXPECT_EQ(ask("user/Sp", assist), "0#1");
+    const std::string state = ask("User/GetBattle");
+    EXPECT_NE(state.find(",0#1#4900#5000#"), std::string::npos) << "the assist used: " << state;
 }
 
 TEST_F(BattlePeerTest, LeavingForgetsTheBattle) {
