@@ -54,6 +54,19 @@ FakeGameReply refused() {
     return FakeGameReply::status('0', "0");
 }
 
+// The distinct numbers of a ","-list that lie in 0 to count - 1, in the list's order.
+std::vector<int> distinctPlaces(const std::string& list, size_t count) {
+    std::vector<int> places;
+    for (const std::string& index : splitTrimmed(list, ",")) {
+        const int place = stringToInt(index);
+        if (place >= 0 && place < static_cast<int>(count) &&
+            std::find(places.begin(), places.end(), place) == places.end()) {
+            places.push_back(place);
+        }
+    }
+    return places;
+}
+
 std::string joined(const std::vector<std::string>& items, const char* separator) {
     std::string text;
     for (const std::string& item : items) {
@@ -229,14 +242,7 @@ FakeGameReply BattlePeer::create(const std::string& account, const Params& param
 }
 
 FakeGameReply BattlePeer::playTurn(Battle& battle, const Params& params) {
-    std::vector<int> played;
-    for (const std::string& index : splitTrimmed(requestParam(params, "poke"), ",")) {
-        const int place = stringToInt(index);
-        if (place >= 0 && place < static_cast<int>(battle.hand.size()) &&
-            std::find(played.begin(), played.end(), place) == played.end()) {
-            played.push_back(place);
-        }
-    }
+    std::vector<int> played = distinctPlaces(requestParam(params, "poke"), battle.hand.size());
     if (battle.won || battle.armyHp <= 0 || played.empty()) {
         return refused();
     }
@@ -464,14 +470,7 @@ FakeGameReply BattlePeer::useStrategy(Battle& battle, const Params& params) {
         return refused();
     }
     const int kind = card->getStrategyKind();
-    std::vector<int> places;
-    for (const std::string& index : splitTrimmed(requestParam(params, "list"), ",")) {
-        const int place = stringToInt(index);
-        if (place >= 0 && place < static_cast<int>(battle.hand.size()) &&
-            std::find(places.begin(), places.end(), place) == places.end()) {
-            places.push_back(place);
-        }
-    }
+    const std::vector<int> places = distinctPlaces(requestParam(params, "list"), battle.hand.size());
     std::string payload = "0";
     const int panel = strategy->getPanelType();
     if (panel == CStrategy::kPanelMultiple || panel == CStrategy::kPanelRadio) {
@@ -538,21 +537,8 @@ FakeGameReply BattlePeer::friendAssist(Battle& battle, const Params& params, int
 }
 
 FakeGameReply BattlePeer::takeOffers(Battle& battle, const Params& params) {
-    std::vector<int> chosen;
-    for (const std::string& ordinal : splitTrimmed(requestParam(params, "change_list"), ",")) {
-        const int offer = stringToInt(ordinal);
-        if (offer >= 0 && offer < static_cast<int>(battle.offers.size()) &&
-            std::find(chosen.begin(), chosen.end(), offer) == chosen.end()) {
-            chosen.push_back(offer);
-        }
-    }
-    std::vector<int> places;
-    for (const std::string& index : splitTrimmed(requestParam(params, "index_list"), ",")) {
-        const int place = stringToInt(index);
-        if (place >= 0 && place < static_cast<int>(battle.hand.size())) {
-            places.push_back(place);
-        }
-    }
+    const std::vector<int> chosen = distinctPlaces(requestParam(params, "change_list"), battle.offers.size());
+    std::vector<int> places = distinctPlaces(requestParam(params, "index_list"), battle.hand.size());
     if (chosen.empty() || battle.won) {
         return refused();
     }
