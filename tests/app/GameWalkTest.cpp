@@ -929,7 +929,8 @@ TEST_F(GameWalkTest, AReturningPlayerSetsUpHisStrategiesAndChangesHisCounsellor)
     CLayerStrategySecPage* page = counselorPage();
     EXPECT_TRUE(shownPixelNear(pixelX(20.0f), pixelY(300.0f), kCounselorPageGround)) << "the page's ground";
     EXPECT_EQ(page->getCounselorId(), 700001);
-    EXPECT_EQ(page->getExclusiveAvatar(), nullptr) << "his first number names no strategy card";
+    ASSERT_NE(page->getExclusiveAvatar(), nullptr) << "his card begins with his own strategy";
+    EXPECT_EQ(page->getExclusiveAvatar()->getItemId(), 600002);
 
     // The second slot (category 3), then its only card in the row.
     GxInputScript slot;
