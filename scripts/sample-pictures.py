@@ -394,6 +394,20 @@ def training_page_pictures():
     }
     return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 
+def handbook_pictures():
+    """The handbook's pictures, in Uncompressed/: the new card's white frame, the list's tall cell (its
+    card ground, summon glow, fragment bar's ground and fill) and the window's title words."""
+    pictures = {
+        "wu_jiang_bai_kuang.png": lambda: framed(338, 454, (250, 250, 250), GOLD, 4, 4),
+        "wu_jiang_yi_lan_chang_1.png": lambda: framed(144, 406, INDIGO, BRONZE, 3, 3),
+        "wu_jiang_yi_lan_fa_guang.png": lambda: framed(96, 96, CLEAR, (255, 220, 120, 220), 10, 4),
+        "wu_jiang_yi_lan_kuang.png": lambda: framed(100, 22, NIGHT, BRONZE, 2, 0),
+        "wu_jiang_yi_lan_kuang_1.png": lambda: Canvas(96, 16, JADE),
+        "wu_jiang_yi_lan_zi.png": lambda: name_plate(4),
+    }
+    return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
+
+
 def times_mark(canvas, x, y, size, colour):
     """An "x": two diagonals of the size's square."""
     for step in range(size):
@@ -1738,6 +1752,7 @@ PICTURES = {
     **item_pictures(),
     **card_dialog_pictures(),
     **training_page_pictures(),
+    **handbook_pictures(),
     **mint_pictures(),
     **general_pictures(),
     **legion_pictures(),

@@ -1,78 +1,158 @@
 #include "Classes/cards/CLayerGetNewCardAnimation.h"
 
 #include "Classes/shell/CAudio.h"
-#include "Classes/shell/GameConstants.h"
-#include "Classes/ui/BaseItemAvatar.h"
+#include "Classes/shell/GameGuideManager.h"
 #include "Classes/ui/CommonUtils.h"
+#include "Classes/ui/GeneralImageBig.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxCallFuncO.h"
 #include "engine/actions/GxDelayTime.h"
-#include "engine/actions/GxFadeTo.h"
+#include "engine/actions/GxFadeIn.h"
+#include "engine/actions/GxFadeOut.h"
 #include "engine/actions/GxRemoveSelf.h"
+#include "engine/actions/GxRepeatForever.h"
+#include "engine/actions/GxRotateTo.h"
+#include "engine/actions/GxScaleTo.h"
 #include "engine/actions/GxSequence.h"
+#include "engine/actions/GxSpawn.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
-#include "engine/nodes/GxLayerColor.h"
+#include "engine/sprites/GxSprite.h"
 
 namespace {
 
-constexpr float kCardScale = 2.0f;
-const gx::gxColor4B kVeil{0, 0, 0, 204};
+constexpr const char* kWhiteFramePicture = "wu_jiang_bai_kuang.png";
+constexpr const char* kFlashPicture = "wu_jiang_flash.png";
+const gx::GxPoint kCentre(480.0f, 360.0f);
+// Where the card sits in the white frame, in the frame's own points.
+const gx::GxPoint kCardInFrame(169.0f, 227.0f);
+constexpr int kFrameZ = 2;
+constexpr int kFlashZ = -1;
+constexpr float kFrameStartScale = 0.5f;
+// Two whole turns under the rotate-to rule, then one every kFlashTurnTime.
+constexpr float kSpinAngle = 1080.0f;
+constexpr float kFlashTurnTime = 8.0f;
+constexpr float kFlashAngle = 720.0f;
+constexpr float kFlashScale = 1.6f;
+constexpr float kCrossFadeTime = 0.16f;
 
 }  // namespace
 
-gx::GxArray* CLayerGetNewCardAnimation::makeArgs(int generalId, int flag, gx::GxObject* extra) {
+gx::GxArray* CLayerGetNewCardAnimation::makeArgs(int generalId, int flag, gx::GxObject* completion) {
     gx::GxArray* args = gx::GxArray::create();
     args->addObject(gx::GxInteger::create(generalId));
     args->addObject(gx::GxInteger::create(flag));
-    if (extra) {
-        args->addObject(extra);
+    if (completion) {
+        args->addObject(completion);
     }
     return args;
 }
 
 CLayerGetNewCardAnimation* CLayerGetNewCardAnimation::create(gx::GxObject* args, int touchPriority) {
     auto* array = dynamic_cast<gx::GxArray*>(args);
-    if (!array) {
+    auto* general = array ? CommonUtils::argumentAt<gx::GxInteger>(array, 0) : nullptr;
+    if (!general) {
         return nullptr;
     }
+    auto* flag = CommonUtils::argumentAt<gx::GxInteger>(array, 1);
     auto* layer = new CLayerGetNewCardAnimation();
-    return gx::gxAutoreleaseIfInit(layer, layer->initWithArgs(array, touchPriority));
+    layer->setPriority(touchPriority);
+    return gx::gxAutoreleaseIfInit(layer, layer->init(general->getValue(), flag ? flag->getValue() : 0,
+                                                      CommonUtils::argumentAt<gx::GxCallFuncO>(array, 2)));
 }
 
-bool CLayerGetNewCardAnimation::initWithArgs(gx::GxArray* args, int touchPriority) {
-    auto* general = CommonUtils::argumentAt<gx::GxInteger>(args, 0);
-    if (!general || !GxLayer::init()) {
+bool CLayerGetNewCardAnimation::init(int generalId, int flag, gx::GxCallFuncO* completion) {
+    if (!GxLayer::init()) {
         return false;
     }
-    setTouchPriority(touchPriority);
-    m_receiver = CommonUtils::argumentAt<gx::GxCallFuncO>(args, 2);
-    m_veil = gx::GxLayerColor::create(kVeil, DESIGN_SIZE.width, DESIGN_SIZE.height);
-    addChild(m_veil);
-    BaseItemAvatar* card = BaseItemAvatar::create(general->getValue());
-    card->setPosition(DESIGN_CENTER);
-    card->setScale(kCardScale);
-    addChild(card);
+    m_generalId = generalId;
+    m_flag = flag != 0;
+    m_completion = completion;
+    m_whiteFrame = gx::GxSprite::create(kWhiteFramePicture);
+    m_flash = gx::GxSprite::create(kFlashPicture);
     return true;
 }
 
 void CLayerGetNewCardAnimation::onEnter() {
     GxLayer::onEnter();
     CAudio::getInstance()->playEffect("get_s");
-    if (!m_handedOver && !m_locked) {
-        CommonUtils::lockTouches();
-        m_locked = true;
-        runAction(gx::makeSequence(
-            gx::GxDelayTime::create(kRevealTime),
-            gx::GxCallFunc::create(this, gx::gxSelector(&CLayerGetNewCardAnimation::handOver))));
+    // Started here rather than when built: a running action holds its node, and a layer never shown
+    // must neither be kept alive nor keep touches locked.
+    if (!m_started) {
+        m_started = true;
+        start();
     }
 }
 
 void CLayerGetNewCardAnimation::onExit() {
-    // Taken down mid-reveal: no lock stays behind, and the receiver (which may hold us) is let go.
+    // Taken down before the reveal: no lock stays behind, and the caller that the completion holds is
+    // let go.
     giveLockBack();
-    m_receiver = nullptr;
+    unschedule(gx::gxSelector(&CLayerGetNewCardAnimation::reveal));
+    unschedule(gx::gxSelector(&CLayerGetNewCardAnimation::onRevealed));
+    m_completion = nullptr;
     GxLayer::onExit();
+}
+
+void CLayerGetNewCardAnimation::start() {
+    m_whiteFrame->setPosition(kCentre);
+    m_whiteFrame->setScale(kFrameStartScale);
+    addChild(m_whiteFrame, kFrameZ);
+    m_whiteFrame->runAction(
+        gx::makeSpawn(gx::GxRotateTo::create(kSpinTime, kSpinAngle), gx::GxScaleTo::create(kSpinTime, 1.0f)));
+    // Both steps are timed from the start, so a slow frame at the reveal does not push the hand-over back.
+    unschedule(gx::gxSelector(&CLayerGetNewCardAnimation::reveal));
+    scheduleOnce(gx::gxSelector(&CLayerGetNewCardAnimation::reveal), kImageTime);
+    scheduleOnce(gx::gxSelector(&CLayerGetNewCardAnimation::onRevealed), kRevealTime);
+    CommonUtils::lockTouches();
+    m_locked = true;
+}
+
+void CLayerGetNewCardAnimation::reveal(float) {
+    m_cardImage = GeneralImageBig::create(m_generalId);
+    if (m_cardImage) {
+        m_cardImage->setPosition(kCardInFrame);
+        m_whiteFrame->addChild(m_cardImage);
+    }
+    m_flash->setPosition(kCentre);
+    m_flash->setOpacity(0);
+    m_flash->setScale(kFlashScale);
+    addChild(m_flash, kFlashZ);
+    // Opacity does not cascade: the card stays while its frame fades.
+    m_whiteFrame->runAction(gx::GxFadeOut::create(kCrossFadeTime));
+    m_flash->runAction(gx::GxFadeIn::create(kCrossFadeTime));
+    m_flash->runAction(gx::GxRepeatForever::create(gx::GxRotateTo::create(kFlashTurnTime, kFlashAngle)));
+}
+
+void CLayerGetNewCardAnimation::onRevealed(float) {
+    m_revealed = true;
+    GameGuideManager::getInstance()->trigger("popupView");
+    giveLockBack();
+    if (!m_completion.get()) {
+        return;
+    }
+    // The completion may let this layer go; both are held until it returns.
+    const gx::GxRetainRef self(this);
+    const gx::GxRetainRef completion = m_completion;
+    m_completion = nullptr;
+    auto* run = static_cast<gx::GxCallFuncO*>(completion.get());
+    run->setObject(gx::GxCallFunc::create(this, gx::gxSelector(&CLayerGetNewCardAnimation::close)));
+    run->execute();
+    // The caller keeps the close action if it wants it: the completion no longer holds it.
+    run->setObject(nullptr);
+}
+
+void CLayerGetNewCardAnimation::close() {
+    if (m_closing || !m_revealed) {
+        return;
+    }
+    m_closing = true;
+    if (m_cardImage) {
+        m_cardImage->fadeOutAndRemove(kFadeTime);
+        m_cardImage = nullptr;
+    }
+    m_flash->runAction(gx::GxFadeOut::create(kFadeTime));
+    runAction(gx::makeSequence(gx::GxDelayTime::create(kRemoveAfter), gx::GxRemoveSelf::create(true)));
 }
 
 void CLayerGetNewCardAnimation::giveLockBack() {
@@ -80,26 +160,4 @@ void CLayerGetNewCardAnimation::giveLockBack() {
         m_locked = false;
         CommonUtils::unlockTouches();
     }
-}
-
-void CLayerGetNewCardAnimation::handOver() {
-    m_handedOver = true;
-    giveLockBack();
-    auto* receiver = static_cast<gx::GxCallFuncO*>(m_receiver.get());
-    if (!receiver) {
-        return;
-    }
-    // Held: the receiver may let us go.
-    gx::GxRetainRef self(this);
-    gx::GxRetainRef held(receiver);
-    receiver->setObject(gx::GxCallFunc::create(this, gx::gxSelector(&CLayerGetNewCardAnimation::fadeAway)));
-    receiver->execute();
-    // The receiver keeps the action if it wants it; neither holds the other any longer.
-    receiver->setObject(nullptr);
-    m_receiver = nullptr;
-}
-
-void CLayerGetNewCardAnimation::fadeAway() {
-    m_veil->runAction(gx::GxFadeTo::create(kFadeTime, 0));
-    runAction(gx::makeSequence(gx::GxDelayTime::create(kRemoveAfter), gx::GxRemoveSelf::create(true)));
 }

@@ -1,10 +1,9 @@
 #include "Classes/cards/CLayerSortTrain.h"
 
-#include "extensions/nineslice/GxScale9Sprite.h"
-
 namespace {
 
-constexpr float kRowHeight = 120.0f;
+const gx::GxPoint kPanelPosition(120.0f, 127.5f);
+const gx::GxSize kPanelSize(708.0f, 415.0f);
 
 }  // namespace
 
@@ -18,11 +17,5 @@ void CLayerSortTrain::initOptions() {
 }
 
 void CLayerSortTrain::initBackground() {
-    CLayerFilter::initBackground();
-    if (!m_background || !m_panel) {
-        return;
-    }
-    const gx::GxSize size = m_background->getContentSize();
-    m_background->setContentSize(gx::GxSize(size.width, size.height + kRowHeight));
-    m_panel->setPosition(m_panel->getPosition() - gx::GxPoint(0.0f, kRowHeight / 2));
+    buildPanel(kPanelPosition, kPanelSize);
 }

@@ -89,15 +89,19 @@ void CLayerFilter::initOptions() {
 }
 
 void CLayerFilter::initBackground() {
+    buildPanel(kPanelPosition, kPanelSize);
+}
+
+void CLayerFilter::buildPanel(const gx::GxPoint& position, const gx::GxSize& size) {
     m_panel = gx::GxNode::create();
-    m_panel->setPosition(kPanelPosition);
+    m_panel->setPosition(position);
     addChild(m_panel);
     m_background = GxScale9Sprite::create(kPanelPicture);
     const gx::GxSize picture = m_background->getOriginalSize();
     m_background->setCapInsets(gx::GxRect(kPanelSideInset, kPanelEndInset,
                                           picture.width - 2.0f * kPanelSideInset,
                                           picture.height - 2.0f * kPanelEndInset));
-    m_background->setContentSize(kPanelSize);
+    m_background->setContentSize(size);
     m_background->setAnchorPoint(gx::GxPoint(0.0f, 0.0f));
     m_background->setPosition(gx::GxPoint(0.0f, 0.0f));
     m_panel->addChild(m_background);

@@ -71,6 +71,9 @@ protected:
                                        filter->init(dynamic_cast<gx::GxArray*>(args), touchPriority));
     }
 
+    // The panel at position, holding the stretched background of that size at its origin.
+    void buildPanel(const gx::GxPoint& position, const gx::GxSize& size);
+
     gx::extension::GxScale9Sprite* m_background = nullptr;
     gx::GxNode* m_panel = nullptr;
     std::vector<std::string> m_options;

@@ -33,8 +33,26 @@ TEST_F(CLayerSortTrainTest, OffersTheEightOrdersOnATallerPanel) {
               (std::vector<std::string>{"最近获得", "较早获得", "高稀有度", "低稀有度", "等级较高",
                                         "等级较低", "战力较高", "战力较低"}));
     ASSERT_NE(popup->getBackground(), nullptr);
-    EXPECT_EQ(popup->getBackground()->getContentSize().height, 420.0f) << "three rows of options";
-    EXPECT_EQ(popup->getPanel()->getPosition().y, 125.0f);
+    EXPECT_EQ(popup->getBackground()->getContentSize().width, 708.0f);
+    EXPECT_EQ(popup->getBackground()->getContentSize().height, 415.0f) << "three rows of options";
+    EXPECT_EQ(popup->getPanel()->getPosition().x, 120.0f);
+    EXPECT_EQ(popup->getPanel()->getPosition().y, 127.5f);
+    // Rows from the top at 365, 245 and 125; the third row's third place stays empty.
+    const struct {
+        unsigned int index;
+        float x;
+        float y;
+    } places[] = {
+        {0, 50.0f, 365.0f}, {2, 474.0f, 365.0f}, {3, 50.0f, 245.0f}, {6, 50.0f, 125.0f}, {7, 262.0f, 125.0f}};
+    ASSERT_EQ(popup->getButtons()->count(), 8u);
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.index);
+        auto* option = static_cast<GxNode*>(popup->getButtons()->objectAtIndex(place.index));
+        EXPECT_EQ(option->getPosition().x, place.x);
+        EXPECT_EQ(option->getPosition().y, place.y);
+    }
+    EXPECT_EQ(popup->getCloseButton()->getPosition().x, 708.0f);
+    EXPECT_EQ(popup->getCloseButton()->getPosition().y, 415.0f - 28.5f);
 }
 
 TEST_F(CLayerSortTrainTest, AnOptionOfTheThirdRowIsTappedAndReported) {

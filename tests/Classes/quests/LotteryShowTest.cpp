@@ -167,7 +167,9 @@ TEST_F(LotteryShowTest, ARevealThatHandsOverNothingEndsThePauseAfterThreeSeconds
     LotteryShow* show = open(results);
     run(2.7f);
     ASSERT_NE(card(), nullptr);
+    // A reveal stuck before its hand-over: its actions and timers stopped.
     card()->stopAllActions();
+    card()->unscheduleAllSelectors();
     run(2.9f);
     EXPECT_TRUE(show->isPausedForCard());
     run(0.2f);
