@@ -320,19 +320,10 @@ void CLayerTrainSecPage::addFragments(gx::GxNode* frame) {
     } bars[] = {{"wu_jiang_xin_xue_tiao_bei.png", GxPoint(415.0f, 198.0f), 0},
                 {"wu_jiang_xin_xue_tiao.png", GxPoint(417.0f, 201.0f), 2}};
     for (const auto& bar : bars) {
-        gx::GxSprite* sprite = gx::GxSprite::create(bar.picture);
-        gx::GxProgressTimer* timer = sprite ? gx::GxProgressTimer::create(sprite) : nullptr;
-        if (!timer) {
-            continue;
+        if (gx::GxProgressTimer* timer =
+                CommonUtils::addLeftToRightBar(frame, bar.picture, bar.position, bar.z)) {
+            m_fragmentBar = timer;
         }
-        timer->setType(gx::kGxProgressTimerTypeBar);
-        timer->setMidpoint(GxPoint(0.0f, 0.5f));
-        timer->setBarChangeRate(GxPoint(1.0f, 0.0f));
-        timer->setAnchorPoint(GxPoint(0.0f, 0.0f));
-        timer->setPosition(bar.position);
-        timer->setPercentage(100.0f);
-        frame->addChild(timer, bar.z);
-        m_fragmentBar = timer;
     }
     refreshFragments();
 }
@@ -347,9 +338,7 @@ void CLayerTrainSecPage::refreshFragments() {
     std::string text = intToString(count) + "/ --";
     if (needed != -1) {
         text = intToString(count) + "/" + intToString(needed);
-        percentage = needed > 0
-                         ? std::min(1.0f, static_cast<float>(count) / static_cast<float>(needed)) * 100.0f
-                         : 100.0f;
+        percentage = CommonUtils::fillPercentage(count, needed);
     }
     m_fragmentLabel->setString(text.c_str());
     if (m_fragmentBar) {

@@ -141,6 +141,12 @@ bool canMake(int itemId) {
     });
 }
 
+// Whether the slot's piece can go on now: not worn, and held or makeable (as makeable answers).
+template <class Makeable>
+bool fillable(const GeneralEquipInfo& equip, Makeable&& makeable) {
+    return !equip.equipped && (equip.ownedCount > 0 || (equip.exchangeable && makeable(equip.itemId)));
+}
+
 bool refuse(const char* text) {
     WindowManager::getInstance()->showToast(text);
     return false;
@@ -342,13 +348,17 @@ bool GeneralInfoManager::hasPartRemind() const {
     };
     for (const auto& [generalId, info] : m_infos) {
         for (const GeneralEquipInfo& equip : info.equips) {
-            if (!equip.equipped &&
-                (equip.ownedCount > 0 || (equip.exchangeable && canMakeOnce(equip.itemId)))) {
+            if (fillable(equip, canMakeOnce)) {
                 return true;
             }
         }
     }
     return false;
+}
+
+bool GeneralInfoManager::hasFillableSlot(const GeneralInfo& info) {
+    return std::any_of(info.equips.begin(), info.equips.end(),
+                       [](const GeneralEquipInfo& equip) { return fillable(equip, canMake); });
 }
 
 GeneralInfo* GeneralInfoManager::addGeneral(int generalId) {

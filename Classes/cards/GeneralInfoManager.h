@@ -74,6 +74,9 @@ public:
     // Whether the card reminder shows: fragments enough to summon a general not owned, or an empty slot
     // whose equipment is owned or can be made now.
     bool hasPartRemind() const;
+    // Whether one of the general's slots of his grade is empty while its piece is held or can be made now
+    // from the bag (the reminder's equipment rule, for one general).
+    static bool hasFillableSlot(const GeneralInfo& info);
 
 private:
     // What a record is built from besides the tables: the login's entry, or a new general's start.

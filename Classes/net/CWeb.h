@@ -131,7 +131,8 @@ public:
     void changeStrategy(int id, const std::vector<int>& list);
     // "User/Exchange" with the caller's parameters ("id", "count"): kWebEventExchanged (payload). When the
     // sender locked touches for it (touchLockHeld), a failure gives that lock back (once per request,
-    // however often its retry fails) before the popup; otherwise it frees no lock.
+    // however often its retry fails) before the popup; otherwise it frees no lock. Every failure posts
+    // kWebEventExchangeFailed before its popup.
     void Exchange(const NewWeb::Params& params, bool touchLockHeld);
 
 private:

@@ -1,6 +1,7 @@
 // The generals, strategies and exchange actions of CWeb.
 #include <memory>
 
+#include "Classes/base/GameListener.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/WebEvent.h"
@@ -60,6 +61,9 @@ void CWeb::Exchange(const NewWeb::Params& params, bool touchLockHeld) {
                                        *lockHeld = false;
                                        CommonUtils::unlockTouches();
                                    }
+                                   // The handbook stops waiting for its summon; a retry that works
+                                   // still delivers the general.
+                                   GameListener::postEvent(kWebEventExchangeFailed, info.message);
                                    NewWeb::getInstance()->showError(info, nullptr);
                                }));
 }

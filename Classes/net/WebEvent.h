@@ -13,6 +13,7 @@ enum WebEvent : int {
     kWebEventLegionSaved = 7,          // body: "User/EditBattleArray"
     kWebEventPowerBought = 13,         // body: "User/BuyEn" (the window manager's stamina purchase)
     kWebEventExchanged = 27,           // payload: "User/Exchange"
+    kWebEventExchangeFailed = 28,      // message: "User/Exchange" failed (before its retry popup)
     kWebEventFriendInvited = 31,       // body: "User/SendFriend"
     kWebEventFriendRemoved = 33,       // body: "User/DelFriend"
     kWebEventPlayersFound = 35,        // payload: "User/SearchFriend"

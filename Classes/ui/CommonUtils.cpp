@@ -13,6 +13,7 @@
 #include "engine/input/GxTouchDispatcher.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/nodes/GxLayer.h"
+#include "engine/progress/GxProgressTimer.h"
 #include "engine/sprites/GxSprite.h"
 #include "engine/sprites/GxSpriteFrame.h"
 #include "engine/sprites/GxSpriteFrameCache.h"
@@ -176,6 +177,31 @@ gx::extension::GxScale9Sprite* CommonUtils::addStretched(gx::GxNode* parent, con
     sprite->setPosition(position);
     parent->addChild(sprite);
     return sprite;
+}
+
+gx::GxProgressTimer* CommonUtils::addLeftToRightBar(gx::GxNode* parent, const char* picture,
+                                                    const gx::GxPoint& position, int z) {
+    gx::GxSprite* sprite = gx::GxSprite::create(picture);
+    gx::GxProgressTimer* bar = sprite ? gx::GxProgressTimer::create(sprite) : nullptr;
+    if (!bar) {
+        return nullptr;
+    }
+    bar->setType(gx::kGxProgressTimerTypeBar);
+    bar->setMidpoint(gx::GxPoint(0.0f, 0.0f));
+    bar->setBarChangeRate(gx::GxPoint(1.0f, 0.0f));
+    bar->setAnchorPoint(gx::GxPoint(0.0f, 0.0f));
+    bar->setPosition(position);
+    bar->setPercentage(100.0f);
+    parent->addChild(bar, z);
+    return bar;
+}
+
+float CommonUtils::fillPercentage(int count, int needed) {
+    if (needed <= 0) {
+        return 100.0f;
+    }
+    const double ratio = static_cast<double>(count) / static_cast<double>(needed) * 100.0;
+    return static_cast<float>(std::clamp(ratio, 0.0, 100.0));
 }
 
 void CommonUtils::splitMessageAndTitle(const std::string& text, std::string& message, std::string& title) {

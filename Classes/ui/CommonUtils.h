@@ -12,6 +12,7 @@ namespace gx {
 class GxLabelTTF;
 class GxLayer;
 class GxNode;
+class GxProgressTimer;
 class GxSpriteFrame;
 namespace extension {
 class GxScale9Sprite;
@@ -78,6 +79,14 @@ public:
     static gx::extension::GxScale9Sprite* addStretched(gx::GxNode* parent, const char* picture,
                                                        const gx::GxPoint& corner, const gx::GxSize& size,
                                                        const gx::GxPoint& position);
+
+    // A bar of the picture that fills from the left by its percentage (full at first), anchored at its
+    // bottom left at the position on parent, at z. Null, with nothing added, when no picture is found.
+    static gx::GxProgressTimer* addLeftToRightBar(gx::GxNode* parent, const char* picture,
+                                                  const gx::GxPoint& position, int z);
+
+    // How full a bar of count out of needed is, 0 to 100; a need of 0 or less is met.
+    static float fillPercentage(int count, int needed);
 
     // The element of a window's or popup's arguments at the index when it is of class T; null past the end
     // or for another class.

@@ -31,6 +31,8 @@ public:
 //   210007), grade 2 five (210008 first), grades 3 to 9 210001 to 210005; general 110002 "曹操" (fragment
 //   310002, 20 summon him; grade 0 lists 210001); 110003 "诸葛孔明" (rarity 2, his card's too; nine
 //   introduction lines, "一品之能" first and "九品之能" last); 110009 a general card the general table lacks;
+// - fragments: 310003 of 110003 (whose card has no recipe), 310004 of 110004 (no such general), 310005 a
+//   second fragment of 110002, whose card recipe 7 takes twenty 310002;
 // - equipment 210001 to 210008 (attack the id's last digit, but 0 for 210002; defence 20, life 100):
 //   210006 made by recipe 1 (two 5001 and one 5002), 210007 by the empty
 //   recipe 2, 210008 names recipe 3, which does not exist;
@@ -126,11 +128,14 @@ protected:
         }
         writeRows("t_iteminfo.xml",
                   "<i itemID=\"110001\" itemName=\"关羽\" itemType=\"11\"/>"
-                  "<i itemID=\"110002\" itemName=\"曹操\" itemType=\"11\"/>"
+                  "<i itemID=\"110002\" itemName=\"曹操\" itemType=\"11\" exchangeID=\"7\"/>"
                   "<i itemID=\"110003\" itemName=\"诸葛孔明\" itemType=\"11\" Rarity=\"2\"/>"
                   "<i itemID=\"110009\" itemName=\"无名\" itemType=\"11\"/>"
                   "<i itemID=\"310001\" itemName=\"关羽碎片\" itemType=\"18\" ItemValue=\"110001\"/>"
                   "<i itemID=\"310002\" itemName=\"曹操碎片\" itemType=\"18\" ItemValue=\"110002\"/>"
+                  "<i itemID=\"310003\" itemName=\"孔明碎片\" itemType=\"18\" ItemValue=\"110003\"/>"
+                  "<i itemID=\"310004\" itemName=\"无名碎片\" itemType=\"18\" ItemValue=\"110004\"/>"
+                  "<i itemID=\"310005\" itemName=\"曹操残片\" itemType=\"18\" ItemValue=\"110002\"/>"
                   "<i itemID=\"5001\" itemName=\"粮草\" itemType=\"13\"/>"
                   "<i itemID=\"5002\" itemName=\"招募令\" itemType=\"13\"/>"
                   "<i itemID=\"5003\" itemName=\"铁矿\" itemType=\"13\"/>" +
@@ -171,7 +176,9 @@ protected:
             "<e exchange_id=\"5\" item1=\"5001,1\" item2=\"5002,1\" item3=\"5003,1\" item4=\"0\" item5=\"0\" "
             "team=\"1\" get_item=\"210012\"/>"
             "<e exchange_id=\"6\" item1=\"5001,1\" item2=\"5002,1\" item3=\"5003,1\" item4=\"310001,1\" "
-            "item5=\"310002,1\" team=\"1\" get_item=\"210013\"/>");
+            "item5=\"310002,1\" team=\"1\" get_item=\"210013\"/>"
+            "<e exchange_id=\"7\" item1=\"310002,20\" item2=\"0\" item3=\"0\" item4=\"0\" item5=\"0\" "
+            "team=\"2\" get_item=\"110002\"/>");
         writeRows("globalConfig.xml",
                   "<item key=\"fragsNeededToBreak\" value=\"10,20,40,80,160,320\"/>"
                   "<item key=\"maxPlayerLevel\" value=\"80\"/>");

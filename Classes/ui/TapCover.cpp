@@ -1,4 +1,4 @@
-#include "Classes/quests/CLayerCoverSignIn.h"
+#include "Classes/ui/TapCover.h"
 
 #include "Classes/shell/GameConstants.h"
 #include "engine/GxDirector.h"
@@ -8,12 +8,7 @@
 #include "engine/input/GxTouchDispatcher.h"
 #include "engine/nodes/GxLayerColor.h"
 
-CLayerCoverSignIn* CLayerCoverSignIn::create(int touchPriority, gx::GxCallFunc* action) {
-    auto* cover = new CLayerCoverSignIn();
-    return gx::gxAutoreleaseIfInit(cover, cover->init(touchPriority, action));
-}
-
-bool CLayerCoverSignIn::init(int touchPriority, gx::GxCallFunc* action) {
+bool TapCover::init(int touchPriority, gx::GxCallFunc* action) {
     if (!GxLayer::init()) {
         return false;
     }
@@ -22,17 +17,17 @@ bool CLayerCoverSignIn::init(int touchPriority, gx::GxCallFunc* action) {
     m_action = action;
     addChild(gx::GxLayerColor::create(gx::gxColor4B{0, 0, 0, 0}, DESIGN_SIZE.width, DESIGN_SIZE.height));
     runAction(gx::makeSequence(gx::GxDelayTime::create(kArmDelay),
-                               gx::GxCallFunc::create(this, gx::gxSelector(&CLayerCoverSignIn::arm))));
+                               gx::GxCallFunc::create(this, gx::gxSelector(&TapCover::arm))));
     return true;
 }
 
-void CLayerCoverSignIn::onEnter() {
+void TapCover::onEnter() {
     GxLayer::onEnter();
     gx::GxDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kCoverPriority, true);
     m_registered = true;
 }
 
-void CLayerCoverSignIn::onExit() {
+void TapCover::onExit() {
     if (m_registered) {
         gx::GxDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
         m_registered = false;
@@ -41,21 +36,21 @@ void CLayerCoverSignIn::onExit() {
     GxLayer::onExit();
 }
 
-void CLayerCoverSignIn::arm() {
+void TapCover::arm() {
     m_armed = true;
 }
 
-bool CLayerCoverSignIn::touchBegan(gx::GxTouch*, gx::GxEvent*) {
+bool TapCover::touchBegan(gx::GxTouch*, gx::GxEvent*) {
     if (m_armed && !m_tapped) {
         m_tapped = true;
         // Not from inside the dispatcher's pass: the action may take down what holds the touch's handlers,
         // this cover among them.
-        runAction(gx::GxCallFunc::create(this, gx::gxSelector(&CLayerCoverSignIn::act)));
+        runAction(gx::GxCallFunc::create(this, gx::gxSelector(&TapCover::act)));
     }
     return true;
 }
 
-void CLayerCoverSignIn::act() {
+void TapCover::act() {
     const gx::GxRetainRef self(this);
     const gx::GxRetainRef action = m_action;
     if (auto* run = static_cast<gx::GxCallFunc*>(action.get())) {
