@@ -45,10 +45,14 @@
 #include "Classes/campaign/StrategyUseViewFriendSelect.h"
 #include "Classes/cards/CDTrainLayer.h"
 #include "Classes/cards/CLayerCounselorAvatar.h"
+#include "Classes/cards/CLayerGeneralHandbook.h"
+#include "Classes/cards/CLayerGeneralHandbookListSel.h"
+#include "Classes/cards/CLayerGetNewCardAnimation.h"
 #include "Classes/cards/CLayerStrategyAvatar.h"
 #include "Classes/cards/CLayerStrategyListSelect.h"
 #include "Classes/cards/CLayerStrategySecPage.h"
 #include "Classes/cards/CLayerTrainSecPage.h"
+#include "Classes/cards/HandbookGeneralCell.h"
 #include "Classes/cards/TrainButton.h"
 #include "Classes/cards/TrainLeftSectionView.h"
 #include "Classes/data/BagManager.h"
@@ -2032,6 +2036,77 @@ TEST_F(GameWalkTest, AReturningPlayerBuysAnAttemptInThePursuitHallAndChoosesHisL
         .wait(10);
     playNow(toLegions);
     EXPECT_EQ(topWindowAs<BattleLegionSelectView>()->getStageId(), 90101);
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// The wheel's generals button opens the handbook; the returning player summons 魏延 from his thirty
+// fragments on the local server, sees the new card, taps it away to his training page and comes back to
+// find him among the owned generals.
+TEST_F(GameWalkTest, AReturningPlayerSummonsAGeneralInTheHandbook) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
+    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    const size_t townWindows = WindowManager::getInstance()->getWindows(GAME_SCENE_MAIN).size();
+
+    MainMenuButton* generals = findInScene<RotationButton>()->getButton(RotationButton::kGenerals);
+    GxInputScript toHandbook;
+    toHandbook.tap(generals->convertToWorldSpace(GxPoint(0.0f, 40.0f)))
+        .waitFor("the handbook", [] { return topWindowAs<CLayerGeneralHandbook>() != nullptr; })
+        .wait(20);
+    ASSERT_TRUE(play(toHandbook)) << toHandbook.failure();
+    CLayerGeneralHandbook* handbook = topWindowAs<CLayerGeneralHandbook>();
+    ASSERT_FALSE(handbook->getList()->getGeneralIds().empty());
+    EXPECT_EQ(handbook->getList()->getGeneralIds().front(), 110006);
+    EXPECT_EQ(handbook->getList()->getStates().front(), HandbookGeneralCell::kSummonable);
+    EXPECT_EQ(handbook->getList()->getGeneralIds().back(), 110016);
+    EXPECT_EQ(handbook->getList()->getStates().back(), HandbookGeneralCell::kCollecting);
+
+    GxInputScript toQuestion;
+    toQuestion.tap(centreOf(handbook->getList()->getCell(0)->getCard()))
+        .waitFor("the summon question", [] { return topWindowAs<CLayerConfirmationDialog>() != nullptr; })
+        .wait(10);
+    ASSERT_TRUE(play(toQuestion)) << toQuestion.failure();
+    auto* question = topWindowAs<CLayerConfirmationDialog>();
+    EXPECT_EQ(question->getMessage(), "已有足够魏延碎片，是否召唤");
+    GxInputScript summon;
+    summon.tap(question->convertToWorldSpace(centreOf(question->getConfirmBox())))
+        .waitFor("the new card", [] { return findInScene<CLayerGetNewCardAnimation>() != nullptr; })
+        .waitFor("the card handed over", [handbook] { return handbook->holdsCardCloser(); })
+        .wait(5);
+    ASSERT_TRUE(play(summon)) << summon.failure();
+    EXPECT_EQ(m_server->requests("User/Exchange").size(), 1u);
+    EXPECT_EQ(findInScene<CLayerGetNewCardAnimation>()->getGeneralId(), 110006);
+
+    GxInputScript toPage;
+    toPage.tap({480.0f, 100.0f})
+        .waitFor("his training page", [] { return topWindowAs<CLayerTrainSecPage>() != nullptr; })
+        .waitFor("the card gone and touches back",
+                 [handbook] {
+                     return findInScene<CLayerGetNewCardAnimation>() == nullptr &&
+                            handbook->areTouchesEnabled() && CommonUtils::getTouchLockCount() == 0;
+                 })
+        .wait(10);
+    ASSERT_TRUE(play(toPage)) << toPage.failure();
+    EXPECT_EQ(topWindowAs<CLayerTrainSecPage>()->getGeneralId(), 110006);
+
+    GxInputScript back;
+    back.tap(GxPoint(82.0f, 592.0f))
+        .waitFor("the handbook again", [] { return topWindowAs<CLayerGeneralHandbook>() != nullptr; })
+        .wait(10);
+    ASSERT_TRUE(play(back)) << back.failure();
+    EXPECT_EQ(BagManager::getInstance()->getItemCount(110006), 1);
+    EXPECT_EQ(BagManager::getInstance()->getItemCount(310006), 0);
+    const std::vector<int>& ids = handbook->getList()->getGeneralIds();
+    const auto row = std::find(ids.begin(), ids.end(), 110006);
+    ASSERT_NE(row, ids.end());
+    EXPECT_EQ(handbook->getList()->getStates()[row - ids.begin()], HandbookGeneralCell::kOwned)
+        << "now among the owned";
+    GxInputScript toTownAgain;
+    toTownAgain.tap(GxPoint(82.0f, 592.0f)).waitFor("the town again", [townWindows] {
+        return WindowManager::getInstance()->getWindows(GAME_SCENE_MAIN).size() == townWindows;
+    });
+    ASSERT_TRUE(play(toTownAgain)) << toTownAgain.failure();
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 

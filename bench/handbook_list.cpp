@@ -1,0 +1,126 @@
+// Cost of the generals' handbook list being rebuilt, as it is on the main thread each time the handbook
+// opens and whenever a training page closes over it: 300 owned generals and 100 kinds of fragments (half
+// of them enough to summon), the rows computed from the bag and the table reloaded, which makes a cell
+// (card, portrait, labels and bars) only for the columns in sight. per_call is the time of one rebuild
+// and reload; the goal is under 16 ms, one frame.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Classes/base/ConfigSingleton.h"
+#include "Classes/cards/CLayerGeneralHandbookListSel.h"
+#include "Classes/cards/GeneralInfoManager.h"
+#include "Classes/data/BagManager.h"
+#include "Classes/data/GeneralStateStore.h"
+#include "bench/GxBenchSamplePack.h"
+#include "engine/base/GxPoolManager.h"
+#include "engine/files/GxFileUtils.h"
+
+namespace {
+
+constexpr int kOwned = 300;
+constexpr int kFragmentKinds = 100;
+constexpr int kFirstGeneral = 110001;
+constexpr int kFirstFragment = 310001;
+constexpr int kFragmentsNeeded = 30;
+// 790 points of view over 170-point columns: five whole columns and a part.
+constexpr size_t kMostCellsInSight = 6;
+
+// The generated tables in a folder of the program's own, searched before the sample pack; removed at exit.
+class Handbook {
+public:
+    Handbook() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "gxbench-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) {
+            m_folder = pattern;
+        }
+        std::ofstream items(m_folder / "t_iteminfo.xml", std::ios::binary);
+        std::ofstream generals(m_folder / "t_general.xml", std::ios::binary);
+        items << "<root>\n";
+        generals << "<root>\n";
+        for (int i = 0; i < kOwned + kFragmentKinds; ++i) {
+            const std::string id = std::to_string(kFirstGeneral + i);
+            const std::string fragment = std::to_string(kFirstFragment + i);
+            items << "<item itemID=\"" << id << "\" itemName=\"武将" << id
+                  << "\" itemType=\"11\" image=\"general_" << id << "\" Rarity=\"" << 1 + i % 5 << "\"/>\n";
+            items << "<item itemID=\"" << fragment << "\" itemType=\"18\" ItemValue=\"" << id << "\"/>\n";
+            generals << "<general general_id=\"" << id << "\" general_name=\"武将" << id
+                     << "\" hp=\"900\" atk=\"100\" def=\"80\" type2=\"" << 11 + i % 4 << "\" type3=\""
+                     << 21 + i % 4 << "\" Rarity=\"" << 1 + i % 5 << "\" fragsNeedToSummon=\""
+                     << kFragmentsNeeded << "\" frag=\"" << fragment
+                     << "\" TroopList=\"120001\" Equip=\"200001,200002,200003\"/>\n";
+        }
+        items << "</root>\n";
+        generals << "</root>\n";
+        items.close();
+        generals.close();
+        gx::GxFileUtils::sharedFileUtils()->setSearchPaths({m_folder.string() + "/", "Uncompressed", "Data"});
+        destroyAllConfigSingletons();
+
+        std::string bag;
+        for (int i = 0; i < kOwned; ++i) {
+            bag += std::to_string(kFirstGeneral + i) + ",1#" + std::to_string(kFirstFragment + i) + "," +
+                   std::to_string(i % 50) + "#";
+        }
+        for (int i = kOwned; i < kOwned + kFragmentKinds; ++i) {
+            const int held = i % 2 == 0 ? kFragmentsNeeded : kFragmentsNeeded / 3;
+            bag += std::to_string(kFirstFragment + i) + "," + std::to_string(held) + "#";
+        }
+        bag += "200002,1";
+        GeneralStateStore::getInstance()->initFromItems(bag);
+        BagManager::getInstance()->init(bag);
+        for (int i = 0; i < kOwned; ++i) {
+            GeneralInfoManager::getInstance()->refresh(kFirstGeneral + i,
+                                                       GeneralInfoManager::kReasonGeneralObtained);
+        }
+    }
+    ~Handbook() {
+        destroyAllConfigSingletons();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+private:
+    std::filesystem::path m_folder;
+};
+
+void BM_HandbookRebuild(benchmark::State& state) {
+    if (!gx::bench::useSamplePack({"Uncompressed", "Data"})) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    static Handbook handbook;
+    gx::GxPoolManager* pool = gx::GxPoolManager::sharedPoolManager();
+    CLayerGeneralHandbookListSel* list = CLayerGeneralHandbookListSel::create(-100000);
+    list->retain();
+    pool->pop();
+    for (auto _ : state) {
+        list->rebuildRows();
+        list->getTableView()->reloadData();
+        pool->pop();
+    }
+    if (list->getGeneralIds().size() != kOwned + kFragmentKinds) {
+        state.SkipWithError("not every general listed");
+    }
+    size_t cells = 0;
+    for (unsigned int row = 0; row < list->getGeneralIds().size(); ++row) {
+        cells += list->getCell(row) != nullptr ? 1 : 0;
+    }
+    if (cells == 0 || cells > kMostCellsInSight) {
+        state.SkipWithError("cells made beyond the columns in sight");
+    }
+    state.counters["cells"] = static_cast<double>(cells);
+    list->release();
+    pool->pop();
+    state.counters["per_call"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HandbookRebuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
