@@ -5,8 +5,6 @@
 // and reload; the goal is under 16 ms, one frame.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +15,7 @@
 #include "Classes/data/BagManager.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "bench/GxBenchSamplePack.h"
+#include "bench/GxBenchTempDir.h"
 #include "engine/base/GxPoolManager.h"
 #include "engine/files/GxFileUtils.h"
 
@@ -34,12 +33,8 @@ constexpr size_t kMostCellsInSight = 6;
 class Handbook {
 public:
     Handbook() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gxbench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) {
-            m_folder = pattern;
-        }
-        std::ofstream items(m_folder / "t_iteminfo.xml", std::ios::binary);
-        std::ofstream generals(m_folder / "t_general.xml", std::ios::binary);
+        std::ofstream items(m_folder.path() / "t_iteminfo.xml", std::ios::binary);
+        std::ofstream generals(m_folder.path() / "t_general.xml", std::ios::binary);
         items << "<root>\n";
         generals << "<root>\n";
         for (int i = 0; i < kOwned + kFragmentKinds; ++i) {
@@ -58,7 +53,8 @@ public:
         generals << "</root>\n";
         items.close();
         generals.close();
-        gx::GxFileUtils::sharedFileUtils()->setSearchPaths({m_folder.string() + "/", "Uncompressed", "Data"});
+        gx::GxFileUtils::sharedFileUtils()->setSearchPaths(
+            {m_folder.path().string() + "/", "Uncompressed", "Data"});
         destroyAllConfigSingletons();
 
         std::string bag;
@@ -78,14 +74,10 @@ public:
                                                        GeneralInfoManager::kReasonGeneralObtained);
         }
     }
-    ~Handbook() {
-        destroyAllConfigSingletons();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
+    ~Handbook() { destroyAllConfigSingletons(); }
 
 private:
-    std::filesystem::path m_folder;
+    gx::bench::GxBenchTempDir m_folder;
 };
 
 void BM_HandbookRebuild(benchmark::State& state) {

@@ -5,8 +5,6 @@
 // refresh; the goal is under 16 ms, one frame.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +16,7 @@
 #include "Classes/data/BagManager.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "bench/GxBenchContext.h"
+#include "bench/GxBenchTempDir.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxPoolManager.h"
@@ -33,12 +32,8 @@ constexpr int kFirstId = 110001;
 class Generals {
 public:
     Generals() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gxbench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) {
-            m_folder = pattern;
-        }
-        std::ofstream items(m_folder / "t_iteminfo.xml", std::ios::binary);
-        std::ofstream generals(m_folder / "t_general.xml", std::ios::binary);
+        std::ofstream items(m_folder.path() / "t_iteminfo.xml", std::ios::binary);
+        std::ofstream generals(m_folder.path() / "t_general.xml", std::ios::binary);
         items << "<root>\n";
         generals << "<root>\n";
         for (int i = 0; i < kGenerals; ++i) {
@@ -53,7 +48,7 @@ public:
         generals << "</root>\n";
         items.close();
         generals.close();
-        gx::GxResourceRoot::setPath(m_folder.string() + "/");
+        gx::GxResourceRoot::setPath(m_folder.path().string() + "/");
         gx::GxFileUtils::purgeFileUtils();
         destroyAllConfigSingletons();
 
@@ -74,14 +69,10 @@ public:
         CFormationConfig::getInstance()->setFormations("110001,0,0,0$110002,0,0,0$110003,0,0,0");
         CFormationConfig::getInstance()->selectFormation(0);
     }
-    ~Generals() {
-        destroyAllConfigSingletons();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
+    ~Generals() { destroyAllConfigSingletons(); }
 
 private:
-    std::filesystem::path m_folder;
+    gx::bench::GxBenchTempDir m_folder;
 };
 
 void BM_SelectorRefresh(benchmark::State& state) {

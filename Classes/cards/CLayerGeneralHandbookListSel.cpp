@@ -56,16 +56,8 @@ bool CLayerGeneralHandbookListSel::init(int touchPriority) {
         return false;
     }
     setTouchPriority(touchPriority + 1);
-    m_tableView = GxTableView::create(this, gx::GxSize(kViewWidth, kViewHeight),
-                                      gx::extension::kGxScrollViewDirectionHorizontal);
-    if (!m_tableView) {
-        return false;
-    }
-    m_tableView->setPosition(gx::GxPoint(0.0f, 0.0f));
-    m_tableView->setVerticalFillOrder(gx::extension::kGxTableViewFillBottomUp);
-    m_tableView->setDelegate(this);
-    addChild(m_tableView);
-    return true;
+    m_tableView = CommonUtils::addHorizontalTable(this, this, this, gx::GxSize(kViewWidth, kViewHeight));
+    return m_tableView != nullptr;
 }
 
 void CLayerGeneralHandbookListSel::rebuildRows() {

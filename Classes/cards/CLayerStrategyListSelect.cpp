@@ -6,6 +6,7 @@
 #include "Classes/cards/CLayerStrategyAvatar.h"
 #include "Classes/cards/StrategyItems.h"
 #include "Classes/shell/GameGuideManager.h"
+#include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
 #include "engine/actions/GxCallFuncO.h"
 #include "engine/base/GxInteger.h"
@@ -35,16 +36,8 @@ bool CLayerStrategyListSelect::init() {
     if (!GxLayer::init()) {
         return false;
     }
-    m_tableView =
-        gx::extension::GxTableView::create(this, kViewSize, gx::extension::kGxScrollViewDirectionHorizontal);
-    if (!m_tableView) {
-        return false;
-    }
-    m_tableView->setPosition(gx::GxPoint(0.0f, 0.0f));
-    m_tableView->setVerticalFillOrder(gx::extension::kGxTableViewFillBottomUp);
-    m_tableView->setDelegate(this);
-    addChild(m_tableView);
-    return true;
+    m_tableView = CommonUtils::addHorizontalTable(this, this, this, kViewSize);
+    return m_tableView != nullptr;
 }
 
 void CLayerStrategyListSelect::showStrategies(const std::vector<int>& owned, int slotType, int selectedId,

@@ -18,6 +18,7 @@
 #include "engine/sprites/GxSpriteFrame.h"
 #include "engine/sprites/GxSpriteFrameCache.h"
 #include "extensions/nineslice/GxScale9Sprite.h"
+#include "extensions/scrollview/GxTableView.h"
 
 namespace {
 
@@ -177,6 +178,22 @@ gx::extension::GxScale9Sprite* CommonUtils::addStretched(gx::GxNode* parent, con
     sprite->setPosition(position);
     parent->addChild(sprite);
     return sprite;
+}
+
+gx::extension::GxTableView* CommonUtils::addHorizontalTable(gx::GxNode* parent,
+                                                            gx::extension::GxTableViewDataSource* source,
+                                                            gx::extension::GxTableViewDelegate* delegate,
+                                                            const gx::GxSize& size) {
+    auto* table =
+        gx::extension::GxTableView::create(source, size, gx::extension::kGxScrollViewDirectionHorizontal);
+    if (!table) {
+        return nullptr;
+    }
+    table->setPosition(gx::GxPoint(0.0f, 0.0f));
+    table->setVerticalFillOrder(gx::extension::kGxTableViewFillBottomUp);
+    table->setDelegate(delegate);
+    parent->addChild(table);
+    return table;
 }
 
 gx::GxProgressTimer* CommonUtils::addLeftToRightBar(gx::GxNode* parent, const char* picture,

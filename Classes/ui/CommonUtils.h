@@ -16,7 +16,10 @@ class GxProgressTimer;
 class GxSpriteFrame;
 namespace extension {
 class GxScale9Sprite;
-}
+class GxTableView;
+class GxTableViewDataSource;
+class GxTableViewDelegate;
+}  // namespace extension
 }  // namespace gx
 
 // Helpers the screens share. Main thread only.
@@ -79,6 +82,13 @@ public:
     static gx::extension::GxScale9Sprite* addStretched(gx::GxNode* parent, const char* picture,
                                                        const gx::GxPoint& corner, const gx::GxSize& size,
                                                        const gx::GxPoint& position);
+
+    // A horizontal table of the view size at parent's origin, its rows from the data source, told of
+    // touches through the delegate. Null, with nothing added, when none can be made.
+    static gx::extension::GxTableView* addHorizontalTable(gx::GxNode* parent,
+                                                          gx::extension::GxTableViewDataSource* source,
+                                                          gx::extension::GxTableViewDelegate* delegate,
+                                                          const gx::GxSize& size);
 
     // A bar of the picture that fills from the left by its percentage (full at first), anchored at its
     // bottom left at the position on parent, at z. Null, with nothing added, when no picture is found.
