@@ -68,8 +68,6 @@ bool CLayerGetNewCardAnimation::init(int generalId, int flag, gx::GxCallFuncO* c
     m_generalId = generalId;
     m_flag = flag != 0;
     m_completion = completion;
-    m_whiteFrame = gx::GxSprite::create(kWhiteFramePicture);
-    m_flash = gx::GxSprite::create(kFlashPicture);
     return true;
 }
 
@@ -95,6 +93,8 @@ void CLayerGetNewCardAnimation::onExit() {
 }
 
 void CLayerGetNewCardAnimation::start() {
+    // Made as they join the layer: an autoreleased sprite kept aside would be gone by then.
+    m_whiteFrame = gx::GxSprite::create(kWhiteFramePicture);
     m_whiteFrame->setPosition(kCentre);
     m_whiteFrame->setScale(kFrameStartScale);
     addChild(m_whiteFrame, kFrameZ);
@@ -114,6 +114,7 @@ void CLayerGetNewCardAnimation::reveal(float) {
         m_cardImage->setPosition(kCardInFrame);
         m_whiteFrame->addChild(m_cardImage);
     }
+    m_flash = gx::GxSprite::create(kFlashPicture);
     m_flash->setPosition(kCentre);
     m_flash->setOpacity(0);
     m_flash->setScale(kFlashScale);
@@ -125,6 +126,11 @@ void CLayerGetNewCardAnimation::reveal(float) {
 }
 
 void CLayerGetNewCardAnimation::onRevealed(float) {
+    // One long frame may bring both times at once: the card shows first.
+    if (!m_flash) {
+        unschedule(gx::gxSelector(&CLayerGetNewCardAnimation::reveal));
+        reveal(0.0f);
+    }
     m_revealed = true;
     GameGuideManager::getInstance()->trigger("popupView");
     giveLockBack();

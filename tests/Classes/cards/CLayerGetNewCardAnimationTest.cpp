@@ -97,7 +97,7 @@ TEST_F(CLayerGetNewCardAnimationTest, TheCardShowsAt042AndTouchesComeBackAt059) 
         EXPECT_FLOAT_EQ(card->getWhiteFrame()->getScale(), 1.0f) << "spun in by 0.32 s";
         run(0.06f);
         EXPECT_EQ(card->getCardImage(), nullptr) << "0.41 s";
-        EXPECT_EQ(card->getFlash()->getParent(), nullptr);
+        EXPECT_EQ(card->getFlash(), nullptr);
         run(0.02f);
         ASSERT_NE(card->getCardImage(), nullptr) << "0.43 s";
         EXPECT_EQ(card->getCardImage()->getParent(), card->getWhiteFrame());
