@@ -77,6 +77,8 @@ void signalReply(int replyType) {
 
 void NewBattleData::requestBattleStart(int stageId) {
     if (stageId == kScriptedStage) {
+        // A first battle started again (the player left the game during it) plays from the start.
+        BattleScriptStore::getInstance()->rewind();
         serveScript(kReplyBattleCreated, false);
         return;
     }

@@ -875,12 +875,14 @@ TEST_F(GameWalkTest, ANewPlayersFirstBattleComesFromTheScriptAndOpensWithItsConv
     }
     EXPECT_EQ(strategyWindows, 1);
 
-    // The end of the script (its five turns are the turns' to play: passed over here) is a victory that
-    // credits nothing; its window lets the lock go and a tap leaves the battle.
+    // The end of the script (its five turns are the turns' to play: passed over here, with the tutorial's
+    // mark of their last play, without which the town would start the first battle again) is a victory
+    // that credits nothing; its window lets the lock go and a tap leaves the battle.
     WindowManager::getInstance()->popWindow(nullptr);
     for (int turn = 1; turn < BattleScriptStore::kEndReply; ++turn) {
         BattleScriptStore::getInstance()->nextReply();
     }
+    GameGuideManager::getInstance()->markDone(100);
     const int copper = DB_User::getInstance()->getMoney();
     NewBattleLayer::raiseBusy();
     NewBattleData::getInstance()->requestBattleEnd();

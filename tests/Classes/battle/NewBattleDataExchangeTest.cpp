@@ -14,6 +14,7 @@
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleScriptStore.h"
 #include "Classes/battle/CFormationConfig.h"
+#include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/PVEManager.h"
@@ -266,30 +267,75 @@ TEST_F(NewBattleDataExchangeTest, ATurnTheModelRefusesIsNotPlayedButTakenUpAgain
     EXPECT_FALSE(battle()->isBattleLoaded());
 }
 
-TEST_F(NewBattleDataExchangeTest, TheScriptedFirstBattleSendsNothing) {
-    m_temp.write("tables/t_battleinfo.xml",
-                 "<t><s battleID=\"10000\" EnemyList=\"1000001,1000002,1000003#1\"/></t>");
-    BattleScriptStore::getInstance()->setReply(1, "9#0#350#120#6624");
-    BattleScriptStore::getInstance()->setReply(2, "0");
+// The script's turns as the model reads them: the hand type the card manager is given, the attacks (the
+// enemies never strike), the cards drawn, the verdict and everyone's hit points (0, 1, 2, the army).
+struct ScriptedTurn {
+    int handType;
+    size_t attacks;
+    size_t drawn;
+    int nextPhase;
+    std::vector<int> hitPoints;
+};
+
+TEST_F(NewBattleDataExchangeTest, TheScriptedFirstBattlePlaysItsFiveTurnsWithoutTheServer) {
     Log log;
     NotificationRecorder created(kCreated, log);
     battle()->requestBattleStart(10000);
     EXPECT_EQ(battle()->getStageId(), 10000) << "answered at once";
     EXPECT_EQ(battle()->getUnit(2).unitId, 1000003);
+    EXPECT_EQ(battle()->getUnit(1).countdown, 2);
     EXPECT_EQ(battle()->getUnit(NewBattleData::kArmyPosition).hp, 6624);
-    EXPECT_EQ(battle()->getOpeningHand().substr(0, 18), "120010,110015,2,0$");
+    EXPECT_EQ(battle()->getOpeningHand(),
+              "120010,110015,2,0$120012,110015,2,0$110012,110012,4,0$110015,110015,7,0$120008,110012,9,0$"
+              "120002,110012,11,0$120002,110012,1,0");
     EXPECT_EQ(log.size(), 1u);
     ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
     EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_BATTLE);
-    StandInCalls::clear();
+    // The replies are read into the model whatever the screen does with them: here it takes none.
+    screen()->setState(NewBattleLayer::kStateEnded);
 
-    screen()->setState(NewBattleLayer::kStateWaiting);
-    battle()->requestAttack({{"stage", "0"}, {"poke", "0,1"}, {"enemy", "0"}});
-    EXPECT_EQ(battle()->getUnit(1).hp, 800) << "not before the screen's clock has passed 0.02 s";
-    step(0.1f);
-    EXPECT_EQ(battle()->getUnit(1).hp, 350);
-    EXPECT_EQ(screenCalls(), Log{"startPlayback(false)"});
-    EXPECT_EQ(screen()->getState(), NewBattleLayer::kStatePlayback);
+    constexpr int turn = NewBattleData::kPhasePlayerTurn;
+    constexpr int waveOver = NewBattleData::kPhaseWaveOver;
+    const std::vector<ScriptedTurn> turns = {
+        {1, 2, 2, turn, {0, 350, 120, 6624}},    {6, 3, 3, waveOver, {0, 0, 0, 6624}},
+        {4, 4, 4, turn, {0, 18000, 1000, 6624}}, {8, 5, 5, turn, {0, 18000, 0, 6624}},
+        {20, 5, 5, waveOver, {0, 0, 0, 6624}},
+    };
+    for (size_t i = 0; i < turns.size(); ++i) {
+        const ScriptedTurn& expected = turns[i];
+        battle()->requestAttack(
+            {{"stage", intToString(battle()->getWaveIndex())}, {"poke", "0"}, {"enemy", "1"}});
+        EXPECT_EQ(screen()->getPokerManager()->getTypeId(), i == 0 ? -1 : turns[i - 1].handType)
+            << "not before the screen's clock has passed 0.02 s";
+        step(0.1f);
+        const std::string name = "turn " + intToString(static_cast<int>(i) + 1);
+        EXPECT_EQ(screen()->getPokerManager()->getTypeId(), expected.handType) << name;
+        EXPECT_TRUE(battle()->isEnemyAttackListEmpty()) << name;
+        size_t attacks = 0;
+        for (; !battle()->isPlayerAttackListEmpty(); battle()->popPlayerAttack()) {
+            ++attacks;
+        }
+        EXPECT_EQ(attacks, expected.attacks) << name;
+        EXPECT_EQ(battle()->getDrawnCards().size(), expected.drawn) << name;
+        EXPECT_EQ(battle()->getNextPhase(), expected.nextPhase) << name;
+        const std::vector<int> hitPoints = {battle()->getUnit(0).hp, battle()->getUnit(1).hp,
+                                            battle()->getUnit(2).hp,
+                                            battle()->getUnit(NewBattleData::kArmyPosition).hp};
+        EXPECT_EQ(hitPoints, expected.hitPoints) << name;
+        if (i == 1) {
+            // The first wave is over: the second comes, its boss in the middle.
+            EXPECT_EQ(battle()->getNextWave(), 1);
+            EXPECT_EQ(battle()->getNextWaveEnemies().at(1).enemyId, 1000005);
+            battle()->advanceWave();
+            EXPECT_TRUE(battle()->isLastWave());
+            EXPECT_EQ(battle()->getUnit(1).unitId, 1000005);
+            EXPECT_EQ(battle()->getUnit(1).countdown, 10);
+            EXPECT_EQ(battle()->getUnit(1).kind, BattleUnitInfo::kBoss);
+        }
+    }
+    EXPECT_EQ(battle()->getNextWave(), NewBattleData::kBattleWon) << "won in the fifth turn";
+    EXPECT_EQ(battle()->getUnit(1).countdown, 1) << "the boss's countdown ran down, but he never struck";
+    EXPECT_EQ(battle()->getUnit(1).actionMark, 2);
 
     screen()->setState(NewBattleLayer::kStateWaiting);
     NewBattleLayer::raiseBusy();
@@ -303,8 +349,35 @@ TEST_F(NewBattleDataExchangeTest, TheScriptedFirstBattleSendsNothing) {
     step(1.0f);
     EXPECT_EQ(NewBattleLayer::getBusyCount(), 0) << "the window let the playback's lock go";
     EXPECT_EQ(screen()->getState(), NewBattleLayer::kStateEnded);
+    EXPECT_EQ(m_server.requestCount(), 0u) << "nothing of the first battle is sent";
+}
+
+TEST_F(NewBattleDataExchangeTest, ASecondFirstBattlePlaysTheScriptFromItsStart) {
+    // The first one left in its second wave (the player closed the game during it, say).
+    battle()->requestBattleStart(10000);
+    ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+    screen()->setState(NewBattleLayer::kStateEnded);
+    for (int turn = 0; turn < 3; ++turn) {
+        battle()->requestAttack({{"stage", "0"}, {"poke", "0"}, {"enemy", "1"}});
+        step(0.1f);
+    }
+    ASSERT_EQ(screen()->getPokerManager()->getTypeId(), 4);
+    ASSERT_EQ(BattleScriptStore::getInstance()->getCursor(), 4);
+    screen()->exitBattle();
+    ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+
+    battle()->requestBattleStart(10000);
+    EXPECT_EQ(battle()->getStageId(), 10000);
+    EXPECT_EQ(battle()->getWaveIndex(), 0);
+    EXPECT_EQ(battle()->getUnit(0).unitId, 1000001) << "the first wave again";
+    EXPECT_EQ(battle()->getOpeningHand().substr(0, 18), "120010,110015,2,0$");
+    ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+    screen()->setState(NewBattleLayer::kStateEnded);
+    battle()->requestAttack({{"stage", "0"}, {"poke", "0"}, {"enemy", "1"}});
+    step(0.1f);
+    EXPECT_EQ(screen()->getPokerManager()->getTypeId(), 1) << "the pair of the first turn";
+    EXPECT_EQ(battle()->getUnit(1).hp, 350);
     EXPECT_EQ(m_server.requestCount(), 0u);
-    EXPECT_EQ(BattleScriptStore::getInstance()->nextReply(), "") << "past the script";
 }
 
 TEST_F(NewBattleDataExchangeTest, AWonBattleIsCompletedAndItsRewardShownUntilATap) {
