@@ -4,15 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "Classes/base/StandInCalls.h"
 #include "Classes/battle/PVEManager.h"
 #include "Classes/campaign/BattleLegionSelectView.h"
 #include "Classes/campaign/BattleSelectCell.h"
 #include "Classes/campaign/BattleSelectTabLabel.h"
+#include "Classes/campaign/BattleSweepView.h"
 #include "Classes/data/BattleStageRecord.h"
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/EnemyTable.h"
+#include "Classes/data/VipLevelTable.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/WindowManager.h"
@@ -540,8 +541,23 @@ void BattleSelectView::startBattle() {
 }
 
 void BattleSelectView::sweep() {
-    // Stands in for the sweep of cleared stages until it is built.
-    StandInCalls::record("BattleSelectView::sweep(" + std::to_string(stageAt(m_selectedIndex)) + ")");
+    const int stageId = stageAt(m_selectedIndex);
+    if (m_sweeping || stageId == -1) {
+        return;
+    }
+    const VipLevelTable* levels = VipLevelTable::getInstance();
+    const CVipLevel* vip = levels->find(DB_User::getInstance()->getVipLevel());
+    const bool elite = m_mode != 0;
+    if (!vip || !(elite ? vip->getEliteMopUp() : vip->getNormalMopUp())) {
+        const int needed =
+            elite ? levels->getFirstLevelWithEliteMopUp() : levels->getFirstLevelWithNormalMopUp();
+        WindowManager::getInstance()->showRechargePrompt(
+            std::string(elite ? kEliteSweepVip : kNormalSweepVip) + std::to_string(needed) + kSweepVipTail);
+        return;
+    }
+    m_sweeping = true;
+    WindowManager::getInstance()->pushWindow(&BattleSweepView::create, gx::GxInteger::create(stageId));
+    m_sweeping = false;
 }
 
 void BattleSelectView::goBack() {

@@ -36,6 +36,11 @@ public:
     // The tutorial group whose start blocks the battle button for a moment.
     static constexpr int kBattleGuideGroup = 1700;
     static constexpr const char* kStageClosed = "关卡未开启";
+    // The recharge prompt of a VIP level without the sweep of the shown list: the head, the lowest level
+    // with it, the tail.
+    static constexpr const char* kNormalSweepVip = "普通战役扫荡需要VIP";
+    static constexpr const char* kEliteSweepVip = "精英战役扫荡需要VIP";
+    static constexpr const char* kSweepVipTail = "，提升VIP等级可获得更多特权，是否充值？";
 
     // The window factory; null unless args is a GxArray.
     static gx::GxLayer* create(gx::GxObject* args, int touchPriority);
@@ -65,7 +70,8 @@ public:
     // The row's x offset that shows list index as the third card from the left without scrolling past
     // the row's end, for count cards; 0 for a row narrower than the view.
     static float scrollOffsetFor(int index, int count);
-    // The sweep of the chosen stage.
+    // The sweep window of the chosen stage when the VIP level allows sweeping the shown list, else the
+    // recharge prompt naming the lowest level that does; nothing while none is chosen.
     void sweep();
     // The player's stamina covers times battles of the stage (false for a stage the table lacks).
     static bool hasEnoughPowerFor(int stageId, int times);

@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "Classes/base/StandInCalls.h"
 #include "Classes/battle/PVEManager.h"
 #include "Classes/campaign/BattleLegionSelectView.h"
 #include "Classes/campaign/BattleMapSelectCell.h"
 #include "Classes/campaign/BattleMapSelectView.h"
 #include "Classes/campaign/BattleSelectCell.h"
 #include "Classes/campaign/BattleSelectTabLabel.h"
+#include "Classes/campaign/BattleSweepView.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/shell/GameGuideManager.h"
+#include "Classes/ui/BaseDialog.h"
 #include "Classes/ui/CItemAvatar.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
 #include "engine/base/GxArray.h"
@@ -41,7 +42,6 @@ protected:
         user->setPower(100);
         user->setLastPowerRecoveryTime(user->getServerSeconds());
         user->setFinishedGuideSteps({BattleSelectView::kBattleGuideGroup});
-        StandInCalls::clear();
     }
 
     void TearDown() override {
@@ -127,7 +127,7 @@ TEST_F(BattleSelectViewTest, EachEntryKindChoosesItsStage) {
 }
 
 // The panel: the final enemy's troop type and nation, three first-clear rewards and drops fading in one
-// after the other; the sweep button only for a won stage, which records the sweep.
+// after the other; the sweep button only for a won stage, which opens the sweep of it.
 TEST_F(BattleSelectViewTest, ThePanelShowsTheChosenStage) {
     PVEManager::getInstance()->init("10101,10102");
     BattleSelectView* view = open(0, 2, 1);
@@ -152,8 +152,56 @@ TEST_F(BattleSelectViewTest, ThePanelShowsTheChosenStage) {
     view->cardAt(1)->choose();
     EXPECT_EQ(view->getSelectedIndex(), 1);
     EXPECT_TRUE(view->getSweepButton()->isVisible());
+    DB_User::getInstance()->setVipLevel(1);
     view->sweep();
-    EXPECT_EQ(StandInCalls::get(), std::vector<std::string>{"BattleSelectView::sweep(10102)"});
+    refresh();
+    ASSERT_NE(top<BattleSweepView>(), nullptr);
+    EXPECT_EQ(top<BattleSweepView>()->getStageId(), 10102);
+    EXPECT_FALSE(view->isSweeping());
+}
+
+// The sweep of the shown list needs its VIP privilege (normal stages from VIP 1, elite ones from VIP 4 in
+// the sample); without it the recharge prompt names the level, and no window opens. Nothing while no stage
+// is chosen.
+TEST_F(BattleSelectViewTest, TheSweepChecksTheVipLevelOfTheList) {
+    PVEManager::getInstance()->init("10101,10102,20101");
+    struct Case {
+        int mode;
+        int vip;
+        const char* prompt;
+    };
+    for (const Case& c :
+         {Case{0, 0, "普通战役扫荡需要VIP1，提升VIP等级可获得更多特权，是否充值？"}, Case{0, 1, nullptr},
+          Case{1, 3, "精英战役扫荡需要VIP4，提升VIP等级可获得更多特权，是否充值？"}, Case{1, 4, nullptr}}) {
+        DB_User::getInstance()->setVipLevel(c.vip);
+        BattleSelectView* view = open(c.mode, 0, 1);
+        ASSERT_NE(view, nullptr);
+        view->sweep();
+        refresh();
+        const std::vector<BaseDialog*> prompts = childrenOf<BaseDialog>(windows()->getCurrentSceneNode());
+        if (c.prompt) {
+            ASSERT_EQ(prompts.size(), 1u) << c.vip;
+            EXPECT_EQ(prompts[0]->getTextLabel()->getString(), std::string(c.prompt));
+            EXPECT_EQ(prompts[0]->getTitleLabel()->getString(), std::string("充值提醒"));
+            EXPECT_EQ(top<BattleSweepView>(), nullptr);
+            prompts[0]->removeFromParent();
+        } else {
+            EXPECT_TRUE(prompts.empty()) << c.vip;
+            ASSERT_NE(top<BattleSweepView>(), nullptr) << c.vip;
+            EXPECT_EQ(top<BattleSweepView>()->getStageId(), c.mode == 0 ? 10101 : 20101);
+            windows()->popWindow(nullptr);
+        }
+        view->goBack();
+        refresh();
+    }
+    DB_User::getInstance()->setVipLevel(0);
+    PVEManager::getInstance()->init("");
+    BattleSelectView* none = open(1, 0, 0);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->getSelectedIndex(), -1) << "no elite stage open";
+    none->sweep();
+    refresh();
+    EXPECT_TRUE(childrenOf<BaseDialog>(windows()->getCurrentSceneNode()).empty());
 }
 
 // The mode, index and entry kind are kept across a battle and reselected; the back button discards them.

@@ -1,0 +1,357 @@
+#include "Classes/campaign/BattleSweepView.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Classes/campaign/BattleSweepCell.h"
+#include "Classes/campaign/BattleSweepSuccessCell.h"
+#include "Classes/campaign/CLayerBattleEndLevelUp.h"
+#include "Classes/data/BagManager.h"
+#include "Classes/data/DB_User.h"
+#include "Classes/shell/GameGuideManager.h"
+#include "Classes/ui/CItemAvatar.h"
+#include "Classes/ui/CLayerConfirmationDialog.h"
+#include "engine/base/GxInteger.h"
+#include "engine/base/GxString.h"
+#include "engine/labels/GxLabelTTF.h"
+#include "engine/sprites/GxSprite.h"
+#include "extensions/nineslice/GxScale9Sprite.h"
+#include "extensions/scrollview/GxTableView.h"
+#include "extensions/scrollview/GxTableViewCell.h"
+#include "tests/support/GxDesignSnapshot.h"
+#include "tests/support/NotificationRecorder.h"
+#include "tests/support/PopupFixture.h"
+
+namespace gx::test {
+namespace {
+
+constexpr gxColor4B kLacquer{120, 28, 24, 255};
+
+// Stage 10102 costs 6 stamina. The player: level 20 with 1,500 experience, 100 stamina, 1,000 copper.
+class BattleSweepViewTest : public PopupFixture {
+protected:
+    void SetUp() override {
+        PopupFixture::SetUp();
+        DB_User* user = DB_User::getInstance();
+        user->setMaxLevel(100);
+        user->setLevel(20);
+        user->setExp(1500);
+        user->setMaxPower(100);
+        user->setPower(100);
+        user->setLastPowerRecoveryTime(user->getServerSeconds());
+        user->setMoney(1000);
+        user->takeLevelUpInfo();
+        BagManager::getInstance()->init("");
+    }
+
+    void answer(const std::string& payload) {
+        m_server.route("User/MopUp",
+                       [payload](const FakeGameRequest&) { return FakeGameReply::success(payload); });
+    }
+    static const WindowManager::WindowStack& stack() {
+        return WindowManager::getInstance()->getWindows(GAME_SCENE_LOADING);
+    }
+    BattleSweepView* open(int stage = 10102) {
+        WindowManager::getInstance()->pushWindow(&BattleSweepView::create, GxInteger::create(stage));
+        refresh();
+        return stack().empty() ? nullptr : dynamic_cast<BattleSweepView*>(stack().back()->getLayer());
+    }
+    // Sweeps and waits for the answer.
+    void sweep(BattleSweepView* view, int times) {
+        const size_t sent = m_server.requests("User/MopUp").size();
+        view->sweep(times);
+        ASSERT_TRUE(refreshUntil([this, sent] { return m_server.requests("User/MopUp").size() > sent; }));
+        ASSERT_TRUE(waitForAnswers());
+        refresh();
+    }
+    static GxNode* rowAt(BattleSweepView* view, unsigned int index) {
+        extension::GxTableViewCell* cell = view->getList()->cellAtIndex(index);
+        return cell ? cell->getChildByTag(BattleSweepView::kCellTag) : nullptr;
+    }
+    static std::vector<CLayerBattleEndLevelUp*> levelUps() {
+        return childrenOf<CLayerBattleEndLevelUp>(WindowManager::getInstance()->getCurrentSceneNode());
+    }
+    static std::vector<CItemAvatar*> itemsOf(BattleSweepCell* row) {
+        std::vector<CItemAvatar*> items;
+        for (GxNode* holder : GxArrayOf<GxNode>(row->getItemHolder()->getChildren())) {
+            for (CItemAvatar* avatar : childrenOf<CItemAvatar>(holder)) {
+                items.push_back(avatar);
+            }
+        }
+        return items;
+    }
+};
+
+TEST_F(BattleSweepViewTest, OnlyAStageIdOpensTheWindow) {
+    EXPECT_EQ(BattleSweepView::create(GxString::create("10102"), -100000), nullptr);
+    EXPECT_EQ(BattleSweepView::create(nullptr, -100000), nullptr);
+    BattleSweepView* view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getStageId(), 10102);
+    EXPECT_EQ(view->numberOfCellsInTableView(view->getList()), 0u);
+    EXPECT_EQ(view->getDecoration()->getChildrenCount(), 5u) << "the flourish and four corners";
+}
+
+TEST_F(BattleSweepViewTest, TheNextRowWaitsForTheItemsOfTheLast) {
+    struct Case {
+        size_t items;
+        float delay;
+    };
+    for (const Case& c : {Case{0, 0.4f}, Case{3, 0.4f}, Case{4, 1.4f}, Case{9, 1.4f}, Case{10, 2.4f},
+                          Case{15, 2.4f}, Case{22, 4.4f}}) {
+        EXPECT_FLOAT_EQ(BattleSweepView::revealDelayFor(c.items), c.delay) << c.items;
+    }
+}
+
+// Two battles, then the closing row, one after the other under a touch lock; the rewards credited, the
+// summary applied, and the level gained brings the level-up window once, whatever the list does later.
+TEST_F(BattleSweepViewTest, ASweepRevealsItsBattlesOneAfterTheOther) {
+    BattleSweepView* view = open();
+    ASSERT_NE(view, nullptr);
+    std::vector<std::string> log;
+    NotificationRecorder changed(BattleSweepView::kPropertyChanged, log);
+    answer(
+        "0$1|5#10#500#0|5#20#2100#0|5#5001#3#0$2|5#10#600#0|5#20#2100#0|5#5001#2#0|5#5002#1#7$21#200#88#"
+        "2100");
+    ASSERT_NO_FATAL_FAILURE(sweep(view, 1));
+    EXPECT_EQ(m_server.lastRequest("User/MopUp").params.at("id"), "10102");
+    EXPECT_EQ(m_server.lastRequest("User/MopUp").params.at("count"), "1");
+    DB_User* user = DB_User::getInstance();
+    EXPECT_EQ(user->getLevel(), 21);
+    EXPECT_EQ(user->getExp(), 200);
+    EXPECT_EQ(user->getPower(), 88);
+    EXPECT_EQ(user->getMoney(), 2100);
+    EXPECT_EQ(BagManager::getInstance()->getItemCount(5001), 5);
+    EXPECT_EQ(BagManager::getInstance()->getItemCount(5002), 1);
+    EXPECT_EQ(log, std::vector<std::string>{"note SYSTEM_PROPERTY_CHANGE: "});
+    EXPECT_TRUE(view->isLevelUp()) << "although the granted experience raised the level first";
+    ASSERT_EQ(view->getBattles().size(), 2u);
+    EXPECT_EQ(view->getBattles()[1].number, 2);
+    EXPECT_EQ(view->getBattles()[1].money, 600);
+    EXPECT_EQ(view->getBattles()[1].items, (std::map<int, int>{{5001, 2}, {5002, 1}}));
+    EXPECT_EQ(view->getDecoration()->getChildrenCount(), 0u);
+
+    EXPECT_EQ(view->getRevealed(), 1);
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 1);
+    auto* first = dynamic_cast<BattleSweepCell*>(rowAt(view, 0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getNumberLabel()->getString(), std::string("第1战"));
+    EXPECT_EQ(first->getExpLabel()->getString(), std::string("2100"));
+    EXPECT_EQ(first->getMoneyLabel()->getString(), std::string("500"));
+    EXPECT_FLOAT_EQ(first->getItemStrip()->getScale(), 1.3f) << "the newest row springs in";
+    step(0.35f);
+    EXPECT_EQ(view->getRevealed(), 1) << "0.4 s for a battle of one item";
+    step(0.1f);
+    EXPECT_EQ(view->getRevealed(), 2);
+    EXPECT_FLOAT_EQ(view->getList()->getContentOffset().y, 0.0f);
+    first = dynamic_cast<BattleSweepCell*>(rowAt(view, 0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(first->getItemStrip()->getScale(), 1.0f) << "an older row is built still";
+    ASSERT_EQ(itemsOf(first).size(), 1u);
+    EXPECT_EQ(itemsOf(first)[0]->getOpacity(), 255);
+    auto* second = dynamic_cast<BattleSweepCell*>(rowAt(view, 1));
+    ASSERT_NE(second, nullptr);
+    const std::vector<CItemAvatar*> items = itemsOf(second);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->getItemId(), 5001);
+    EXPECT_FLOAT_EQ(items[0]->getParent()->getPositionX(), -50.0f);
+    EXPECT_FLOAT_EQ(items[1]->getParent()->getPositionX(), 50.0f);
+    EXPECT_FALSE(items[1]->getParent()->isVisible()) << "the second item waits for the first";
+    step(0.45f);
+    EXPECT_TRUE(items[1]->getParent()->isVisible());
+    EXPECT_EQ(view->getRevealed(), 3);
+    EXPECT_NE(dynamic_cast<BattleSweepSuccessCell*>(rowAt(view, 2)), nullptr);
+    EXPECT_TRUE(levelUps().empty());
+    step(0.3f);
+    EXPECT_EQ(levelUps().size(), 1u);
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 1);
+    step(1.3f);
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+    EXPECT_EQ(view->getRevealed(), 3);
+
+    // Scrolling the finished list back to its top and down again builds the closing row anew, and nothing
+    // else happens.
+    view->getList()->setContentOffset(GxPoint(0.0f, -220.0f), false);
+    EXPECT_EQ(rowAt(view, 2), nullptr);
+    view->getList()->setContentOffset(GxPoint(0.0f, 0.0f), false);
+    EXPECT_NE(dynamic_cast<BattleSweepSuccessCell*>(rowAt(view, 2)), nullptr);
+    step(2.0f);
+    EXPECT_EQ(levelUps().size(), 1u);
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+}
+
+// Money and experience alone are no items; an id twice keeps the second amount; a part of another kind
+// and the first part of a piece are never read.
+TEST_F(BattleSweepViewTest, ABattlesRowShowsWhatItWon) {
+    BattleSweepView* view = open();
+    ASSERT_NE(view, nullptr);
+    answer("0$5#5003#9#0|5#10#100#0|5#20#50#0$2|5#5001#3#0|4#5002#8#0|5#5001#4#0$20#1600#94#1100");
+    ASSERT_NO_FATAL_FAILURE(sweep(view, 1));
+    ASSERT_EQ(view->getBattles().size(), 2u);
+    EXPECT_TRUE(view->getBattles()[0].items.empty());
+    EXPECT_EQ(view->getBattles()[0].exp, 50);
+    EXPECT_EQ(view->getBattles()[1].items, (std::map<int, int>{{5001, 4}}));
+    EXPECT_EQ(BagManager::getInstance()->getItemCount(5003), 0);
+    EXPECT_EQ(BagManager::getInstance()->getItemCount(5002), 0);
+    EXPECT_EQ(BagManager::getInstance()->getItemCount(5001), 7) << "both grants credited";
+    auto* first = dynamic_cast<BattleSweepCell*>(rowAt(view, 0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(labelShowing(first->getItemHolder(), BattleSweepCell::kNoItems), nullptr);
+    EXPECT_FALSE(view->isLevelUp());
+    step(0.45f);
+    auto* second = dynamic_cast<BattleSweepCell*>(rowAt(view, 1));
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(itemsOf(second).size(), 1u);
+    EXPECT_EQ(itemsOf(second)[0]->getCount(), 4);
+    step(2.0f);
+    EXPECT_TRUE(levelUps().empty()) << "the level did not rise";
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+}
+
+// A reply of no battle applies its summary and shows an empty list without a lock; one without "$", or
+// with a short summary, applies none (its battles still come in).
+TEST_F(BattleSweepViewTest, RepliesWithoutBattlesOrWithoutASummary) {
+    struct Case {
+        const char* payload;
+        size_t battles;
+        int level;
+        int power;
+    };
+    for (const Case& c : {Case{"0$22#10#50#800", 0, 22, 50}, Case{"0", 0, 20, 94},
+                          Case{"0$1|5#10#5#0$23#9", 1, 20, 94}, Case{"0$23#9#1", 0, 20, 94}}) {
+        DB_User::getInstance()->setLevel(20);
+        DB_User::getInstance()->setPower(100);
+        BattleSweepView* view = open();
+        ASSERT_NE(view, nullptr);
+        answer(c.payload);
+        ASSERT_NO_FATAL_FAILURE(sweep(view, 1));
+        EXPECT_EQ(view->getBattles().size(), c.battles) << c.payload;
+        EXPECT_EQ(DB_User::getInstance()->getLevel(), c.level) << c.payload;
+        EXPECT_EQ(DB_User::getInstance()->getPower(), c.power)
+            << c.payload << ": 6 charged, else the summary's";
+        EXPECT_EQ(CommonUtils::getTouchLockCount(), c.battles ? 1 : 0) << c.payload;
+        EXPECT_EQ(view->getRevealed(), c.battles ? 1 : 0) << c.payload;
+        EXPECT_FALSE(view->isWaiting());
+        step(1.0f);
+        EXPECT_EQ(CommonUtils::getTouchLockCount(), 0) << c.payload;
+        EXPECT_TRUE(levelUps().empty()) << c.payload;
+        WindowManager::getInstance()->popWindow(nullptr);
+        refresh();
+    }
+}
+
+// A refusal is told and ends the wait; a second press while one waits sends nothing; a stamina short of
+// ten sweeps offers the purchase instead; a reply nobody waits for is not read.
+TEST_F(BattleSweepViewTest, OneSweepAtATime) {
+    BattleSweepView* view = open();
+    ASSERT_NE(view, nullptr);
+    m_server.route("User/MopUp",
+                   [](const FakeGameRequest&) { return FakeGameReply::status('0', "今日扫荡次数已用完"); });
+    view->sweep(1);
+    view->sweep(10);
+    EXPECT_TRUE(view->isWaiting());
+    EXPECT_EQ(view->getCount(), 1);
+    ASSERT_TRUE(refreshUntil([this] { return !m_server.requests("User/MopUp").empty(); }));
+    ASSERT_TRUE(waitForAnswers());
+    refresh();
+    EXPECT_FALSE(view->isWaiting());
+    EXPECT_EQ(m_server.requests("User/MopUp").size(), 1u);
+    EXPECT_EQ(toasts(), std::vector<std::string>{"今日扫荡次数已用完"});
+    EXPECT_EQ(DB_User::getInstance()->getPower(), 100);
+    GxNotificationCenter::sharedNotificationCenter()->postNotification(
+        BattleSweepView::kReplyNotification, GxString::create("1#0$1|5#10#5#0$30#0#1#1"));
+    EXPECT_TRUE(view->getBattles().empty());
+    EXPECT_EQ(DB_User::getInstance()->getLevel(), 20);
+
+    answer("0$20#1500#94#1003");
+    ASSERT_NO_FATAL_FAILURE(sweep(view, 1));
+    EXPECT_EQ(m_server.requests("User/MopUp").size(), 2u) << "the refusal ended the wait";
+    EXPECT_EQ(DB_User::getInstance()->getMoney(), 1003);
+
+    DB_User::getInstance()->setPower(59);
+    view->sweep(10);
+    refresh(2);
+    EXPECT_FALSE(view->isWaiting());
+    EXPECT_EQ(m_server.requests("User/MopUp").size(), 2u) << "60 stamina needed";
+    EXPECT_NE(dynamic_cast<CLayerConfirmationDialog*>(stack().back()->getLayer()), nullptr)
+        << "the stamina offer";
+    WindowManager::getInstance()->popWindow(nullptr);
+    refresh();
+}
+
+TEST_F(BattleSweepViewTest, LeavingMidRevealGivesTheLockBack) {
+    BattleSweepView* view = open();
+    ASSERT_NE(view, nullptr);
+    answer("0$1|5#10#1#0$2|5#10#1#0$3|5#10#1#0$21#1500#94#1003");
+    ASSERT_NO_FATAL_FAILURE(sweep(view, 1));
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 1);
+    step(0.45f);
+    EXPECT_EQ(view->getRevealed(), 2);
+    WindowManager::getInstance()->popWindow(nullptr);
+    refresh();
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+    step(3.0f);
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+    EXPECT_TRUE(levelUps().empty()) << "the reveal left with the window";
+}
+
+// From the third row on the list starts a row lower and slides up to show the newest at the bottom.
+TEST_F(BattleSweepViewTest, LaterRowsSlideInFromBelow) {
+    BattleSweepView* view = open();
+    ASSERT_NE(view, nullptr);
+    answer("0$1|5#10#1#0$2|5#10#1#0$3|5#10#1#0$20#1500#94#1003");
+    ASSERT_NO_FATAL_FAILURE(sweep(view, 1));
+    step(0.45f);
+    EXPECT_FLOAT_EQ(view->getList()->getContentOffset().y, 0.0f) << "the second row at the bottom at once";
+    for (int frame = 0; frame < 100 && view->getRevealed() < 3; ++frame) {
+        step(0.01f);
+    }
+    EXPECT_EQ(view->getRevealed(), 3);
+    EXPECT_FLOAT_EQ(view->getList()->getContentOffset().y, -200.0f);
+    step(0.2f);
+    EXPECT_FLOAT_EQ(view->getList()->getContentOffset().y, 0.0f);
+}
+
+// Ten battles fill the list to its closing row, which shows the finished seal in its lacquer at the
+// bottom of the list once the list has come to rest.
+TEST_F(BattleSweepViewTest, TheClosingRowShowsTheSeal) {
+    BattleSweepView* view = open();
+    ASSERT_NE(view, nullptr);
+    std::string payload = "0";
+    for (int battle = 1; battle <= 10; ++battle) {
+        payload += "$" + std::to_string(battle) + "|5#10#600#0|5#20#60#0";
+    }
+    answer(payload + "$20#2100#40#7000");
+    ASSERT_NO_FATAL_FAILURE(sweep(view, 10));
+    EXPECT_EQ(m_server.lastRequest("User/MopUp").params.at("count"), "10");
+    EXPECT_EQ(DB_User::getInstance()->getPower(), 40);
+    step(10 * 0.4f + 0.5f);
+    ASSERT_EQ(view->getRevealed(), 11);
+    auto* closing = dynamic_cast<BattleSweepSuccessCell*>(rowAt(view, 10));
+    ASSERT_NE(closing, nullptr);
+    EXPECT_EQ(closing->getSeal()->getOpacity(), 255);
+    EXPECT_NE(closing->getFlash()->getRotation(), 0.0f) << "the flash turns";
+    // The row drawn alone (the list clips to the window's pixels): the seal's bar at the middle of the seal.
+    const GxPoint seal = closing->getPosition() + closing->getSeal()->getPosition();
+    EXPECT_TRUE(GxDesignSnapshot(closing).near(seal.x, seal.y, kLacquer)) << "the finished seal";
+    EXPECT_FALSE(GxDesignSnapshot(closing).near(seal.x, seal.y + 30.0f, kLacquer))
+        << "the seal's clear margin";
+}
+
+TEST_F(BattleSweepViewTest, TheCloseButtonShrinksAndCloses) {
+    BattleSweepView* view = open();
+    ASSERT_NE(view, nullptr);
+    view->close();
+    view->close();
+    view->sweep(1);
+    EXPECT_FALSE(view->isWaiting()) << "no sweep while closing";
+    step(0.2f);
+    refresh();
+    EXPECT_TRUE(stack().empty());
+}
+
+}  // namespace
+}  // namespace gx::test
