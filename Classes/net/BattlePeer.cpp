@@ -25,6 +25,7 @@ constexpr const char* kChooseLegionAction = "User/ChangeBattleArray";
 constexpr const char* kEditLegionAction = "User/EditBattleArray";
 constexpr const char* kStrategyAction = "user/Sp";
 constexpr const char* kChoiceAction = "user/end_wait";
+constexpr const char* kMopUpAction = "User/MopUp";
 
 // The login data's fields the legions come from.
 constexpr size_t kLevelField = 2;
@@ -85,7 +86,7 @@ BattlePeer::~BattlePeer() = default;
 void BattlePeer::install(FakeGameServer& server, const std::shared_ptr<BattlePeer>& peer) {
     for (const char* action :
          {kStateAction, kCreateAction, kChallengeAction, kTurnAction, kScoresAction, kEndAction, kLeaveAction,
-          kChooseLegionAction, kEditLegionAction, kStrategyAction, kChoiceAction}) {
+          kChooseLegionAction, kEditLegionAction, kStrategyAction, kChoiceAction, kMopUpAction}) {
         server.route(action, [peer](const FakeGameRequest& request) { return peer->answer(request); });
     }
 }
@@ -123,6 +124,9 @@ FakeGameReply BattlePeer::answer(const FakeGameRequest& request) {
     }
     if (action == kEditLegionAction) {
         return editLegion(account, request.params);
+    }
+    if (action == kMopUpAction) {
+        return mopUp(account, request.params);
     }
     const auto found = m_battles.find(account);
     if (found == m_battles.end()) {

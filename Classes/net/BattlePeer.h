@@ -42,6 +42,8 @@ class StrategyTable;
 // that rises with the account's merit total of the run. The account's level, experience, won stages and
 // merit start from its login reply and follow these answers for the run.
 //
+// Sweeps of won stages ("User/MopUp") follow the rules told in BattlePeerMopUp.cpp.
+//
 // It also keeps each account's five legions for the run, from its login reply: "User/ChangeBattleArray"
 // ("id", a legion 0 to 4) selects one and answers "1#" and the index; "User/EditBattleArray" ("id", "info":
 // five general ids joined by "$", each owned by the account and none twice) replaces that legion's
@@ -127,6 +129,11 @@ private:
         int selected = 0;
         std::vector<int> generals;
     };
+    // What the sweeps pay from and into, besides the progress.
+    struct Purse {
+        int power = 0;
+        int64_t money = 0;
+    };
     using Params = std::map<std::string, std::string>;
 
     void loadTables();
@@ -142,6 +149,8 @@ private:
     FakeGameReply useStrategy(Battle& battle, const Params& params);
     FakeGameReply friendAssist(Battle& battle, const Params& params, int cost);
     FakeGameReply takeOffers(Battle& battle, const Params& params);
+    Purse& purseOf(const std::string& account);
+    FakeGameReply mopUp(const std::string& account, const Params& params);
 
     void enterWave(Battle& battle, int wave) const;
     Card deal(Battle& battle) const;
@@ -163,4 +172,5 @@ private:
     std::map<std::string, Battle> m_battles;
     std::map<std::string, Legions> m_legions;
     std::map<std::string, Progress> m_progress;
+    std::map<std::string, Purse> m_purses;
 };

@@ -36,6 +36,7 @@
 #include "Classes/campaign/BattleMapSelectView.h"
 #include "Classes/campaign/BattleSelectCell.h"
 #include "Classes/campaign/BattleSelectView.h"
+#include "Classes/campaign/BattleSweepView.h"
 #include "Classes/campaign/CLayerBattleEndGameOver.h"
 #include "Classes/campaign/CLayerBattleEndLevelUp.h"
 #include "Classes/campaign/CLayerBattleEndRewardShow.h"
@@ -101,6 +102,7 @@
 #include "Classes/social/LegionGeneralCell.h"
 #include "Classes/social/OtherPlayerInfo.h"
 #include "Classes/social/SocialWindowParts.h"
+#include "Classes/ui/BaseDialog.h"
 #include "Classes/ui/ButtonNormal.h"
 #include "Classes/ui/CDialogueFrame.h"
 #include "Classes/ui/CItemAvatar.h"
@@ -302,6 +304,10 @@ protected:
     // From the town: the returning player's march to the first chapter's next stage (10105), into its
     // battle; the stamina before it.
     void marchOutToTheNextStage(int* stamina);
+    // From the town: the march hall's chapter map and its first chapter's stages.
+    void openTheFirstChapter();
+    // From the first chapter's stages: the won stage 10102 chosen and its sweep button pressed.
+    void pressTheSweepOfAWonStage();
     void winTheBattle();
 
     std::unique_ptr<AppDelegate> m_delegate;
@@ -1541,6 +1547,9 @@ void GameWalkTest::reachTheTown(const std::string& storeToken) {
     ASSERT_TRUE(play(toTown)) << toTown.failure();
 }
 
+// The login data's field of the VIP level.
+constexpr size_t kLoginVipField = 28;
+
 // The chapter map's first two cards while its row stands at its start, in design points.
 const GxPoint kFirstChapterCard(155.0f, 280.0f);
 const GxPoint kSecondChapterCard(345.0f, 280.0f);
@@ -1564,10 +1573,7 @@ TEST_F(GameWalkTest, AReturningPlayerMarchesOutToTheNextStageOfTheFirstChapter) 
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
-void GameWalkTest::marchOutToTheNextStage(int* stamina) {
-    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
-    *stamina = DB_User::getInstance()->getPower();
-
+void GameWalkTest::openTheFirstChapter() {
     GxInputScript toChapter;
     toChapter.tap({159.0f, 191.0f})
         .waitFor("the chapter map", [] { return topWindowAs<BattleMapSelectView>() != nullptr; })
@@ -1576,6 +1582,13 @@ void GameWalkTest::marchOutToTheNextStage(int* stamina) {
         .waitFor("the first chapter's stages", [] { return topWindowAs<BattleSelectView>() != nullptr; })
         .wait(60);
     playNow(toChapter);
+}
+
+void GameWalkTest::marchOutToTheNextStage(int* stamina) {
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
+    *stamina = DB_User::getInstance()->getPower();
+
+    ASSERT_NO_FATAL_FAILURE(openTheFirstChapter());
     BattleSelectView* stages = topWindowAs<BattleSelectView>();
     EXPECT_EQ(stages->getChapterId(), 1);
     EXPECT_EQ(stages->getMode(), 0);
@@ -1668,6 +1681,97 @@ TEST_F(GameWalkTest, AReturningPlayerWinsTheNextStageSeesItsDropsAndGoesUpALevel
     playNow(toTown);
     EXPECT_EQ(findInScene<CLayerBattleEndLevelUp>(), nullptr);
     EXPECT_FALSE(NewBattleData::getInstance()->isBattleLoaded());
+}
+
+void GameWalkTest::pressTheSweepOfAWonStage() {
+    BattleSelectView* stages = topWindowAs<BattleSelectView>();
+    ASSERT_NE(stages->cardAt(1), nullptr);
+    GxNode* card = stages->cardAt(1);
+    GxInputScript toWonStage;
+    toWonStage.tap(card->getParent()->convertToWorldSpace(card->getPosition()))
+        .waitFor("10102's panel", [stages] { return stages->getSelectedIndex() == 1; })
+        .wait(10);
+    playNow(toWonStage);
+    CommonUtils::ButtonNode* sweep = stages->getSweepButton();
+    ASSERT_TRUE(sweep->isVisible()) << "10102 was won";
+    GxInputScript press;
+    press.tap(sweep->getParent()->convertToWorldSpace(sweep->getPosition())).wait(20);
+    playNow(press);
+}
+
+// The returning player (VIP 2: normal stages are swept from VIP 1) sweeps the won 10102 once: the local
+// server settles one battle (200 copper for battle_power 2, a tenth of level 21's 22,000 experience, the
+// stage's two 5002), the row comes in, then the closing row, and the touches come back; no level was
+// gained, so no level-up window.
+TEST_F(GameWalkTest, AReturningPlayerSweepsAWonStageOnce) {
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
+    ASSERT_NO_FATAL_FAILURE(openTheFirstChapter());
+    DB_User* user = DB_User::getInstance();
+    const int copper = user->getMoney();
+    const int stamina = user->getPower();
+    const int64_t exp = user->getExp();
+    const int tokens = BagManager::getInstance()->getItemCount(5002);
+    ASSERT_NO_FATAL_FAILURE(pressTheSweepOfAWonStage());
+    BattleSweepView* sweep = topWindowAs<BattleSweepView>();
+    ASSERT_NE(sweep, nullptr);
+    EXPECT_EQ(sweep->getStageId(), 10102);
+
+    CommonUtils::ButtonNode* once = sweep->getSweepButton(1);
+    GxInputScript toSummary;
+    toSummary.tap(once->getParent()->convertToWorldSpace(once->getPosition()))
+        .waitFor("the closing row", [sweep] { return sweep->getRevealed() == 2; })
+        .waitFor("the touches back", [] { return CommonUtils::getTouchLockCount() == 0; })
+        .wait(5);
+    playNow(toSummary);
+    ASSERT_EQ(m_server->requests("User/MopUp").size(), 1u);
+    EXPECT_EQ(m_server->lastRequest("User/MopUp").params.at("count"), "1");
+    ASSERT_EQ(sweep->getBattles().size(), 1u);
+    EXPECT_EQ(sweep->getBattles()[0].money, 200);
+    EXPECT_EQ(sweep->getBattles()[0].exp, 2200);
+    EXPECT_EQ(user->getMoney(), copper + 200);
+    EXPECT_EQ(user->getPower(), stamina - 6);
+    EXPECT_EQ(user->getExp(), exp + 2200);
+    EXPECT_EQ(user->getLevel(), 20);
+    EXPECT_EQ(BagManager::getInstance()->getItemCount(5002), tokens + 2);
+    EXPECT_FALSE(sweep->isLevelUp());
+    EXPECT_EQ(findInScene<CLayerBattleEndLevelUp>(), nullptr);
+    EXPECT_EQ(topWindowAs<BattleSweepView>(), sweep);
+
+    CommonUtils::ButtonNode* close = sweep->getCloseButton();
+    GxInputScript back;
+    back.tap(close->getParent()->convertToWorldSpace(close->getPosition()))
+        .waitFor("the stages again", [] { return topWindowAs<BattleSelectView>() != nullptr; })
+        .wait(5);
+    playNow(back);
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// A player below VIP 1 (the returning player's login with the new player's VIP 0) is offered the recharge
+// instead of the sweep, and nothing is sent.
+TEST_F(GameWalkTest, APlayerWithoutTheVipLevelIsOfferedTheRechargeForASweep) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
+    m_server->route("User/GetInfo", [server = m_server.get()](const FakeGameRequest& request) {
+        FakeGameReply reply = *server->demoReply(request);
+        std::vector<std::string> fields = splitString(reply.body, "%");
+        fields[kLoginVipField] = "0";
+        reply.body.clear();
+        for (const std::string& field : fields) {
+            reply.body += (reply.body.empty() ? "" : "%") + field;
+        }
+        return reply;
+    });
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
+    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    ASSERT_EQ(DB_User::getInstance()->getVipLevel(), 0);
+    ASSERT_NO_FATAL_FAILURE(openTheFirstChapter());
+    ASSERT_NO_FATAL_FAILURE(pressTheSweepOfAWonStage());
+    EXPECT_EQ(topWindowAs<BattleSweepView>(), nullptr);
+    BaseDialog* prompt = findInScene<BaseDialog>();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->getTextLabel()->getString(),
+              std::string("普通战役扫荡需要VIP1，提升VIP等级可获得更多特权，是否充值？"));
+    EXPECT_TRUE(m_server->requests("User/MopUp").empty());
 }
 
 // A lost battle: the defeat window (opened as the battle's defeat will open it), whose tap cancels the

@@ -246,4 +246,41 @@ TEST_F(BattlePeerTest, LeavingForgetsTheBattle) {
     EXPECT_EQ(ask("user/getscores"), "0#0");
 }
 
+// Sweeps of a won stage, for the sample login (level 1 with no experience, 38 stamina, 25,000 copper; won:
+// 10101, 10102, 10103): 10101 costs 6 stamina and pays 100 copper (battle_power 1), a tenth of level 2's
+// 150 experience and its Loot1 (5001 twice, 5002 once) a battle.
+TEST_F(BattlePeerTest, ASweepPaysEachBattleAndEndsWithTheAccount) {
+    EXPECT_EQ(ask("User/MopUp", {{"id", "10101"}, {"count", "1"}}),
+              "1#0$1|5#10#100#0|5#20#15#0|5#5001#2#0|5#5002#1#0$1#15#32#25100");
+    EXPECT_EQ(ask("User/MopUp", {{"id", "10101"}, {"count", "10"}}), "0#体力不足") << "60 stamina for ten";
+    for (const std::map<std::string, std::string>& refused :
+         std::vector<std::map<std::string, std::string>>{{{"id", "10105"}, {"count", "1"}},
+                                                         {{"id", "99999"}, {"count", "1"}},
+                                                         {{"id", "10101"}, {"count", "2"}},
+                                                         {{"id", "10101"}}}) {
+        EXPECT_EQ(ask("User/MopUp", refused), "0#0");
+    }
+    EXPECT_EQ(splitString(ask("User/MopUp", {{"id", "10102"}, {"count", "1"}}), "$").back(), "1#30#26#25300")
+        << "10102: battle_power 2";
+    EXPECT_EQ(ask("User/MopUp", {{"id", "10101"}, {"count", "1"}}, "10009"), "0#0") << "nothing won";
+}
+
+// Ten sweeps raise a level: the tenth battle's experience reaches level 2's 150.
+TEST_F(BattlePeerTest, TenSweepsRaiseALevel) {
+    std::vector<std::string> fields = splitString(sampleLogin(), "%");
+    fields[7] = "100";
+    std::string login;
+    for (const std::string& field : fields) {
+        login += (login.empty() ? "" : "%") + field;
+    }
+    BattlePeer peer{std::string(GX_RES_DIR) + "/Data/", [login](const std::string&) { return login; }};
+    FakeGameRequest request;
+    request.action = "User/MopUp";
+    request.params = {{"userid", "10001"}, {"id", "10101"}, {"count", "10"}};
+    const std::vector<std::string> pieces = splitString(peer.answer(request).body, "$");
+    ASSERT_EQ(pieces.size(), 12u);
+    EXPECT_EQ(pieces[10], "10|5#10#100#0|5#20#15#0|5#5001#2#0|5#5002#1#0");
+    EXPECT_EQ(pieces[11], "2#0#40#26000");
+}
+
 }  // namespace
