@@ -143,7 +143,8 @@ FakeGameReply BattlePeer::answer(const FakeGameRequest& request) {
         return takeOffers(battle, request.params);
     }
     if (action == kScoresAction) {
-        return FakeGameReply::success(intToString(battle.score) + "#" + intToString(battle.cardsPlayed));
+        return FakeGameReply::success(intToString(saturatingSum(battle.score, battle.bonus)) + "#" +
+                                      intToString(battle.cardsPlayed));
     }
     if (action == kEndAction && battle.won) {
         const FakeGameReply reply = endBattle(account, battle);
@@ -239,8 +240,7 @@ FakeGameReply BattlePeer::create(const std::string& account, const Params& param
     for (const Enemy& enemy : battle.enemies) {
         fields.push_back(intToString(enemy.countdown));
     }
-    // No bonus pool.
-    fields.insert(fields.end(), {kAssistPlayers, "0"});
+    fields.insert(fields.end(), {kAssistPlayers, intToString(battle.pool)});
     m_battles[account] = std::move(battle);
     return FakeGameReply::success(joined(fields, "#"));
 }
@@ -326,7 +326,19 @@ FakeGameReply BattlePeer::playTurn(Battle& battle, const Params& params) {
 
     const bool waveOver = std::all_of(battle.enemies.begin(), battle.enemies.end(),
                                       [](const Enemy& enemy) { return enemy.hp <= 0; });
-    if (waveOver && battle.wave + 1 < battle.stage->getWaveCount()) {
+    bool fled = false;
+    if (scores) {
+        battle.pool = std::max(battle.pool - static_cast<int>(cards.size()), 0);
+        fled = !waveOver && battle.armyHp > 0 && ++battle.waveTurns >= kTurnsBeforeFlight;
+    }
+    if (fled) {
+        records.push_back("27");
+    }
+    if (waveOver || fled) {
+        battle.bonus = saturatingSum(battle.bonus, battle.pool);
+        battle.pool = 0;
+    }
+    if ((waveOver || fled) && battle.wave + 1 < battle.stage->getWaveCount()) {
         enterWave(battle, battle.wave + 1);
         std::string next = "7#" + intToString(battle.wave);
         for (const Enemy& enemy : battle.enemies) {
@@ -335,10 +347,13 @@ FakeGameReply BattlePeer::playTurn(Battle& battle, const Params& params) {
         for (const Enemy& enemy : battle.enemies) {
             next += "#" + intToString(enemy.countdown);
         }
-        records.push_back(next + "#0");
+        records.push_back(next + "#" + intToString(battle.pool));
     } else if (waveOver) {
         battle.won = true;
         records.push_back("10#" + intToString(battle.stage->getId()));
+    } else if (fled) {
+        // The last wave's flight ends the battle as the player's.
+        battle.won = true;
     }
     return FakeGameReply::success(joined(records, "|"));
 }
@@ -356,12 +371,12 @@ FakeGameReply BattlePeer::runningBattle(const std::string& account) const {
                       {intToString(enemy.hp), intToString(enemy.countdown), "",
                        intToString(record ? record->getFirstActionRule() : 0), intToString(enemy.id)});
     }
-    // The hand, whether the friend's attack was used, the army without buffs, the kill score, no bonus
-    // pool or bonus score, the points, the assist players.
+    // The hand, whether the friend's attack was used, the army without buffs, the kill score, the bonus
+    // pool and score, the points, the assist players.
     fields.insert(fields.end(),
                   {handText(battle.hand), battle.friendUsed ? "1" : "0", intToString(battle.armyHp),
-                   intToString(kArmyHp), "", intToString(battle.score), "0", "0", intToString(battle.points),
-                   kAssistPlayers});
+                   intToString(kArmyHp), "", intToString(battle.score), intToString(battle.pool),
+                   intToString(battle.bonus), intToString(battle.points), kAssistPlayers});
     return FakeGameReply::success(joined(fields, "#"));
 }
 
@@ -404,15 +419,15 @@ FakeGameReply BattlePeer::endBattle(const std::string& account, const Battle& ba
         records.push_back(intToString(loot.itemId) + "#" + intToString(loot.count) + "#0");
     }
     if (stage.getBattleType() == kScoreBattleType) {
-        const int merit =
-            saturatingSum(saturatingSum(stage.getBaseCredit(), battle.score), battle.cardsPlayed);
+        const int score = saturatingSum(battle.score, battle.bonus);
+        const int merit = saturatingSum(saturatingSum(stage.getBaseCredit(), score), battle.cardsPlayed);
         progress.merit = saturatingSum(progress.merit, merit);
         std::vector<std::string> kills;
         for (const auto& [enemy, count] : battle.kills) {
             kills.push_back(intToString(enemy) + "," + intToString(count));
         }
         const int rank = std::max(1, 100 - progress.merit / 10);
-        records.push_back("6#0#" + intToString(merit) + "#" + intToString(battle.score) + "#" +
+        records.push_back("6#0#" + intToString(merit) + "#" + intToString(score) + "#" +
                           intToString(battle.cardsPlayed) + "#" + joined(kills, ";") + "#" +
                           intToString(rank));
     }
@@ -422,6 +437,8 @@ FakeGameReply BattlePeer::endBattle(const std::string& account, const Battle& ba
 void BattlePeer::enterWave(Battle& battle, int wave) const {
     battle.wave = wave;
     battle.enemies = {};
+    battle.waveTurns = 0;
+    battle.pool = battle.stage->getBattleType() == kScoreBattleType ? kBonusPool : 0;
     const std::vector<std::string> waves = battle.stage->getEnemyWaves();
     const std::vector<int> ids =
         wave < static_cast<int>(waves.size()) ? splitToInts(waves[wave], ",") : std::vector<int>();

@@ -33,14 +33,16 @@ class StrategyTable;
 // the cards played by their places in it, each of which strikes the chosen enemy, or the first one
 // standing, for 30 times its number, and is replaced from the deck at the hand's end. A card played gains
 // 10 strategy points (100 at most). A wave whose enemies are all down leads to the next, the last one wins
-// the battle; in a week battle (BattleType 2) a fallen enemy is worth a tenth of its hit points, and the
-// scores are the sum and the cards played. Only a won battle ends: its answer credits 100 copper per
-// battle_power (id 10), experience (id 20: on the account's first win of the stage what takes it to its
-// next level, otherwise 10 per stamina the stage costs) and the stage's finish_Loot, as "id#amount#0"
-// records after a first record "0"; a week battle adds its event record "6#0#merit#speed#hand#kills#rank":
-// the stage's Base_Credit plus the scores as merit, the fallen enemies as "enemy,count;...", and a rank
-// that rises with the account's merit total of the run. The account's level, experience, won stages and
-// merit start from its login reply and follow these answers for the run.
+// the battle; in a week battle (BattleType 2) a fallen enemy is worth a tenth of its hit points, each wave
+// brings a bonus pool of kBonusPool that every card played lowers by one and whose rest the wave's end adds
+// to the score, and a wave's enemies still standing after kTurnsBeforeFlight turns flee (the next wave
+// comes, or the last one's flight wins the battle); the scores are the sum and the cards played. Only a won
+// battle ends: its answer credits 100 copper per battle_power (id 10), experience (id 20: on the account's
+// first win of the stage what takes it to its next level, otherwise 10 per stamina the stage costs) and the
+// stage's finish_Loot, as "id#amount#0" records after a first record "0"; a week battle adds its event record
+// "6#0#merit#speed#hand#kills#rank": the stage's Base_Credit plus the scores as merit, the fallen enemies as
+// "enemy,count;...", and a rank that rises with the account's merit total of the run. The account's level,
+// experience, won stages and merit start from its login reply and follow these answers for the run.
 //
 // Sweeps of won stages ("User/MopUp") follow the rules told in BattlePeerMopUp.cpp.
 //
@@ -69,6 +71,8 @@ public:
     static constexpr int kLegions = 5;
     static constexpr int kAssistDamage = 300;
     static constexpr int kOfferCount = 3;
+    static constexpr int kBonusPool = 20;
+    static constexpr int kTurnsBeforeFlight = 8;
     static constexpr const char* kAssistPlayers = "10003,10004,10005";
 
     using LoginSource = PeerLogin::Source;
@@ -110,7 +114,11 @@ private:
         std::vector<Card> hand;
         int dealt = 0;
         int points = 0;
+        // The fallen enemies' worth, and the bonus pools' rests, in a week battle.
         int score = 0;
+        int bonus = 0;
+        int pool = 0;
+        int waveTurns = 0;
         int cardsPlayed = 0;
         // The fallen enemies by id, in the order the first of each fell.
         std::vector<std::pair<int, int>> kills;

@@ -138,6 +138,46 @@ TEST_F(BattlePeerTest, AWeekBattleCountsAFallenEnemysWorth) {
     EXPECT_EQ(event[6], std::to_string(std::max(1, 100 - merit / 10)));
 }
 
+TEST_F(BattlePeerTest, AWeekBattlesWavesBringABonusPoolAndTheirEnemiesFleeInTime) {
+    // Stage 30101's waves each bring a pool of 20, which every card played lowers.
+    const std::vector<std::string> created =
+        splitString(ask("user/creatbattle_pve1", {{"id", "30101"}}), "#");
+    ASSERT_EQ(created.size(), 12u);
+    EXPECT_EQ(created[11], "20") << "the first wave's bonus pool";
+    EXPECT_EQ(splitString(ask("User/GetBattle"), "#")[24], "20");
+    // One card a turn does not fell the first wave before its enemies flee, after the eighth turn: the
+    // pool's 12 left go to the score, and the second wave brings its own.
+    std::string reply;
+    for (int turns = 1; turns < BattlePeer::kTurnsBeforeFlight; ++turns) {
+        reply = turn("0", "0");
+        ASSERT_EQ(reply.find("|27"), std::string::npos) << "turn " << turns << ": " << reply;
+    }
+    reply = turn("0", "0");
+    const size_t flight = reply.find("|27|7#1#1000002#1000003#0#");
+    ASSERT_NE(flight, std::string::npos) << reply;
+    EXPECT_EQ(reply.substr(reply.rfind('#')), "#20") << "the next wave's pool";
+    const std::vector<std::string> state = splitString(ask("User/GetBattle"), "#");
+    EXPECT_EQ(state[2], "1") << "the second wave";
+    EXPECT_EQ(state[24], "20");
+    EXPECT_EQ(state[25], "12") << "the bonus score";
+    const int kills = stringToInt(state[23]);
+    EXPECT_EQ(ask("user/endbattle"), "0#0") << "not won yet";
+
+    // The second wave's flight wins the battle: two cards a turn leave 4 of its pool.
+    for (int turns = 1; turns <= BattlePeer::kTurnsBeforeFlight; ++turns) {
+        reply = turn("0,1", "1");
+    }
+    EXPECT_EQ(reply.substr(reply.rfind('|')), "|27") << "fled, and no next wave";
+    EXPECT_EQ(turn("0", "0"), "0#0") << "no turn after the battle";
+    const std::vector<std::string> scores = splitString(ask("user/getscores"), "#");
+    ASSERT_EQ(scores.size(), 3u);
+    EXPECT_EQ(stringToInt(scores[1]), stringToInt(splitString(ask("User/GetBattle"), "#")[23]) + 12 + 4)
+        << "the kills' worth and the pools' rests";
+    EXPECT_GE(stringToInt(scores[1]), kills + 16);
+    EXPECT_EQ(scores[2], "24") << "the cards played";
+    EXPECT_EQ(splitString(ask("user/endbattle"), "|")[0], "1#0") << "the flight's battle ends";
+}
+
 TEST_F(BattlePeerTest, AFirstWinIsWorthTheNextLevelAndTheAccountFollowsItsAnswers) {
     // The sample login: level 1 with no experience; level 2 needs 150, level 3 400.
     EXPECT_EQ(win(10105), "1#0|10#200#0|20#150#0|5001#3#0|5002#2#0");
