@@ -95,6 +95,20 @@ TEST_F(BattleSweepViewTest, OnlyAStageIdOpensTheWindow) {
     EXPECT_EQ(view->getDecoration()->getChildrenCount(), 5u) << "the flourish and four corners";
 }
 
+// A battle of four item ids holds the next row back 1.4 s.
+TEST_F(BattleSweepViewTest, ARowOfFourItemsHoldsTheNextBack) {
+    BattleSweepView* view = open();
+    ASSERT_NE(view, nullptr);
+    answer("0$1|5#5001#1#0|5#5002#1#0|5#5003#1#0|5#5004#1#0$2|5#10#1#0$20#1500#94#1001");
+    ASSERT_NO_FATAL_FAILURE(sweep(view, 1));
+    step(1.35f);
+    EXPECT_EQ(view->getRevealed(), 1);
+    step(0.1f);
+    EXPECT_EQ(view->getRevealed(), 2);
+    step(0.45f);
+    EXPECT_EQ(view->getRevealed(), 3);
+}
+
 TEST_F(BattleSweepViewTest, TheNextRowWaitsForTheItemsOfTheLast) {
     struct Case {
         size_t items;
@@ -250,7 +264,11 @@ TEST_F(BattleSweepViewTest, OneSweepAtATime) {
     ASSERT_NE(view, nullptr);
     m_server.route("User/MopUp",
                    [](const FakeGameRequest&) { return FakeGameReply::status('0', "今日扫荡次数已用完"); });
-    view->sweep(1);
+    step(0.2f);
+    CommonUtils::ButtonNode* once = view->getSweepButton(1);
+    const GxPoint onceAt = once->getParent()->convertToWorldSpace(once->getPosition());
+    m_fingers.tap(onceAt);
+    m_fingers.tap(onceAt);
     view->sweep(10);
     EXPECT_TRUE(view->isWaiting());
     EXPECT_EQ(view->getCount(), 1);
