@@ -1746,6 +1746,42 @@ TEST_F(GameWalkTest, AReturningPlayerSweepsAWonStageOnce) {
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
+// Ten sweeps of 10102 take the returning player's whole 60 stamina and, with the tenth battle's
+// experience, level 21: the ten rows come in one after the other, then the closing row and the level-up
+// window, whose tap only closes it; the sweep window stays.
+TEST_F(GameWalkTest, AReturningPlayerSweepsAWonStageTenTimesAndGoesUpALevel) {
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
+    ASSERT_NO_FATAL_FAILURE(openTheFirstChapter());
+    ASSERT_EQ(DB_User::getInstance()->getPower(), 60);
+    ASSERT_NO_FATAL_FAILURE(pressTheSweepOfAWonStage());
+    BattleSweepView* sweep = topWindowAs<BattleSweepView>();
+    ASSERT_NE(sweep, nullptr);
+
+    CommonUtils::ButtonNode* ten = sweep->getSweepButton(10);
+    GxInputScript toLevelUp;
+    toLevelUp.tap(ten->getParent()->convertToWorldSpace(ten->getPosition()))
+        .waitFor("the closing row", [sweep] { return sweep->getRevealed() == 11; })
+        .waitFor("the level-up window", [] { return findInScene<CLayerBattleEndLevelUp>() != nullptr; })
+        .waitFor("its rows", [] { return findInScene<CLayerBattleEndLevelUp>()->isClosable(); });
+    playNow(toLevelUp);
+    EXPECT_EQ(sweep->getBattles().size(), 10u);
+    EXPECT_TRUE(sweep->isLevelUp());
+    const CLayerBattleEndLevelUp* levelUp = findInScene<CLayerBattleEndLevelUp>();
+    EXPECT_EQ(levelUp->getOldLevel(), 20);
+    EXPECT_EQ(levelUp->getNewLevel(), 21);
+    EXPECT_EQ(DB_User::getInstance()->getLevel(), 21);
+    EXPECT_EQ(DB_User::getInstance()->getPower(), 0);
+
+    GxInputScript closeIt;
+    closeIt.waitFor("the touches back", [] { return CommonUtils::getTouchLockCount() == 0; })
+        .tap({480.0f, 560.0f})
+        .waitFor("the level-up window gone", [] { return findInScene<CLayerBattleEndLevelUp>() == nullptr; })
+        .wait(5);
+    playNow(closeIt);
+    EXPECT_EQ(topWindowAs<BattleSweepView>(), sweep);
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
 // A player below VIP 1 (the returning player's login with the new player's VIP 0) is offered the recharge
 // instead of the sweep, and nothing is sent.
 TEST_F(GameWalkTest, APlayerWithoutTheVipLevelIsOfferedTheRechargeForASweep) {
