@@ -13,9 +13,10 @@ public:
     int getStars() const { return m_stars; }
     bool isElite() const { return m_elite; }
 
-private:
+protected:
     bool init(int enemyId, int stars, int mode);
 
+private:
     int m_enemyId = 0;
     int m_stars = 0;
     bool m_elite = false;

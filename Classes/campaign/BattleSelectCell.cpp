@@ -28,23 +28,16 @@
 #include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxLog.h"
-#include "engine/input/GxTouch.h"
 #include "engine/input/GxTouchDispatcher.h"
-#include "engine/labels/GxLabelTTF.h"
 #include "engine/services/GxNotificationCenter.h"
 #include "engine/sprites/GxSprite.h"
 #include "extensions/nineslice/GxScale9Sprite.h"
 
 namespace {
 
-constexpr const char* kFont = "Arial-BoldMT";
-constexpr float kFontSize = 24.0f;
 constexpr float kFrameInset = 12.0f;
-constexpr float kDragLimit = 5.0f;
 constexpr float kFrameDelay = 0.04f;
 const gx::GxSize kBackgroundSize(225.0f, 270.0f);
-constexpr gx::gxColor3B kCaptionColour{68, 51, 51};
-constexpr gx::gxColor3B kCostColour{157, 0, 8};
 constexpr int kFeatureGroups[][2] = {{1, 1900}, {3, 1800}, {2, 1700}};
 // The items of this type decide between the tutorial's two later groups.
 constexpr int kGuideItemType = 19;
@@ -63,13 +56,6 @@ gx::GxFiniteTimeAction* sequence(std::initializer_list<gx::GxFiniteTimeAction*> 
 
 gx::GxSprite* pictureOf(const char* name) {
     return gx::GxSprite::createWithSpriteFrame(CommonUtils::getSpriteFrame(name));
-}
-
-gx::GxLabelTTF* addLabel(gx::GxNode* parent, const std::string& text, const gx::GxPoint& position) {
-    gx::GxLabelTTF* label = gx::GxLabelTTF::create(text.c_str(), kFont, kFontSize);
-    label->setPosition(position);
-    parent->addChild(label);
-    return label;
 }
 
 // The group the unveiling hands the tutorial next, or 0 for none: the early groups in order, then, once
@@ -141,35 +127,7 @@ bool BattleSelectCell::init(gx::GxObject* args, int touchPriority) {
     const int mode = valueAt(2);
     m_entryKind = valueAt(3);
     setTouchPriority(touchPriority);
-    setTouchBeganHandler([](ButtonNode* node, gx::GxTouch* touch, gx::GxEvent*) {
-        auto* cell = static_cast<BattleSelectCell*>(node);
-        if (!cell->isTouchInside(touch)) {
-            return false;
-        }
-        cell->m_touchStartX = touch->getLocation().x;
-        cell->m_moved = false;
-        cell->setScale(0.98f);
-        return true;
-    });
-    setTouchMovedHandler([](ButtonNode* node, gx::GxTouch* touch, gx::GxEvent*) {
-        auto* cell = static_cast<BattleSelectCell*>(node);
-        if (std::abs(touch->getLocation().x - cell->m_touchStartX) > kDragLimit) {
-            cell->m_moved = true;
-        }
-    });
-    setTouchEndedHandler([](ButtonNode* node, gx::GxTouch*, gx::GxEvent*) {
-        auto* cell = static_cast<BattleSelectCell*>(node);
-        cell->setScale(1.0f);
-        if (!cell->m_moved) {
-            cell->choose();
-        }
-        cell->m_moved = false;
-    });
-    setTouchCancelledHandler([](ButtonNode* node, gx::GxTouch*, gx::GxEvent*) {
-        auto* cell = static_cast<BattleSelectCell*>(node);
-        cell->setScale(1.0f);
-        cell->m_moved = false;
-    });
+    StageCard::installTouches(this, &m_touch, [this] { choose(); });
 
     m_background = PopupPanel::insetFrame("xuan_guan_bei_jing.png", kFrameInset, kBackgroundSize);
     addChild(m_background, -1);
@@ -188,9 +146,7 @@ bool BattleSelectCell::init(gx::GxObject* args, int touchPriority) {
     gx::GxSprite* stamina = pictureOf("zhu_jie_mian_bao_zi.png");
     stamina->setPosition(gx::GxPoint(68.0f, -108.0f));
     addChild(stamina);
-    gx::GxLabelTTF* caption = addLabel(this, "消耗体力：", gx::GxPoint(-90.0f, -110.0f));
-    caption->setAnchorPoint(gx::GxPoint(0.0f, 0.5f));
-    caption->setColor(kCaptionColour);
+    StageCard::addCostCaption(this);
     setStage(index, mode, false);
     return true;
 }
@@ -229,19 +185,7 @@ void BattleSelectCell::buildFace(int stageId) {
     if (stage && !enemy) {
         gx::GxLog("BattleSelectCell: stage %d's final enemy is not in the enemy table", stageId);
     }
-    gx::extension::GxScale9Sprite* strip =
-        PopupPanel::insetFrame("ji_ce_pei_zhi_huang_qu.png", kFrameInset, gx::GxSize(211.0f, 34.0f));
-    strip->setPosition(gx::GxPoint(0.0f, 110.0f));
-    m_face->addChild(strip);
-    m_nameLabel = addLabel(m_face, stage ? stage->getName() : "", gx::GxPoint(0.0f, 110.0f));
-    gx::GxSprite* plate = pictureOf("xuan_guan_ming_zi.png");
-    plate->setPosition(gx::GxPoint(0.0f, -60.0f));
-    m_face->addChild(plate);
-    addLabel(m_face, enemy ? enemy->getName() : "", gx::GxPoint(0.0f, -60.0f));
-    gx::GxLabelTTF* cost =
-        addLabel(m_face, stage ? std::to_string(stage->getNeedEnergy()) : "", gx::GxPoint(20.0f, -110.0f));
-    cost->setAnchorPoint(gx::GxPoint(0.0f, 0.5f));
-    cost->setColor(kCostColour);
+    m_nameLabel = StageCard::addFace(m_face, stage, enemy).stageName;
     m_icon = BattleGeneralIcon::create(enemyId, stage ? stage->getBattlePower() : 0, m_mode);
     m_icon->setPosition(gx::GxPoint(0.0f, 25.0f));
     m_face->addChild(m_icon);

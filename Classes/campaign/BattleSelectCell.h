@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Classes/campaign/StageCard.h"
 #include "Classes/ui/ButtonNode.h"
 
 namespace gx {
@@ -29,8 +30,8 @@ gx::GxSprite* makeFrameAnimation(const std::string& name, int count, unsigned in
 // touch dragged more than 5 points chooses nothing. Main thread only.
 class BattleSelectCell : public CommonUtils::ButtonNode {
 public:
-    static constexpr float kWidth = 228.0f;
-    static constexpr float kHeight = 305.0f;
+    static constexpr float kWidth = StageCard::kWidth;
+    static constexpr float kHeight = StageCard::kHeight;
     // Posted with the chosen card's stage id (every other card deselects), or with none (all do).
     static constexpr const char* kUnselect = "BattleUnselectPost453";
     // Posted with the chosen card's list index: the window shows that stage's panel.
@@ -56,7 +57,7 @@ public:
     bool isCovered() const { return m_covered; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected) { m_selected = selected; }
-    bool isMoved() const { return m_moved; }
+    bool isMoved() const { return m_touch.dragged; }
     gx::extension::GxScale9Sprite* getHighlight() const { return m_highlight; }
     gx::GxSprite* getCover() const { return m_cover; }
     gx::GxSprite* getStamp() const { return m_stamp; }
@@ -93,9 +94,8 @@ private:
     int m_index = -1;
     bool m_covered = true;
     bool m_selected = false;
-    bool m_moved = false;
     bool m_unveiling = false;
-    float m_touchStartX = 0.0f;
+    StageCard::Touch m_touch;
     int m_entryKind = 5;
     int m_mode = 2;
     gx::extension::GxScale9Sprite* m_highlight = nullptr;

@@ -2,22 +2,18 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "Classes/battle/PVEManager.h"
 #include "Classes/campaign/BattleLegionSelectView.h"
 #include "Classes/campaign/BattleSelectCell.h"
 #include "Classes/campaign/BattleSelectTabLabel.h"
-#include "Classes/campaign/BattleSweepView.h"
 #include "Classes/data/BattleStageRecord.h"
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/EnemyTable.h"
 #include "Classes/data/VipLevelTable.h"
-#include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/WindowManager.h"
-#include "Classes/ui/CItemAvatar.h"
 #include "Classes/ui/CommonUtils.h"
 #include "Classes/ui/PopupPanel.h"
 #include "Classes/ui/UserInfoPanelEnergy.h"
@@ -25,16 +21,12 @@
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxCallFuncO.h"
 #include "engine/actions/GxDelayTime.h"
-#include "engine/actions/GxFadeTo.h"
-#include "engine/actions/GxScaleTo.h"
 #include "engine/actions/GxSequence.h"
-#include "engine/actions/GxSpawn.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxBool.h"
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxLog.h"
 #include "engine/base/GxRetainRef.h"
-#include "engine/labels/GxLabelTTF.h"
 #include "engine/services/GxNotificationCenter.h"
 #include "engine/sprites/GxSprite.h"
 #include "extensions/nineslice/GxScale9Sprite.h"
@@ -46,15 +38,10 @@ namespace {
 using gx::extension::GxTableView;
 using gx::extension::GxTableViewCell;
 
-constexpr const char* kFont = "Arial-BoldMT";
-constexpr float kFontSize = 24.0f;
-constexpr gx::gxColor3B kCaptionColour{197, 155, 87};
 constexpr float kFrameInset = 12.0f;
 constexpr int kEntryFromMap = 0;
 constexpr int kEntryFromItemSource = 1;
 constexpr int kEntryFromTask = 4;
-constexpr unsigned int kRewardsShown = 3;
-constexpr float kRewardSpacing = 95.0f;
 // Tags of the window's own delayed steps, so that a later one replaces an earlier one.
 constexpr int kDelayedPanelTag = 71;
 // After this long a newly opened card that is shown has begun its unveiling.
@@ -68,73 +55,6 @@ gx::GxNotificationCenter* notifications() {
 
 gx::GxSprite* pictureOf(const char* name) {
     return gx::GxSprite::createWithSpriteFrame(CommonUtils::getSpriteFrame(name));
-}
-
-gx::GxLabelTTF* addCaption(gx::GxNode* parent, const char* text, const gx::GxPoint& position) {
-    gx::GxLabelTTF* label = gx::GxLabelTTF::create(text, kFont, kFontSize);
-    label->setAnchorPoint(gx::GxPoint(0.0f, 0.5f));
-    label->setColor(kCaptionColour);
-    label->setPosition(position);
-    parent->addChild(label);
-    return label;
-}
-
-gx::GxNode* addHolder(gx::GxNode* parent, const gx::GxPoint& position) {
-    gx::GxNode* holder = gx::GxNode::create();
-    holder->setPosition(position);
-    parent->addChild(holder);
-    return holder;
-}
-
-// A button whose label sits on its two pictures; it swallows at the window's button priority.
-CommonUtils::ButtonNode* addButton(gx::GxNode* parent, gx::GxNode* normal, gx::GxNode* pressed,
-                                   const char* title, const gx::GxPoint& position, int priority,
-                                   std::function<void()> onClick) {
-    CommonUtils::ButtonNode* button =
-        CommonUtils::getButton(normal, pressed, std::move(onClick), gx::GxSize());
-    button->setPosition(position);
-    button->setTouchPriority(priority);
-    button->setSwallowTouches(true);
-    if (title) {
-        button->addChild(gx::GxLabelTTF::create(title, kFont, kFontSize), 10);
-    }
-    parent->addChild(button);
-    return button;
-}
-
-// The troop type's or nation's name beside its picture, its left edge inset from the holder's origin,
-// springing into place.
-void showNamed(gx::GxNode* holder, const std::string& name, float inset, const char* picture) {
-    gx::GxLabelTTF* label = gx::GxLabelTTF::create(name.c_str(), kFont, kFontSize);
-    label->setPosition(gx::GxPoint(inset + label->getContentSize().width / 2, 0.0f));
-    label->runAction(gx::makeSequence(gx::GxScaleTo::create(0.08f, 1.55f), gx::GxScaleTo::create(0.12f, 0.8f),
-                                      gx::GxScaleTo::create(0.16f, 1.0f)));
-    holder->addChild(label);
-    if (picture && *picture) {
-        holder->addChild(pictureOf(picture));
-    }
-}
-
-// The first rewards of a list, each fading in a little after the one before.
-void showRewards(gx::GxNode* holder, const std::vector<ItemCount>& rewards, int priority) {
-    const size_t shown = std::min<size_t>(rewards.size(), kRewardsShown);
-    for (size_t k = 0; k < shown; ++k) {
-        CItemAvatar* avatar = CItemAvatar::create(rewards[k].itemId, rewards[k].count, true, false, priority);
-        if (!avatar) {
-            gx::GxLog("BattleSelectView: no avatar for the reward item %d", rewards[k].itemId);
-            continue;
-        }
-        avatar->setPosition(gx::GxPoint(kRewardSpacing * k, 0.0f));
-        avatar->setAnchorPoint(gx::GxPoint(0.0f, 0.0f));
-        avatar->setScale(1.5f);
-        avatar->setOpacity(0);
-        avatar->runAction(
-            gx::makeSequence(gx::GxDelayTime::create(0.08f * k),
-                             gx::GxSpawn::createWithTwoActions(gx::GxFadeTo::create(0.16f, 255),
-                                                               gx::GxScaleTo::create(0.16f, 0.8f)),
-                             gx::GxScaleTo::create(0.12f, 1.0f)));
-        holder->addChild(avatar);
-    }
 }
 
 }  // namespace
@@ -171,9 +91,9 @@ bool BattleSelectView::init(gx::GxObject* args, int touchPriority) {
     gx::GxSprite* background = pictureOf("zhu_jie_mian_bei_jing.png");
     background->setPosition(gx::GxPoint(0.0f, 40.0f));
     addChild(background);
-    m_backButton = addButton(this, pictureOf("zhu_jie_mian_fan_hui_an.png"),
-                             pictureOf("zhu_jie_mian_fan_hui_an_down.png"), nullptr,
-                             gx::GxPoint(-425.0f, 300.0f), buttonPriority, [this] { goBack(); });
+    m_backButton = StagePanel::addButton(this, pictureOf("zhu_jie_mian_fan_hui_an.png"),
+                                         pictureOf("zhu_jie_mian_fan_hui_an_down.png"), nullptr,
+                                         gx::GxPoint(-425.0f, 300.0f), buttonPriority, [this] { goBack(); });
     addChild(PopupPanel::insetFrame("xuan_guan_bei_jing_7.png", kFrameInset, gx::GxSize(880.0f, 520.0f)));
 
     m_table = GxTableView::create(this, gx::GxSize(kRowWidth, kCellHeight));
@@ -202,30 +122,10 @@ bool BattleSelectView::init(gx::GxObject* args, int touchPriority) {
 
 void BattleSelectView::buildPanel() {
     const int buttonPriority = CommonUtils::priorityBefore(m_touchPriority, 3);
-    gx::extension::GxScale9Sprite* strip =
-        PopupPanel::insetFrame("xuan_guan_bei_jing_2.png", kFrameInset, gx::GxSize(820.0f, 75.0f));
-    strip->setPosition(gx::GxPoint(0.0f, -80.0f));
-    addChild(strip);
-    m_troopHolder = addHolder(this, gx::GxPoint(-360.0f, -80.0f));
-    m_nationHolder = addHolder(this, gx::GxPoint(-150.0f, -80.0f));
-    addCaption(this, "首次可得", gx::GxPoint(-390.0f, -190.0f));
-    m_firstClearHolder = addHolder(this, gx::GxPoint(-240.0f, -190.0f));
-    addCaption(this, "可能获得", gx::GxPoint(0.0f, -190.0f));
-    m_dropHolder = addHolder(this, gx::GxPoint(150.0f, -190.0f));
-
-    const gx::GxSize sweepSize(170.0f, 70.0f);
-    m_sweepButton =
-        addButton(this, PopupPanel::insetFrame("jun_tan_bian_hui_an_niu_up.png", kFrameInset, sweepSize),
-                  PopupPanel::insetFrame("jun_tan_bian_hui_an_niu_down.png", kFrameInset, sweepSize), "扫荡",
-                  gx::GxPoint(110.0f, -80.0f), buttonPriority, [this] {
-                      if (m_sweepButton->isVisible()) {
-                          sweep();
-                      }
-                  });
-    m_sweepButton->setVisible(false);
-    m_battleButton = addButton(this, pictureOf("wu_jiang_xin_an_huang_up.png"),
-                               pictureOf("wu_jiang_xin_an_huang_down.png"), "战斗",
-                               gx::GxPoint(310.0f, -80.0f), buttonPriority, [this] { startBattle(); });
+    m_panel.build(this, -360.0f, buttonPriority, [this] { sweep(); });
+    m_battleButton = StagePanel::addButton(
+        this, pictureOf("wu_jiang_xin_an_huang_up.png"), pictureOf("wu_jiang_xin_an_huang_down.png"), "战斗",
+        gx::GxPoint(310.0f, -80.0f), buttonPriority, [this] { startBattle(); });
     if (gx::GxSprite* glow = makeFrameAnimation("anniu", 14, 2147483646u, "_")) {
         glow->setScaleX(1.4f);
         glow->setScaleY(1.3f);
@@ -442,10 +342,7 @@ void BattleSelectView::showDelayedPanel(gx::GxObject* index) {
 }
 
 void BattleSelectView::clearPanel() {
-    for (gx::GxNode* holder : {m_troopHolder, m_nationHolder, m_firstClearHolder, m_dropHolder}) {
-        holder->removeAllChildren();
-    }
-    m_sweepButton->setVisible(false);
+    m_panel.clear();
 }
 
 void BattleSelectView::showStagePanel(gx::GxObject* index) {
@@ -474,23 +371,9 @@ void BattleSelectView::showStagePanel(gx::GxObject* index) {
         gx::GxLog("BattleSelectView: stage %d's final enemy %d is not in the enemy table", stageId,
                   stage->getFinalEnemyId());
     }
-    const int troop = enemy ? enemy->getTroopType() : 0;
-    const int nation = enemy ? enemy->getNation() : 0;
-    if (!TROOP_TYPE_NAME.find(troop)) {
-        gx::GxLog("BattleSelectView: troop type %d has no name", troop);
-    }
-    if (!NATION_NAME.find(nation)) {
-        gx::GxLog("BattleSelectView: nation %d has no name", nation);
-    }
-    const std::string troopPicture = "troop_type_" + std::to_string(troop) + ".png";
-    showNamed(m_troopHolder, TROOP_TYPE_NAME.find(troop) ? TROOP_TYPE_NAME[troop] : TROOP_TYPE_NAME[0], 40.0f,
-              TROOP_TYPE_NAME.find(troop) ? troopPicture.c_str() : nullptr);
-    showNamed(m_nationHolder, NATION_NAME.find(nation) ? NATION_NAME[nation] : NATION_NAME[0], 30.0f,
-              NATION_FRAME[nation]);
-    const int avatarPriority = CommonUtils::priorityBefore(m_touchPriority, 3);
-    showRewards(m_firstClearHolder, stage->getFinishLoot(), avatarPriority);
-    showRewards(m_dropHolder, stage->getLoot1(), avatarPriority);
-    m_sweepButton->setVisible(PVEManager::getInstance()->isCompleted(stageId));
+    m_panel.showEnemy(enemy ? enemy->getTroopType() : 0, enemy ? enemy->getNation() : 0, "BattleSelectView");
+    m_panel.showRewards(*stage, CommonUtils::priorityBefore(m_touchPriority, 3));
+    m_panel.getSweepButton()->setVisible(PVEManager::getInstance()->isCompleted(stageId));
 }
 
 void BattleSelectView::onCardChosen(gx::GxObject* index) {
@@ -545,19 +428,11 @@ void BattleSelectView::sweep() {
     if (m_sweeping || stageId == -1) {
         return;
     }
-    const VipLevelTable* levels = VipLevelTable::getInstance();
-    const CVipLevel* vip = levels->find(DB_User::getInstance()->getVipLevel());
     const bool elite = m_mode != 0;
-    if (!vip || !(elite ? vip->getEliteMopUp() : vip->getNormalMopUp())) {
-        const int needed =
-            elite ? levels->getFirstLevelWithEliteMopUp() : levels->getFirstLevelWithNormalMopUp();
-        WindowManager::getInstance()->showRechargePrompt(
-            std::string(elite ? kEliteSweepVip : kNormalSweepVip) + std::to_string(needed) + kSweepVipTail);
-        return;
-    }
-    m_sweeping = true;
-    WindowManager::getInstance()->pushWindow(&BattleSweepView::create, gx::GxInteger::create(stageId));
-    m_sweeping = false;
+    StagePanel::sweepOrOfferVip(
+        stageId, elite ? &CVipLevel::getEliteMopUp : &CVipLevel::getNormalMopUp,
+        elite ? &VipLevelTable::getFirstLevelWithEliteMopUp : &VipLevelTable::getFirstLevelWithNormalMopUp,
+        elite ? kEliteSweepVip : kNormalSweepVip, m_sweeping);
 }
 
 void BattleSelectView::goBack() {

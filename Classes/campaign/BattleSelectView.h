@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/campaign/StagePanel.h"
 #include "Classes/ui/ButtonNode.h"
 #include "engine/nodes/GxLayer.h"
 #include "extensions/scrollview/GxTableViewDataSource.h"
@@ -40,7 +41,7 @@ public:
     // with it, the tail.
     static constexpr const char* kNormalSweepVip = "普通战役扫荡需要VIP";
     static constexpr const char* kEliteSweepVip = "精英战役扫荡需要VIP";
-    static constexpr const char* kSweepVipTail = "，提升VIP等级可获得更多特权，是否充值？";
+    static constexpr const char* kSweepVipTail = StagePanel::kSweepVipTail;
 
     // The window factory; null unless args is a GxArray.
     static gx::GxLayer* create(gx::GxObject* args, int touchPriority);
@@ -98,11 +99,11 @@ public:
     bool holdsNewStageLock() const { return m_newStageLock; }
     gx::extension::GxTableView* getTable() const { return m_table; }
     BattleSelectTabLabel* getTabLabel() const { return m_tabLabel; }
-    gx::GxNode* getTroopHolder() const { return m_troopHolder; }
-    gx::GxNode* getNationHolder() const { return m_nationHolder; }
-    gx::GxNode* getFirstClearHolder() const { return m_firstClearHolder; }
-    gx::GxNode* getDropHolder() const { return m_dropHolder; }
-    CommonUtils::ButtonNode* getSweepButton() const { return m_sweepButton; }
+    gx::GxNode* getTroopHolder() const { return m_panel.getTroopHolder(); }
+    gx::GxNode* getNationHolder() const { return m_panel.getNationHolder(); }
+    gx::GxNode* getFirstClearHolder() const { return m_panel.getFirstClearHolder(); }
+    gx::GxNode* getDropHolder() const { return m_panel.getDropHolder(); }
+    CommonUtils::ButtonNode* getSweepButton() const { return m_panel.getSweepButton(); }
     CommonUtils::ButtonNode* getBattleButton() const { return m_battleButton; }
     CommonUtils::ButtonNode* getBackButton() const { return m_backButton; }
     // The card of list index when its cell is shown, else null.
@@ -139,11 +140,7 @@ private:
     bool m_newStageLock = false;
     gx::extension::GxTableView* m_table = nullptr;
     BattleSelectTabLabel* m_tabLabel = nullptr;
-    gx::GxNode* m_troopHolder = nullptr;
-    gx::GxNode* m_nationHolder = nullptr;
-    gx::GxNode* m_firstClearHolder = nullptr;
-    gx::GxNode* m_dropHolder = nullptr;
-    CommonUtils::ButtonNode* m_sweepButton = nullptr;
+    StagePanel m_panel;
     CommonUtils::ButtonNode* m_battleButton = nullptr;
     CommonUtils::ButtonNode* m_backButton = nullptr;
 };

@@ -44,6 +44,8 @@
 #include "Classes/campaign/CStrategyCell.h"
 #include "Classes/campaign/FriendGeneralPokerCell.h"
 #include "Classes/campaign/StrategyUseViewFriendSelect.h"
+#include "Classes/campaign/WeekBattleSelectCell.h"
+#include "Classes/campaign/WeekBattleSelectView.h"
 #include "Classes/cards/CDTrainLayer.h"
 #include "Classes/cards/CLayerCounselorAvatar.h"
 #include "Classes/cards/CLayerGeneralHandbook.h"
@@ -60,6 +62,7 @@
 #include "Classes/data/CGeneral.h"
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/DB_User.h"
+#include "Classes/data/DailyBattlefieldTable.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/net/FakeGameServer.h"
@@ -144,6 +147,7 @@
 #include "extensions/network/GxHttpClient.h"
 #include "extensions/network/GxHttpRequest.h"
 #include "extensions/network/GxHttpResponse.h"
+#include "extensions/nineslice/GxScale9Sprite.h"
 #include "extensions/scrollview/GxScrollView.h"
 #include "extensions/scrollview/GxTableView.h"
 #include "extensions/scrollview/GxTableViewCell.h"
@@ -2178,6 +2182,42 @@ TEST_F(GameWalkTest, AReturningPlayerBuysAnAttemptInThePursuitHallAndChoosesHisL
         .wait(10);
     playNow(toLegions);
     EXPECT_EQ(topWindowAs<BattleLegionSelectView>()->getStageId(), 90101);
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// The granary opens from level 8 with the week battle of the server's weekday: its first stage is
+// chosen, its card lit, the panel shows its final enemy, and the sweep stays hidden (no week battle is
+// won yet). The battle button leads to the legion choice for that stage.
+TEST_F(GameWalkTest, AReturningPlayerRaidsTheGranaryAndChoosesHisLegion) {
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
+    GxInputScript toGranary;
+    toGranary.tap({792.0f, 180.5f})
+        .waitFor("the week battle", [] { return topWindowAs<WeekBattleSelectView>() != nullptr; })
+        .wait(20);
+    playNow(toGranary);
+    WeekBattleSelectView* week = topWindowAs<WeekBattleSelectView>();
+    const DailyBattlefieldRecord* today =
+        DailyBattlefieldTable::getInstance()->at(DB_User::getInstance()->getWeekday() - 1);
+    ASSERT_NE(today, nullptr);
+    EXPECT_EQ(week->getMapId(), today->getId());
+    const int stageId = today->getBattleList().front();
+    ASSERT_EQ(week->getSelectedIndex(), 0);
+    ASSERT_NE(week->cardAt(0), nullptr);
+    EXPECT_EQ(week->cardAt(0)->getStageId(), stageId);
+    EXPECT_TRUE(week->cardAt(0)->getHighlight()->isVisible());
+    EXPECT_FALSE(week->cardAt(0)->isLocked()) << "10101 is won";
+    EXPECT_EQ(week->getTroopHolder()->getChildrenCount(), 2u) << "the troop type's name and picture";
+    EXPECT_FALSE(week->getSweepButton()->isVisible());
+    EXPECT_TRUE(shownPixelNear(6, 13, kBoardPanel)) << "the window's frame below the panel";
+
+    CommonUtils::ButtonNode* battle = week->getBattleButton();
+    GxInputScript toLegions;
+    toLegions.tap(battle->getParent()->convertToWorldSpace(battle->getPosition()))
+        .waitFor("the legion choice", [] { return topWindowAs<BattleLegionSelectView>() != nullptr; })
+        .wait(10);
+    playNow(toLegions);
+    EXPECT_EQ(topWindowAs<BattleLegionSelectView>()->getStageId(), stageId);
+    EXPECT_FALSE(week->isVisible()) << "hidden under the legion choice";
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 

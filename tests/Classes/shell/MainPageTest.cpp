@@ -10,6 +10,7 @@
 #include "Classes/battle/CFormationConfig.h"
 #include "Classes/campaign/BattleMapSelectView.h"
 #include "Classes/campaign/CLayerChallenge.h"
+#include "Classes/campaign/WeekBattleSelectCell.h"
 #include "Classes/campaign/WeekBattleSelectView.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/DailyBattlefieldTable.h"
@@ -119,10 +120,12 @@ protected:
     }
 
     // Makes the server's clock show a Sunday (the 3rd day after 1 January 1970, a Thursday), some years on.
-    void makeItSunday() {
-        const int64_t sundayNoon = (3 + 7 * 2900) * 86400LL + 4 * 3600;
-        DB_User::getInstance()->setServerOffset(static_cast<int64_t>(m_clock.seconds()) - sundayNoon);
-        ASSERT_EQ(DB_User::getInstance()->getWeekday(), 7);
+    void makeItSunday() { makeItWeekday(7); }
+    // The same for a weekday, 1 Monday to 7 Sunday.
+    void makeItWeekday(int weekday) {
+        const int64_t noon = (3 + weekday - 7 + 7 * 2900) * 86400LL + 4 * 3600;
+        DB_User::getInstance()->setServerOffset(static_cast<int64_t>(m_clock.seconds()) - noon);
+        ASSERT_EQ(DB_User::getInstance()->getWeekday(), weekday);
     }
 
     // The mail requests that reached the server once every answer has come back. The answers are
@@ -355,9 +358,19 @@ TEST_F(MainPageTest, TheGranaryOpensAtItsLevelWithTheDaysWeekBattle) {
     tap(kGranary, kGranary);
     auto* week = dynamic_cast<WeekBattleSelectView*>(topWindow());
     ASSERT_NE(week, nullptr);
-    auto* id = dynamic_cast<GxInteger*>(week->getArgs());
-    ASSERT_NE(id, nullptr) << "the whole argument is the ID";
-    EXPECT_EQ(id->getValue(), 307) << "Sunday is the seventh row";
+    EXPECT_EQ(week->getMapId(), 307) << "Sunday is the seventh row";
+    EXPECT_EQ(week->numberOfCellsInTableView(week->getTable()), 2u);
+    EXPECT_EQ(week->cardAt(0)->getStageId(), 30102);
+    EXPECT_EQ(week->cardAt(1)->getStageId(), 30101);
+    closeTop();
+
+    makeItWeekday(1);
+    tap(kGranary, kGranary);
+    week = dynamic_cast<WeekBattleSelectView*>(topWindow());
+    ASSERT_NE(week, nullptr);
+    EXPECT_EQ(week->getMapId(), 301) << "Monday is the first row";
+    EXPECT_EQ(week->numberOfCellsInTableView(week->getTable()), 1u);
+    EXPECT_EQ(week->cardAt(0)->getStageId(), 30101);
 }
 
 TEST_F(MainPageTest, AFeatureWithoutUnlockRowOrADayWithoutWeekBattleOpensNothing) {
