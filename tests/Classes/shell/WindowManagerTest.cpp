@@ -233,10 +233,12 @@ TEST_F(WindowManagerTest, EveryGameWindowHasAFactory) {
         ASSERT_NE(factory, nullptr) << window;
         GxArray* args = GxArray::create();
         args->addObject(GxString::create("text#title"));
-        // The legion choice is made for its stage alone.
-        GxObject* given = static_cast<GameWindow>(window) == GameWindow::BattleLegionSelect
-                              ? static_cast<GxObject*>(GxInteger::create(10101))
-                              : args;
+        // The legion choice is made for its stage alone, the week battle for its day alone.
+        const auto kind = static_cast<GameWindow>(window);
+        GxObject* given =
+            kind == GameWindow::BattleLegionSelect ? static_cast<GxObject*>(GxInteger::create(10101))
+            : kind == GameWindow::WeekBattleSelect ? static_cast<GxObject*>(GxInteger::create(301))
+                                                   : args;
         GxLayer* made = factory(given, -1);
         EXPECT_NE(made, nullptr) << window;
         if (made) {
