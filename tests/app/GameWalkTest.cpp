@@ -313,6 +313,11 @@ protected:
     // From the first chapter's stages: the won stage 10102 chosen and its sweep button pressed.
     void pressTheSweepOfAWonStage();
     void winTheBattle();
+    // In the town: along the street to the pursuit hall, where an attempt is bought for gems; *card is the
+    // event's card.
+    void buyAPursuitAttempt(CLayerEventMainPageGridBox** card);
+    // In the town: the granary's week battle, the chosen stage's legion choice.
+    void raidTheGranary();
 
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<FakeGameServer> m_server;
@@ -2123,16 +2128,7 @@ TEST_F(GameWalkTest, AReturningPlayerDrawsForCopperInTheTavern) {
     ASSERT_TRUE(play(toTownAgain)) << toTownAgain.failure();
 }
 
-// The pursuit hall opens from level 15, so the returning player goes in: the card of event 3 with his
-// merit and rank and today's attempts used up. He scrolls to the first stage, buys one more attempt for 50
-// gems on the local server and fights with it: the legion choice for that stage.
-TEST_F(GameWalkTest, AReturningPlayerBuysAnAttemptInThePursuitHallAndChoosesHisLegion) {
-    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
-    GxInputScript toTown;
-    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
-    ASSERT_TRUE(play(toTown)) << toTown.failure();
-    const int gems = DB_User::getInstance()->getGem();
-
+void GameWalkTest::buyAPursuitAttempt(CLayerEventMainPageGridBox** found) {
     // The hall lies along the street, to the right of the first screen.
     GxInputScript along;
     along.drag({900.0f, 300.0f}, {200.0f, 300.0f}, 20).wait(60);
@@ -2147,6 +2143,7 @@ TEST_F(GameWalkTest, AReturningPlayerBuysAnAttemptInThePursuitHallAndChoosesHisL
     playNow(toHall);
     CLayerEventMainPageGridBox* card =
         topWindowAs<CLayerEventMainPageAndSelector>()->getScrollLayer()->getCard();
+    *found = card;
     EXPECT_EQ(card->getEventId(), 3);
     EXPECT_EQ(card->getStageIds(), (std::vector<int>{90101, 90102}));
     EXPECT_EQ(card->getAttemptsLeft(), 0);
@@ -2172,10 +2169,24 @@ TEST_F(GameWalkTest, AReturningPlayerBuysAnAttemptInThePursuitHallAndChoosesHisL
                  [card] { return card->getAttemptsLeft() == 1 && CommonUtils::getTouchLockCount() == 0; });
     playNow(confirm);
     EXPECT_EQ(m_server->requests("user/BuyWeekBattle").size(), 1u);
-    EXPECT_EQ(DB_User::getInstance()->getGem(), gems - 50);
     EXPECT_EQ(DB_User::getInstance()->getWeekBattleBuyCount(), 1);
     EXPECT_EQ(std::string(card->getAttemptLabels()[1]->getString()), "1");
+}
 
+// The pursuit hall opens from level 15, so the returning player goes in: the card of event 3 with his
+// merit and rank and today's attempts used up. He scrolls to the first stage, buys one more attempt for 50
+// gems on the local server and fights with it: the legion choice for that stage.
+TEST_F(GameWalkTest, AReturningPlayerBuysAnAttemptInThePursuitHallAndChoosesHisLegion) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
+    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    const int gems = DB_User::getInstance()->getGem();
+
+    CLayerEventMainPageGridBox* card = nullptr;
+    ASSERT_NO_FATAL_FAILURE(buyAPursuitAttempt(&card));
+    EXPECT_EQ(DB_User::getInstance()->getGem(), gems - 50);
+    extension::GxControlButton* fight = card->getFightButton(0);
     GxInputScript toLegions;
     toLegions.tap(fight->getParent()->convertToWorldSpace(fight->getPosition()))
         .waitFor("the legion choice", [] { return topWindowAs<BattleLegionSelectView>() != nullptr; })
@@ -2190,8 +2201,15 @@ TEST_F(GameWalkTest, AReturningPlayerBuysAnAttemptInThePursuitHallAndChoosesHisL
 // won yet). The battle button leads to the legion choice for that stage.
 TEST_F(GameWalkTest, AReturningPlayerRaidsTheGranaryAndChoosesHisLegion) {
     ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
+    ASSERT_NO_FATAL_FAILURE(raidTheGranary());
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+void GameWalkTest::raidTheGranary() {
+    MainPage* town = findInScene<MainPage>();
+    ASSERT_NE(town, nullptr);
     GxInputScript toGranary;
-    toGranary.tap({792.0f, 180.5f})
+    toGranary.tap({792.0f + town->getScrollView()->getContentOffset().x, 180.5f})
         .waitFor("the week battle", [] { return topWindowAs<WeekBattleSelectView>() != nullptr; })
         .wait(20);
     playNow(toGranary);
@@ -2218,6 +2236,70 @@ TEST_F(GameWalkTest, AReturningPlayerRaidsTheGranaryAndChoosesHisLegion) {
     playNow(toLegions);
     EXPECT_EQ(topWindowAs<BattleLegionSelectView>()->getStageId(), stageId);
     EXPECT_FALSE(week->isVisible()) << "hidden under the legion choice";
+}
+
+// The week battles are score battles, counted with the pursuit's: the returning player has used today's
+// three, so the legion choice refuses; he buys one more in the pursuit hall, comes back to the granary and
+// starts the day's first stage, which the local server creates, and wins it.
+TEST_F(GameWalkTest, AReturningPlayerBuysAnAttemptAndWinsTheGranarysScoreBattle) {
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
+    ASSERT_NO_FATAL_FAILURE(raidTheGranary());
+    BattleLegionSelectView* legions = topWindowAs<BattleLegionSelectView>();
+    const int stageId = legions->getStageId();
+    CommonUtils::ButtonNode* start = legions->getStartButton();
+    GxInputScript refused;
+    refused.tap(start->getParent()->convertToWorldSpace(start->getPosition())).waitFor("the refusal", [] {
+        return findInScene<CLayerSearchPlayerAlert>(WindowManager::getInstance()->getCurrentSceneNode()) !=
+               nullptr;
+    });
+    playNow(refused);
+    EXPECT_EQ(findInScene<CLayerSearchPlayerAlert>(WindowManager::getInstance()->getCurrentSceneNode())
+                  ->getMessage(),
+              "今日次数已用完");
+    CommonUtils::ButtonNode* back = legions->getBackButton();
+    GxInputScript toTown;
+    toTown
+        .waitFor("the refusal gone",
+                 [] {
+                     return findInScene<CLayerSearchPlayerAlert>(
+                                WindowManager::getInstance()->getCurrentSceneNode()) == nullptr &&
+                            CommonUtils::getTouchLockCount() == 0;
+                 })
+        .wait(5)
+        .tap(back->getParent()->convertToWorldSpace(back->getPosition()))
+        .waitFor("the week battle", [] { return topWindowAs<WeekBattleSelectView>() != nullptr; })
+        .wait(10);
+    playNow(toTown);
+    CommonUtils::ButtonNode* weekBack = topWindowAs<WeekBattleSelectView>()->getBackButton();
+    GxInputScript toStreet;
+    toStreet.tap(weekBack->getParent()->convertToWorldSpace(weekBack->getPosition()))
+        .waitFor("the town", [] { return WindowManager::getInstance()->hasSingleWindow(); })
+        .wait(10);
+    playNow(toStreet);
+
+    CLayerEventMainPageGridBox* card = nullptr;
+    ASSERT_NO_FATAL_FAILURE(buyAPursuitAttempt(&card));
+    GxNode* hallBack = topWindowAs<CLayerEventMainPageAndSelector>()->getBackButton();
+    GxInputScript fromHall;
+    fromHall.tap(hallBack->getParent()->convertToWorldSpace(hallBack->getPosition()))
+        .waitFor("the town", [] { return WindowManager::getInstance()->hasSingleWindow(); })
+        .wait(10);
+    playNow(fromHall);
+    ASSERT_NO_FATAL_FAILURE(raidTheGranary());
+    start = topWindowAs<BattleLegionSelectView>()->getStartButton();
+    GxInputScript toBattle;
+    toBattle.tap(start->getParent()->convertToWorldSpace(start->getPosition()))
+        .waitFor("the battle page", onTheBattlePage)
+        .wait(30);
+    playNow(toBattle);
+    EXPECT_EQ(m_server->lastRequest("user/creatbattle_pve1").params.at("id"), std::to_string(stageId));
+    EXPECT_EQ(NewBattleData::getInstance()->getStageId(), stageId);
+    EXPECT_EQ(DB_User::getInstance()->getWeekBattleCount(), 3) << "the bought attempt used";
+    ASSERT_NO_FATAL_FAILURE(winTheBattle());
+    GxInputScript toVictory;
+    toVictory.waitFor("the victory window", [] { return victoryWindow() != nullptr; }).wait(5);
+    playNow(toVictory);
+    EXPECT_EQ(m_server->requests("user/endbattle").size(), 1u);
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
