@@ -79,3 +79,8 @@ std::string BattleScriptStore::nextReply() {
     // A call past the script finds its place empty, as the script leaves it.
     return m_replies[m_cursor++];
 }
+
+std::string BattleScriptStore::peekReply() const {
+    const auto found = m_replies.find(m_cursor);
+    return found != m_replies.end() ? found->second : std::string();
+}

@@ -24,6 +24,8 @@ public:
     void rewind() { m_cursor = kCreateReply; }
     // The index of the reply served next.
     int getCursor() const { return m_cursor; }
+    // The reply served next, which stays to be served ("" past the end of the script).
+    std::string peekReply() const;
 
 private:
     std::map<int, std::string> m_replies;

@@ -2,11 +2,15 @@
 // parsers of a created and a resumed battle and of the scores, the battle's end and a friend's attack.
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleScriptStore.h"
+#include "Classes/battle/CPoker.h"
+#include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/PVEManager.h"
@@ -38,6 +42,8 @@ constexpr const char* kBattleStateNotification = "GetBattle";
 // The wait of the scripted first battle's turn and end replies, as a server's would take.
 constexpr float kScriptDelay = 0.02f;
 constexpr const char* kRequestFailed = "网络请求失败";
+// Told when the first battle's turn is thrown with other cards than the script's, before their numbers.
+constexpr const char* kScriptedHandText = "这一回合请出：";
 // A friend's attack is played this long after its reply has been read.
 constexpr float kFriendAttackDelay = 0.02f;
 constexpr int kPlayerTurnState = 2;
@@ -69,6 +75,54 @@ std::vector<int> readIds(std::string_view text) {
     return ids;
 }
 
+// A card as the player sees it: its id and its number.
+using CardFace = std::pair<int, int>;
+
+// The cards a turn reply's record 6 plays, sorted.
+std::vector<CardFace> playedCards(const std::string& reply) {
+    std::vector<CardFace> cards;
+    for (const std::string& record : splitTrimmed(reply, "|")) {
+        const std::vector<std::string> fields = splitString(record, "#");
+        if (fields.size() < 3 || stringToInt(fields[0]) != 6) {
+            continue;
+        }
+        for (const std::string& card : splitTrimmed(fields[2], "$")) {
+            const std::vector<std::string> values = splitTrimmed(card, ",");
+            if (values.size() >= 3) {
+                cards.emplace_back(stringToInt(values[0]), stringToInt(values[2]));
+            }
+        }
+    }
+    std::sort(cards.begin(), cards.end());
+    return cards;
+}
+
+std::vector<CardFace> chosenCards() {
+    std::vector<CardFace> cards;
+    for (const CPoker* card : NewBattleLayer::getInstance()->getPokerManager()->getSelectedList()) {
+        cards.emplace_back(card->getCardId(), card->getNumber());
+    }
+    std::sort(cards.begin(), cards.end());
+    return cards;
+}
+
+// The numbers as the cards show them: the ace, the jack, the queen and the king by their letters.
+std::string cardNumbers(const std::vector<CardFace>& cards) {
+    static const std::map<int, std::string> kFaces = {{1, "A"}, {11, "J"}, {12, "Q"}, {13, "K"}};
+    std::vector<int> numbers;
+    for (const CardFace& card : cards) {
+        numbers.push_back(card.second);
+    }
+    std::sort(numbers.begin(), numbers.end(),
+              [](int a, int b) { return (a == 1 ? 14 : a) < (b == 1 ? 14 : b); });
+    std::string text;
+    for (const int number : numbers) {
+        const auto face = kFaces.find(number);
+        text += (text.empty() ? "" : "、") + (face != kFaces.end() ? face->second : intToString(number));
+    }
+    return text;
+}
+
 void signalReply(int replyType) {
     NewBattleLayer::getInstance()->handleSignal(SIGNAL_REPLY, {gx::GxInteger::create(replyType)});
 }
@@ -87,6 +141,15 @@ void NewBattleData::requestBattleStart(int stageId) {
 
 void NewBattleData::requestAttack(const std::map<std::string, std::string>& params) {
     if (m_stageId == kScriptedStage) {
+        // The script's turn plays its own cards and deals after them: other cards thrown would leave the
+        // hand at odds with every turn after. Such a throw is handed back with the cards to choose.
+        const std::vector<CardFace> scripted = playedCards(BattleScriptStore::getInstance()->peekReply());
+        if (!scripted.empty() && chosenCards() != scripted) {
+            onAttackRequestFailed();
+            NewBattleLayer::getInstance()->getPokerManager()->unselectAll();
+            WindowManager::getInstance()->showToast(std::string(kScriptedHandText) + cardNumbers(scripted));
+            return;
+        }
         serveScript(kReplyTurn, true);
         return;
     }

@@ -14,6 +14,7 @@
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleScriptStore.h"
 #include "Classes/battle/CFormationConfig.h"
+#include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
@@ -97,6 +98,35 @@ protected:
             params.erase(session);
         }
         return params;
+    }
+
+    // Cards of the texts ("id,general,number,kind") put at the end of the hand's row, answering their
+    // indices joined by ",".
+    static std::string addToHand(const std::vector<std::string>& texts) {
+        CPokerManager* hand = screen()->getPokerManager();
+        std::vector<int> indices;
+        for (const std::string& text : texts) {
+            // Made with the one reference the table takes over, as the deal does.
+            CPoker* card = CPoker::create(0, text);
+            hand->getCardHolder()->addChild(card);
+            card->release();
+            hand->appendToHand(card);
+            hand->renumberHand();
+            indices.push_back(card->getIndex());
+        }
+        return joinInts(indices);
+    }
+
+    // The cards the script's next turn plays, put in the hand and chosen, as the tutorial has the player
+    // do; the last turn's are thrown away first.
+    static void chooseTheScriptsCards() {
+        screen()->getPokerManager()->discardSelected();
+        for (const std::string& record : splitTrimmed(BattleScriptStore::getInstance()->peekReply(), "|")) {
+            const std::vector<std::string> fields = splitString(record, "#");
+            if (fields.size() > 2 && fields[0] == "6") {
+                screen()->getPokerManager()->selectByIndexList(addToHand(splitTrimmed(fields[2], "$")));
+            }
+        }
     }
 
     // Steps the battle screen's clock (and the director's) by frames of 1/60 s.
@@ -303,10 +333,11 @@ TEST_F(NewBattleDataExchangeTest, TheScriptedFirstBattlePlaysItsFiveTurnsWithout
     };
     for (size_t i = 0; i < turns.size(); ++i) {
         const ScriptedTurn& expected = turns[i];
+        chooseTheScriptsCards();
         battle()->requestAttack(
             {{"stage", intToString(battle()->getWaveIndex())}, {"poke", "0"}, {"enemy", "1"}});
-        EXPECT_EQ(screen()->getPokerManager()->getTypeId(), i == 0 ? -1 : turns[i - 1].handType)
-            << "not before the screen's clock has passed 0.02 s";
+        EXPECT_EQ(BattleScriptStore::getInstance()->getCursor(), static_cast<int>(i) + 1)
+            << "not served before the screen's clock has passed 0.02 s";
         step(0.1f);
         const std::string name = "turn " + intToString(static_cast<int>(i) + 1);
         EXPECT_EQ(screen()->getPokerManager()->getTypeId(), expected.handType) << name;
@@ -358,6 +389,7 @@ TEST_F(NewBattleDataExchangeTest, ASecondFirstBattlePlaysTheScriptFromItsStart) 
     ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
     screen()->setState(NewBattleLayer::kStateEnded);
     for (int turn = 0; turn < 3; ++turn) {
+        chooseTheScriptsCards();
         battle()->requestAttack({{"stage", "0"}, {"poke", "0"}, {"enemy", "1"}});
         step(0.1f);
     }
@@ -373,10 +405,54 @@ TEST_F(NewBattleDataExchangeTest, ASecondFirstBattlePlaysTheScriptFromItsStart) 
     EXPECT_EQ(battle()->getOpeningHand().substr(0, 18), "120010,110015,2,0$");
     ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
     screen()->setState(NewBattleLayer::kStateEnded);
+    chooseTheScriptsCards();
     battle()->requestAttack({{"stage", "0"}, {"poke", "0"}, {"enemy", "1"}});
     step(0.1f);
     EXPECT_EQ(screen()->getPokerManager()->getTypeId(), 1) << "the pair of the first turn";
     EXPECT_EQ(battle()->getUnit(1).hp, 350);
+    EXPECT_EQ(m_server.requestCount(), 0u);
+}
+
+TEST_F(NewBattleDataExchangeTest, AFirstBattlesTurnOfOtherCardsThanTheScriptsIsHandedBack) {
+    battle()->requestBattleStart(10000);
+    ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+    CPokerManager* hand = screen()->getPokerManager();
+    // A two and the four: not the script's pair of twos. Then one of the twos alone.
+    const std::vector<int> places =
+        splitToInts(addToHand({"120010,110015,2,0", "120012,110015,2,0", "110012,110012,4,0"}), ",");
+    struct Case {
+        std::vector<int> chosen;
+        const char* name;
+    };
+    for (const Case& c : {Case{{0, 2}, "a two and a four"}, Case{{1}, "a two alone"},
+                          Case{{0, 1, 2}, "the pair and a four"}}) {
+        for (const int place : c.chosen) {
+            hand->findCardByIndex(places[place])->postTouchIn();
+        }
+        ASSERT_EQ(hand->getSelectedList().size(), c.chosen.size()) << c.name;
+        screen()->setState(NewBattleLayer::kStateWaiting);
+        battle()->requestAttack({{"stage", "0"}, {"poke", hand->getSelectedIndexText()}, {"enemy", "0"}});
+        step(0.1f);
+        EXPECT_EQ(screen()->getState(), NewBattleLayer::kStatePlayerTurn)
+            << c.name << ": the turn handed back";
+        EXPECT_TRUE(hand->getSelectedList().empty()) << c.name << ": the choice dropped";
+        for (const int place : places) {
+            CPoker* card = hand->findCardByIndex(place);
+            EXPECT_TRUE(card && card->getParent() && !card->isSelected()) << c.name << ": every card kept";
+        }
+        EXPECT_EQ(BattleScriptStore::getInstance()->getCursor(), 1) << c.name << ": the script waits";
+        EXPECT_EQ(toasts().back(), "这一回合请出：2、2") << c.name;
+    }
+    EXPECT_EQ(battle()->getUnit(0).hp, 1200) << "nothing played";
+
+    // The script's pair is played.
+    hand->findCardByIndex(places[0])->postTouchIn();
+    hand->findCardByIndex(places[1])->postTouchIn();
+    screen()->setState(NewBattleLayer::kStateEnded);
+    battle()->requestAttack({{"stage", "0"}, {"poke", hand->getSelectedIndexText()}, {"enemy", "0"}});
+    step(0.1f);
+    EXPECT_EQ(battle()->getUnit(0).hp, 0);
+    EXPECT_EQ(BattleScriptStore::getInstance()->getCursor(), 2);
     EXPECT_EQ(m_server.requestCount(), 0u);
 }
 
