@@ -1505,7 +1505,9 @@ def head_pictures():
     """The heads on the state bars, in Uncompressed/: "<EnemyPic>_head.png" of every enemy and
     "<image>_head.png" of every general's item, a filled diamond on a clear ground in colours taken in
     turn."""
-    names = [row.get("EnemyPic", "") for row in rows_of("t_enemy.xml")]
+    # An enemy pictured as a general (the challenge bosses) has the general's head.
+    generals = {row.get("general_id") for row in rows_of("t_general.xml")}
+    names = [row.get("EnemyPic", "") for row in rows_of("t_enemy.xml") if row.get("EnemyPic") not in generals]
     names += [row.get("image", "") for row in rows_of("t_iteminfo.xml") if row.get("itemType") == "11"]
     pictures = {}
     colours = [LACQUER, RIVER, JADE, GOLD, BRONZE, MIST, (150, 72, 190)]
@@ -1536,6 +1538,26 @@ def boss_banner_pictures():
     for index, name in enumerate(n for n in bosses if n):
         colour = colours[index % len(colours)]
         pictures["Uncompressed/%s_detail.png" % name] = lambda c=colour: diamond_plate(320, INDIGO, c, 24, 40)
+    return pictures
+
+
+def challenge_pictures():
+    """The daily challenge's pictures, in Uncompressed/: the difficulty caption and the tall portrait
+    "<EnemyPic>_battle.png" of every challenge stage's boss (the second enemy of its last wave), lacquer
+    cards numbered by the boss."""
+    enemies = {row.get("enemy_id"): row for row in rows_of("t_enemy.xml")}
+    pictures = {
+        "Uncompressed/mei_ri_tiao_zhan_nan_du_zi.png": lambda: framed(60, 24, LACQUER, GOLD, 2, 2),
+    }
+    for stage in rows_of("t_battleinfo.xml"):
+        if stage.get("BattleType") != "4":
+            continue
+        last_wave = stage.get("EnemyList", "").split("#")[-1].split(",")
+        boss = enemies.get(last_wave[1].strip()) if len(last_wave) > 1 else None
+        if boss is not None and boss.get("EnemyPic"):
+            mark = number(boss, "enemy_id") % 100
+            pictures["Uncompressed/%s_battle.png" % boss.get("EnemyPic")] = \
+                lambda m=mark: card(111, 153, LACQUER, 4, m)
     return pictures
 
 
@@ -1763,6 +1785,7 @@ PICTURES = {
     **explore_pictures(),
     **head_pictures(),
     **boss_banner_pictures(),
+    **challenge_pictures(),
     **events_pictures(),
     **event_entrance_pictures(),
     **event_card_pictures(),

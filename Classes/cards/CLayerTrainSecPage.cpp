@@ -18,6 +18,7 @@
 #include "Classes/data/GeneralTable.h"
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/GameGuideManager.h"
+#include "Classes/shell/SuitNations.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CGeneralAvatar.h"
 #include "Classes/ui/CommonUtils.h"
@@ -70,21 +71,6 @@ constexpr const char* kStar = "wu_jiang_xin_xing_xing.png";
 const GxPoint kFlyTarget(463.0f, 373.0f);
 // The delays of the level, attack, defence and life pulses after a level-up.
 constexpr float kPulseDelays[] = {1.12f, 1.2f, 1.24f, 1.24f};
-
-const char* nationName(int type3) {
-    switch (type3) {
-        case 21:
-            return "蜀国";
-        case 22:
-            return "吴国";
-        case 23:
-            return "群雄";
-        case 24:
-            return "魏国";
-        default:
-            return "";
-    }
-}
 
 gx::GxSprite* addSprite(gx::GxNode* parent, const char* picture, const GxPoint& position,
                         const GxPoint& anchor = GxPoint(0.5f, 0.5f), int z = 0) {
@@ -256,7 +242,7 @@ void CLayerTrainSecPage::addPortrait(gx::GxNode* frame) {
     const gx::gxColor3B colours[] = {{0, 0, 0}, {255, 255, 255}};
     const float ys[] = {445.0f, 446.6f};
     for (int i = 0; i < 2; ++i) {
-        gx::GxLabelTTF* name = gx::GxLabelTTF::create(nationName(type), kCaptionFont, 29.0f);
+        gx::GxLabelTTF* name = gx::GxLabelTTF::create(SUIT_NATION_NAME[type], kCaptionFont, 29.0f);
         name->setAnchorPoint(GxPoint(0.0f, 0.0f));
         name->setColor(colours[i]);
         name->setPosition(GxPoint(560.0f, ys[i]));

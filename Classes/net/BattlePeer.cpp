@@ -112,8 +112,11 @@ FakeGameReply BattlePeer::answer(const FakeGameRequest& request) {
     if (action == kStateAction) {
         return runningBattle(account);
     }
-    if (action == kCreateAction || action == kChallengeAction) {
+    if (action == kCreateAction) {
         return create(account, request.params);
+    }
+    if (action == kChallengeAction) {
+        return createChallenge(account, request.params);
     }
     if (action == kLeaveAction) {
         m_battles.erase(account);

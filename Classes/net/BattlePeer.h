@@ -21,7 +21,8 @@ class ItemTable;
 class StrategyTable;
 
 // The battle actions of the local game server: the running battle ("User/GetBattle"), creating a battle
-// ("user/creatbattle_pve1", "User/CreateChallengeBattle_Pve"), a turn ("user/battle_pve1"), the scores
+// ("user/creatbattle_pve1"; "User/CreateChallengeBattle_Pve" for challenge stages only), a turn
+// ("user/battle_pve1"), the scores
 // ("user/getscores"), the end ("user/endbattle") and leaving ("user/cancelbattle1"), decided by rules of
 // ours over the sample tables and answered in the server's forms. Each account (by the request's "userid")
 // has at most one battle, kept for the run; a refused action answers "0#0" and changes nothing.
@@ -149,6 +150,8 @@ private:
     FakeGameReply chooseLegion(const std::string& account, const Params& params);
     FakeGameReply editLegion(const std::string& account, const Params& params);
     FakeGameReply create(const std::string& account, const Params& params);
+    // A challenge battle: only of a challenge stage (BattleType 4), else refused.
+    FakeGameReply createChallenge(const std::string& account, const Params& params);
     FakeGameReply playTurn(Battle& battle, const Params& params);
     FakeGameReply runningBattle(const std::string& account) const;
     // The won battle's rewards, credited to the account's progress.

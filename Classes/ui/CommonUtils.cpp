@@ -169,6 +169,11 @@ gx::extension::GxScale9Sprite* CommonUtils::addStretched(gx::GxNode* parent, con
                                                          const gx::GxPoint& position) {
     auto* sprite = gx::extension::GxScale9Sprite::create(picture);
     if (!sprite) {
+        // A frame of a loaded sheet.
+        gx::GxSpriteFrame* frame = gx::GxSpriteFrameCache::spriteFrameOrTextureByName(picture);
+        sprite = frame ? gx::extension::GxScale9Sprite::createWithSpriteFrame(frame) : nullptr;
+    }
+    if (!sprite) {
         return nullptr;
     }
     const gx::GxSize original = sprite->getOriginalSize();

@@ -77,8 +77,9 @@ public:
     static gx::GxLabelTTF* centredLabel(const std::string& text, float size, float width,
                                         gx::gxColor3B colour);
 
-    // The picture stretched to size, keeping corner.x points of it left and right and corner.y above and
-    // below, at the position on parent. Null, with nothing added, when no nine-slice can be made of it.
+    // The picture (an image file, else a frame of a loaded sheet) stretched to size, keeping corner.x points
+    // of it left and right and corner.y above and below, at the position on parent. Null, with nothing added,
+    // when no nine-slice can be made of it.
     static gx::extension::GxScale9Sprite* addStretched(gx::GxNode* parent, const char* picture,
                                                        const gx::GxPoint& corner, const gx::GxSize& size,
                                                        const gx::GxPoint& position);

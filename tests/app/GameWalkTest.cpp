@@ -41,7 +41,10 @@
 #include "Classes/campaign/CLayerBattleEndLevelUp.h"
 #include "Classes/campaign/CLayerBattleEndRewardShow.h"
 #include "Classes/campaign/CLayerBattleStrategySelect.h"
+#include "Classes/campaign/CLayerChallenge.h"
+#include "Classes/campaign/CLayerChallengeBossInfo.h"
 #include "Classes/campaign/CStrategyCell.h"
+#include "Classes/campaign/ChallengeBossCell.h"
 #include "Classes/campaign/FriendGeneralPokerCell.h"
 #include "Classes/campaign/StrategyUseViewFriendSelect.h"
 #include "Classes/campaign/WeekBattleSelectCell.h"
@@ -308,6 +311,8 @@ protected:
     // From the town: the returning player's march to the first chapter's next stage (10105), into its
     // battle; the stamina before it.
     void marchOutToTheNextStage(int* stamina);
+    // From the town: the street dragged to the halls right of the first screen; how far it moved.
+    void walkAlongTheStreet(float* street);
     // From the town: the march hall's chapter map and its first chapter's stages.
     void openTheFirstChapter();
     // From the first chapter's stages: the won stage 10102 chosen and its sweep button pressed.
@@ -2130,12 +2135,8 @@ TEST_F(GameWalkTest, AReturningPlayerDrawsForCopperInTheTavern) {
 
 void GameWalkTest::buyAPursuitAttempt(CLayerEventMainPageGridBox** found) {
     // The hall lies along the street, to the right of the first screen.
-    GxInputScript along;
-    along.drag({900.0f, 300.0f}, {200.0f, 300.0f}, 20).wait(60);
-    playNow(along);
-    MainPage* town = findInScene<MainPage>();
-    ASSERT_NE(town, nullptr);
-    const float street = town->getScrollView()->getContentOffset().x;
+    float street = 0.0f;
+    ASSERT_NO_FATAL_FAILURE(walkAlongTheStreet(&street));
     GxInputScript toHall;
     toHall.tap({1103.5f + street, 180.0f})
         .waitFor("the pursuit hall", [] { return topWindowAs<CLayerEventMainPageAndSelector>() != nullptr; })
@@ -2300,6 +2301,73 @@ TEST_F(GameWalkTest, AReturningPlayerBuysAnAttemptAndWinsTheGranarysScoreBattle)
     toVictory.waitFor("the victory window", [] { return victoryWindow() != nullptr; }).wait(5);
     playNow(toVictory);
     EXPECT_EQ(m_server->requests("user/endbattle").size(), 1u);
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+void GameWalkTest::walkAlongTheStreet(float* street) {
+    GxInputScript along;
+    along.drag({900.0f, 300.0f}, {200.0f, 300.0f}, 20).wait(60);
+    playNow(along);
+    MainPage* town = findInScene<MainPage>();
+    ASSERT_NE(town, nullptr);
+    *street = town->getScrollView()->getContentOffset().x;
+}
+
+// The trial hall opens from level 12: today's three challenge bosses from the local server, 张角 beaten
+// already; the returning player chooses 吕布, fights him through the legion choice, and the local server
+// creates the challenge battle, whose page takes over.
+TEST_F(GameWalkTest, AReturningPlayerChallengesABossInTheTrialHall) {
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
+    float street = 0.0f;
+    ASSERT_NO_FATAL_FAILURE(walkAlongTheStreet(&street));
+    GxInputScript toTrial;
+    toTrial.tap({1481.0f + street, 183.5f})
+        .waitFor("today's bosses",
+                 [] {
+                     const CLayerChallenge* trial = topWindowAs<CLayerChallenge>();
+                     return trial && trial->getCells() && CommonUtils::getTouchLockCount() == 0;
+                 })
+        .wait(10);
+    playNow(toTrial);
+    CLayerChallenge* trial = topWindowAs<CLayerChallenge>();
+    EXPECT_EQ(trial->getStageIds(), (std::vector<int>{40101, 40102, 40103}));
+    ASSERT_EQ(trial->getCells()->count(), 3u);
+    EXPECT_EQ(std::string(trial->getRemainingLabel()->getString()), "4") << "one of VIP 2's five used";
+    EXPECT_EQ(std::string(trial->getLimitLabel()->getString()), "/5");
+    auto* lvBu = static_cast<ChallengeBossCell*>(trial->getCells()->objectAtIndex(1));
+    EXPECT_TRUE(static_cast<ChallengeBossCell*>(trial->getCells()->objectAtIndex(0))->isCompleted());
+    EXPECT_FALSE(lvBu->isCompleted());
+
+    GxInputScript toBoss;
+    toBoss.tap(centreOf(lvBu->getPortraitButton()))
+        .waitFor("吕布's popup", [] { return topWindowAs<CLayerChallengeBossInfo>() != nullptr; })
+        .wait(10);
+    playNow(toBoss);
+    CLayerChallengeBossInfo* boss = topWindowAs<CLayerChallengeBossInfo>();
+    EXPECT_EQ(boss->getStageId(), 40102);
+    EXPECT_EQ(std::string(boss->getEnemyName()->getString()), "敌将: 吕布");
+    EXPECT_EQ(std::string(boss->getTroopName()->getString()), "骑兵");
+
+    GxInputScript toLegions;
+    toLegions.tap(centreOf(boss->getFightButton()))
+        .waitFor("the legion choice", [] { return topWindowAs<BattleLegionSelectView>() != nullptr; })
+        .wait(20);
+    playNow(toLegions);
+    const WindowManager::WindowStack& windows = WindowManager::getInstance()->getWindows(GAME_SCENE_MAIN);
+    ASSERT_GE(windows.size(), 2u);
+    EXPECT_EQ(windows[windows.size() - 2]->getLayer(), trial) << "the legion choice in the popup's place";
+    EXPECT_EQ(topWindowAs<BattleLegionSelectView>()->getStageId(), 40102);
+
+    CommonUtils::ButtonNode* start = topWindowAs<BattleLegionSelectView>()->getStartButton();
+    GxInputScript toBattle;
+    toBattle.tap(start->getParent()->convertToWorldSpace(start->getPosition()))
+        .waitFor("the battle page", onTheBattlePage)
+        .wait(30);
+    playNow(toBattle);
+    ASSERT_EQ(m_server->requests("User/CreateChallengeBattle_Pve").size(), 1u);
+    EXPECT_EQ(m_server->lastRequest("User/CreateChallengeBattle_Pve").params.at("id"), "40102");
+    EXPECT_EQ(NewBattleData::getInstance()->getStageId(), 40102);
+    expectTheBattleScreen();
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
