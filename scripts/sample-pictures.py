@@ -1758,6 +1758,8 @@ PICTURES = {
     "Uncompressed/ahuo_dong_zhan_gong_bei_jing.png": lambda: framed(100, 96, JADE, GOLD),
     "Uncompressed/ahuo_dong_zhan_gong_bei_jing_1.png": lambda: framed(80, 40, (30, 84, 64), GOLD),
     "Uncompressed/ahuo_dong_zhan_gong_tu.png": lambda: ring(90, LACQUER, 6, LACQUER),
+    # The task rows' claim marker, beside a task that can be handed in.
+    "Uncompressed/ren_wu_ling_jiang_li_biao.png": lambda: diamond_plate(64, EMBER, GOLD, 2, 6),
     "Uncompressed/huo_dong_da_chang_tiao.png": lambda: framed(60, 60, LACQUER, GOLD),
     "Uncompressed/huo_dong_da_tu_an.png": lambda: diamond_plate(48, CLEAR, GOLD, 2, 6),
     "Uncompressed/deng_lu_jie_mian_que_ren_an.png": lambda: framed(180, 58, LACQUER, GOLD),

@@ -1,27 +1,21 @@
 #include "Classes/quests/GameEventTaskCell.h"
 
-#include <algorithm>
-#include <iterator>
 #include <utility>
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/data/BagManager.h"
-#include "Classes/data/DB_User.h"
 #include "Classes/data/EventConfigTable.h"
 #include "Classes/data/EventQuestRecord.h"
 #include "Classes/quests/GameEventCell.h"
+#include "Classes/quests/TaskRewards.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CItemAvatar.h"
-#include "Classes/ui/CLayerReceiveItemWindow.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/actions/GxDelayTime.h"
 #include "engine/actions/GxMoveBy.h"
 #include "engine/actions/GxSequence.h"
-#include "engine/base/GxArray.h"
 #include "engine/base/GxRetainRef.h"
-#include "engine/base/GxString.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/services/GxNotificationCenter.h"
 #include "extensions/controls/GxControlButton.h"
@@ -48,22 +42,6 @@ constexpr float kRowX = 281.5f;
 constexpr float kSlideFrom = 2.0f * GameEventTaskCell::kWidth;
 constexpr const char* kNotReadyText = "任务未完成";
 constexpr const char* kUndefinedError = "领取导常,未定义错误";
-constexpr const char* kClaimedTitle = "完成：%s";
-// The codes of copper, experience and stamina: granting only these leaves the generals as they are.
-constexpr int kCurrencyCodes[] = {10, 20, 30};
-
-// A loot text's entries, "code,amount#…"; entries short of their two numbers are skipped.
-std::vector<std::pair<int, int>> parseLootList(const std::string& loot) {
-    std::vector<std::pair<int, int>> entries;
-    for (const std::string& entry : splitTrimmed(loot, "#")) {
-        const std::vector<int> numbers = splitToInts(entry, ",");
-        if (numbers.size() >= 2) {
-            entries.emplace_back(numbers[0], numbers[1]);
-        }
-    }
-    return entries;
-}
-
 GxScale9Sprite* picture(const char* name) {
     return GxScale9Sprite::create(name);
 }
@@ -161,7 +139,7 @@ void GameEventTaskCell::refresh(int taskId, int rowIndex) {
 void GameEventTaskCell::showRewards(const std::string& loot) {
     m_rewards->removeAllChildren();
     float x = 0.0f;
-    for (const auto& [code, amount] : parseLootList(loot)) {
+    for (const auto& [code, amount] : TaskRewards::parseLootList(loot)) {
         CItemAvatar* avatar = CItemAvatar::create(code, -1, true, false, CItemAvatar::kDefaultPriority);
         if (avatar) {
             avatar->setScale(kRewardScale);
@@ -202,24 +180,7 @@ void GameEventTaskCell::onClaimAnswered(int taskId, GameEventTaskErrorType error
         WindowManager::getInstance()->showToast(*text ? text : kUndefinedError);
         return;
     }
-    const std::vector<std::pair<int, int>> entries = parseLootList(loot);
-    bool generals = false;
-    for (const auto& [code, amount] : entries) {
-        _ItemInfo reward;
-        reward.itemId = code;
-        reward.count = amount;
-        reward.value = static_cast<int>(DB_User::getInstance()->getServerTime());
-        BagManager::getInstance()->grantReward(code, reward, "");
-        generals = generals || std::find(std::begin(kCurrencyCodes), std::end(kCurrencyCodes), code) ==
-                                   std::end(kCurrencyCodes);
-    }
-    if (generals) {
-        DB_User::getInstance()->notifyGeneralsRefresh();
-    }
     const EventQuestRecord* row = EventConfigTable::getInstance()->findEventQuest(taskId);
-    gx::GxArray* args = gx::GxArray::create();
-    args->addObject(gx::GxString::createWithFormat(kClaimedTitle, row ? row->getText().c_str() : ""));
-    args->addObject(gx::GxString::create(loot));
-    WindowManager::getInstance()->pushWindow(&CLayerReceiveItemWindow::create, args);
+    TaskRewards::grantAndShow(TaskRewards::claimedTitle(row ? row->getText() : std::string()), loot);
     gx::GxNotificationCenter::sharedNotificationCenter()->postNotification(kReset);
 }

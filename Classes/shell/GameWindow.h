@@ -12,6 +12,12 @@ enum class GameWindow {
     // priority, above the battle's controls.
     BattleEndRewardShow,
     BattleStrategySelect,  // campaign: the battle's strategy selection, without arguments
+    // campaign: a chapter's stages. Argument: [the chapter id, 0 normal or 1 elite, the stage's index in the
+    // list, the entry kind (GxIntegers), a flag (GxBool)]
+    BattleSelect,
+    // campaign: the account's level-up popup, without arguments; not a window: its opener adds it to the
+    // current page
+    BattleEndLevelUp,
     BattleLegionSelect,  // campaign: the legion choice before a battle (argument: the stage id, a GxInteger)
     Quest,               // quests: the tasks
     EventMainPageAndSelector,  // quests: the events

@@ -8,13 +8,13 @@
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/SKAnimationSprite.h"
 #include "Classes/data/DB_User.h"
-#include "Classes/data/DailyBattlefieldTable.h"
 #include "Classes/data/SystemOpenTable.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/CMailboxs.h"
 #include "Classes/ui/ButtonNode.h"
+#include "Classes/ui/FeatureGate.h"
 #include "Classes/ui/GameTips.h"
 #include "Classes/ui/MMBGameEvent.h"
 #include "Classes/ui/MMBRecharge.h"
@@ -314,47 +314,29 @@ void MainPage::openBuilding(Building building) {
             return;
         case Building::Granary:
             guide->trigger("select");
-            if (isFeatureOpen(SystemOpenTable::kGranaryRaid)) {
+            if (FeatureGate::isOpen(SystemOpenTable::kGranaryRaid)) {
                 openWeekBattle();
             }
             return;
         case Building::Pursuit:
             guide->trigger("select");
-            if (isFeatureOpen(SystemOpenTable::kPursuitBattle)) {
+            if (FeatureGate::isOpen(SystemOpenTable::kPursuitBattle)) {
                 windows->pushWindow(WindowManager::factoryOf(GameWindow::EventMainPageAndSelector), nullptr);
             }
             return;
         case Building::Trial:
             guide->trigger("select");
-            if (isFeatureOpen(SystemOpenTable::kGeneralsTrial)) {
+            if (FeatureGate::isOpen(SystemOpenTable::kGeneralsTrial)) {
                 windows->pushWindow(WindowManager::factoryOf(GameWindow::Challenge), nullptr);
             }
             return;
     }
 }
 
-bool MainPage::isFeatureOpen(int feature) const {
-    const SystemOpenTable* table = SystemOpenTable::getInstance();
-    if (table->isOpen(feature, DB_User::getInstance()->getLevel())) {
-        return true;
-    }
-    // Without a row the feature stays shut (logged by the table), with nothing to tell the player.
-    if (const SystemOpenRecord* record = table->find(feature)) {
-        WindowManager::getInstance()->showToast("军团等级达到" + intToString(record->getOpenLevel()) +
-                                                "级才能进入");
-    }
-    return false;
-}
-
 void MainPage::openWeekBattle() {
-    const int weekday = DB_User::getInstance()->getWeekday();
-    const DailyBattlefieldRecord* day = DailyBattlefieldTable::getInstance()->at(weekday - 1);
-    if (!day) {
-        gx::GxLog("MainPage: the week-battle table has no row for weekday %d; nothing opens", weekday);
-        return;
+    if (gx::GxInteger* day = FeatureGate::todaysWeekBattle()) {
+        WindowManager::getInstance()->pushWindow(WindowManager::factoryOf(GameWindow::WeekBattleSelect), day);
     }
-    WindowManager::getInstance()->pushWindow(WindowManager::factoryOf(GameWindow::WeekBattleSelect),
-                                             gx::GxInteger::create(day->getId()));
 }
 
 void MainPage::openAccountInfo() {

@@ -72,8 +72,6 @@ private:
     void addButton(gx::GxNode* layer, Building building, const gx::GxSize& size, const gx::GxPoint& at);
     void onBuildingTouchEnded(Building building, gx::GxTouch* touch, bool inside);
     void openBuilding(Building building);
-    // False, with the toast or a log line, while the feature is closed to the account.
-    bool isFeatureOpen(int feature) const;
     void openWeekBattle();
     void openAccountInfo();
     void refreshRedDot();

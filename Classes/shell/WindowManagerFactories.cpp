@@ -6,6 +6,8 @@
 #include "Classes/battle/CLayerLegion.h"
 #include "Classes/campaign/BattleLegionSelectView.h"
 #include "Classes/campaign/BattleMapSelectView.h"
+#include "Classes/campaign/BattleSelectView.h"
+#include "Classes/campaign/CLayerBattleEndLevelUp.h"
 #include "Classes/campaign/CLayerBattleEndRewardShow.h"
 #include "Classes/campaign/CLayerBattleStrategySelect.h"
 #include "Classes/campaign/CLayerChallenge.h"
@@ -57,6 +59,10 @@ gx::GxLayer* createBattleEndRewardShow(gx::GxObject* args, int) {
         annotation ? annotation->getString() : "", credit && credit->getValue() == 1);
 }
 
+gx::GxLayer* createBattleEndLevelUp(gx::GxObject*, int) {
+    return CLayerBattleEndLevelUp::create();
+}
+
 }  // namespace
 
 WindowFactory WindowManager::factoryOf(GameWindow window) {
@@ -71,6 +77,10 @@ WindowFactory WindowManager::factoryOf(GameWindow window) {
             return &createBattleEndRewardShow;
         case GameWindow::BattleStrategySelect:
             return &CLayerBattleStrategySelect::create;
+        case GameWindow::BattleSelect:
+            return &BattleSelectView::create;
+        case GameWindow::BattleEndLevelUp:
+            return &createBattleEndLevelUp;
         case GameWindow::BattleLegionSelect:
             return &BattleLegionSelectView::create;
         case GameWindow::Quest:

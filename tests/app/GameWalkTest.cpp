@@ -77,10 +77,12 @@
 #include "Classes/quests/CLayerGoldMint.h"
 #include "Classes/quests/CLayerQuest.h"
 #include "Classes/quests/CLayerQuestItem.h"
+#include "Classes/quests/CLayerTask.h"
 #include "Classes/quests/EveryDay.h"
 #include "Classes/quests/GameEventTaskCell.h"
 #include "Classes/quests/LotteryShow.h"
 #include "Classes/quests/QuestSelectPanel.h"
+#include "Classes/quests/TaskCell.h"
 #include "Classes/shell/CLayerNoticeBoard.h"
 #include "Classes/shell/GameGuideLayer.h"
 #include "Classes/shell/GameGuideManager.h"
@@ -391,6 +393,17 @@ GxPoint centreOf(GxNode* node) {
 
 GxPoint centreOf(const GxRect& box) {
     return GxPoint(box.origin.x + box.size.width / 2.0f, box.origin.y + box.size.height / 2.0f);
+}
+
+// The OK button of the received-item window, or null.
+GxNode* okButtonOf(CLayerReceiveItemWindow* window) {
+    GxNode* ok = nullptr;
+    for (GxNode* part : GxArrayOf<GxNode>(window->getContentRoot()->getChildren())) {
+        if (auto* button = dynamic_cast<CommonControls::ButtonNormal*>(part)) {
+            ok = button->getButton();
+        }
+    }
+    return ok;
 }
 
 // The legion card the strip shows at row, or null.
@@ -1196,13 +1209,7 @@ TEST_F(GameWalkTest, AReturningPlayerUsesTheTopBarAndTheMenus) {
     EXPECT_EQ(m_server->requests("User/GetEveryDay").size(), 1u);
     EXPECT_EQ(DB_User::getInstance()->getMoney(), copperBefore + 2000);
     EXPECT_EQ(DB_User::getInstance()->getEveryDay()->getAvailableRewardCount(), 0);
-    GxNode* ok = nullptr;
-    GxArray* parts = static_cast<CLayerReceiveItemWindow*>(topWindow())->getContentRoot()->getChildren();
-    for (unsigned int i = 0; parts && i < parts->count(); ++i) {
-        if (auto* button = dynamic_cast<CommonControls::ButtonNormal*>(parts->objectAtIndex(i))) {
-            ok = button->getButton();
-        }
-    }
+    GxNode* ok = okButtonOf(static_cast<CLayerReceiveItemWindow*>(topWindow()));
     ASSERT_NE(ok, nullptr);
     GxInputScript received;
     received.tap(centreOf(ok))
@@ -1372,6 +1379,79 @@ TEST_F(GameWalkTest, AReturningPlayerClaimsAnEventTask) {
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
     const std::vector<int>& left = window->getOpenTaskIds();
     EXPECT_EQ(std::find(left.begin(), left.end(), 103), left.end()) << "a handed-in task is no longer listed";
+}
+
+// The wheel's task entry opens the task window on the daily tasks; its continuous tab shows main task 1001,
+// ready since its stage is won. Handing it in, the local server's quest peer takes it and names 1002: the
+// rewards are shown, and after them the list holds 1002.
+TEST_F(GameWalkTest, AReturningPlayerHandsInHisFirstMainTask) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
+    ASSERT_TRUE(play(toTown)) << toTown.failure();
+
+    RotationButton* wheel = findInScene<RotationButton>();
+    ASSERT_NE(wheel, nullptr);
+    MainMenuButton* entry = wheel->getButton(RotationButton::kTasks);
+    GxInputScript toTasks;
+    toTasks.wait(20)
+        .tap(entry->convertToWorldSpace(GxPoint(0.0f, 40.0f)))
+        .waitFor("the task window", [] { return topWindowAs<CLayerTask>() != nullptr; })
+        .wait(30);
+    ASSERT_TRUE(play(toTasks)) << toTasks.failure();
+    CLayerTask* window = topWindowAs<CLayerTask>();
+    EXPECT_STREQ(window->getTitle()->getString(), "每日任务");
+    // The noon task (12:00 to 14:00 of the server's clock) is listed until its window has closed.
+    const size_t daily = window->getDailyTasks().size();
+    EXPECT_TRUE(daily == 4u || daily == 5u) << daily;
+    EXPECT_EQ(window->numberOfCellsInTableView(window->getTable()), daily);
+
+    const auto firstRow = [window] {
+        extension::GxTableViewCell* cell = window->getTable()->cellAtIndex(0);
+        return cell ? dynamic_cast<TaskCell*>(cell->getChildByTag(CLayerTask::kRowTag)) : nullptr;
+    };
+    GxInputScript toMain;
+    toMain.tap(centreOf(window->getTab(CLayerTask::kContinuousTab)))
+        .waitFor("the continuous tasks",
+                 [window] { return window->getShownList() == CLayerTask::kContinuousTab; })
+        .wait(30);
+    ASSERT_TRUE(play(toMain)) << toMain.failure();
+    EXPECT_STREQ(window->getTitle()->getString(), "连续任务");
+    TaskCell* first = firstRow();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->getTask()->id, 1001);
+    EXPECT_TRUE(first->getClaimMarker()->isVisible());
+
+    const int copper = DB_User::getInstance()->getMoney();
+    GxInputScript handIn;
+    handIn.tap(first->getParent()->convertToWorldSpace(first->getPosition()))
+        .waitFor("the rewards",
+                 [] {
+                     return topWindowAs<CLayerReceiveItemWindow>() != nullptr &&
+                            CLayerLoading::getInstance()->getPendingCount() == 0 &&
+                            CommonUtils::getTouchLockCount() == 0;
+                 })
+        .wait(20);
+    ASSERT_TRUE(play(handIn)) << handIn.failure();
+    EXPECT_EQ(m_server->requests("user/questcompleted").size(), 1u);
+    EXPECT_EQ(topWindowAs<CLayerReceiveItemWindow>()->getTitle(), "完成：初出茅庐");
+    EXPECT_EQ(DB_User::getInstance()->getMoney(), copper + 500);
+
+    GxNode* ok = okButtonOf(topWindowAs<CLayerReceiveItemWindow>());
+    ASSERT_NE(ok, nullptr);
+    GxInputScript back;
+    back.tap(centreOf(ok))
+        .waitFor("the task window again", [window] { return topWindowAs<CLayerTask>() == window; })
+        .wait(10);
+    ASSERT_TRUE(play(back)) << back.failure();
+    ASSERT_NE(firstRow(), nullptr);
+    EXPECT_EQ(firstRow()->getTask()->id, 1002);
+    GxInputScript close;
+    close.tap(centreOf(window->getCloseButton())).waitFor("the town", [] {
+        return topWindowAs<CLayerTask>() == nullptr;
+    });
+    ASSERT_TRUE(play(close)) << close.failure();
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
 // The ids of a player list's rows.
