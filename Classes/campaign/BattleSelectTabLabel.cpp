@@ -67,6 +67,11 @@ void BattleSelectTabLabel::onExit() {
     GxLayer::onExit();
 }
 
+void BattleSelectTabLabel::cleanup() {
+    m_callback = nullptr;
+    GxLayer::cleanup();
+}
+
 void BattleSelectTabLabel::setCallback(gx::GxCallFuncO* callback) {
     m_callback = callback;
 }

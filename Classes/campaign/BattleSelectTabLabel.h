@@ -27,6 +27,8 @@ public:
     bool init() override;
     // Lets the callback go: it holds the window that gave it.
     void onExit() override;
+    // A label made and closed without being shown lets its opener go too.
+    void cleanup() override;
 
     // Shows tab index as the current one and tells the callback, if any.
     void select(int index);
