@@ -22,7 +22,6 @@
 #include "Classes/ui/BaseItemAvatar.h"
 #include "Classes/ui/CLayerReceiveItemWindow.h"
 #include "Classes/ui/CommonUtils.h"
-#include "Classes/ui/PlaceholderWindow.h"
 #include "engine/base/GxInteger.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "extensions/controls/GxControlButton.h"
@@ -263,12 +262,7 @@ TEST_F(TaskCellTest, TheWeekBattleIsTheWeekdaysRow) {
         go(7);
         auto* week = topWindowAs<WeekBattleSelectView>();
         ASSERT_NE(week, nullptr);
-        auto* stand = dynamic_cast<PlaceholderWindow*>(week);
-        if (stand) {
-            auto* battle = dynamic_cast<GxInteger*>(stand->getArgs());
-            ASSERT_NE(battle, nullptr);
-            EXPECT_EQ(battle->getValue(), c.battle);
-        }
+        EXPECT_EQ(week->getMapId(), c.battle);
         popAll();
     }
 }
