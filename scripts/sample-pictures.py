@@ -144,7 +144,8 @@ def diamond_plate(size, ground, colour, margin, thickness):
 def intro_pieces():
     """The atlas page "SKAnimationAtlas": the intro skeleton's gold seal (0-127) and lacquer banner
     (128-255), 128 x 128 each, and below them the 96 x 96 square of the equipment slots' refresh effect
-    (an ivory rim, clear inside)."""
+    (an ivory rim, clear inside) and, beside it, the new-turn alert's jade plate (160 x 64 at 96, 128) with
+    a gold rule."""
     page = Canvas(256, 256, NIGHT)
     page.rect(0, 0, 128, 128, GOLD)
     page.diamond(64, 64, 56, 10, LACQUER)
@@ -155,6 +156,8 @@ def intro_pieces():
     page.rect(0, 214, 96, 10, IVORY)
     page.rect(0, 128, 10, 96, IVORY)
     page.rect(86, 128, 10, 96, IVORY)
+    page.rect(96, 128, 160, 64, JADE)
+    page.rect(104, 156, 144, 8, GOLD)
     return page
 
 
@@ -2129,6 +2132,77 @@ def write_skill_banner_skeleton():
         f.write(json.dumps(skeleton, indent=1, sort_keys=True) + "\n")
 
 
+def write_new_turn_alert_skeleton():
+    """The new-turn alert "ni_de_hui_hui_zi" over the atlas "SKAnimationAtlas": the jade plate swells in
+    at the screen's centre, holds and fades (animation_1, 0.8 s)."""
+    skeleton = {
+        "skeleton": {"spine": "2.1.27", "width": 320, "height": 128},
+        "bones": [{"name": "root"}, {"name": "plate", "parent": "root"}],
+        "slots": [{"name": "plate", "bone": "plate", "attachment": "plate"}],
+        "skins": {"default": {"plate": {"plate": {"path": "alert/turn", "width": 160, "height": 64}}}},
+        "animations": {
+            "animation_1": {
+                "bones": {"plate": {"scale": [key(0, x=0.2, y=0.2), key(0.2, x=2, y=2), key(0.8, x=2, y=2)]}},
+                "slots": {"plate": {"color": [key(0, color="ffffff00"), key(0.2, color="ffffffff"),
+                                              key(0.6, color="ffffffff"), key(0.8, color="ffffff00")]}},
+            },
+        },
+    }
+    with open(os.path.join(RES, "Animation", "Skeleton", "ni_de_hui_hui_zi.json"), "w") as f:
+        f.write(json.dumps(skeleton, indent=1, sort_keys=True) + "\n")
+
+
+# The hand banner's plates by the hand's level: jade, blue and gold.
+HAND_LEVEL_COLOURS = {1: JADE, 2: (64, 112, 208), 3: GOLD}
+
+
+def hand_banner_levels():
+    """The banner name and level of every hand type of "Data/t_pokerSkill.xml" (level 0 shows as 1)."""
+    root = ElementTree.parse(os.path.join(RES, "Data", "t_pokerSkill.xml")).getroot()
+    levels = {}
+    for row in root.iter("pokerSkill"):
+        if row.get("animation"):
+            levels[row.get("animation")] = min(max(int(row.get("level", "1")), 1), 3)
+    return levels
+
+
+def write_hand_banner_skeleton():
+    """The thrown hand's banner "pokerTypeAnimation" over its own atlas: one animation per banner name of
+    the hand types, the plate of the hand's level (its colour inside a dark rim, an ivory mark per level on
+    the left) flying in at the screen's centre, keying "gongji" at 0.3 s as it lands (the cards
+    burst) and fading out by 0.7 s."""
+    page = Canvas(256, 192, CLEAR)
+    atlas = []
+    for level, colour in sorted(HAND_LEVEL_COLOURS.items()):
+        y = (level - 1) * 64
+        page.rect(0, y, 256, 64, NIGHT)
+        page.rect(6, y + 6, 244, 52, colour)
+        for i in range(level):
+            page.rect(20 + i * 20, y + 24, 12, 16, IVORY)
+        atlas += region("hand/plate_%d" % level, 0, y, 256, 64)
+    plates = {"plate_%d" % level: {"path": "hand/plate_%d" % level, "width": 256, "height": 64}
+              for level in HAND_LEVEL_COLOURS}
+    animations = {}
+    for name, level in sorted(hand_banner_levels().items()):
+        animations[name] = {
+            "slots": {"plate": {"attachment": [key(0, name="plate_%d" % level)],
+                                "color": [key(0, color="ffffff00"), key(0.3, color="ffffffff"),
+                                          key(0.5, color="ffffffff"), key(0.7, color="ffffff00")]}},
+            "bones": {"plate": {"translate": [key(0, x=-480, y=0), key(0.3, x=0, y=0)],
+                                "scale": [key(0.3, x=1, y=1), key(0.7, x=1.4, y=1.4)]}},
+            "events": [key(0.3, name="gongji")],
+        }
+    skeleton = {
+        "skeleton": {"spine": "2.1.27", "width": 256, "height": 64},
+        "bones": [{"name": "root"}, {"name": "plate", "parent": "root"}],
+        "slots": [{"name": "plate", "bone": "plate"}],
+        "skins": {"default": {"plate": plates}},
+        "events": {"gongji": {}},
+        "animations": animations,
+    }
+    write_skeleton("pokerTypeAnimation", "pokerTypeAnimation", page, atlas, skeleton)
+
+
 def write_battle_screen_effects():
     """The hand bursts ("cardBurst_1" and "cardBurst_2" of 9 frames, "cardBurst_3" of 7), the thunder of
     the strongest ("cardThunder", 4 frames) and the speed lines (Uncompressed/)."""
@@ -2155,6 +2229,8 @@ def main():
     write_town_skeleton()
     write_refresh_skeleton()
     write_skill_banner_skeleton()
+    write_new_turn_alert_skeleton()
+    write_hand_banner_skeleton()
     write_unit_skeletons()
     write_common_skeleton()
     write_effect_skeletons()

@@ -100,6 +100,8 @@ public:
     // The card texts dealt after the turn, and those an effect granted in the enemy phase.
     const std::vector<std::string>& getDrawnCards() const { return m_drawnCards; }
     const std::vector<std::string>& getEffectCards() const { return m_effectCards; }
+    // The drawn cards are in the hand now.
+    void clearDrawnCards() { m_drawnCards.clear(); }
     // The first count granted cards, taken off their list; none, and the list untouched, when it holds
     // fewer (or count is below 0).
     std::vector<std::string> takeEffectCards(int count);

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "Classes/base/StandInCalls.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/CLayerPokerTable.h"
@@ -36,10 +35,6 @@ constexpr float kImmediate = 0.01f;
 constexpr const char* kRetreatText = "退出战斗将无法获得任何奖励和掉落,是否退出?#退出战斗";
 // The enemies' places, in the order a target is looked for when the chosen one fell.
 constexpr int kTargetOrder[] = {1, 0, 2};
-// The first battle's opening hand, with a pair of twos.
-constexpr const char* kSampleHand =
-    "120010,110015,2,0$120012,110015,2,0$110012,110012,4,0$110015,110015,7,0$120008,110012,9,0$"
-    "120002,110012,11,0$120002,110012,1,0";
 
 // Element index of the payload as an int; false when it is missing or not a GxInteger.
 bool payloadInt(const std::vector<gx::GxObject*>& payload, size_t index, int& value) {
@@ -219,6 +214,12 @@ void NewBattleLayer::onEnter() {
     m_skillNameShowing = false;
     m_skillNameHiding = false;
     m_skillNameOwner = 0;
+    m_newRoundAlertPlaying = false;
+    m_verdictOnArrival = false;
+    m_battleOver = false;
+    m_handType = -1;
+    m_pokerTypeAnimation = nullptr;
+    m_newRoundAlert = nullptr;
     // The first battle's cards are the tutorial's to point at: a long press must not open their details.
     m_cardDetailsHeld = battle()->getStageId() == NewBattleData::kScriptedStage;
     if (m_cardDetailsHeld) {
@@ -230,12 +231,13 @@ void NewBattleLayer::onEnter() {
     centre->addObserver(this, gx::gxSelector(&NewBattleLayer::onPokerLongTouchOut),
                         NOTICE_POKER_LONG_TOUCH_OUT, nullptr);
     initBattleUI();
-    // Until the battle exchange deals the hand the battle gives, every entry deals the first battle's; the
-    // interface shows as the deal begins.
-    getLayer(kInterfaceContainer)->setVisible(true);
-    getPokerManager()->dealHand(kSampleHand);
     BattleDialogue::getInstance()->prepare(battle()->getStageId());
-    battleUIFadeIn();
+    if (battle()->isBattleLoaded()) {
+        battleUIFadeIn();
+    } else {
+        // Nothing to play: the screen must not stay locked.
+        releaseBusy();
+    }
 }
 
 void NewBattleLayer::onExit() {
@@ -244,6 +246,9 @@ void NewBattleLayer::onExit() {
     forgetDecorations();
     m_skillNameBanner = nullptr;
     m_skillNameLabel = nullptr;
+    m_pokerTypeAnimation = nullptr;
+    m_newRoundAlert = nullptr;
+    m_newRoundAlertPlaying = false;
     for (int tag = 0; tag < kContainerCount; ++tag) {
         getLayer(tag)->removeAllChildrenWithCleanup(true);
     }
@@ -463,8 +468,7 @@ void NewBattleLayer::handlePlayback(BattleSignal signal, const std::vector<gx::G
         case SIGNAL_AFTER_PHASE:
         case SIGNAL_ENEMY_PHASE_BEGIN:
         case SIGNAL_ALL_ATTACKS_DONE:
-            // The phases are played by steps still to come: until then they are written down.
-            StandInCalls::record("NewBattleLayer::handleSignal(" + intToString(signal) + ")");
+            handlePhaseSignal(signal);
             break;
         case SIGNAL_ATTACKER_MOVE:
         case SIGNAL_ATTACKER_FINISH:
@@ -541,32 +545,4 @@ void NewBattleLayer::exitBattle() {
     // Nothing of the battle left runs: its delayed steps and its attacks go with it.
     emptyMaps();
     WindowManager::getInstance()->switchTo(GAME_SCENE_MAIN, nullptr);
-}
-
-void NewBattleLayer::startPlayback(bool friendAttack) {
-    StandInCalls::record(std::string("NewBattleLayer::startPlayback(") + (friendAttack ? "true" : "false") +
-                         ")");
-}
-
-void NewBattleLayer::attackWithHand(const std::string& indices) {
-    StandInCalls::record("NewBattleLayer::attackWithHand(" + indices + ")");
-}
-
-void NewBattleLayer::nextPhase() {
-    StandInCalls::record("NewBattleLayer::nextPhase()");
-}
-
-void NewBattleLayer::battleUIFadeIn() {
-    StandInCalls::record("NewBattleLayer::battleUIFadeIn()");
-    // The stage's conversation before its first wave, when it has one.
-    BattleDialogue::getInstance()->showForWave(0, nullptr);
-    releaseBusy();
-}
-
-void NewBattleLayer::unitArrived(int position) {
-    StandInCalls::record("NewBattleLayer::unitArrived(" + intToString(position) + ")");
-}
-
-void NewBattleLayer::onUnitsArrived() {
-    StandInCalls::record("NewBattleLayer::onUnitsArrived()");
 }

@@ -246,13 +246,35 @@ public:
     void onExitCancelled();
     void onExitConfirmed();
 
-    // Stand-ins of the battle's course until it is played, written down (StandInCalls): the reply's
-    // playback, the verdict after a turn.
+    // The battle's course (NewBattleLayerCourse.cpp). A wave: the black fade lifts; at once on entering,
+    // 1.3 s later after an earlier wave, its music, the boss banner before the last wave, the units walking
+    // in, the wave's conversation, the deal, the tutorial's wave hook at 2.5 s and the turn at 3.5 s. A
+    // turn: the new-turn alert, at whose end the player has the screen (state 2). The turn's reply: the
+    // hand's banner, then the player's phase, the enemies' and the aftermath, each working through its
+    // influences first; then the verdict (nextPhase): the next turn, the next wave, the enemies' flight, a
+    // defeat or a victory. The touch lock is held from the reply to the next turn, and through a wave's
+    // arrival.
+    //
+    // The reply's playback: the buttons away and the lock held; a friend's attack goes straight to the
+    // player's phase, a hand first shows its banner (or "no_pair").
     void startPlayback(bool friendAttack);
+    // The model's verdict after a turn, or at a wave's start.
     void nextPhase();
-    // The listed hand cards (indices joined by ",") attack at once as the turn: written down until the
-    // battle's turn is played.
+    // The listed hand cards (indices joined by ",") become the choice and attack at once as the turn.
     void attackWithHand(const std::string& indices);
+    // The units of the model walk onto the field (state 1).
+    void enterUnits();
+    // The black fade over the field, the wave's units gone, and the next wave after it (the model moved).
+    void battleUIFadeOut();
+    // Tags of the overlays the course puts in container 6.
+    static constexpr int kFadeTag = 1234321;
+    static constexpr int kNewRoundAlertZ = 10000;
+    // The hand-type banner and the new-turn alert, once made (in containers 4 and 5).
+    SKAnimationSprite* getPokerTypeAnimation() const { return m_pokerTypeAnimation; }
+    SKAnimationSprite* getNewRoundAlert() const { return m_newRoundAlert; }
+    bool isNewRoundAlertPlaying() const { return m_newRoundAlertPlaying; }
+    int getHandType() const { return m_handType; }
+    bool isFirstRound() const { return m_firstRound; }
 
 private:
     struct DelayedCall {
@@ -321,11 +343,29 @@ private:
     // The army fell: the attacks in flight end where they are.
     void dropAttacks();
 
-    // Stand-ins of the wave's course, written down: the start of the wave on entering (the stage's first
-    // conversation, then the entry's lock let go), one unit's arrival, all units arrived.
+    // The course of waves and turns (NewBattleLayerCourse.cpp).
     void battleUIFadeIn();
+    void beginWave();
+    void onBossBannerDone();
+    void createUnits();
     void unitArrived(int position);
     void onUnitsArrived();
+    void fromStartToFlushPoker();
+    void dealCards();
+    void startPlayerTurn();
+    void showNewRoundAlert();
+    void onNewRoundAlertEnded();
+    void addPokerSP();
+    void onHandBannerEnded();
+    // The phase signals of the playback (state 4).
+    void handlePhaseSignal(BattleSignal signal);
+    void beforeEnemyAttack();
+    void afterAllAttack();
+    void gotoNextRound();
+    void removeUnits();
+    void enemyFlee();
+    void showDefeat();
+    void showVictory();
 
     static NewBattleData* battle();
 
@@ -395,5 +435,13 @@ private:
     std::map<int, StepWait> m_stepWaits;
     // The army has fallen this playback: one defeat, then nothing more.
     bool m_armyDown = false;
+    int m_handType = -1;
+    SKAnimationSprite* m_pokerTypeAnimation = nullptr;  // in container 4
+    SKAnimationSprite* m_newRoundAlert = nullptr;       // in container 5
+    bool m_newRoundAlertPlaying = false;
+    // A wave without a live enemy gives its verdict once the units walking in have arrived.
+    bool m_verdictOnArrival = false;
+    // The battle's end window is open (or asked for): no second one.
+    bool m_battleOver = false;
     std::function<void(BattleSignal, const std::vector<gx::GxObject*>&)> m_signalWatcher;
 };

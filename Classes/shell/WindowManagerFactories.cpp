@@ -7,6 +7,8 @@
 #include "Classes/campaign/BattleLegionSelectView.h"
 #include "Classes/campaign/BattleMapSelectView.h"
 #include "Classes/campaign/BattleSelectView.h"
+#include "Classes/campaign/CBossLayer.h"
+#include "Classes/campaign/CLayerBattleEndGameOver.h"
 #include "Classes/campaign/CLayerBattleEndLevelUp.h"
 #include "Classes/campaign/CLayerBattleEndRewardShow.h"
 #include "Classes/campaign/CLayerBattleStrategySelect.h"
@@ -21,6 +23,7 @@
 #include "Classes/quests/CLayerGoldMint.h"
 #include "Classes/quests/CLayerQuest.h"
 #include "Classes/quests/CLayerTask.h"
+#include "Classes/shell/BattleOverlays.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/CLayerFriends.h"
@@ -138,4 +141,12 @@ void WindowManager::showPopup(gx::GxLayer* popup, std::function<void()> dismiss)
     } else {
         scene->addChild(popup, GameScene::kPopupZOrder);
     }
+}
+
+gx::GxLayer* BattleOverlays::createBossBanner(int bossId, gx::GxCallFunc* done) {
+    return CBossLayer::create(bossId, done, done ? gxSelector(&gx::GxCallFunc::execute) : nullptr);
+}
+
+gx::GxLayer* BattleOverlays::createDefeat(gx::GxCallFunc* close) {
+    return CLayerBattleEndGameOver::create(close);
 }

@@ -11,9 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "Classes/base/StandInCalls.h"
 #include "Classes/base/TextUtils.h"
+#include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/BattleScriptStore.h"
+#include "Classes/battle/CButtonAttack.h"
 #include "Classes/battle/CFormationConfig.h"
 #include "Classes/battle/CLayerGeneralSelector.h"
 #include "Classes/battle/CLayerLegion.h"
@@ -68,6 +69,7 @@
 #include "Classes/data/DailyBattlefieldTable.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
+#include "Classes/net/BattlePeer.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/quests/CLayerEventMainPageAndSelector.h"
 #include "Classes/quests/CLayerEventMainPageGridBox.h"
@@ -325,6 +327,7 @@ protected:
     void buyAPursuitAttempt(CLayerEventMainPageGridBox** card);
     // In the town: the granary's week battle, the chosen stage's legion choice.
     void raidTheGranary();
+    void throwFiveCards();
 
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<FakeGameServer> m_server;
@@ -639,6 +642,12 @@ bool onTheBattlePage() {
            findInScene<NewBattleLayer>() != nullptr;
 }
 
+// The battle's turn has come to the player: the screen takes touches.
+bool playersTurn() {
+    return NewBattleLayer::getInstance()->getState() == NewBattleLayer::kStatePlayerTurn &&
+           NewBattleLayer::getBusyCount() == 0;
+}
+
 // The victory window of the battle screen, or null.
 CLayerBattleEndRewardShow* victoryWindow() {
     GxNode* overlays = NewBattleLayer::getInstance()->getChildByTag(NewBattleLayer::kOverlayContainer);
@@ -880,6 +889,11 @@ TEST_F(GameWalkTest, ANewPlayersFirstBattleComesFromTheScriptAndOpensWithItsConv
     GxInputScript choose;
     choose.waitFor("the hand gathered", gathered)
         .waitFor("the hand dealt and sorted", sorted)
+        .waitFor("the player's turn", playersTurn)
+        .waitFor("the tutorial's step on the target",
+                 [] { return GameGuideManager::getInstance()->isGuideLayerShown(); })
+        .tap({480, 390})
+        .waitFor("the step done", [] { return !GameGuideManager::getInstance()->isGuideLayerShown(); })
         .tap({62, 79})
         .wait(20)
         .tap({179, 79})
@@ -1707,33 +1721,54 @@ void GameWalkTest::marchOutToTheNextStage(int* stamina) {
     GxInputScript toBattle;
     toBattle.tap(start->getParent()->convertToWorldSpace(start->getPosition()))
         .waitFor("the battle page", onTheBattlePage)
-        .wait(30);
+        .waitFor("the player's turn", playersTurn)
+        .wait(5);
     playNow(toBattle);
 }
 
-// The battle's turns, as the play-cards button will send them (the turns are not played on the screen yet):
-// the first five cards at the first enemy, until the local server's battle is won; then the end is asked
-// for under the playback's lock, as the victory will.
-void GameWalkTest::winTheBattle() {
-    NewBattleData* battle = NewBattleData::getInstance();
-    NewBattleLayer* screen = NewBattleLayer::getInstance();
-    for (int turn = 0; turn < 40 && battle->getNextWave() != NewBattleData::kBattleWon; ++turn) {
-        if (battle->getNextWave() != 0) {
-            battle->advanceWave();
-        }
-        battle->clearAttackLists();
-        screen->setState(NewBattleLayer::kStateWaiting);
-        const size_t sent = m_server->requests("user/battle_pve1").size();
-        battle->requestAttack(
-            {{"stage", std::to_string(battle->getWaveIndex())}, {"poke", "0,1,2,3,4"}, {"enemy", "0"}});
-        ASSERT_TRUE(refreshUntil([this, sent] {
-            return m_server->requests("user/battle_pve1").size() > sent &&
-                   CLayerLoading::getInstance()->getPendingCount() == 0;
-        }));
+// One turn by touches: the first five cards of the row (a card's centre lies 62 + 117 x slot across, 79 up),
+// then the play-cards button.
+void GameWalkTest::throwFiveCards() {
+    GxInputScript choose;
+    for (int slot = 0; slot < 5; ++slot) {
+        choose.tap({62.0f + CPoker::kSlotWidth * static_cast<float>(slot), 79.0f}).wait(8);
     }
-    ASSERT_EQ(battle->getNextWave(), NewBattleData::kBattleWon);
-    NewBattleLayer::raiseBusy();
-    battle->requestBattleEnd();
+    playNow(choose);
+    ASSERT_EQ(NewBattleLayer::getInstance()->getPokerManager()->getSelectedList().size(), 5u);
+    CButtonAttack* button = NewBattleLayer::getInstance()->getAttackButton();
+    GxInputScript send;
+    send.tap(button->getParent()->convertToWorldSpace(button->getPosition())).wait(2);
+    playNow(send);
+}
+
+// The battle played by touches to its end: five cards a turn at the chosen enemy until the victory window
+// shows. The first turn's request fails once with a server error; the retry popup's button sends it again.
+void GameWalkTest::winTheBattle() {
+    for (int turn = 0; turn < 30 && victoryWindow() == nullptr; ++turn) {
+        GxInputScript toTurn;
+        toTurn.waitFor("the player's turn or the victory", [] { return playersTurn() || victoryWindow(); });
+        playNow(toTurn);
+        if (victoryWindow()) {
+            break;
+        }
+        if (turn == 0) {
+            m_server->script("user/battle_pve1", {FakeGameReply::httpError(500)});
+        }
+        ASSERT_NO_FATAL_FAILURE(throwFiveCards());
+        if (turn == 0) {
+            GxInputScript retry;
+            retry.waitFor("the retry popup", [] { return findInScene<CLayerRetry>() != nullptr; }).wait(2);
+            playNow(retry);
+            // The battle peer answers again.
+            m_server->script("user/battle_pve1", {});
+            CLayerRetry* popup = findInScene<CLayerRetry>();
+            GxInputScript again;
+            again.tap(popup->convertToWorldSpace(centreOf(popup->getButtonBox())))
+                .waitFor("the popup gone", [] { return findInScene<CLayerRetry>() == nullptr; });
+            playNow(again);
+        }
+    }
+    ASSERT_NE(victoryWindow(), nullptr);
 }
 
 // The next stage won: the local server's end credits its copper, a level's worth of experience for a first
@@ -1746,6 +1781,12 @@ TEST_F(GameWalkTest, AReturningPlayerWinsTheNextStageSeesItsDropsAndGoesUpALevel
     const int grain = BagManager::getInstance()->getItemCount(5001);
     ASSERT_EQ(DB_User::getInstance()->getLevel(), 20);
     ASSERT_NO_FATAL_FAILURE(winTheBattle());
+    EXPECT_EQ(NewBattleData::getInstance()->getWaveIndex(), 1) << "both waves fought";
+    EXPECT_LT(NewBattleData::getInstance()->getUnit(NewBattleData::kArmyPosition).hp, BattlePeer::kArmyHp)
+        << "the enemies struck";
+    EXPECT_EQ(m_server->requests("user/battle_pve1").front().idempotencyKey,
+              m_server->requests("user/battle_pve1")[1].idempotencyKey)
+        << "the failed turn sent again";
 
     GxInputScript toVictory;
     toVictory.waitFor("the victory window", [] { return victoryWindow() != nullptr; })
@@ -1904,16 +1945,19 @@ TEST_F(GameWalkTest, APlayerWithoutTheVipLevelIsOfferedTheRechargeForASweep) {
     EXPECT_TRUE(m_server->requests("User/MopUp").empty());
 }
 
-// A lost battle: the defeat window (opened as the battle's defeat will open it), whose tap cancels the
-// battle on the local server and leads back to the town.
+// A lost battle: the first turn, played by touches, is answered by a strike that fells the army; the
+// defeat window opens in the enemies' phase, and its tap cancels the battle on the local server and leads
+// back to the town.
 TEST_F(GameWalkTest, AReturningPlayerLosesAStageAndComesBackToTheTown) {
     int stamina = 0;
     ASSERT_NO_FATAL_FAILURE(marchOutToTheNextStage(&stamina));
-    NewBattleLayer* screen = NewBattleLayer::getInstance();
-    screen->getChildByTag(NewBattleLayer::kOverlayContainer)
-        ->addChild(CLayerBattleEndGameOver::create(
-            GxCallFunc::create(screen, gxSelector(&NewBattleLayer::onExitConfirmed))));
-    screen->setState(NewBattleLayer::kStateEnded);
+    m_server->reply("user/battle_pve1", FakeGameReply::success("8#0#1000001|3#5000#0#0|9#1200#1000#0#0"));
+    ASSERT_NO_FATAL_FAILURE(throwFiveCards());
+    GxInputScript toDefeat;
+    toDefeat.waitFor("the defeat window", [] { return findInScene<CLayerBattleEndGameOver>() != nullptr; });
+    playNow(toDefeat);
+    EXPECT_EQ(NewBattleLayer::getInstance()->getState(), NewBattleLayer::kStateEnded);
+    EXPECT_EQ(NewBattleLayer::getBusyCount(), 0);
 
     GxInputScript toTown;
     toTown.wait(15)
@@ -2527,12 +2571,12 @@ TEST_F(GameWalkTest, AReturningPlayerSummonsAGeneralInTheHandbook) {
 TEST_F(GameWalkTest, AReturningPlayerWithABattleRunningLogsInToTheBattle) {
     ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
     ASSERT_NO_FATAL_FAILURE(startBattleElsewhere("10002", 10101));
-    StandInCalls::clear();
     GxInputScript toBattle;
     confirmTheBoard(waitForTheBoard(toBattle))
         .tap({480, 62})
         .waitFor("the battle page", onTheBattlePage)
-        .wait(30);
+        .waitFor("the player's turn", playersTurn)
+        .wait(5);
     ASSERT_TRUE(play(toBattle)) << toBattle.failure()
                                 << "; sent: " << ::testing::PrintToString(m_server->actions());
 
@@ -2544,9 +2588,11 @@ TEST_F(GameWalkTest, AReturningPlayerWithABattleRunningLogsInToTheBattle) {
     ASSERT_NE(explore, sent.end());
     EXPECT_NE(std::find(explore + 1, sent.end(), "User/GetBattle"), sent.end())
         << "the battle after the explore data";
-    const std::vector<std::string>& calls = StandInCalls::get();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "NewBattleLayer::battleUIFadeIn()"), 1)
-        << "entered once";
+    // The army and the two enemies walked in once.
+    EXPECT_EQ(childrenOf<BattleSKPlayerSprite>(
+                  NewBattleLayer::getInstance()->getChildByTag(NewBattleLayer::kUnitContainer))
+                  .size(),
+              3u);
     EXPECT_EQ(findInScene<MainPage>(), nullptr) << "no town on the way";
     const NewBattleData* battle = NewBattleData::getInstance();
     EXPECT_EQ(battle->getStageId(), 10101);
@@ -2587,7 +2633,8 @@ TEST_F(GameWalkTest, AReturningPlayerUsesAStrategyAndAFriendsAssistInBattle) {
     confirmTheBoard(waitForTheBoard(toBattle))
         .tap({480, 62})
         .waitFor("the battle page", onTheBattlePage)
-        .wait(60);
+        .waitFor("the player's turn", playersTurn)
+        .wait(5);
     playNow(toBattle);
     NewBattleData* battle = NewBattleData::getInstance();
     ASSERT_EQ(battle->getStrategyGauge(), 50);
@@ -2612,7 +2659,6 @@ TEST_F(GameWalkTest, AReturningPlayerUsesAStrategyAndAFriendsAssistInBattle) {
     EXPECT_EQ(m_server->lastRequest("user/Sp").params.at("itemid"), "600001");
     EXPECT_EQ(topWindowAs<CLayerBattleStrategySelect>(), list) << "the list stays";
 
-    StandInCalls::clear();
     GxInputScript assist;
     assist.tap(strategyCardOf(list, 153001))
         .waitFor("the confirmation", [] { return topWindowAs<CLayerConfirmationDialog>() != nullptr; })
@@ -2636,14 +2682,13 @@ TEST_F(GameWalkTest, AReturningPlayerUsesAStrategyAndAFriendsAssistInBattle) {
         .tap(confirm->getParent()->convertToWorldSpace(confirm->getPosition()))
         .waitFor("the assist played", [battle] { return battle->isFriendAttackUsed(); })
         .waitFor("the window closed", [] { return topWindowAs<StrategyUseViewFriendSelect>() == nullptr; })
-        .wait(30);
+        .waitFor("the assist played to the next turn", playersTurn)
+        .wait(5);
     playNow(call);
     const FakeGameRequest sent = m_server->lastRequest("user/Sp");
     EXPECT_EQ(sent.params.at("itemid"), "153001");
     EXPECT_EQ(sent.params.at("friend"), "10004");
     EXPECT_EQ(battle->getStrategyGauge(), 28);
-    const std::vector<std::string>& calls = StandInCalls::get();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "NewBattleLayer::startPlayback(true)"), 1);
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }

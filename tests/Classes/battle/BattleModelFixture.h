@@ -23,6 +23,9 @@ struct NewBattleDataProbe {
     static std::deque<BattleAttackRecord>& enemyAttacks(NewBattleData* battle) {
         return battle->m_enemyAttacks;
     }
+    static void setOpeningHand(NewBattleData* battle, const std::string& hand) {
+        battle->m_openingHand = hand;
+    }
     // The army led by the general, whatever the current legion.
     static void setArmyLeader(NewBattleData* battle, int generalId) {
         battle->m_units[NewBattleData::kArmyPosition].unitId = generalId;

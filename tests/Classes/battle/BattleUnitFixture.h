@@ -35,8 +35,9 @@ protected:
         GxSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("Battle/PVR_Battle_2.plist");
         CAudio::getInstance()->setEngine(&m_audio);
         CAudio::getInstance()->loadSettings();
-        startTestBattle(10101, 1, "1000001,1000002,1000003", 500);
+        // Entered before the battle is loaded, the screen plays no wave under the tests' own steps.
         m_scene->addChild(NewBattleLayer::getInstance());
+        startTestBattle(10101, 1, "1000001,1000002,1000003", 500);
         NewBattleLayer::getInstance()->setState(NewBattleLayer::kStatePlayback);
         NewBattleLayer::getInstance()->setSignalWatcher(
             [this](BattleSignal signal, const std::vector<GxObject*>& payload) {

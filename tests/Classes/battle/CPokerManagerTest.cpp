@@ -340,9 +340,14 @@ TEST_F(CPokerManagerTest, CardsTheServerLeftOut) {
 // manager go during a break, reaches no freed card or manager (the sanitizer watches).
 TEST_F(CPokerManagerTest, LeavingMidwayTouchesNothingFreed) {
     NewBattleLayer* screen = NewBattleLayer::getInstance();
+    // The first battle's opening hand, dealt as the screen deals it once its wave has walked in.
+    const std::string opening =
+        "120010,110015,2,0$120012,110015,2,0$110012,110012,4,0$110015,110015,7,0$120008,110012,9,0$"
+        "120002,110012,11,0$120002,110012,1,0";
     for (const float leaveAfter : {0.3f, 1.4f}) {
         screen->removeFromParent();
         m_scene->addChild(screen);
+        screen->getPokerManager()->dealHand(opening);
         step(leaveAfter, 1);
         const GxRetainRef left(screen->getPokerManager());
         screen->removeFromParent();
@@ -351,6 +356,7 @@ TEST_F(CPokerManagerTest, LeavingMidwayTouchesNothingFreed) {
         step(0.1f, 30);
     }
     m_scene->addChild(screen);
+    screen->getPokerManager()->dealHand(opening);
     step(0.1f, 25);
     CPokerManager* hand = screen->getPokerManager();
     ASSERT_EQ(hand->getHandList().size(), 7u);
@@ -359,6 +365,7 @@ TEST_F(CPokerManagerTest, LeavingMidwayTouchesNothingFreed) {
     screen->removeFromParent();
     step(0.1f, 30);
     m_scene->addChild(screen);
+    screen->getPokerManager()->dealHand(opening);
     step(0.1f, 25);
     EXPECT_EQ(screen->getPokerManager()->getHandList().size(), 7u) << "the new entry's hand";
 

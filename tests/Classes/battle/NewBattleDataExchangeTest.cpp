@@ -23,6 +23,7 @@
 #include "Classes/data/DB_User.h"
 #include "Classes/net/BattlePeer.h"
 #include "Classes/net/CWeb.h"
+#include "Classes/shell/GameConstants.h"
 #include "Classes/ui/CLayerRetry.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
@@ -50,11 +51,13 @@ protected:
         GxFileUtils::sharedFileUtils()->setSearchPaths({m_temp.path() + "tables/", "Data/", "Uncompressed/"});
         showLoadingPage();
         StandInCalls::clear();
+        m_playbacks = new NotificationCounter(NOTICE_ATTACK_BUTTON_DIM);
     }
 
     // A page switch a reply started is let finish: one cut short holds the director's world.
     void TearDown() override {
         EXPECT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+        m_playbacks->release();
         GameServerFixture::TearDown();
     }
 
@@ -78,18 +81,12 @@ protected:
         ASSERT_TRUE(waitForAnswers());
         ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
         StandInCalls::clear();
+        markPlaybacks();
     }
 
-    // What the battle screen's stand-ins were told, in order.
-    static Log screenCalls() {
-        Log calls;
-        for (const std::string& call : StandInCalls::get()) {
-            if (call.rfind("NewBattleLayer::", 0) == 0) {
-                calls.push_back(call.substr(16));
-            }
-        }
-        return calls;
-    }
+    // How many turns' playbacks the screen has begun: each locks the play-cards button.
+    int playbacks() const { return m_playbacks->count() - m_playbacksBefore; }
+    void markPlaybacks() { m_playbacksBefore = m_playbacks->count(); }
 
     // The parameters a request carried, without the session's.
     std::map<std::string, std::string> sentParams(const std::string& action) const {
@@ -128,6 +125,8 @@ protected:
             }
         }
     }
+    NotificationCounter* m_playbacks = nullptr;
+    int m_playbacksBefore = 0;
 
     // Steps the battle screen's clock (and the director's) by frames of 1/60 s.
     void step(float seconds) {
@@ -179,9 +178,7 @@ TEST_F(NewBattleDataExchangeTest, EachRequestHasItsRouteParametersOverlayAndRepl
         EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), c.page) << c.action;
     }
     EXPECT_EQ(m_server.requests("user/endbattle").size(), 2u) << "the scores' reply asked for the end";
-    EXPECT_EQ(std::count(StandInCalls::get().begin(), StandInCalls::get().end(),
-                         "NewBattleLayer::startPlayback(false)"),
-              1);
+    EXPECT_EQ(playbacks(), 1);
     EXPECT_TRUE(battle()->isBattleLoaded()) << "created again after the battle was left";
 }
 
@@ -288,7 +285,7 @@ TEST_F(NewBattleDataExchangeTest, ATurnTheModelRefusesIsNotPlayedButTakenUpAgain
     battle()->requestAttack({{"stage", "0"}, {"poke", "0"}, {"enemy", "1"}});
     ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(screen()->getState(), NewBattleLayer::kStateIdle) << "no SIGNAL_REPLY for the refused turn";
-    EXPECT_TRUE(screenCalls().empty()) << "nothing played";
+    EXPECT_EQ(playbacks(), 0) << "nothing played";
     ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(m_server.requests("User/GetBattle").size(), 1u);
     ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
@@ -369,6 +366,8 @@ TEST_F(NewBattleDataExchangeTest, TheScriptedFirstBattlePlaysItsFiveTurnsWithout
     EXPECT_EQ(battle()->getUnit(1).actionMark, 2);
 
     screen()->setState(NewBattleLayer::kStateWaiting);
+    // The locks the screen holds meanwhile: the turn's playback's.
+    const int held = NewBattleLayer::getBusyCount();
     NewBattleLayer::raiseBusy();
     battle()->requestBattleEnd();
     step(0.1f);
@@ -376,9 +375,9 @@ TEST_F(NewBattleDataExchangeTest, TheScriptedFirstBattlePlaysItsFiveTurnsWithout
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0]->getReward(), "0");
     EXPECT_FALSE(PVEManager::getInstance()->isCompleted(10000));
-    EXPECT_EQ(NewBattleLayer::getBusyCount(), 1) << "held while the window plays";
+    EXPECT_EQ(NewBattleLayer::getBusyCount(), held + 1) << "held while the window plays";
     step(1.0f);
-    EXPECT_EQ(NewBattleLayer::getBusyCount(), 0) << "the window let the playback's lock go";
+    EXPECT_EQ(NewBattleLayer::getBusyCount(), held) << "the window let the playback's lock go";
     EXPECT_EQ(screen()->getState(), NewBattleLayer::kStateEnded);
     EXPECT_EQ(m_server.requestCount(), 0u) << "nothing of the first battle is sent";
 }
@@ -460,6 +459,8 @@ TEST_F(NewBattleDataExchangeTest, AWonBattleIsCompletedAndItsRewardShownUntilATa
     createBattle();
     enterBattlePage();
     screen()->setState(NewBattleLayer::kStateWaiting);
+    // The wave's own lock, held until its first turn.
+    const int waveLocks = NewBattleLayer::getBusyCount();
     NewBattleLayer::raiseBusy();
     m_server.reply("user/endbattle", FakeGameReply::success("0|20#500"));
     battle()->requestBattleEnd();
@@ -469,7 +470,7 @@ TEST_F(NewBattleDataExchangeTest, AWonBattleIsCompletedAndItsRewardShownUntilATa
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0]->getReward(), "0|20#500");
     step(1.0f);
-    EXPECT_EQ(NewBattleLayer::getBusyCount(), 0) << "the window let the playback's lock go";
+    EXPECT_EQ(NewBattleLayer::getBusyCount(), waveLocks) << "the window let the playback's lock go";
     EXPECT_EQ(screen()->getState(), NewBattleLayer::kStateEnded);
     EXPECT_FALSE(windows[0]->isLevelledUp()) << "the account stands at its level cap";
     // Kept past its close, which takes it off the screen.
@@ -575,10 +576,12 @@ TEST_F(NewBattleDataExchangeTest, AFriendsAttackIsPlayedOncePerBattleWithoutItsH
     EXPECT_TRUE(battle()->isFriendAttackUsed());
     EXPECT_EQ(battle()->getStrategyPointChange(), 0);
     EXPECT_EQ(screen()->getState(), NewBattleLayer::kStatePlayback);
-    EXPECT_TRUE(screenCalls().empty()) << "not before 0.02 s";
+    EXPECT_EQ(playbacks(), 0) << "not before 0.02 s";
     step(0.1f);
-    EXPECT_EQ(screenCalls(), Log{"startPlayback(true)"});
-    EXPECT_EQ(battle()->popPlayerAttack().actorId, 110001);
+    EXPECT_EQ(playbacks(), 1);
+    EXPECT_EQ(screen()->getHandLevel(), 1) << "a friend's attack, at the first level";
+    EXPECT_EQ(screen()->getPlayedCardCount(), 0);
+    EXPECT_TRUE(battle()->isPlayerAttackListEmpty()) << "its attack taken up by the playback";
 
     EXPECT_FALSE(battle()->parseFriendAttack(reply)) << "a second friend's attack";
     EXPECT_TRUE(battle()->isPlayerAttackListEmpty());
@@ -591,7 +594,7 @@ TEST_F(NewBattleDataExchangeTest, AFriendsAttackTheModelRefusesIsNotPlayed) {
     EXPECT_FALSE(battle()->isFriendAttackUsed());
     EXPECT_EQ(screen()->getState(), NewBattleLayer::kStatePlayerTurn);
     step(0.1f);
-    EXPECT_TRUE(screenCalls().empty());
+    EXPECT_EQ(playbacks(), 0);
 }
 
 TEST_F(NewBattleDataExchangeTest, AGivenUpTurnTakesNoLockBack) {
@@ -624,6 +627,7 @@ TEST_F(NewBattleDataExchangeTest, ATurnRetriedAfterItsTimeOutCountsOnceOnTheLoca
     battle()->requestBattleStart(10101);
     ASSERT_TRUE(waitForAnswers());
     StandInCalls::clear();
+    markPlaybacks();
     screen()->setState(NewBattleLayer::kStateWaiting);
 
     // The server plays the turn, but its answer comes after the client's 20 s.
@@ -642,7 +646,7 @@ TEST_F(NewBattleDataExchangeTest, ATurnRetriedAfterItsTimeOutCountsOnceOnTheLoca
     ASSERT_EQ(turns.size(), 2u);
     EXPECT_EQ(turns[1].idempotencyKey, turns[0].idempotencyKey);
     EXPECT_TRUE(turns[1].replayed) << "the stored answer, the turn not played again";
-    EXPECT_EQ(screenCalls(), Log{"startPlayback(false)"});
+    EXPECT_EQ(playbacks(), 1);
     EXPECT_EQ(battle()->getUnit(1).hp, 80) << "the archer took the 11 and the king once";
     FakeGameRequest state;
     state.action = "User/GetBattle";

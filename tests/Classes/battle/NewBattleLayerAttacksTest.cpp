@@ -18,6 +18,7 @@
 #include "Classes/battle/NewBattleUnitStateBar.h"
 #include "Classes/battle/NewSKEffectSprite.h"
 #include "Classes/battle/SKAnimationSprite.h"
+#include "Classes/campaign/CLayerBattleEndGameOver.h"
 #include "engine/labels/GxLabelBMFont.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "tests/Classes/battle/BattleUnitFixture.h"
@@ -116,11 +117,18 @@ public:
         }
         return text;
     }
-    int phaseEnds() const { return count(SIGNAL_ENEMY_PHASE_BEGIN) + count(SIGNAL_ALL_ATTACKS_DONE); }
+    // The ends of the side's phase: the player's leads on to the enemies' phase, whose end is all attacks
+    // done.
+    int phaseEnds(bool player) const {
+        return count(player ? SIGNAL_ENEMY_PHASE_BEGIN : SIGNAL_ALL_ATTACKS_DONE);
+    }
 
     // A battle afresh for the next case: the model's, the units standing at 0, 1 and the army's place.
     void restartBattle(int stage = 10101) {
         battle()->clear();
+        // Entered again without a battle: the last case's pending steps are dropped and no wave plays.
+        screen()->removeFromParent();
+        m_scene->addChild(screen());
         startTestBattle(stage, 1, "1000001,1000002,1000003", 500);
         NewBattleDataProbe::setArmyLeader(battle(), 110001);
         screen()->getLayer(NewBattleLayer::kUnitContainer)->removeAllChildrenWithCleanup(true);
@@ -235,10 +243,10 @@ TEST_F(NewBattleLayerAttacksTest, EachAttackPlaysItsStepsInTime) {
             NewBattleDataProbe::enemyAttacks(battle()).front().pause = c.enemyPause;
         }
         c.player ? screen()->startNextPlayerAttack() : screen()->startNextEnemyAttack();
-        ASSERT_TRUE(runUntil([this] { return phaseEnds() > 0; }, 12.0f)) << traceText();
+        ASSERT_TRUE(runUntil([this, &c] { return phaseEnds(c.player) > 0; }, 12.0f)) << traceText();
         runUntil([] { return false; }, 1.0f);
         c.check(*this, first);
-        EXPECT_EQ(phaseEnds(), 1) << "the side's phase ends once";
+        EXPECT_EQ(phaseEnds(c.player), 1) << "the side's phase ends once";
         EXPECT_FALSE(screen()->hasAction(first));
     }
 }
@@ -282,7 +290,10 @@ TEST_F(NewBattleLayerAttacksTest, EachInfluenceActsAndWaitsItsDelay) {
         std::function<bool()> done;
     };
     CPokerManager* hand = screen()->getPokerManager();
-    // The first hand comes in as the screen enters.
+    // The first battle's opening hand.
+    hand->dealHand(
+        "120010,110015,2,0$120012,110015,2,0$110012,110012,4,0$110015,110015,7,0$"
+        "120008,110012,9,0$120002,110012,11,0$120002,110012,1,0");
     runUntil([hand] { return hand->getHandList().size() >= 7; }, 3.0f);
     m_trace.clear();
     const size_t cards = hand->getHandList().size();
@@ -373,12 +384,14 @@ TEST_F(NewBattleLayerAttacksTest, AUnitDownFallsAndFades) {
 
 // The army falls in the enemies' phase: one defeat, then nothing more of the turn plays.
 TEST_F(NewBattleLayerAttacksTest, TheArmyFallsOnce) {
-    play("8#0#1000001|3#600##0|8#1#1000002|3#100##0");
+    play("8#0#1000001|3#600##0|8#1#1000002|3#100##0|9#1200#800#5000#0");
     screen()->startNextEnemyAttack();
     runUntil([] { return false; }, 12.0f);
-    const std::vector<std::string>& calls = StandInCalls::get();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "NewBattleLayer::nextPhase()"), 1);
-    EXPECT_EQ(phaseEnds(), 0);
+    EXPECT_EQ(
+        childrenOf<CLayerBattleEndGameOver>(screen()->getLayer(NewBattleLayer::kOverlayContainer)).size(), 1u)
+        << "one defeat window";
+    EXPECT_EQ(screen()->getState(), NewBattleLayer::kStateEnded);
+    EXPECT_EQ(phaseEnds(false), 0);
     EXPECT_FALSE(screen()->hasAction(battle()->getActionSerial()));
     EXPECT_FALSE(screen()->hasAction(battle()->getActionSerial() - 1));
 }

@@ -39,6 +39,10 @@ namespace {
 constexpr int kCampaignStage = 10101;  // bg_village
 constexpr int kScoreStage = 30101;
 constexpr const char* kEnemies = "1000001,1000002,0";
+// The first battle's opening hand.
+constexpr const char* kOpeningHand =
+    "120010,110015,2,0$120012,110015,2,0$110012,110012,4,0$110015,110015,7,0$120008,110012,9,0$"
+    "120002,110012,11,0$120002,110012,1,0";
 
 // Counts the calls it is given.
 struct Counter : GxObject {
@@ -72,10 +76,16 @@ protected:
     }
 
     static NewBattleLayer* layer() { return NewBattleLayer::getInstance(); }
-    // The battle begun and the screen entered; the hand dealt and sorted when asked.
+    // The battle begun and the screen entered, its units walked in and the deal begun; the hand dealt and
+    // sorted when asked.
     void enter(int stage, bool dealt = false) {
         startBattle(stage, 0, kEnemies, 3000);
+        NewBattleDataProbe::setOpeningHand(battle(), kOpeningHand);
         m_scene->addChild(layer());
+        GxNode* interface = layer()->getLayer(NewBattleLayer::kInterfaceContainer);
+        for (int tick = 0; tick < 100 && !interface->isVisible(); ++tick) {
+            ticks(0.05f, 1);
+        }
         if (dealt) {
             ticks(0.05f, 50);
         }

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "Classes/base/StandInCalls.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/net/BattlePeer.h"
+#include "Classes/shell/GameGuideManager.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
 #include "engine/base/GxInteger.h"
 #include "engine/files/GxFileUtils.h"
@@ -24,6 +24,8 @@ class NewBattleLayerServerTest : public GameServerFixture {
 protected:
     void SetUp() override {
         GameServerFixture::SetUp();
+        // A player past the tutorial: no tutorial step starts with the wave.
+        GameGuideManager::setEnabled(false);
         GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Uncompressed/"});
         showLoadingPage();
         BattlePeer::install(m_server, std::make_shared<BattlePeer>(std::string(GX_RES_DIR) + "/Data/"));
@@ -33,9 +35,11 @@ protected:
         ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
         ASSERT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_BATTLE);
         ASSERT_TRUE(screen()->isRunning());
-        // Where the wave's arrival will leave the screen.
-        screen()->setState(NewBattleLayer::kStatePlayerTurn);
-        StandInCalls::clear();
+        // The wave walks in, the hand is dealt and the turn comes to the player.
+        ASSERT_TRUE(refreshUntil([] {
+            return screen()->getState() == NewBattleLayer::kStatePlayerTurn &&
+                   NewBattleLayer::getBusyCount() == 0;
+        }));
     }
 
     void TearDown() override {
@@ -85,8 +89,7 @@ TEST_F(NewBattleLayerServerTest, TheAttackButtonSendsTheTurnAndItsReplyIsPlayed)
     EXPECT_EQ(sentTurn(),
               (std::map<std::string, std::string>{{"stage", "0"}, {"poke", "2,5"}, {"enemy", "0"}}));
     EXPECT_EQ(screen()->getState(), NewBattleLayer::kStatePlayback);
-    ASSERT_FALSE(StandInCalls::get().empty());
-    EXPECT_EQ(StandInCalls::get().back(), "NewBattleLayer::startPlayback(false)");
+    EXPECT_EQ(NewBattleLayer::getBusyCount(), 1) << "the playback holds the screen";
 }
 
 // Cancelling the retreat gives the same turn back; confirming sends one leave, whose reply brings the main

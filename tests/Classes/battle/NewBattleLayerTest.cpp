@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "Classes/base/StandInCalls.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
@@ -32,7 +31,6 @@ protected:
         director()->runWithScene(m_scene);
         refresh();
         m_scene->addChild(layer());
-        StandInCalls::clear();
     }
 
     static NewBattleLayer* layer() { return NewBattleLayer::getInstance(); }
@@ -44,16 +42,6 @@ protected:
     // A call that writes its name down when it runs.
     std::function<void()> note(const std::string& name) {
         return [this, name] { m_log.push_back(name); };
-    }
-    // What the screen's stand-ins were told, in order.
-    static Log screenCalls() {
-        Log calls;
-        for (const std::string& call : StandInCalls::get()) {
-            if (call.rfind("NewBattleLayer::", 0) == 0) {
-                calls.push_back(call.substr(16));
-            }
-        }
-        return calls;
     }
     static CLayerConfirmationDialog* retreatDialog() {
         return dynamic_cast<CLayerConfirmationDialog*>(
@@ -163,8 +151,8 @@ TEST_F(NewBattleLayerTest, CallsAddedMeanwhileWaitAndRemovedOnesNeverRun) {
     EXPECT_EQ(layer()->getChildByTag(NewBattleLayer::kReactionContainer)->getChildrenCount(), 0u);
 }
 
-// The state machine, one signal at a time from a set state: where it goes, what it counts, what it tells
-// the steps still to come.
+// The state machine, one signal at a time from a set state: where it goes, what it counts, which signals
+// it goes on to take at once, and whether the wave went on to its deal (the interface shown).
 TEST_F(NewBattleLayerTest, EachStateTakesItsSignalsAndIgnoresTheRest) {
     startBattle(10101, 0, "1000001,1000002,0", 3000);
     BattleSKPlayerSprite* figure = BattleSKPlayerSprite::create(110001, 1, false);
@@ -179,66 +167,75 @@ TEST_F(NewBattleLayerTest, EachStateTakesItsSignalsAndIgnoresTheRest) {
         std::vector<GxObject*> payload;
         int stateAfter;
         int walkingAfter;
-        Log calls;
+        std::vector<int> then;
+        bool dealt;
     };
     const auto number = [](int value) -> GxObject* { return GxInteger::create(value); };
+    // A reply with nothing chosen plays "no_pair", then the player's phase, which has no attack.
+    const std::vector<int> emptyTurn = {SIGNAL_PLAYBACK_START, SIGNAL_PLAYER_PHASE, SIGNAL_ENEMY_PHASE_BEGIN};
     const std::vector<Case> cases = {
-        {"a turn's reply while idle", true, 0, 0, SIGNAL_REPLY, {number(18)}, 0, 0, {}},
-        {"a turn's reply", true, 3, 0, SIGNAL_REPLY, {number(18)}, 4, 0, {"startPlayback(false)"}},
-        {"a reply without its type", true, 3, 0, SIGNAL_REPLY, {}, 3, 0, {}},
-        {"a battle left", true, 3, 0, SIGNAL_REPLY, {number(19)}, 5, 0, {}},
-        {"a battle ended", true, 3, 0, SIGNAL_REPLY, {number(24)}, 5, 0, {}},
-        {"a created battle while waiting", true, 3, 0, SIGNAL_REPLY, {number(17)}, 3, 0, {}},
-        {"no battle loaded", false, 3, 0, SIGNAL_REPLY, {number(18)}, 3, 0, {}},
-        {"the attack button in playback", true, 4, 0, SIGNAL_ATTACK_PRESSED, {}, 4, 0, {}},
-        {"a strike of no attack in flight", true, 4, 0, SIGNAL_STRIKE, {number(5), figure}, 4, 0, {}},
-        {"a walk's end of no attack in flight", true, 4, 0, SIGNAL_MOVE_DONE, {number(5), figure}, 4, 0, {}},
-        {"the enemies' phase in playback",
+        {"a turn's reply while idle", true, 0, 0, SIGNAL_REPLY, {number(18)}, 0, 0, {}, false},
+        {"a turn's reply", true, 3, 0, SIGNAL_REPLY, {number(18)}, 4, 0, emptyTurn, false},
+        {"a reply without its type", true, 3, 0, SIGNAL_REPLY, {}, 3, 0, {}, false},
+        {"a battle left", true, 3, 0, SIGNAL_REPLY, {number(19)}, 5, 0, {}, false},
+        {"a battle ended", true, 3, 0, SIGNAL_REPLY, {number(24)}, 5, 0, {}, false},
+        {"a created battle while waiting", true, 3, 0, SIGNAL_REPLY, {number(17)}, 3, 0, {}, false},
+        {"no battle loaded", false, 3, 0, SIGNAL_REPLY, {number(18)}, 3, 0, {}, false},
+        {"the attack button in playback", true, 4, 0, SIGNAL_ATTACK_PRESSED, {}, 4, 0, {}, false},
+        {"a strike of no attack in flight", true, 4, 0, SIGNAL_STRIKE, {number(5), figure}, 4, 0, {}, false},
+        {"a walk's end of no attack in flight",
          true,
          4,
          0,
-         SIGNAL_ENEMY_PHASE_BEGIN,
+         SIGNAL_MOVE_DONE,
+         {number(5), figure},
+         4,
+         0,
+         {},
+         false},
+        {"the enemies' phase in playback", true, 4, 0, SIGNAL_ENEMY_PHASE_BEGIN, {}, 4, 0, {}, false},
+        {"the playback's start",
+         true,
+         4,
+         0,
+         SIGNAL_PLAYBACK_START,
          {},
          4,
          0,
-         {"handleSignal(9)"}},
-        {"a strike in the player's turn", true, 2, 0, SIGNAL_STRIKE, {number(5), figure}, 2, 0, {}},
-        {"a unit arrived", true, 1, 2, SIGNAL_MOVE_DONE, {number(0), figure}, 1, 1, {"unitArrived(1)"}},
-        {"the last unit arrived",
-         true,
-         1,
-         1,
-         SIGNAL_MOVE_DONE,
-         {number(0), figure},
-         1,
-         0,
-         {"unitArrived(1)", "onUnitsArrived()"}},
-        {"an arrival without its figure",
-         true,
-         1,
-         1,
-         SIGNAL_MOVE_DONE,
-         {number(0)},
-         1,
-         0,
-         {"onUnitsArrived()"}},
-        {"a reply while ended", true, 5, 0, SIGNAL_REPLY, {number(18)}, 5, 0, {}},
+         {SIGNAL_PLAYER_PHASE, SIGNAL_ENEMY_PHASE_BEGIN},
+         false},
+        {"the playback's start in the player's turn", true, 2, 0, SIGNAL_PLAYBACK_START, {}, 2, 0, {}, false},
+        {"a strike in the player's turn", true, 2, 0, SIGNAL_STRIKE, {number(5), figure}, 2, 0, {}, false},
+        {"a unit arrived", true, 1, 2, SIGNAL_MOVE_DONE, {number(0), figure}, 1, 1, {}, false},
+        {"the last unit arrived", true, 1, 1, SIGNAL_MOVE_DONE, {number(0), figure}, 1, 0, {}, true},
+        {"an arrival without its figure", true, 1, 1, SIGNAL_MOVE_DONE, {number(0)}, 1, 0, {}, true},
+        {"a reply while ended", true, 5, 0, SIGNAL_REPLY, {number(18)}, 5, 0, {}, false},
     };
+    std::vector<int> taken;
+    layer()->setSignalWatcher(
+        [&taken](BattleSignal signal, const std::vector<GxObject*>&) { taken.push_back(signal); });
+    GxNode* interface = layer()->getLayer(NewBattleLayer::kInterfaceContainer);
     for (const Case& c : cases) {
         if (!c.loaded) {
             battle()->clear();
         }
         layer()->setState(c.state);
         layer()->setCounter(SIGNAL_MOVE_DONE, c.walking);
-        StandInCalls::clear();
+        interface->setVisible(false);
+        taken.clear();
         layer()->handleSignal(c.signal, c.payload);
         EXPECT_EQ(layer()->getState(), c.stateAfter) << c.name;
         EXPECT_EQ(layer()->getCounter(SIGNAL_MOVE_DONE), c.walkingAfter) << c.name;
-        EXPECT_EQ(screenCalls(), c.calls) << c.name;
+        if (!taken.empty()) {
+            taken.erase(taken.begin());
+        }
+        EXPECT_EQ(taken, c.then) << c.name;
+        EXPECT_EQ(interface->isVisible(), c.dealt) << c.name;
         if (!c.loaded) {
             startBattle(10101, 0, "1000001,1000002,0", 3000);
         }
     }
+    layer()->setSignalWatcher(nullptr);
 }
 
 TEST_F(NewBattleLayerTest, ChangingStateEmptiesTheCountersAndMissingKeysReadZero) {
@@ -304,15 +301,13 @@ TEST_F(NewBattleLayerTest, EnteringAndLeavingTheStage) {
     layer()->removeFromParent();
     NewBattleLayer::raiseBusy();
     NewBattleLayer::raiseBusy();
-    ASSERT_TRUE(battle()->setStage(10000));
-    StandInCalls::clear();
+    startBattle(10000, 0, "1000001,1000002,0", 3000);
     m_scene->addChild(layer());
-    EXPECT_EQ(screenCalls(), Log{"battleUIFadeIn()"});
-    EXPECT_EQ(NewBattleLayer::getBusyCount(), 0) << "the left-over locks dropped, the entry's let go";
+    EXPECT_EQ(layer()->getState(), NewBattleLayer::kStateUnitsEntering) << "the first wave at once";
+    EXPECT_EQ(NewBattleLayer::getBusyCount(), 1) << "the left-over locks dropped, the entry's held";
     EXPECT_FALSE(DB_User::getInstance()->isPokerLongTouchEnabled());
     CPokerManager* hand = layer()->getPokerManager();
     EXPECT_EQ(layer()->getPokerManager(), hand);
-    NewBattleLayer::raiseBusy();
     layer()->removeFromParent();
     EXPECT_TRUE(DB_User::getInstance()->isPokerLongTouchEnabled());
     EXPECT_EQ(NewBattleLayer::getBusyCount(), 0);

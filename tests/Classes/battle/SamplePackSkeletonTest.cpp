@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "Classes/battle/PokerSkillTable.h"
+#include "engine/files/GxFileUtils.h"
 #include "extensions/spine/spAtlas.h"
 #include "extensions/spine/spHooks.h"
 #include "extensions/spine/spSkeletonData.h"
@@ -54,6 +56,32 @@ TEST(SamplePackSkeletonTest, TheIntroAndTheSlotRefreshReadOverTheirSharedAtlas) 
     std::unique_ptr<spine::spSkeletonData> refresh = readSkeleton(*atlas, "wu_jiang_fang_kuai_1");
     ASSERT_NE(refresh, nullptr);
     EXPECT_NE(refresh->findAnimation("animation_0"), nullptr);
+}
+
+// The new-turn alert reads over the shared atlas; the hand's banner has an animation for every hand type's
+// banner name, each keying "gongji" (the cards' burst).
+TEST(SamplePackSkeletonTest, TheBattlesAlertAndHandBannersRead) {
+    std::unique_ptr<spine::spAtlas> shared = loadAtlas("SKAnimationAtlas");
+    ASSERT_NE(shared, nullptr);
+    std::unique_ptr<spine::spSkeletonData> alert = readSkeleton(*shared, "ni_de_hui_hui_zi");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(alert->findAnimation("animation_1"), nullptr);
+
+    std::unique_ptr<spine::spAtlas> atlas = loadAtlas("pokerTypeAnimation");
+    ASSERT_NE(atlas, nullptr);
+    std::unique_ptr<spine::spSkeletonData> banners = readSkeleton(*atlas, "pokerTypeAnimation");
+    ASSERT_NE(banners, nullptr);
+    EXPECT_NE(banners->findEvent("gongji"), nullptr);
+    gx::GxFileUtils* files = gx::GxFileUtils::sharedFileUtils();
+    const auto searchPaths = files->getSearchPaths();
+    files->setSearchPaths({std::string(GX_RES_DIR) + "/Data/"});
+    PokerSkillTable table;
+    files->setSearchPaths(searchPaths);
+    for (int handType = 1; handType <= 20; ++handType) {
+        const std::string name = table.getAnimation(handType);
+        ASSERT_FALSE(name.empty()) << handType;
+        EXPECT_NE(banners->findAnimation(name), nullptr) << name;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Classes/battle/StrategyManager.h"
 #include "Classes/net/BattlePeer.h"
 #include "Classes/shell/CAudio.h"
+#include "Classes/shell/GameGuideManager.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/files/GxFileUtils.h"
 #include "tests/support/GameServerFixture.h"
@@ -28,6 +29,8 @@ protected:
         GameServerFixture::SetUp();
         CAudio::getInstance()->setEngine(&m_audio);
         CAudio::getInstance()->loadSettings();
+        // A player past the tutorial: no tutorial step starts with the wave.
+        GameGuideManager::setEnabled(false);
         GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Animation/", "FNT/", "Uncompressed/"});
         showLoadingPage();
         m_peer = std::make_shared<BattlePeer>(std::string(GX_RES_DIR) + "/Data/");
@@ -36,9 +39,9 @@ protected:
         ASSERT_TRUE(waitForAnswers());
         ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
         ASSERT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_BATTLE);
-        ASSERT_TRUE(refreshUntil(
-            [] { return hand()->getHandList().size() == static_cast<size_t>(CPokerManager::kRowLength); }));
-        step(2.0f);
+        // The wave walks in, the hand is dealt and the turn comes to the player.
+        ASSERT_TRUE(refreshUntil(playersTurn));
+        ASSERT_EQ(hand()->getHandList().size(), static_cast<size_t>(CPokerManager::kRowLength));
         manager();
         battle()->setStrategyGauge(kPointsAtStart);
         StandInCalls::clear();
@@ -52,6 +55,11 @@ protected:
     }
 
     static NewBattleData* battle() { return NewBattleData::getInstance(); }
+    // The turn is the player's: the battle screen takes touches.
+    static bool playersTurn() {
+        return NewBattleLayer::getInstance()->getState() == NewBattleLayer::kStatePlayerTurn &&
+               NewBattleLayer::getBusyCount() == 0;
+    }
     static StrategyManager* manager() { return StrategyManager::getInstance(); }
     static CPokerManager* hand() { return NewBattleLayer::getInstance()->getPokerManager(); }
 

@@ -230,10 +230,13 @@ TEST_F(StrategyManagerTest, ANumberChangeOfNoCardOnlySpends) {
 TEST_F(StrategyManagerTest, AFixedHandAttackSendsTheListedCards) {
     openWindows(1);
     IntegerNotifications types(NOTICE_POKER_ATK_CHANGE);
+    // The server plays the turn as the strategy's hand.
+    m_server.reply("user/battle_pve1", FakeGameReply::success("6#6#120001,110001,3,0"));
     use(kFixedHand, "1#60#600005#36#1,2,3");
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(m_server.lastRequest("user/battle_pve1").params.at("poke"), "1,2,3") << "sent as the turn";
     EXPECT_EQ(battle()->getStrategyGauge(), 0);
     EXPECT_EQ(types.values, std::vector<int>{6});
-    EXPECT_EQ(StandInCalls::get(), std::vector<std::string>{"NewBattleLayer::attackWithHand(1,2,3)"});
     EXPECT_EQ(hand()->getTypeId(), 6);
     EXPECT_EQ(windows().size(), 1u);
     step(0.04f);
@@ -292,6 +295,7 @@ TEST_F(StrategyManagerTest, AnAssistAttackSpendsItsCostAndIsPlayed) {
         int left;
         bool played;
     };
+    NotificationCounter playbacks(NOTICE_ATTACK_BUTTON_DIM);
     for (const Case& c : {Case{"1#10", 50, false}, Case{"10|17", 50, false},
                           Case{"1#10|22#110001#2#11#0|1#110001,11#0,1,1,300#500|5#60", 40, true}}) {
         openWindows(1);
@@ -302,7 +306,8 @@ TEST_F(StrategyManagerTest, AnAssistAttackSpendsItsCostAndIsPlayed) {
         step(0.1f);
         EXPECT_TRUE(windows().empty()) << c.reply;
     }
-    EXPECT_EQ(StandInCalls::get().back(), "NewBattleLayer::startPlayback(true)");
+    EXPECT_EQ(playbacks.count(), 1) << "the played one";
+    EXPECT_EQ(NewBattleLayer::getInstance()->getHandLevel(), 1);
 }
 
 }  // namespace

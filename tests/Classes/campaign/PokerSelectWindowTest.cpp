@@ -137,6 +137,8 @@ TEST_F(PokerSelectWindowTest, TheMiniWindowWantsItsCardsAndSendsThem) {
     step(0.1f);
     EXPECT_EQ(windowCount(), 0u) << "the effect closed it";
     EXPECT_EQ(CommonUtils::getTouchLockCount(), m_locks);
+    // The strategy's hand is played as the turn; then the turn is the player's again.
+    ASSERT_TRUE(refreshUntil(playersTurn));
 
     // Of another type one card is enough; nothing chosen is refused.
     window = openTarget<StrategySelectMini>(kOneCard);
