@@ -10,12 +10,12 @@
 
 #include "Classes/base/GameListener.h"
 #include "Classes/base/GlobalConfig.h"
-#include "Classes/base/StandInCalls.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/data/PendingRecharges.h"
 #include "Classes/net/BattlePeer.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/FakeGameServer.h"
+#include "Classes/shell/CAudio.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/WindowManager.h"
@@ -28,6 +28,7 @@
 #include "tests/Classes/data/AccountRecordFixture.h"
 #include "tests/support/GameServerFixture.h"
 #include "tests/support/NotificationRecorder.h"
+#include "tests/support/RecordingAudioEngine.h"
 
 namespace gx::test {
 namespace {
@@ -174,14 +175,18 @@ TEST_F(GameManageTest, ALoginWithABattleRunningOnTheServerEntersTheBattlePageOnc
     create.params = m_server.lastRequest("User/GetBattle").params;
     create.params["id"] = "10101";
     ASSERT_EQ(m_peer->answer(create).body.substr(0, 8), "1#10101#");
-    StandInCalls::clear();
+    // Each entry of the battle page begins the wave with its music.
+    RecordingEngine audio;
+    CAudio::getInstance()->setEngine(&audio);
+    CAudio::getInstance()->loadSettings();
 
     postLogin(kLoginData);
     waitForAllAnswers();
     ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
     EXPECT_EQ(page(), GAME_SCENE_BATTLE);
-    const Log& calls = StandInCalls::get();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "NewBattleLayer::battleUIFadeIn()"), 1);
+    const Log sounds = audio.takeSoundNames();
+    CAudio::getInstance()->setEngine(nullptr);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "tavrel_04"), 1) << "entered once";
     NewBattleData* battle = NewBattleData::getInstance();
     EXPECT_EQ(battle->getStageId(), 10101);
     EXPECT_EQ(battle->getUnit(0).unitId, 1000001);
