@@ -840,6 +840,8 @@ TEST_F(GameWalkTest, ANewPlayersFirstBattleComesFromTheScriptAndOpensWithItsConv
     talk.waitFor("the second line complete", [] { return conversationAt(1, true); });
     talk.tap(middle).waitFor("the third line complete", [] { return conversationAt(2, true); });
     talk.tap(middle).waitFor("the conversation to close", [] { return conversation() == nullptr; });
+    // The tutorial's lead through the battle's turns is walked on its own: here the cards are chosen freely.
+    GameGuideManager::setEnabled(false);
     ASSERT_TRUE(play(talk)) << talk.failure();
     EXPECT_TRUE(WindowManager::getInstance()->getWindows(GAME_SCENE_BATTLE).empty());
     EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_BATTLE);
@@ -890,10 +892,6 @@ TEST_F(GameWalkTest, ANewPlayersFirstBattleComesFromTheScriptAndOpensWithItsConv
     choose.waitFor("the hand gathered", gathered)
         .waitFor("the hand dealt and sorted", sorted)
         .waitFor("the player's turn", playersTurn)
-        .waitFor("the tutorial's step on the target",
-                 [] { return GameGuideManager::getInstance()->isGuideLayerShown(); })
-        .tap({480, 390})
-        .waitFor("the step done", [] { return !GameGuideManager::getInstance()->isGuideLayerShown(); })
         .tap({62, 79})
         .wait(20)
         .tap({179, 79})

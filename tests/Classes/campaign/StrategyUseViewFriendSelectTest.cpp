@@ -99,6 +99,8 @@ TEST_F(StrategyUseViewFriendSelectTest, TheAssistIsSentOnceABattle) {
     EXPECT_EQ(battle()->getStrategyGauge(), kPointsAtStart - 20);
     EXPECT_TRUE(battle()->isFriendAttackUsed());
     EXPECT_EQ(CommonUtils::getTouchLockCount(), m_locks);
+    // The friend's attack is played; then the turn is the player's again.
+    ASSERT_TRUE(refreshUntil(playersTurn));
 
     // The list now greys the assist; the server refuses a second one with "1".
     CLayerBattleStrategySelect* list = openList();
