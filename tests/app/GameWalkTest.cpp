@@ -2484,7 +2484,8 @@ TEST_F(GameWalkTest, AReturningPlayerChallengesABossInTheTrialHall) {
     GxInputScript toBattle;
     toBattle.tap(start->getParent()->convertToWorldSpace(start->getPosition()))
         .waitFor("the battle page", onTheBattlePage)
-        .wait(30);
+        .waitFor("the player's turn", playersTurn)
+        .wait(5);
     playNow(toBattle);
     ASSERT_EQ(m_server->requests("User/CreateChallengeBattle_Pve").size(), 1u);
     EXPECT_EQ(m_server->lastRequest("User/CreateChallengeBattle_Pve").params.at("id"), "40102");
