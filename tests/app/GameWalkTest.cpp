@@ -791,6 +791,17 @@ bool conversationAt(int line, bool complete) {
     return frame && frame->getCurrentLine() == line && frame->isLineComplete() == complete;
 }
 
+// The chapter's three lines, each tap past the overlay's third of a second of rest, then the expedition
+// hall through the second step's hole, up to the first battle's page.
+void toTheFirstBattle(GxInputScript& script) {
+    const GxPoint middle{480, 320};
+    script.tap(middle).wait(24).tap(middle).wait(24).tap(middle).wait(24);
+    script.waitFor("the chapter's second step",
+                   [] { return GameGuideManager::getInstance()->currentStepId() == 11; });
+    script.tap(middle).wait(24);
+    script.waitFor("the first battle's page", onTheBattlePage);
+}
+
 // A new player's first battle is the tutorial's script: the town's first chapter leads into it, and
 // nothing about it is sent to the server. The stage's conversation types out before the first wave, and
 // taps complete its lines, advance and close it.
@@ -800,15 +811,9 @@ TEST_F(GameWalkTest, ANewPlayersFirstBattleComesFromTheScriptAndOpensWithItsConv
     startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
     ASSERT_TRUE(play(toTown)) << toTown.failure();
 
-    // The chapter's three lines, each tap past the overlay's third of a second of rest, then the expedition
-    // hall through the second step's hole.
     const GxPoint middle{480, 320};
     GxInputScript toBattle;
-    toBattle.tap(middle).wait(24).tap(middle).wait(24).tap(middle).wait(24);
-    toBattle.waitFor("the chapter's second step",
-                     [] { return GameGuideManager::getInstance()->currentStepId() == 11; });
-    toBattle.tap(middle).wait(24);
-    toBattle.waitFor("the first battle's page", onTheBattlePage);
+    toTheFirstBattle(toBattle);
     toBattle.waitFor("the conversation", [] { return conversation() != nullptr; });
     ASSERT_TRUE(play(toBattle)) << toBattle.failure() << "; guide step "
                                 << GameGuideManager::getInstance()->currentStepId();
@@ -949,6 +954,147 @@ TEST_F(GameWalkTest, ANewPlayersFirstBattleComesFromTheScriptAndOpensWithItsConv
     });
     ASSERT_TRUE(play(leave)) << leave.failure();
     EXPECT_FALSE(NewBattleData::getInstance()->isBattleLoaded());
+}
+
+// The tutorial's step on the screen, or null.
+const GuideStep* shownGuideStep() {
+    const GameGuideLayer* layer = findInScene<GameGuideLayer>();
+    return layer ? &layer->getStep() : nullptr;
+}
+
+// The records of a turn reply of the type, each as its "#" fields.
+std::vector<std::vector<std::string>> scriptRecords(const std::string& reply, const std::string& type) {
+    std::vector<std::vector<std::string>> records;
+    for (const std::string& record : splitTrimmed(reply, "|")) {
+        std::vector<std::string> fields = splitString(record, "#");
+        if (!fields.empty() && fields[0] == type) {
+            records.push_back(std::move(fields));
+        }
+    }
+    return records;
+}
+
+// A new player's first battle by touches, led by the tutorial: each turn's steps come with the turn and
+// light its cards one by one, the enemy to strike and the play-cards button; the script's hands are thrown,
+// its second turn brings the second wave and its fifth wins. The victory leads back to the town with the
+// tutorial's first battle done, and nothing of the battle reaches the server.
+TEST_F(GameWalkTest, ANewPlayerWinsTheFirstBattleLedByTheTutorialAndComesBackToTheTown) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-player"));
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
+    playNow(toTown);
+    const GxPoint middle{480, 320};
+    GxInputScript toBattle;
+    toTheFirstBattle(toBattle);
+    toBattle.waitFor("the first battle's conversation", [] { return conversation() != nullptr; });
+    playNow(toBattle);
+    for (int line = 0; line < 12 && conversation(); ++line) {
+        GxInputScript talk;
+        talk.tap(middle).wait(20);
+        playNow(talk);
+    }
+    ASSERT_EQ(conversation(), nullptr);
+
+    CPokerManager* hand = NewBattleLayer::getInstance()->getPokerManager();
+    const std::vector<int> handTypes = {1, 6, 4, 8, 20};
+    for (int turn = 1; turn <= 5; ++turn) {
+        const int first = 200 + 10 * (6 - turn) + 1;
+        GxInputScript toTurn;
+        toTurn.waitFor("the turn's first step", [first] {
+            const GuideStep* step = shownGuideStep();
+            return playersTurn() && step && step->id == first;
+        });
+        ASSERT_TRUE(play(toTurn)) << "turn " << turn << ": state "
+                                  << NewBattleLayer::getInstance()->getState() << ", busy "
+                                  << NewBattleLayer::getBusyCount() << ", step "
+                                  << (shownGuideStep() ? shownGuideStep()->id : -1) << ", done "
+                                  << GameGuideManager::getInstance()->currentStepId();
+        // The text lines first, a tap each; then each step's hole takes the tap that brings the next step.
+        while (findInScene<GameGuideLayer>()->getShownTextLines() <
+               static_cast<int>(shownGuideStep()->texts.size())) {
+            GxInputScript read;
+            read.tap(middle).wait(15);
+            playNow(read);
+        }
+        const std::string reply = BattleScriptStore::getInstance()->peekReply();
+        for (int taps = 0; taps < 8; ++taps) {
+            const GuideStep* step = shownGuideStep();
+            ASSERT_NE(step, nullptr) << "turn " << turn;
+            ASSERT_FALSE(step->rects.empty()) << "step " << step->id;
+            const int id = step->id;
+            const bool last = !step->triggers.empty() || !step->endIds.empty();
+            if (last) {
+                // The script's cards chosen, its target set: the turn as the script plays it.
+                std::vector<std::pair<int, int>> chosen;
+                for (const CPoker* card : hand->getSelectedList()) {
+                    chosen.emplace_back(card->getCardId(), card->getNumber());
+                }
+                std::vector<std::pair<int, int>> scripted;
+                for (const std::string& card : splitTrimmed(scriptRecords(reply, "6")[0][2], "$")) {
+                    const std::vector<int> values = splitToInts(card, ",");
+                    scripted.emplace_back(values[0], values[2]);
+                }
+                std::sort(chosen.begin(), chosen.end());
+                std::sort(scripted.begin(), scripted.end());
+                EXPECT_EQ(chosen, scripted) << "turn " << turn;
+                EXPECT_EQ(hand->getTypeId(), handTypes[turn - 1]) << "turn " << turn;
+                EXPECT_EQ(NewBattleLayer::getInstance()->getTargetPosition(),
+                          splitToInts(scriptRecords(reply, "1")[0][2], ",")[2])
+                    << "turn " << turn;
+            }
+            GxInputScript tap;
+            tap.waitFor("the hand at rest",
+                        [hand] {
+                            for (CPoker* card : hand->getHandList()) {
+                                if (card->isMoving() ||
+                                    card->getPositionX() != card->getTouchKey() * CPoker::kSlotWidth) {
+                                    return false;
+                                }
+                            }
+                            return true;
+                        })
+                .wait(12)
+                .tap(centreOf(step->rects.front()))
+                .waitFor("the step done", [id] {
+                    const GuideStep* next = shownGuideStep();
+                    return !next || next->id != id;
+                });
+            playNow(tap);
+            if (last) {
+                break;
+            }
+        }
+        if (turn == 2) {
+            GxInputScript toWave;
+            toWave.waitFor("the second wave",
+                           [] { return NewBattleData::getInstance()->getWaveIndex() == 1; });
+            playNow(toWave);
+        }
+    }
+    EXPECT_TRUE(GameGuideManager::getInstance()->isGuideDone(100)) << "the last play ends the lead";
+
+    GxInputScript toVictory;
+    toVictory.waitFor("the victory window", [] { return victoryWindow() != nullptr; })
+        .waitFor("its end", [] { return !victoryWindow()->isAnimating(); })
+        .wait(5);
+    playNow(toVictory);
+    EXPECT_EQ(victoryWindow()->getReward(), "0");
+    EXPECT_EQ(NewBattleData::getInstance()->getUnit(NewBattleData::kArmyPosition).hp, 6624)
+        << "no enemy struck";
+    EXPECT_EQ(NewBattleLayer::getBusyCount(), 0);
+    GxInputScript leave;
+    leave.tap({480.0f, 560.0f}).waitFor("the town", inTown).wait(30);
+    playNow(leave);
+    EXPECT_FALSE(NewBattleData::getInstance()->isBattleLoaded());
+    EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_MAIN);
+    EXPECT_TRUE(shownPixelNear(32, 36, kTownHills)) << "the town's hills, under the next chapter's step";
+    for (const char* action : {"user/creatbattle_pve1", "user/battle_pve1", "user/endbattle"}) {
+        EXPECT_TRUE(m_server->requests(action).empty()) << action;
+    }
+    const std::vector<FakeGameRequest> marks = m_server->requests("user/UpdateTutorial");
+    ASSERT_FALSE(marks.empty());
+    const std::vector<int> finished = splitToInts(marks.back().params.at("text"), ",");
+    EXPECT_NE(std::find(finished.begin(), finished.end(), 100), finished.end());
 }
 
 // The counsellor page on top of the main page, or null.
