@@ -806,10 +806,7 @@ void toTheFirstBattle(GxInputScript& script) {
 // nothing about it is sent to the server. The stage's conversation types out before the first wave, and
 // taps complete its lines, advance and close it.
 TEST_F(GameWalkTest, ANewPlayersFirstBattleComesFromTheScriptAndOpensWithItsConversation) {
-    ASSERT_NO_FATAL_FAILURE(launch("local-demo-player"));
-    GxInputScript toTown;
-    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
-    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-player"));
 
     const GxPoint middle{480, 320};
     GxInputScript toBattle;
@@ -1112,10 +1109,7 @@ GxPoint onScreen(GxNode* node, const GxPoint& point) {
 // and confirms it, then picks the other counsellor and confirms him; the local server's card peer answers
 // both.
 TEST_F(GameWalkTest, AReturningPlayerSetsUpHisStrategiesAndChangesHisCounsellor) {
-    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
-    GxInputScript toTown;
-    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
-    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
 
     MainMenuButton* counsellor = findInScene<RotationButton>()->getButton(RotationButton::kCounsellor);
     GxInputScript toPage;
@@ -1273,10 +1267,7 @@ TEST_F(GameWalkTest, AReturningPlayerReachesTheTownWithoutTheTutorial) {
 // shows its popup until it lifts; the plus buys stamina once through the server; the wheel folds and
 // unfolds and opens the legion editor; the sign-in opens its window and recharging is not offered.
 TEST_F(GameWalkTest, AReturningPlayerUsesTheTopBarAndTheMenus) {
-    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
-    GxInputScript toTown;
-    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
-    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
 
     UserInfoPanelAvatar* avatar = findInScene<UserInfoPanelAvatar>();
     UserInfoPanelMoney* copper = findInScene<UserInfoPanelMoney>();
@@ -1434,10 +1425,7 @@ TEST_F(GameWalkTest, AReturningPlayerUsesTheTopBarAndTheMenus) {
 // The top bar's avatar opens the account window; the returning player renames his account there, typing
 // the name on the keyboard, and the local server's answer names him in the window and the top bar.
 TEST_F(GameWalkTest, AReturningPlayerRenamesHisAccount) {
-    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
-    GxInputScript toTown;
-    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
-    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
 
     UserInfoPanelAvatar* avatar = findInScene<UserInfoPanelAvatar>();
     ASSERT_NE(avatar, nullptr);
@@ -1503,10 +1491,7 @@ TEST_F(GameWalkTest, AReturningPlayerRenamesHisAccount) {
 // The town's events button opens the timed events; the returning player hands in the task his legion
 // already meets, and the local server's quest peer takes it once.
 TEST_F(GameWalkTest, AReturningPlayerClaimsAnEventTask) {
-    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
-    GxInputScript toTown;
-    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
-    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
 
     GxInputScript toEvents;
     toEvents.tap({323.5f, 539.0f})
@@ -1543,10 +1528,7 @@ TEST_F(GameWalkTest, AReturningPlayerClaimsAnEventTask) {
 // ready since its stage is won. Handing it in, the local server's quest peer takes it and names 1002: the
 // rewards are shown, and after them the list holds 1002.
 TEST_F(GameWalkTest, AReturningPlayerHandsInHisFirstMainTask) {
-    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
-    GxInputScript toTown;
-    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
-    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
 
     RotationButton* wheel = findInScene<RotationButton>();
     ASSERT_NE(wheel, nullptr);
@@ -2220,10 +2202,7 @@ bool holdsMail(const CLayerMailbox* mailbox, int id) {
 // copper and the grain credited, the row read with the notices' icon), the friend's letter answered and
 // the invitation accepted (a new friend, the mail gone). The local server's social peer answers.
 TEST_F(GameWalkTest, AReturningPlayerReadsHisMailClaimsTheRewardAnswersAndAccepts) {
-    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
-    GxInputScript toTown;
-    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
-    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
     const int copper = DB_User::getInstance()->getMoney();
     const int grain = BagManager::getInstance()->getItemCount(5001);
 
@@ -2446,10 +2425,7 @@ void GameWalkTest::buyAPursuitAttempt(CLayerEventMainPageGridBox** found) {
 // merit and rank and today's attempts used up. He scrolls to the first stage, buys one more attempt for 50
 // gems on the local server and fights with it: the legion choice for that stage.
 TEST_F(GameWalkTest, AReturningPlayerBuysAnAttemptInThePursuitHallAndChoosesHisLegion) {
-    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
-    GxInputScript toTown;
-    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
-    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
     const int gems = DB_User::getInstance()->getGem();
 
     CLayerEventMainPageGridBox* card = nullptr;
