@@ -976,10 +976,7 @@ std::vector<std::vector<std::string>> scriptRecords(const std::string& reply, co
 // its second turn brings the second wave and its fifth wins. The victory leads back to the town with the
 // tutorial's first battle done, and nothing of the battle reaches the server.
 TEST_F(GameWalkTest, ANewPlayerWinsTheFirstBattleLedByTheTutorialAndComesBackToTheTown) {
-    ASSERT_NO_FATAL_FAILURE(launch("local-demo-player"));
-    GxInputScript toTown;
-    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
-    playNow(toTown);
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-player"));
     const GxPoint middle{480, 320};
     GxInputScript toBattle;
     toTheFirstBattle(toBattle);
@@ -1631,10 +1628,7 @@ std::string toastShown() {
 // strangers, one of them invited, and the search by name, with its results. The local server's social
 // peer answers each request.
 TEST_F(GameWalkTest, AReturningPlayerWritesToAFriendDeletesOneAndLooksForNewOnes) {
-    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
-    GxInputScript toTown;
-    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
-    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
 
     MainMenuButton* friendsButton = findInScene<RotationButton>()->getButton(RotationButton::kFriends);
     GxInputScript toFriends;
@@ -1778,7 +1772,7 @@ void GameWalkTest::reachTheTown(const std::string& storeToken) {
     ASSERT_NO_FATAL_FAILURE(launch(storeToken));
     GxInputScript toTown;
     startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
-    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    playNow(toTown);
 }
 
 // The login data's field of the VIP level.
@@ -2326,10 +2320,7 @@ TEST_F(GameWalkTest, AReturningPlayerReadsHisMailClaimsTheRewardAnswersAndAccept
 // The tavern's explore page: the returning player (VIP 2, no general draw) sees the two item panels, draws
 // once for copper, closes the show and goes back to the town.
 TEST_F(GameWalkTest, AReturningPlayerDrawsForCopperInTheTavern) {
-    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
-    GxInputScript toTown;
-    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
-    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
     const size_t townWindows = WindowManager::getInstance()->getWindows(GAME_SCENE_MAIN).size();
 
     GxInputScript toTavern;
@@ -2620,10 +2611,7 @@ TEST_F(GameWalkTest, AReturningPlayerChallengesABossInTheTrialHall) {
 // fragments on the local server, sees the new card, taps it away to his training page and comes back to
 // find him among the owned generals.
 TEST_F(GameWalkTest, AReturningPlayerSummonsAGeneralInTheHandbook) {
-    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
-    GxInputScript toTown;
-    startTheGame(confirmTheBoard(waitForTheBoard(toTown)));
-    ASSERT_TRUE(play(toTown)) << toTown.failure();
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
     const size_t townWindows = WindowManager::getInstance()->getWindows(GAME_SCENE_MAIN).size();
 
     MainMenuButton* generals = findInScene<RotationButton>()->getButton(RotationButton::kGenerals);
