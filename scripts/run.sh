@@ -3,8 +3,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-# Without a display SDL would open its window nowhere and the game would run unseen.
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
+# Without a display SDL would open its window nowhere and the game would run unseen; --help opens none.
+opens_window=yes
+for argument in "$@"; do
+    [ "$argument" = --help ] && opens_window=no
+done
+if [ "$opens_window" = yes ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
     cat >&2 <<EOF
 run.sh: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so no window can be opened.
 To run headless, draw off screen for a number of frames and keep a picture of the last one:

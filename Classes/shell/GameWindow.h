@@ -19,7 +19,7 @@ enum class GameWindow {
     // current page
     BattleEndLevelUp,
     BattleLegionSelect,  // campaign: the legion choice before a battle (argument: the stage id, a GxInteger)
-    Quest,               // quests: the tasks
+    Quest,               // quests: the explore page, with the item and general draws
     EventMainPageAndSelector,  // quests: the events
     EverydaySignIn,            // quests: the daily sign-in
     GameEvents,                // quests: the events of the top bar

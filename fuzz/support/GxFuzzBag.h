@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Classes/base/StandInCalls.h"
 #include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/DB_User.h"
@@ -19,8 +18,6 @@ inline void forgetBagAndOwners() {
     NewBadgeFlags::destroyInstance();
     DB_User::destroyInstance();
     AnalyticsAgent::getInstance()->forgetRewards();
-    // Whatever stand-in a grant reaches writes its calls down; the log must not grow run after run.
-    StandInCalls::clear();
 }
 
 }  // namespace gx::fuzz

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "Classes/base/StandInCalls.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/NewBattleData.h"
 #include "engine/files/GxFileUtils.h"
@@ -53,7 +52,6 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         GxFileUtils::sharedFileUtils()->addSearchPath("Data");
-        StandInCalls::clear();
     }
 
     static NewBattleData* battle() { return NewBattleData::getInstance(); }

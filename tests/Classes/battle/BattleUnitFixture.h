@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "Classes/base/StandInCalls.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/shell/CAudio.h"
 #include "engine/base/GxInteger.h"
@@ -45,7 +44,6 @@ protected:
                 m_trace.push_back({signal, key ? key->getValue() : 0, key != nullptr,
                                    NewBattleLayer::getInstance()->getClock()});
             });
-        StandInCalls::clear();
         m_audio.take();
     }
     void TearDown() override {

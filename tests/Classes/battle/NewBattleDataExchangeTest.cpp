@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Classes/base/StandInCalls.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleScriptStore.h"
 #include "Classes/battle/CFormationConfig.h"
@@ -50,7 +49,6 @@ protected:
         GameServerFixture::SetUp();
         GxFileUtils::sharedFileUtils()->setSearchPaths({m_temp.path() + "tables/", "Data/", "Uncompressed/"});
         showLoadingPage();
-        StandInCalls::clear();
         m_playbacks = new NotificationCounter(NOTICE_ATTACK_BUTTON_DIM);
     }
 
@@ -80,7 +78,6 @@ protected:
         battle()->requestBattleStart(10101);
         ASSERT_TRUE(waitForAnswers());
         ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
-        StandInCalls::clear();
         markPlaybacks();
     }
 
@@ -220,7 +217,6 @@ TEST_F(NewBattleDataExchangeTest, ACreationTheModelRefusesIsNeitherAnnouncedNorP
     Log log;
     NotificationRecorder created(kCreated, log);
     for (const char* reply : {"10101#h#3000#0#1000002#0#9#4#9#7", "4242#h#3000#0#1000002#0#9#4#9#7#0", ""}) {
-        StandInCalls::clear();
         m_server.reply("user/creatbattle_pve1", FakeGameReply::success(reply));
         battle()->requestBattleStart(10101);
         ASSERT_TRUE(waitForAnswers());
@@ -626,7 +622,6 @@ TEST_F(NewBattleDataExchangeTest, ATurnRetriedAfterItsTimeOutCountsOnceOnTheLoca
     BattlePeer::install(m_server, peer);
     battle()->requestBattleStart(10101);
     ASSERT_TRUE(waitForAnswers());
-    StandInCalls::clear();
     markPlaybacks();
     screen()->setState(NewBattleLayer::kStateWaiting);
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "Classes/base/StandInCalls.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
@@ -137,7 +136,6 @@ protected:
     void SetUp() override {
         BattleModelFixture::SetUp();
         startBattle(10102, 0, "1000001,1000002,1000004", 5000);
-        StandInCalls::clear();
         chooseCards();
     }
 
@@ -487,7 +485,6 @@ TEST_F(NewBattleDataTurnTest, EveryRecordDoesWhatItSays) {
     for (const Case& c : cases) {
         battle()->clear();
         startBattle(10102, 0, "1000001,1000002,1000004", 5000);
-        StandInCalls::clear();
         EXPECT_EQ(battle()->parseTurnReply(c.text), c.accepted) << c.name;
         const std::map<std::string, std::string> parts = readTurn(battle());
         for (const auto& [part, expected] : c.expected) {
@@ -549,7 +546,6 @@ TEST_F(NewBattleDataTurnTest, TheScriptedFirstBattlePlaysItsFiveTurns) {
          {"next", "100"}},
     };
     for (size_t turn = 0; turn < turns.size(); ++turn) {
-        StandInCalls::clear();
         const std::string name = "scripted turn " + std::to_string(turn + 1);
         ASSERT_TRUE(battle()->parseTurnReply(fixture("scripted-turn-" + std::to_string(turn + 1) + ".txt")))
             << name;

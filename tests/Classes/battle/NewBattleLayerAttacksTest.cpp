@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "Classes/base/StandInCalls.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"

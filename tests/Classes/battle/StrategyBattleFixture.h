@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "Classes/base/StandInCalls.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
@@ -44,7 +43,6 @@ protected:
         ASSERT_EQ(hand()->getHandList().size(), static_cast<size_t>(CPokerManager::kRowLength));
         manager();
         battle()->setStrategyGauge(kPointsAtStart);
-        StandInCalls::clear();
         m_audio.take();
         m_locks = CommonUtils::getTouchLockCount();
     }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "Classes/base/StandInCalls.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Classes/base/GlobalConfig.h"
-#include "Classes/base/StandInCalls.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/CFormationConfig.h"
 #include "Classes/battle/PVEManager.h"
@@ -72,7 +71,6 @@ protected:
 private:
     static void forgetModel() {
         destroyAllConfigSingletons();
-        StandInCalls::clear();
     }
 };
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "Classes/base/GlobalConfig.h"
-#include "Classes/base/StandInCalls.h"
 #include "Classes/battle/CFormationConfig.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/AccountLevelTable.h"
@@ -33,14 +32,12 @@ protected:
         gx::GxDefaultsFile::setPath("");
         gx::GxUserDefault::purgeSharedUserDefault();
         AnalyticsAgent::getInstance()->forgetRewards();
-        StandInCalls::clear();
     }
 
     void TearDown() override {
         // Before the user defaults and the writable folder they may have used go.
         destroyAllConfigSingletons();
         AnalyticsAgent::getInstance()->forgetRewards();
-        StandInCalls::clear();
         // The store writes its pending values on purge, so it goes while the folder still exists.
         gx::GxUserDefault::purgeSharedUserDefault();
         ConfigFilesTest::TearDown();

@@ -29,8 +29,6 @@
 namespace gx::test {
 namespace {
 
-using Calls = std::vector<std::string>;
-
 // The device's clock at login; the sample's server clock reads 1710037815.
 constexpr double kDeviceNow = 1710000000.0;
 
@@ -126,8 +124,6 @@ TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrd
     EXPECT_EQ(tasks->getDailyTaskList().size(), 5u);
     EXPECT_EQ(tasks->getTaskValue(3), 1);
 
-    const std::vector<std::string> field = splitString(sampleLogin(), "%");
-    EXPECT_TRUE(StandInCalls::get().empty()) << "every manager the login reaches is built";
     // The strategy manager hears the battle's strategy replies from the login on.
     NewBattleData::getInstance()->setStrategyGauge(50);
     GxNotificationCenter::sharedNotificationCenter()->postNotification("WEBDATA_STRATEGY_USE_SUCCESS",
@@ -167,7 +163,8 @@ TEST_F(DB_UserLoginTest, TheSignInChainGoesOnOnlyAfterASuccess) {
 TEST_F(DB_UserLoginTest, ATextWithoutEveryFieldChangesNothing) {
     ASSERT_TRUE(user()->parseUserInfo(sampleLogin()));
     user()->setName("留");
-    StandInCalls::clear();
+    // Taken after the login, so a text handed on to the bag would bring the login's count back.
+    BagManager::getInstance()->removeItem(5001, 2);
 
     const std::string full = sampleLogin();
     const std::string shorter = full.substr(0, full.rfind('%'));
@@ -176,7 +173,7 @@ TEST_F(DB_UserLoginTest, ATextWithoutEveryFieldChangesNothing) {
     }
     EXPECT_EQ(user()->getName(), "留");
     EXPECT_EQ(user()->getMoney(), 25000);
-    EXPECT_EQ(StandInCalls::get(), Calls{}) << "nothing handed on";
+    EXPECT_EQ(BagManager::getInstance()->getItemCount(5001), 10) << "nothing handed on";
 
     EXPECT_TRUE(user()->parseUserInfo(sampleLogin() + "%extra%fields")) << "extra fields are ignored";
     EXPECT_EQ(user()->getName(), "主公");
