@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Classes/base/GameRandom.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/BattleScriptStore.h"
@@ -159,6 +161,7 @@
 #include "extensions/scrollview/GxTableView.h"
 #include "extensions/scrollview/GxTableViewCell.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/GameWalkScreens.h"
 #include "tests/support/GxInputScript.h"
 
 namespace gx::test {
@@ -238,6 +241,12 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         m_application.reset();
+        m_screens.start(GX_WALK_SCREENS_DIR);
+        // The game's random choices (the tips, the town's speech bubbles) repeat from run to run, and so
+        // do the kept screens.
+        GameRandom::setSource([random = std::make_shared<std::mt19937>(7)](int n) {
+            return std::uniform_int_distribution<int>(1, n)(*random);
+        });
     }
     void TearDown() override {
         // As the game ends: the HTTP client and the audio stop before the game lets its objects go.
@@ -251,6 +260,7 @@ protected:
         m_server.reset();
         GxStorePlatform::setLoginToken(std::nullopt);
         GxStorePlatform::destroyInstance();
+        GameRandom::setSource(nullptr);
     }
 
     // Launches the game for the demo player of the store token.
@@ -267,8 +277,13 @@ protected:
         GxRunLoop::mainRunLoop()->setDelegate(m_controller.get());
     }
 
+    // Plays the script; once it has played through, the screen it ends on is kept (GameWalkScreens).
     bool play(GxInputScript& script) {
-        return script.play([this](int frames) { refresh(frames); });
+        if (!script.play([this](int frames) { refresh(frames); })) {
+            return false;
+        }
+        m_screens.keepCurrent();
+        return true;
     }
 
     // A battle of the stage begun for the account on another of the player's devices: the local server
@@ -332,6 +347,7 @@ protected:
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<FakeGameServer> m_server;
     std::unique_ptr<AppController> m_controller;
+    GameWalkScreens m_screens;
 };
 
 // The dots after the busy overlay's text, while it shows them.
