@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """Compares two folders of the walk's screen pictures (build/test/walk-screens) pixel for pixel.
 
-    scripts/compare-screens.py BEFORE AFTER
+    scripts/compare-screens.py BEFORE AFTER [BEFORE-AGAIN]
 
 Lists every picture whose pixels differ (with how many pixels and the box they lie in), and those only
 one folder has; exits 1 when anything differs, 0 when every picture is the same. Keep a copy of the
 folder from one build, run the walk on the other, and compare: a change that should draw the same
 frames shows as no difference.
+
+A few screens are not steady from run to run: the countdowns follow the local server's wall clock, and
+what animates behind a window has run for as many frames as the waits on the server and the loading
+threads took. With a second run of the first build (BEFORE-AGAIN), the screens that differ between the
+two runs of one build are listed as unsteady and not counted.
 
 Standard library only: files with the same bytes are the same; others are decoded (8-bit PNGs without
 interlacing, as the walk writes them) and compared pixel by pixel, so an encoder that packs the same
@@ -146,13 +151,20 @@ def pictures(folder):
 
 
 def main(argv):
-    if len(argv) != 3 or not all(os.path.isdir(folder) for folder in argv[1:]):
-        sys.stderr.write("usage: compare-screens.py BEFORE-FOLDER AFTER-FOLDER\n")
+    if len(argv) not in (3, 4) or not all(os.path.isdir(folder) for folder in argv[1:]):
+        sys.stderr.write("usage: compare-screens.py BEFORE-FOLDER AFTER-FOLDER [BEFORE-AGAIN-FOLDER]\n")
         return 2
     before, after = argv[1], argv[2]
     old, new = pictures(before), pictures(after)
+    unsteady = set()
+    if len(argv) == 4:
+        again = pictures(argv[3])
+        for name in sorted(old & again):
+            if difference(os.path.join(before, name), os.path.join(argv[3], name)) is not None:
+                print("%s: unsteady, not compared" % name)
+                unsteady.add(name)
     differing = 0
-    for name in sorted(old | new):
+    for name in sorted((old | new) - unsteady):
         if name not in new:
             print("%s: only in %s" % (name, before))
         elif name not in old:
@@ -163,7 +175,8 @@ def main(argv):
                 continue
             print("%s: %s" % (name, what))
         differing += 1
-    print("%d of %d screens differ" % (differing, len(old | new)))
+    print("%d of %d screens differ%s" % (differing, len(old | new),
+                                        ", %d unsteady" % len(unsteady) if unsteady else ""))
     return 1 if differing else 0
 
 
