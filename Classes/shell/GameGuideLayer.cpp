@@ -34,6 +34,11 @@ namespace {
 constexpr const char* kPlateFont = CommonUtils::kDialogFont;
 constexpr gx::gxColor3B kInk{78, 52, 24};
 constexpr float kBusySeconds = 0.3f;
+// In the text box's own space (its lower-left corner at 0, 0): the name plate straddles its upper left
+// corner, the name 8 points above the plate's middle, the continue mark sits in its lower right corner.
+constexpr gx::GxPoint kNamePlateInBox{41.0f, 163.0f};
+constexpr float kNameAbovePlate = 8.0f;
+constexpr gx::GxPoint kContinueMarkInBox{711.0f, 58.0f};
 // Steps whose control must act on the touch that completes them: they complete at touch-down.
 constexpr int kCompleteAtTouchDown[] = {1107, 1109, 1111, 1113, 1115, 1153, 1155, 1157, 1159, 1161};
 // Circles are drawn about one vertex per half point of outline; a circle too large for that is drawn
@@ -121,22 +126,24 @@ void GameGuideLayer::addCounsellor() {
 }
 
 void GameGuideLayer::addTextBox() {
-    gx::GxSprite* plate = gx::GxSprite::create("dui_hua_kuang_bei_2.png");
-    plate->setPosition(gx::GxPoint(241.0f, 173.0f));
-    addChild(plate, 10);
-    gx::GxLabelTTF* name = gx::GxLabelTTF::create("军师", kPlateFont, 30.0f, gx::GxSize(0.0f, 40.0f),
-                                                  gx::kGxTextAlignmentCenter);
-    name->setColor(kInk);
-    name->setPosition(gx::GxPoint(241.0f, 181.0f));
-    addChild(name, 11);
     addChild(dimming(DESIGN_SIZE, 102), -10);
-
+    // The name plate and the continue mark are the box's own, at its upper left and lower right corners:
+    // a step that moves the box (the battle's, to the top of the screen) takes them along.
     gx::GxSprite* box = gx::GxSprite::create("dui_hua_kuang_bei_1.png");
     box->setPosition(m_step.textPos);
     addChild(box);
+    m_namePlate = gx::GxSprite::create("dui_hua_kuang_bei_2.png");
+    m_namePlate->setPosition(kNamePlateInBox);
+    box->addChild(m_namePlate, 10);
+    gx::GxLabelTTF* name = gx::GxLabelTTF::create("军师", kPlateFont, 30.0f, gx::GxSize(0.0f, 40.0f),
+                                                  gx::kGxTextAlignmentCenter);
+    name->setColor(kInk);
+    const gx::GxSize plate = m_namePlate->getContentSize();
+    name->setPosition(gx::GxPoint(plate.width / 2.0f, plate.height / 2.0f + kNameAbovePlate));
+    m_namePlate->addChild(name, 11);
     gx::GxSprite* more = gx::GxSprite::create("dui_hua_kuang_bei_3.png");
-    more->setPosition(gx::GxPoint(911.0f, 68.0f));
-    addChild(more);
+    more->setPosition(kContinueMarkInBox);
+    box->addChild(more);
     more->runAction(bobbing(gx::GxPoint(0.0f, 20.0f), 0.4f));
 
     m_dialogLabel = gx::GxLabelTTF::create("", "Helvetica", 30.0f, gx::GxSize(560.0f, 40.0f),

@@ -6,7 +6,8 @@
 
 namespace gx {
 class GxLabelTTF;
-}
+class GxSprite;
+}  // namespace gx
 
 // The screen of one tutorial step, over everything in the running scene: it dims the screen, lights the
 // areas to touch (holes), shows the counsellor with a text box, pointing hands and a note, and lets only
@@ -45,6 +46,8 @@ public:
     int getShownTextLines() const { return m_shownTextLines; }
     // The text box's label, or null for a step without one.
     gx::GxLabelTTF* getDialogLabel() const { return m_dialogLabel; }
+    // The counsellor's name plate ("军师") on the text box, or null for a step without one.
+    gx::GxSprite* getNamePlate() const { return m_namePlate; }
 
 private:
     explicit GameGuideLayer(const GuideStep& step) : m_step(step) {}
@@ -64,6 +67,7 @@ private:
     const GuideStep m_step;
     int m_shownTextLines = 0;
     gx::GxLabelTTF* m_dialogLabel = nullptr;  // a child
+    gx::GxSprite* m_namePlate = nullptr;      // a child of the text box
     bool m_touchBusy = false;
     // A touch that began while busy; compared, never followed.
     const gx::GxTouch* m_ignoredTouch = nullptr;

@@ -212,6 +212,7 @@ void MainPage::addButton(gx::GxNode* layer, Building building, const GxSize& siz
     CommonUtils::ButtonNode* button = CommonUtils::ButtonNode::create(size);
     button->setPosition(at);
     button->setTouchPriority(kButtonPriority);
+    m_buildingButtons[static_cast<int>(building)] = button;
     button->setTouchEndedHandler(
         [this, building](CommonUtils::ButtonNode* node, gx::GxTouch* touch, gx::GxEvent*) {
             onBuildingTouchEnded(building, touch, node->isTouchInside(touch));
@@ -305,7 +306,11 @@ void MainPage::openBuilding(Building building) {
     GameGuideManager* guide = GameGuideManager::getInstance();
     switch (building) {
         case Building::March:
-            windows->pushWindow(WindowManager::factoryOf(GameWindow::BattleMapSelect), nullptr);
+            // The tap that ends the tutorial's first chapter (end id 1) starts the first battle, until it
+            // is won (100): the map would only flash up, and wait over the town for the player's return.
+            if (!guide->isGuideDone(GameGuideManager::kFirstBattleEndId) || guide->isGuideDone(100)) {
+                windows->pushWindow(WindowManager::factoryOf(GameWindow::BattleMapSelect), nullptr);
+            }
             guide->trigger("select");
             return;
         case Building::Tavern:

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Classes/ui/CommonUtils.h"
 #include "engine/nodes/GxLayer.h"
 #include "extensions/scrollview/GxScrollViewDelegate.h"
 
@@ -29,6 +30,9 @@ public:
     // A building acts for a touch that travelled at most this far sideways.
     static constexpr float kTapTravel = 15.0f;
     static constexpr int kBubbleCount = 5;
+    // The buildings along the street, left to right.
+    enum class Building { March, Tavern, Granary, Pursuit, Trial };
+    static constexpr int kBuildingCount = 5;
 
     // The window factory; the arguments and the priority are not used.
     static gx::GxLayer* create(gx::GxObject* args, int touchPriority);
@@ -60,10 +64,12 @@ public:
     gx::GxSprite* getRedDot() const { return m_redDot; }
     bool isBubbleScheduled() const { return m_bubbleScheduled; }
 
-private:
-    // What a building does once tapped.
-    enum class Building { March, Tavern, Granary, Pursuit, Trial };
+    // The building's invisible button, the area a tap on the building must begin in.
+    CommonUtils::ButtonNode* getBuildingButton(Building building) const {
+        return m_buildingButtons[static_cast<int>(building)];
+    }
 
+private:
     MainPage();
 
     void initWithUI();
@@ -84,5 +90,6 @@ private:
     gx::GxLayer* m_uiLayer = nullptr;
     std::vector<gx::GxSprite*> m_bubbles;
     gx::GxSprite* m_redDot = nullptr;
+    CommonUtils::ButtonNode* m_buildingButtons[kBuildingCount] = {};
     bool m_bubbleScheduled = false;
 };

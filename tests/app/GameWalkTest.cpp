@@ -71,6 +71,7 @@
 #include "Classes/data/DailyBattlefieldTable.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
+#include "Classes/data/SystemOpenTable.h"
 #include "Classes/net/BattlePeer.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/quests/CLayerEventMainPageAndSelector.h"
@@ -149,6 +150,7 @@
 #include "engine/platform/GxEGLViewProtocol.h"
 #include "engine/platform/linux/GxRunLoop.h"
 #include "engine/platform/linux/GxStorePlatform.h"
+#include "engine/sprites/GxSprite.h"
 #include "engine/sprites/GxSpriteFrame.h"
 #include "engine/sprites/GxSpriteFrameCache.h"
 #include "extensions/controls/GxControlButton.h"
@@ -807,14 +809,146 @@ bool conversationAt(int line, bool complete) {
     return frame && frame->getCurrentLine() == line && frame->isLineComplete() == complete;
 }
 
-// The chapter's three lines, each tap past the overlay's third of a second of rest, then the expedition
-// hall through the second step's hole, up to the first battle's page.
+// A box of the node's own space, on the screen in design points.
+GxRect screenBox(GxNode* node, const GxRect& box) {
+    const GxPoint a = node->convertToWorldSpace(box.origin);
+    const GxPoint b = node->convertToWorldSpace(GxPoint(box.getMaxX(), box.getMaxY()));
+    return GxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+}
+
+// Where a tap on a building of the town must begin: its button, as the street stands now.
+GxRect buildingArea(MainPage::Building building) {
+    CommonUtils::ButtonNode* button = findInScene<MainPage>()->getBuildingButton(building);
+    const GxSize size = button->getTouchSize();
+    return screenBox(button->getParent(),
+                     GxRect(button->getPositionX() - size.width / 2.0f,
+                            button->getPositionY() - size.height / 2.0f, size.width, size.height));
+}
+
+// Where a tap on a button of the menu wheel must begin: its picture.
+GxRect wheelButtonArea(RotationButton::Button which) {
+    MainMenuButton* button = findInScene<RotationButton>()->getButton(which);
+    return screenBox(button, button->getIcon()->boundingBox());
+}
+
+// The node each town step of the script names, by step: "点击这里，出征！" the march hall, "来看看城中的军营"
+// the legion, "武将可以在这里训练" and "装备能让武将更强" the generals.
+struct NamedArea {
+    int step;
+    const char* name;
+    GxRect (*area)();
+};
+const NamedArea kTownStepTargets[] = {
+    {12, "the march hall", [] { return buildingArea(MainPage::Building::March); }},
+    {32, "the legion button", [] { return wheelButtonArea(RotationButton::kLegion); }},
+    {42, "the generals button", [] { return wheelButtonArea(RotationButton::kGenerals); }},
+    {52, "the generals button", [] { return wheelButtonArea(RotationButton::kGenerals); }},
+};
+
+// The town's step on the screen lights and points at the node it names, where that node stands now: every
+// hole holds the node's middle and lies within its touch area (a tap anywhere in it reaches the node), a
+// circle holds its middle, each hand stands beside it pointing its way, the counsellor and the text box
+// leave it uncovered, and no hole reaches a building the account cannot enter yet.
+::testing::AssertionResult townStepOnItsNode() {
+    const GameGuideLayer* layer = findInScene<GameGuideLayer>();
+    if (!layer) {
+        return ::testing::AssertionFailure() << "no step shown";
+    }
+    const GuideStep& step = layer->getStep();
+    const auto target = std::find_if(std::begin(kTownStepTargets), std::end(kTownStepTargets),
+                                     [&step](const NamedArea& named) { return named.step == step.id; });
+    if (target == std::end(kTownStepTargets)) {
+        return ::testing::AssertionFailure() << "step " << step.id << " names no node the walk knows";
+    }
+    const GxRect area = target->area();
+    const GxPoint middle = centreOf(area);
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    const auto fail = [&](const std::string& what) {
+        if (result) {
+            result = ::testing::AssertionFailure()
+                     << "step " << step.id << ", " << target->name << " at (" << area.origin.x << ", "
+                     << area.origin.y << ", " << area.size.width << " x " << area.size.height << ")";
+        }
+        result << "; " << what;
+    };
+    if (step.rects.empty()) {
+        fail("no hole");
+    }
+    for (const GxRect& hole : step.rects) {
+        if (!hole.containsPoint(middle)) {
+            fail("a hole misses its middle");
+        }
+        if (!area.containsPoint(hole.origin) ||
+            !area.containsPoint(GxPoint(hole.getMaxX(), hole.getMaxY()))) {
+            fail("a hole reaches past it");
+        }
+    }
+    for (const GuideCircle& circle : step.circles) {
+        if (std::hypot(circle.centre.x - middle.x, circle.centre.y - middle.y) > circle.radius) {
+            fail("a circle misses its middle");
+        }
+    }
+    constexpr float kBeside = 80.0f;
+    for (const GuidePointer& hand : step.pointers) {
+        const GxRect near(area.origin.x - kBeside, area.origin.y - kBeside, area.size.width + 2 * kBeside,
+                          area.size.height + 2 * kBeside);
+        const float radians = static_cast<float>(hand.direction) * 3.14159265f / 180.0f;
+        const GxPoint way(std::sin(radians), std::cos(radians));
+        const GxPoint toward = middle - hand.position;
+        if (!near.containsPoint(hand.position) || way.x * toward.x + way.y * toward.y <= 0.0f) {
+            fail("a hand stands away or points elsewhere");
+        }
+    }
+    const auto covers = [&area](const char* picture, const GxPoint& at) {
+        const GxSize size = GxSprite::create(picture)->getContentSize();
+        return GxRect(at.x - size.width / 2.0f, at.y - size.height / 2.0f, size.width, size.height)
+            .intersectsRect(area);
+    };
+    if (step.usherPos.x > 0.0f && covers("dui_hua_kuang_ren_wu.png", step.usherPos)) {
+        fail("the counsellor covers it");
+    }
+    if (step.hasTextBox() && covers("dui_hua_kuang_bei_1.png", step.textPos)) {
+        fail("the text box covers it");
+    }
+    const std::pair<MainPage::Building, int> gated[] = {
+        {MainPage::Building::Granary, SystemOpenTable::kGranaryRaid},
+        {MainPage::Building::Pursuit, SystemOpenTable::kPursuitBattle},
+        {MainPage::Building::Trial, SystemOpenTable::kGeneralsTrial}};
+    for (const auto& [building, feature] : gated) {
+        if (SystemOpenTable::getInstance()->isOpen(feature, DB_User::getInstance()->getLevel())) {
+            continue;
+        }
+        for (const GxRect& hole : step.rects) {
+            if (hole.intersectsRect(buildingArea(building))) {
+                fail("a hole reaches a building still locked");
+            }
+        }
+    }
+    return result;
+}
+
+// The town's step is shown, on the node it names.
+GxInputScript& expectTownStep(GxInputScript& script, int id) {
+    return script
+        .waitFor("step " + std::to_string(id),
+                 [id] {
+                     const GameGuideLayer* layer = findInScene<GameGuideLayer>();
+                     return layer && layer->getStep().id == id;
+                 })
+        .check("step " + std::to_string(id) + " on the node it names", [] {
+            const ::testing::AssertionResult onIt = townStepOnItsNode();
+            EXPECT_TRUE(onIt);
+            return static_cast<bool>(onIt);
+        });
+}
+
+// The chapter's three lines, each tap past the overlay's third of a second of rest, then the march hall
+// through the second step's hole (on the hall, checked), up to the first battle's page.
 void toTheFirstBattle(GxInputScript& script) {
     const GxPoint middle{480, 320};
     script.tap(middle).wait(24).tap(middle).wait(24).tap(middle).wait(24);
-    script.waitFor("the chapter's second step",
-                   [] { return GameGuideManager::getInstance()->currentStepId() == 11; });
-    script.tap(middle).wait(24);
+    expectTownStep(script, 12).wait(24);
+    script.tap(centreOf(GameGuideManager::getInstance()->findStep(1, 12)->rects.front()));
     script.waitFor("the first battle's page", onTheBattlePage);
 }
 
@@ -990,7 +1124,8 @@ std::vector<std::vector<std::string>> scriptRecords(const std::string& reply, co
 // A new player's first battle by touches, led by the tutorial: each turn's steps come with the turn and
 // light its cards one by one, the enemy to strike and the play-cards button; the script's hands are thrown,
 // its second turn brings the second wave and its fifth wins. The victory leads back to the town with the
-// tutorial's first battle done, and nothing of the battle reaches the server.
+// tutorial's first battle done, and nothing of the battle reaches the server; there the town's chapters
+// lead on, each hole and hand on the button its words name, to the tutorial's end.
 TEST_F(GameWalkTest, ANewPlayerWinsTheFirstBattleLedByTheTutorialAndComesBackToTheTown) {
     ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-player"));
     const GxPoint middle{480, 320};
@@ -1105,6 +1240,57 @@ TEST_F(GameWalkTest, ANewPlayerWinsTheFirstBattleLedByTheTutorialAndComesBackToT
     ASSERT_FALSE(marks.empty());
     const std::vector<int> finished = splitToInts(marks.back().params.at("text"), ",");
     EXPECT_NE(std::find(finished.begin(), finished.end(), 100), finished.end());
+
+    // The town's chapters follow, each text first, then its hole on the button it names: the legion
+    // editor, then the generals' handbook twice. Each window's back brings the next chapter; the last
+    // chapter, words only, ends the tutorial.
+    GameGuideManager* guide = GameGuideManager::getInstance();
+    struct Chapter {
+        int group;
+        int text;
+        int hole;
+        int done;
+    };
+    for (const Chapter& chapter :
+         {Chapter{2, 31, 32, 200}, Chapter{3, 41, 42, 300}, Chapter{4, 51, 52, 400}}) {
+        const GuideStep* text = guide->findStep(chapter.group, chapter.text);
+        const GuideStep* hole = guide->findStep(chapter.group, chapter.hole);
+        ASSERT_TRUE(text && hole && !hole->rects.empty()) << "chapter " << chapter.group;
+        GxInputScript read;
+        read.waitFor("chapter " + std::to_string(chapter.group),
+                     [id = chapter.text] { return shownGuideStep() && shownGuideStep()->id == id; })
+            .wait(24);
+        for (size_t line = 0; line < text->texts.size(); ++line) {
+            read.tap(middle).wait(24);
+        }
+        expectTownStep(read, chapter.hole).wait(24);
+        playNow(read);
+        const bool legion = chapter.group == 2;
+        GxInputScript open;
+        open.tap(centreOf(hole->rects.front()))
+            .waitFor(legion ? "the legion editor" : "the handbook",
+                     [legion] {
+                         return legion ? topWindowAs<CLayerLegion>() != nullptr
+                                       : topWindowAs<CLayerGeneralHandbook>() != nullptr;
+                     })
+            .wait(30);
+        playNow(open);
+        EXPECT_TRUE(guide->isGuideDone(chapter.done)) << "chapter " << chapter.group;
+        const GxPoint back = legion ? CLayerLegion::backButtonCentre()
+                                    : centreOf(topWindowAs<CLayerGeneralHandbook>()->getBackButton());
+        GxInputScript close;
+        close.tap(back).waitFor("the town again", [] { return topWindowAs<MainPage>() != nullptr; });
+        playNow(close);
+    }
+    GxInputScript farewell;
+    farewell.waitFor("the last chapter", [] { return shownGuideStep() && shownGuideStep()->id == 61; })
+        .wait(24);
+    for (size_t line = 0; line < guide->findStep(5, 61)->texts.size(); ++line) {
+        farewell.tap(middle).wait(24);
+    }
+    farewell.waitFor("the tutorial's end", [] { return findInScene<GameGuideLayer>() == nullptr; });
+    playNow(farewell);
+    EXPECT_TRUE(guide->isGuideDone(500));
 }
 
 // The counsellor page on top of the main page, or null.

@@ -276,6 +276,33 @@ TEST_F(GameGuideLayerTest, HolesBrightenWhatTheDimmingDarkens) {
     EXPECT_TRUE(greyAt(150.0f, 320.0f, 78));
 }
 
+// The counsellor's name plate belongs to the text box: where a step puts the box (the town's along the
+// bottom, the battle's along the top, clear of the cards), the plate's gold shows at the box's upper left
+// corner, and nothing of it stays behind.
+TEST_F(GameGuideLayerTest, TheNamePlateGoesWhereTheTextBoxGoes) {
+    m_scene->addChild(GxLayerColor::create(gxColor4B{128, 128, 128, 255}, 960.0f, 640.0f), -1);
+    const gxColor4B gold{206, 164, 64, 255};
+    struct Case {
+        GxPoint textPos;
+        GxPoint plate;
+        GxPoint elsewhere;
+    };
+    const Case cases[] = {
+        {GxPoint(560.0f, 100.0f), GxPoint(180.0f, 173.0f), GxPoint(180.0f, 613.0f)},
+        {GxPoint(560.0f, 540.0f), GxPoint(180.0f, 613.0f), GxPoint(180.0f, 173.0f)},
+    };
+    m_step.texts = {"one"};
+    for (const Case& c : cases) {
+        m_step.textPos = c.textPos;
+        GameGuideLayer* layer = show();
+        ASSERT_NE(layer->getNamePlate(), nullptr);
+        refresh();
+        EXPECT_TRUE(shownPixelNear(pixelX(c.plate.x), pixelY(c.plate.y), gold, 3)) << c.textPos.y;
+        // The background under the text box's dimming alone: 128 x (1 - 102/255).
+        EXPECT_TRUE(greyAt(c.elsewhere.x, c.elsewhere.y, 77)) << c.textPos.y;
+    }
+}
+
 TEST_F(GameGuideLayerTest, BuildingAndEnteringTellTheOtherScreens) {
     Notes notes;
     GxNotificationCenter* centre = GxNotificationCenter::sharedNotificationCenter();

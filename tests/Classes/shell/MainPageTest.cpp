@@ -299,6 +299,23 @@ TEST_F(MainPageTest, TheFirstTwoBuildingsReportAfterOpening) {
     EXPECT_EQ(townOnTop(), m_page);
 }
 
+// The tap that ends the tutorial's first chapter (end id 1 finished, the first battle, 100, not yet won)
+// starts the first battle on its own: the march hall opens no map over the town meanwhile.
+TEST_F(MainPageTest, TheMarchHallOpensNoMapWhileTheTutorialsFirstBattleIsOwed) {
+    GameGuideManager::setEnabled(true);
+    struct Case {
+        std::vector<int> finished;
+        bool opens;
+    };
+    for (const Case& c : {Case{{}, true}, Case{{1}, false}, Case{{1, 100}, true}}) {
+        DB_User::getInstance()->setFinishedGuideSteps(c.finished);
+        tap(kMarch, kMarch);
+        EXPECT_EQ(dynamic_cast<BattleMapSelectView*>(topWindow()) != nullptr, c.opens) << c.finished.size();
+        closeTop();
+    }
+    GameGuideManager::setEnabled(false);
+}
+
 TEST_F(MainPageTest, GatedBuildingsOpenFromTheirLevel) {
     makeItSunday();
     // The pursuit hall asks for the current event as it opens.
