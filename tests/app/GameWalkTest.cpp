@@ -46,12 +46,17 @@
 #include "Classes/campaign/CLayerBattleStrategySelect.h"
 #include "Classes/campaign/CLayerChallenge.h"
 #include "Classes/campaign/CLayerChallengeBossInfo.h"
+#include "Classes/campaign/CLayerGetItemBattleGuide.h"
 #include "Classes/campaign/CStrategyCell.h"
 #include "Classes/campaign/ChallengeBossCell.h"
 #include "Classes/campaign/FriendGeneralPokerCell.h"
 #include "Classes/campaign/StrategyUseViewFriendSelect.h"
 #include "Classes/campaign/WeekBattleSelectCell.h"
 #include "Classes/campaign/WeekBattleSelectView.h"
+#include "Classes/cards/CDBreakLayer.h"
+#include "Classes/cards/CDEquipLayer.h"
+#include "Classes/cards/CDExchangeLayer.h"
+#include "Classes/cards/CDGradeLayer.h"
 #include "Classes/cards/CDTrainLayer.h"
 #include "Classes/cards/CLayerCounselorAvatar.h"
 #include "Classes/cards/CLayerGeneralHandbook.h"
@@ -60,7 +65,9 @@
 #include "Classes/cards/CLayerStrategyAvatar.h"
 #include "Classes/cards/CLayerStrategyListSelect.h"
 #include "Classes/cards/CLayerStrategySecPage.h"
+#include "Classes/cards/CLayerTrainSecExchangeSuccess.h"
 #include "Classes/cards/CLayerTrainSecPage.h"
+#include "Classes/cards/CLayerTrainSecRarityUpSuccess.h"
 #include "Classes/cards/HandbookGeneralCell.h"
 #include "Classes/cards/TrainButton.h"
 #include "Classes/cards/TrainLeftSectionView.h"
@@ -131,6 +138,8 @@
 #include "Classes/ui/CLayerRetry.h"
 #include "Classes/ui/CommonUtils.h"
 #include "Classes/ui/GameTips.h"
+#include "Classes/ui/GeneralRequirementEquip.h"
+#include "Classes/ui/HoverFrame.h"
 #include "Classes/ui/MainMenuButton.h"
 #include "Classes/ui/RotationButton.h"
 #include "Classes/ui/UserInfoPanelAvatar.h"
@@ -345,6 +354,7 @@ protected:
     // In the town: the granary's week battle, the chosen stage's legion choice.
     void raidTheGranary();
     void throwFiveCards();
+    void openTheLeadersTrainingPage();
 
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<FakeGameServer> m_server;
@@ -3001,6 +3011,194 @@ TEST_F(GameWalkTest, AReturningPlayerUsesAStrategyAndAFriendsAssistInBattle) {
     EXPECT_EQ(sent.params.at("friend"), "10004");
     EXPECT_EQ(battle->getStrategyGauge(), 28);
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// From the town: the legion editor through the wheel, then the training page of the first legion's leader.
+void GameWalkTest::openTheLeadersTrainingPage() {
+    MainMenuButton* legionButton = findInScene<RotationButton>()->getButton(RotationButton::kLegion);
+    GxInputScript toEditor;
+    toEditor.tap(legionButton->convertToWorldSpace(GxPoint(0.0f, 40.0f)))
+        .waitFor("the legion editor", [] { return topWindowAs<CLayerLegion>() != nullptr; })
+        .wait(20);
+    playNow(toEditor);
+    LegionGeneralCell* leader = cardOf(topWindowAs<CLayerLegion>()->getLegionList(), 0);
+    ASSERT_NE(leader, nullptr);
+    GxInputScript toPage;
+    toPage.tap(leader->convertToWorldSpace(LegionGeneralCell::cardCentre()))
+        .waitFor("the training page", [] { return topWindowAs<CLayerTrainSecPage>() != nullptr; })
+        .wait(10);
+    playNow(toPage);
+}
+
+// The side menu of the training page shows section and its dialog has settled.
+bool sideMenuShows(CLayerTrainSecPage* page, int section) {
+    TrainLeftSectionView* menu = page->getSideMenu();
+    return menu->getSection() == section && menu->getSectionNode() && !menu->isFlipping();
+}
+
+// On the leader's training page: a finger resting on an equipment slot shows the item's tooltip; the slot
+// opens its equipment dialog, whose button leads on to what makes or wins the piece; the promote button
+// opens the promotion dialog, and the raise button the break-through dialog, or where the fragments are
+// won while they are too few.
+TEST_F(GameWalkTest, AReturningPlayerLooksThroughTheSectionsOfATrainingPage) {
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
+    ASSERT_NO_FATAL_FAILURE(openTheLeadersTrainingPage());
+    CLayerTrainSecPage* page = topWindowAs<CLayerTrainSecPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->getEquipWidgets().empty());
+    GeneralRequirementEquip* slot = page->getEquipWidgets().front();
+    const GxPoint slotCentre = centreOf(slot->getFrame());
+
+    GxInputScript hold;
+    hold.press(slotCentre, 20).waitFor("the tooltip", [] { return HoverFrame::getInstance()->isShowing(); });
+    playNow(hold);
+    EXPECT_EQ(HoverFrame::getInstance()->getItemId(), slot->getEquipId());
+    m_screens.keepAs(HoverFrame::getInstance());
+    GxInputScript lift;
+    lift.release(slotCentre)
+        .waitFor("the equipment dialog", [page] { return sideMenuShows(page, TrainLeftSectionView::kEquip); })
+        .wait(10);
+    playNow(lift);
+    EXPECT_FALSE(HoverFrame::getInstance()->isShowing());
+    auto* equip = dynamic_cast<CDEquipLayer*>(page->getSideMenu()->getSectionNode());
+    ASSERT_NE(equip, nullptr);
+    m_screens.keepAs(equip);
+    EXPECT_EQ(equip->getState(), CDEquipLayer::kStateWorn);
+
+    // A piece the bag holds the materials of: its exchange, and the exchange made.
+    const auto slotIn = [page](int state) -> GeneralRequirementEquip* {
+        for (GeneralRequirementEquip* widget : page->getEquipWidgets()) {
+            if (widget->getState() == state) {
+                return widget;
+            }
+        }
+        return nullptr;
+    };
+    GeneralRequirementEquip* craftable = slotIn(GeneralRequirementEquip::kStateCraftable);
+    ASSERT_NE(craftable, nullptr);
+    const int crafted = craftable->getEquipId();
+    GxInputScript toExchange;
+    toExchange.tap(centreOf(craftable->getFrame()))
+        .waitFor("the equipment dialog of the piece",
+                 [page] {
+                     auto* dialog = dynamic_cast<CDEquipLayer*>(page->getSideMenu()->getSectionNode());
+                     return dialog && dialog->getState() == CDEquipLayer::kStateCompose &&
+                            !page->getSideMenu()->isFlipping();
+                 })
+        .wait(5)
+        .tap(centreOf(static_cast<CDEquipLayer*>(page->getSideMenu()->getSectionNode())->getButton()))
+        .waitFor("the exchange dialog",
+                 [page] { return sideMenuShows(page, TrainLeftSectionView::kExchange); })
+        .wait(10);
+    playNow(toExchange);
+    auto* exchange = dynamic_cast<CDExchangeLayer*>(page->getSideMenu()->getSectionNode());
+    ASSERT_NE(exchange, nullptr);
+    m_screens.keepAs(exchange);
+    const int ownedBefore = BagManager::getInstance()->getItemCount(crafted);
+    GxInputScript compose;
+    compose.tap(centreOf(exchange->getButton()))
+        .waitFor("the exchange's result",
+                 [] { return findInScene<CLayerTrainSecExchangeSuccess>() != nullptr; })
+        .wait(20);
+    playNow(compose);
+    m_screens.keepAs(findInScene<CLayerTrainSecExchangeSuccess>());
+    GxInputScript afterExchange;
+    afterExchange
+        .waitFor("the piece's equipment dialog again",
+                 [page] {
+                     return findInScene<CLayerTrainSecExchangeSuccess>() == nullptr &&
+                            sideMenuShows(page, TrainLeftSectionView::kEquip) &&
+                            CommonUtils::getTouchLockCount() == 0;
+                 })
+        .wait(5);
+    playNow(afterExchange);
+    EXPECT_EQ(m_server->requests("User/Exchange").size(), 1u);
+    EXPECT_EQ(BagManager::getInstance()->getItemCount(crafted), ownedBefore + 1);
+
+    // The promote and raise buttons.
+    GxInputScript toPromotion;
+    toPromotion.tap(page->getButton(3)->convertToWorldSpace(GxPoint(0.0f, 0.0f)))
+        .waitFor("the promotion dialog",
+                 [page] { return sideMenuShows(page, TrainLeftSectionView::kPromote); })
+        .wait(10);
+    playNow(toPromotion);
+    auto* promotion = dynamic_cast<CDGradeLayer*>(page->getSideMenu()->getSectionNode());
+    ASSERT_NE(promotion, nullptr);
+    m_screens.keepAs(promotion);
+    GxInputScript toBreak;
+    toBreak.tap(page->getButton(2)->convertToWorldSpace(GxPoint(0.0f, 0.0f)))
+        .waitFor("the break-through or where the fragments are won",
+                 [page] {
+                     return sideMenuShows(page, TrainLeftSectionView::kBreak) ||
+                            topWindowAs<CLayerGetItemBattleGuide>() != nullptr;
+                 })
+        .wait(10);
+    playNow(toBreak);
+    auto* breakThrough = dynamic_cast<CDBreakLayer*>(page->getSideMenu()->getSectionNode());
+    ASSERT_NE(breakThrough, nullptr) << "the leader's fragments suffice";
+    m_screens.keepAs(breakThrough);
+    const int rarity = GeneralStateStore::getInstance()->getRarity(page->getGeneralId());
+    GxInputScript raise;
+    raise.tap(centreOf(breakThrough->getButton()))
+        .waitFor("the rarity's result",
+                 [] { return topWindowAs<CLayerTrainSecRarityUpSuccess>() != nullptr; })
+        .wait(40);
+    playNow(raise);
+    EXPECT_EQ(GeneralStateStore::getInstance()->getRarity(page->getGeneralId()), rarity + 1);
+    auto* raised = topWindowAs<CLayerTrainSecRarityUpSuccess>();
+    GxInputScript closeRaised;
+    closeRaised.tap(centreOf(raised->getCloseButton()))
+        .waitFor("the training page again", [page] { return topWindowAs<CLayerTrainSecPage>() == page; })
+        .wait(5);
+    playNow(closeRaised);
+
+    // A piece the bag lacks: the dialog's button leads on to its exchange or where it is won.
+    GeneralRequirementEquip* missing = slotIn(GeneralRequirementEquip::kStateMissing);
+    ASSERT_NE(missing, nullptr);
+    const std::string missingSlot = std::to_string(missing->getSlotIndex());
+    GxInputScript toMissing;
+    toMissing.tap(centreOf(missing->getFrame()))
+        .waitFor("the equipment dialog of the missing piece",
+                 [page, missingSlot] {
+                     return sideMenuShows(page, TrainLeftSectionView::kEquip) &&
+                            page->getSideMenu()->getSectionArgument() == missingSlot;
+                 })
+        .wait(5);
+    playNow(toMissing);
+    auto* missingDialog = dynamic_cast<CDEquipLayer*>(page->getSideMenu()->getSectionNode());
+    ASSERT_NE(missingDialog, nullptr);
+    EXPECT_EQ(missingDialog->getState(), CDEquipLayer::kStateCompose) << "a recipe makes it";
+    GxInputScript toRecipe;
+    toRecipe.tap(centreOf(missingDialog->getButton()))
+        .waitFor("its exchange", [page] { return sideMenuShows(page, TrainLeftSectionView::kExchange); })
+        .wait(10);
+    playNow(toRecipe);
+    // A material of the recipe: where it is won.
+    extension::GxControlButton* material = nullptr;
+    auto* recipe = static_cast<CDExchangeLayer*>(page->getSideMenu()->getSectionNode());
+    for (auto* button : findAllInScene<extension::GxControlButton>(recipe)) {
+        if (button != recipe->getButton()) {
+            material = button;
+        }
+    }
+    ASSERT_NE(material, nullptr);
+    GxInputScript toStages;
+    toStages.tap(centreOf(material))
+        .waitFor("where the material is won",
+                 [] { return topWindowAs<CLayerGetItemBattleGuide>() != nullptr; })
+        .wait(15);
+    playNow(toStages);
+    CLayerGetItemBattleGuide* guide = topWindowAs<CLayerGetItemBattleGuide>();
+    EXPECT_EQ(guide->getItemId(), material->getTag());
+    GxSprite* panel = guide->getPanel();
+    GxInputScript closeGuide;
+    closeGuide
+        .tap(panel->convertToWorldSpace(
+            GxPoint(panel->getContentSize().width, panel->getContentSize().height - 28.5f)))
+        .waitFor("the training page again", [page] { return topWindowAs<CLayerTrainSecPage>() == page; })
+        .wait(5);
+    playNow(closeGuide);
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 

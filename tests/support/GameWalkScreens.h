@@ -52,6 +52,14 @@ public:
         EXPECT_TRUE(shot.writePng(file.string())) << "could not keep the screen " << file;
     }
 
+    // Keeps what is shown now under the name of node's class: for a part of a screen that changes in
+    // place (a section of a side menu, a window over the battle).
+    void keepAs(const GxNode* node) {
+        if (node) {
+            keep(className(*node));
+        }
+    }
+
     // Keeps what is shown now under the name of what is on top (currentScreen).
     void keepCurrent() { keep(currentScreen()); }
 
