@@ -12,12 +12,10 @@
 #include "Classes/net/AccountPeer.h"
 #include "Classes/net/BattlePeer.h"
 #include "Classes/net/CardPeer.h"
+#include "Classes/net/DemoAccounts.h"
 #include "Classes/net/FakeGameServer.h"
-#include "Classes/net/PeerLogin.h"
 #include "Classes/net/QuestPeer.h"
 #include "Classes/net/SocialPeer.h"
-#include "Classes/quests/EveryDay.h"
-#include "Classes/quests/QuestManager.h"
 #include "Classes/shell/GameConstants.h"
 #include "engine/files/ZipUtils.h"
 #include "engine/platform/linux/GxDevice.h"
@@ -33,7 +31,8 @@ constexpr size_t kLocalServerLogLimit = 256;
 // Below the resource root.
 constexpr const char* kDemoRepliesFolder = "Server/";
 constexpr const char* kTablesFolder = "Data/";
-constexpr const char* kLoginAction = "User/GetInfo";
+// In the writable folder.
+constexpr const char* kDemoAccountsFile = "DemoAccounts.txt";
 
 // Each reader answers an empty text on success, else what was expected.
 using Reader = std::string (*)(const std::string& text, AppSettings& settings);
@@ -204,6 +203,11 @@ std::string readFrames(const std::string& text, AppSettings& settings) {
     return {};
 }
 
+std::string readDemoAfresh(const std::string&, AppSettings& settings) {
+    settings.demoAfresh = true;
+    return {};
+}
+
 std::string readHelp(const std::string&, AppSettings& settings) {
     settings.help = true;
     return {};
@@ -222,6 +226,8 @@ const Setting kSettings[] = {
      readServer},
     {"server-delay", "TAVREL_SERVER_DELAY", "SECONDS",
      "hold each answer of the local server this much longer (default: 0)", readServerDelay},
+    {"demo-afresh", nullptr, nullptr,
+     "start the local server's demo players afresh, forgetting what earlier runs left", readDemoAfresh},
     {"store-app-id", "TAVREL_STORE_APP_ID", "N", "the application id the store platform issued",
      readStoreAppId},
     {"store-app-key", "TAVREL_STORE_APP_KEY", "KEY", "the application key the store platform issued",
@@ -321,6 +327,10 @@ bool parseAppSettings(int argc, const char* const argv[], const AppEnvironment& 
         *error = "--server-delay needs --server local";
         return false;
     }
+    if (settings->demoAfresh && !settings->localServer) {
+        *error = "--demo-afresh needs --server local";
+        return false;
+    }
     return true;
 }
 
@@ -375,28 +385,26 @@ bool applyGameSettings(const AppSettings& settings, std::unique_ptr<FakeGameServ
     server->setReplyDelay(settings.serverDelay);
     const std::string root = gx::GxResourceRoot::getPath();
     server->loadDemoReplies(root + kDemoRepliesFolder);
-    SocialPeer::install(*server);
-    // Each demo player's card actions, legions and mints start from its login; the server outlives its
+    // Each demo player's state starts from its demo replies and outlives the run; the server outlives its
     // routes.
     FakeGameServer* demo = server.get();
-    const auto demoOf = [demo](const char* action) {
-        return [demo, action](const std::string& account) {
+    auto accounts = std::make_shared<DemoAccounts>(
+        [demo](const std::string& action, const std::string& account) {
             FakeGameRequest request;
             request.action = action;
             request.params["userid"] = account;
             const std::optional<FakeGameReply> reply = demo->demoReply(request);
             return reply ? reply->body : std::string();
-        };
-    };
-    const PeerLogin::Source login = demoOf(kLoginAction);
-    AccountPeer::install(*server, std::make_shared<AccountPeer>(login));
-    CardPeer::install(*server, std::make_shared<CardPeer>(root + kTablesFolder, login));
-    auto quests =
-        std::make_shared<QuestPeer>(root + kTablesFolder, login, demoOf(QuestManager::kFetchAction));
-    quests->setSignInSources(demoOf(EveryDay::kItemListAction), demoOf(EveryDay::kReceiveInfoAction));
-    QuestPeer::install(*server, quests);
+        },
+        root + kTablesFolder);
+    accounts->keepIn(gx::GxWritableFolder::getPath() + kDemoAccountsFile, settings.demoAfresh);
+    DemoAccounts::install(*server, accounts);
+    SocialPeer::install(*server, accounts);
+    AccountPeer::install(*server, std::make_shared<AccountPeer>(accounts, root + kTablesFolder));
+    CardPeer::install(*server, std::make_shared<CardPeer>(root + kTablesFolder, accounts));
+    QuestPeer::install(*server, std::make_shared<QuestPeer>(root + kTablesFolder, accounts));
     // The demo accounts' battles are decided by rules of ours.
-    BattlePeer::install(*server, std::make_shared<BattlePeer>(root + kTablesFolder, login));
+    BattlePeer::install(*server, std::make_shared<BattlePeer>(root + kTablesFolder, accounts));
     setServerAddress(server->address());
     *localServer = std::move(server);
     return true;

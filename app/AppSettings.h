@@ -26,6 +26,9 @@ struct AppSettings {
     bool localServer = false;
     // How much longer the local server holds each answer, to show what slow answers do.
     std::chrono::milliseconds serverDelay{0};
+    // The local server's demo players start as the demo replies have them, not as an earlier run left them
+    // in the writable folder.
+    bool demoAfresh = false;
     // The application's credentials at the store platform, which issues them to whoever publishes the
     // build: a number and 32 lowercase hexadecimal digits. The key is never printed.
     int storeAppId = 0;

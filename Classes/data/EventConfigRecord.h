@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Classes/base/RxmlDoc.h"
@@ -13,7 +14,8 @@ public:
 
     int getEventId() const { return m_eventId; }
     // The start and the end: four numbers separated by "/", the second the month, the third the day and
-    // the fourth the hour.
+    // the fourth the hour; or "{now+N}" or "{now-N}", N seconds after or before the server's clock, as a
+    // sample table that must stay current writes them (datedAt turns them into the four numbers).
     const std::string& getStartTime() const { return m_startTime; }
     const std::string& getEndTime() const { return m_endTime; }
     const std::string& getName() const { return m_name; }
@@ -22,6 +24,10 @@ public:
     const std::string& getIcon() const { return m_icon; }
     // The ids of the event's tasks in "t_event_quest.xml", separated by ",".
     const std::string& getEventList() const { return m_eventList; }
+
+    // The time as four numbers: a "{now+N}" or "{now-N}" one at now + N or now - N seconds since 1970 in
+    // local time, "year/month/day/hour"; any other as it stands.
+    static std::string datedAt(const std::string& time, int64_t now);
 
 private:
     int m_eventId = 0;

@@ -1,6 +1,7 @@
 #include "Classes/net/BattlePeer.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "Classes/base/TextUtils.h"
@@ -79,7 +80,10 @@ std::string joined(const std::vector<std::string>& items, const char* separator)
 }  // namespace
 
 BattlePeer::BattlePeer(std::string dataFolder, LoginSource login)
-    : m_dataFolder(std::move(dataFolder)), m_login(std::move(login)) {}
+    : BattlePeer(std::move(dataFolder), PeerLogin::accountsOf(std::move(login))) {}
+
+BattlePeer::BattlePeer(std::string dataFolder, std::shared_ptr<DemoAccounts> accounts)
+    : m_dataFolder(std::move(dataFolder)), m_accounts(std::move(accounts)) {}
 
 BattlePeer::~BattlePeer() = default;
 
@@ -108,6 +112,46 @@ FakeGameReply BattlePeer::answer(const FakeGameRequest& request) {
     std::lock_guard<std::mutex> lock(m_mutex);
     loadTables();
     const std::string account = requestParam(request.params, "userid");
+    return m_accounts->update(account, [&](DemoAccounts::Account& state) {
+        m_state = &state;
+        const FakeGameReply reply = dispatch(account, request);
+        writeBack(account, state);
+        m_state = nullptr;
+        return reply;
+    });
+}
+
+const std::vector<std::string>& BattlePeer::loginFields() const {
+    static const std::vector<std::string> none;
+    return m_state ? m_state->login : none;
+}
+
+void BattlePeer::writeBack(const std::string& account, DemoAccounts::Account& state) {
+    const auto legions = m_legions.find(account);
+    if (legions != m_legions.end()) {
+        state.setNumber(kSelectedLegionField, legions->second.selected);
+        state.setField(kLegionsField, joined(std::vector<std::string>(legions->second.strings.begin(),
+                                                                      legions->second.strings.end()),
+                                             "#"));
+        m_legions.erase(legions);
+    }
+    const auto progress = m_progress.find(account);
+    if (progress != m_progress.end()) {
+        state.setNumber(kLevelField, progress->second.level);
+        state.setNumber(kExpField, progress->second.exp);
+        state.setField(kWonStagesField, joinInts(progress->second.won, ","));
+        state.setNumber(kMeritField, progress->second.merit);
+        m_progress.erase(progress);
+    }
+    const auto purse = m_purses.find(account);
+    if (purse != m_purses.end()) {
+        state.setCopper(purse->second.money);
+        state.setNumber(DemoAccounts::kPowerField, purse->second.power);
+        m_purses.erase(purse);
+    }
+}
+
+FakeGameReply BattlePeer::dispatch(const std::string& account, const FakeGameRequest& request) {
     const std::string& action = request.action;
     if (action == kStateAction) {
         return runningBattle(account);
@@ -160,13 +204,25 @@ FakeGameReply BattlePeer::answer(const FakeGameRequest& request) {
 std::string BattlePeer::getLegion(const std::string& account, int index) {
     std::lock_guard<std::mutex> lock(m_mutex);
     loadTables();
-    return index >= 0 && index < kLegions ? legionsOf(account).strings[index] : std::string();
+    return m_accounts->update(account, [&](DemoAccounts::Account& state) {
+        m_state = &state;
+        const std::string legion = index >= 0 && index < kLegions ? legionsOf(account).strings[index] : "";
+        m_legions.erase(account);
+        m_state = nullptr;
+        return legion;
+    });
 }
 
 int BattlePeer::getSelectedLegion(const std::string& account) {
     std::lock_guard<std::mutex> lock(m_mutex);
     loadTables();
-    return legionsOf(account).selected;
+    return m_accounts->update(account, [&](DemoAccounts::Account& state) {
+        m_state = &state;
+        const int selected = legionsOf(account).selected;
+        m_legions.erase(account);
+        m_state = nullptr;
+        return selected;
+    });
 }
 
 BattlePeer::Legions& BattlePeer::legionsOf(const std::string& account) {
@@ -175,7 +231,7 @@ BattlePeer::Legions& BattlePeer::legionsOf(const std::string& account) {
         return found->second;
     }
     Legions& legions = m_legions[account];
-    const std::vector<std::string> field = PeerLogin::fields(m_login, account);
+    const std::vector<std::string>& field = loginFields();
     if (field.size() <= kLegionsField) {
         return legions;
     }
@@ -210,6 +266,16 @@ FakeGameReply BattlePeer::editLegion(const std::string& account, const Params& p
         return refused();
     }
     Legions& legions = legionsOf(account);
+    // A general keeps the troops he had in a legion before.
+    std::map<int, std::string> troops;
+    for (const std::string& legion : legions.strings) {
+        forEachField(legion, "$", [&troops](std::string_view position) {
+            const int general = stringToInt(position);
+            if (general != 0 && position.find(',') != std::string_view::npos) {
+                troops.try_emplace(general, position.substr(position.find(',')));
+            }
+        });
+    }
     std::vector<std::string> positions;
     for (size_t i = 0; i < generals.size(); ++i) {
         const bool owned = std::find(legions.generals.begin(), legions.generals.end(), generals[i]) !=
@@ -218,7 +284,8 @@ FakeGameReply BattlePeer::editLegion(const std::string& account, const Params& p
             std::find(generals.begin(), generals.begin() + i, generals[i]) != generals.begin() + i) {
             return refused();
         }
-        positions.push_back(intToString(generals[i]) + ",0,0,0");
+        const auto kept = troops.find(generals[i]);
+        positions.push_back(intToString(generals[i]) + (kept != troops.end() ? kept->second : ",0,0,0"));
     }
     legions.strings[index] = joined(positions, "$");
     return FakeGameReply::success(intToString(index));
@@ -383,9 +450,9 @@ FakeGameReply BattlePeer::runningBattle(const std::string& account) const {
     return FakeGameReply::success(joined(fields, "#"));
 }
 
-BattlePeer::Progress BattlePeer::readProgress(const std::string& account) const {
+BattlePeer::Progress BattlePeer::readProgress(const std::string&) const {
     Progress progress;
-    const std::vector<std::string> field = PeerLogin::fields(m_login, account);
+    const std::vector<std::string>& field = loginFields();
     if (field.size() > kMeritField) {
         progress.level = std::max(stringToInt(field[kLevelField]), 1);
         progress.exp = std::max<int64_t>(stringToInt64(field[kExpField]), 0);
@@ -420,6 +487,14 @@ FakeGameReply BattlePeer::endBattle(const std::string& account, const Battle& ba
         intToString(kExpId) + "#" + intToString(exp) + "#0"};
     for (const ItemCount& loot : stage.getFinishLoot()) {
         records.push_back(intToString(loot.itemId) + "#" + intToString(loot.count) + "#0");
+    }
+    if (m_state) {
+        m_accounts->countDailyTasks(*m_state, DemoAccounts::kDailyBattles, 1);
+        m_accounts->countEventTasks(*m_state, DemoAccounts::kEventStagesCleared, 1);
+        m_accounts->credit(*m_state, kMoneyId, kMoneyPerPower * std::max(stage.getBattlePower(), 1));
+        for (const ItemCount& loot : stage.getFinishLoot()) {
+            m_accounts->credit(*m_state, loot.itemId, loot.count);
+        }
     }
     if (stage.getBattleType() == kScoreBattleType) {
         const int score = saturatingSum(battle.score, battle.bonus);

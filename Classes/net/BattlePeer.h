@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/net/DemoAccounts.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/PeerLogin.h"
 
@@ -25,7 +26,9 @@ class StrategyTable;
 // ("user/battle_pve1"), the scores
 // ("user/getscores"), the end ("user/endbattle") and leaving ("user/cancelbattle1"), decided by rules of
 // ours over the sample tables and answered in the server's forms. Each account (by the request's "userid")
-// has at most one battle, kept for the run; a refused action answers "0#0" and changes nothing.
+// has at most one battle, kept for the run; a refused action answers "0#0" and changes nothing. What outlives
+// a battle (level, experience, won stages, merit, copper, stamina, loot, legions) is the account's state,
+// shared with the other peers.
 //
 // The rules: a battle's waves are its stage's "EnemyList", each wave's enemies standing at places 0 to 2 in
 // list order with their table hit points, and counting down from enemy_cooldown + 1 turns to a strike of
@@ -43,14 +46,16 @@ class StrategyTable;
 // stage's finish_Loot, as "id#amount#0" records after a first record "0"; a week battle adds its event record
 // "6#0#merit#speed#hand#kills#rank": the stage's Base_Credit plus the scores as merit, the fallen enemies as
 // "enemy,count;...", and a rank that rises with the account's merit total of the run. The account's level,
-// experience, won stages and merit start from its login reply and follow these answers for the run.
+// experience, won stages and merit follow these answers.
 //
 // Sweeps of won stages ("User/MopUp") follow the rules told in BattlePeerMopUp.cpp.
 //
-// It also keeps each account's five legions for the run, from its login reply: "User/ChangeBattleArray"
+// It also keeps each account's five legions, from its login data: "User/ChangeBattleArray"
 // ("id", a legion 0 to 4) selects one and answers "1#" and the index; "User/EditBattleArray" ("id", "info":
 // five general ids joined by "$", each owned by the account and none twice) replaces that legion's
-// generals (without troops, which the request does not carry) and answers "1#" and the index.
+// generals (each keeping the troops he had in a legion before, which the request does not carry; none for
+// a general in no legion yet) and answers "1#" and the index. A general is owned when the account's bag
+// holds his card, as a summon or a draw leaves it.
 //
 // Strategies ("user/Sp" with "itemid", "list" and "num", or with "enemy" and "friend" for the friend assist)
 // cost the second number of their item's value, refused when the battle has fewer points; by the panel
@@ -82,6 +87,7 @@ public:
     // with its trailing "/".
     // Without a login source every account starts with five empty legions and no generals.
     explicit BattlePeer(std::string dataFolder, LoginSource login = nullptr);
+    BattlePeer(std::string dataFolder, std::shared_ptr<DemoAccounts> accounts);
     ~BattlePeer();
     BattlePeer(const BattlePeer&) = delete;
     BattlePeer& operator=(const BattlePeer&) = delete;
@@ -146,6 +152,11 @@ private:
     using Params = std::map<std::string, std::string>;
 
     void loadTables();
+    // Answers the request over the account's state, which the typed records below are read from and
+    // written back to.
+    FakeGameReply dispatch(const std::string& account, const FakeGameRequest& request);
+    void writeBack(const std::string& account, DemoAccounts::Account& state);
+    const std::vector<std::string>& loginFields() const;
     Legions& legionsOf(const std::string& account);
     FakeGameReply chooseLegion(const std::string& account, const Params& params);
     FakeGameReply editLegion(const std::string& account, const Params& params);
@@ -179,7 +190,9 @@ private:
     std::unique_ptr<AccountLevelTable> m_levels;
     std::unique_ptr<ItemTable> m_items;
     std::unique_ptr<StrategyTable> m_strategies;
-    const LoginSource m_login;
+    const std::shared_ptr<DemoAccounts> m_accounts;
+    // The state of the account being answered; null between requests.
+    DemoAccounts::Account* m_state = nullptr;
     std::map<std::string, Battle> m_battles;
     std::map<std::string, Legions> m_legions;
     std::map<std::string, Progress> m_progress;

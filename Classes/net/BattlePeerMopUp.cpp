@@ -16,7 +16,7 @@
 // "$"-piece per battle ("number|5#10#copper#0|5#20#experience#0|5#item#count#0…"), then
 // "$level#experience#stamina#copper". Refused ("0#0") for an unknown or unwon stage or another count, and
 // "0#体力不足" when the stamina does not cover the sweeps. Level and experience are the account's progress
-// that won battles also change; stamina and copper start from the login and follow the sweeps only.
+// that won battles also change; stamina, copper and the loot are the account's.
 
 namespace {
 
@@ -35,8 +35,8 @@ std::string rewardPart(int code, int64_t amount) {
 }  // namespace
 
 BattlePeer::Purse& BattlePeer::purseOf(const std::string& account) {
-    return PeerLogin::stateOf(m_purses, account, [this](const std::string& id) {
-        const std::vector<std::string> fields = PeerLogin::fields(m_login, id);
+    return PeerLogin::stateOf(m_purses, account, [this](const std::string&) {
+        const std::vector<std::string>& fields = loginFields();
         Purse purse;
         if (fields.size() > kPowerField) {
             purse.money = std::max<int64_t>(stringToInt64(fields[kMoneyField]), 0);
@@ -69,6 +69,9 @@ FakeGameReply BattlePeer::mopUp(const std::string& account, const Params& params
         reply += "$" + intToString(battle) + rewardPart(kMoneyCode, copper) + rewardPart(kExpCode, exp);
         for (const ItemCount& loot : stage->getLoot1()) {
             reply += rewardPart(loot.itemId, loot.count);
+            if (m_state) {
+                m_accounts->credit(*m_state, loot.itemId, loot.count);
+            }
         }
         purse.money += copper;
         progress.exp += exp;
@@ -77,6 +80,10 @@ FakeGameReply BattlePeer::mopUp(const std::string& account, const Params& params
             progress.exp -= reached->getExp();
             ++progress.level;
         }
+    }
+    if (m_state) {
+        m_accounts->countDailyTasks(*m_state, DemoAccounts::kDailyBattles, count);
+        m_accounts->countEventTasks(*m_state, DemoAccounts::kEventStagesCleared, count);
     }
     reply += "$" + intToString(progress.level) + "#" + int64ToString(progress.exp) + "#" +
              intToString(purse.power) + "#" + int64ToString(purse.money);

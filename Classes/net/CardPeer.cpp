@@ -53,7 +53,10 @@ std::string joinFields(std::initializer_list<int> numbers) {
 }  // namespace
 
 CardPeer::CardPeer(std::string dataFolder, LoginSource login)
-    : m_dataFolder(std::move(dataFolder)), m_login(std::move(login)) {}
+    : CardPeer(std::move(dataFolder), PeerLogin::accountsOf(std::move(login))) {}
+
+CardPeer::CardPeer(std::string dataFolder, std::shared_ptr<DemoAccounts> accounts)
+    : m_dataFolder(std::move(dataFolder)), m_accounts(std::move(accounts)) {}
 
 CardPeer::~CardPeer() = default;
 
@@ -67,7 +70,17 @@ void CardPeer::install(FakeGameServer& server, const std::shared_ptr<CardPeer>& 
 FakeGameReply CardPeer::answer(const FakeGameRequest& request) {
     std::lock_guard<std::mutex> lock(m_mutex);
     loadTables();
-    Account& account = accountOf(request);
+    return m_accounts->update(requestParam(request.params, "userid"), [&](DemoAccounts::Account& state) {
+        Account account = readAccount(state.login);
+        const FakeGameReply reply = apply(account, request);
+        if (reply.body.rfind("1#", 0) == 0) {
+            writeAccount(account, state);
+        }
+        return reply;
+    });
+}
+
+FakeGameReply CardPeer::apply(Account& account, const FakeGameRequest& request) const {
     if (request.action == "User/lvup") {
         return train(account, request.params);
     }
@@ -110,15 +123,15 @@ void CardPeer::loadTables() {
     });
 }
 
-CardPeer::Account CardPeer::readAccount(const std::string& userId) const {
+CardPeer::Account CardPeer::readAccount(const std::vector<std::string>& field) const {
     Account account;
-    const std::vector<std::string> field = PeerLogin::fields(m_login, userId);
     if (field.size() <= kDetailsField) {
         gx::GxLog("CardPeer: the login reply holds no account; every card action is refused");
         return account;
     }
     account.level = stringToInt(field[kLevelField]);
     account.copper = stringToInt(field[kCopperField]);
+    account.gems = stringToInt(field[DemoAccounts::kGemsField]);
     forEachField(field[kItemsField], "#", [&](std::string_view entry) {
         const std::vector<int> numbers = splitToInts(entry, ",");
         const int itemId = numbers[0];
@@ -138,7 +151,7 @@ CardPeer::Account CardPeer::readAccount(const std::string& userId) const {
         general.level = numbers[1];
         general.grade = numbers[2];
         for (int slot = 0; slot < kSlots; ++slot) {
-            general.slots[slot] = numbers[3 + slot] != 0;
+            general.slots[slot] = numbers[3 + slot];
         }
         general.rarity = numbers[11];
     });
@@ -148,9 +161,33 @@ CardPeer::Account CardPeer::readAccount(const std::string& userId) const {
     return account;
 }
 
-CardPeer::Account& CardPeer::accountOf(const FakeGameRequest& request) {
-    return PeerLogin::stateOf(m_accounts, requestParam(request.params, "userid"),
-                              [this](const std::string& userId) { return readAccount(userId); });
+void CardPeer::writeAccount(const Account& account, DemoAccounts::Account& state) const {
+    state.setCopper(account.copper);
+    state.setGems(account.gems);
+    for (const auto& [itemId, count] : account.bag) {
+        if (itemId != DemoAccounts::kCopperId && itemId != DemoAccounts::kGemsId &&
+            state.itemCount(itemId) != count) {
+            state.setItemCount(itemId, count);
+        }
+    }
+    for (const auto& [id, general] : account.generals) {
+        std::vector<int> detail = state.generalDetail(id);
+        if (detail.empty()) {
+            m_accounts->countEventTasks(state, DemoAccounts::kEventGeneralsGained, 1);
+        }
+        detail.resize(std::max(detail.size(), kDetailNumbers), 0);
+        detail[0] = id;
+        detail[1] = general.level;
+        detail[2] = general.grade;
+        std::copy(general.slots.begin(), general.slots.end(), detail.begin() + 3);
+        detail[kDetailNumbers - 1] = general.rarity;
+        if (detail != state.generalDetail(id)) {
+            state.setGeneralDetail(detail);
+        }
+    }
+    if (account.counselor != 0 || state.login.size() > kCounselorField) {
+        state.setNumber(kCounselorField, account.counselor);
+    }
 }
 
 FakeGameReply CardPeer::train(Account& account, const Params& params) const {
@@ -176,11 +213,11 @@ FakeGameReply CardPeer::promote(Account& account, const Params& params) const {
     General& general = *owned.state;
     const size_t pieces = std::min<size_t>(owned.record->getEquipListForGrade(general.grade).size(), kSlots);
     if (!std::all_of(general.slots.begin(), general.slots.begin() + pieces,
-                     [](bool filled) { return filled; })) {
+                     [](int piece) { return piece != 0; })) {
         return refused();
     }
     ++general.grade;
-    general.slots.fill(false);
+    general.slots.fill(0);
     return FakeGameReply::success(joinFields({owned.id, general.grade}));
 }
 
@@ -208,12 +245,12 @@ FakeGameReply CardPeer::equip(Account& account, const Params& params) const {
         return refused();
     }
     const std::vector<int> pieces = owned.record->getEquipListForGrade(owned.state->grade);
-    if (static_cast<size_t>(slot) >= pieces.size() || pieces[slot] != equipId || owned.state->slots[slot] ||
-        countOf(account, equipId) < 1) {
+    if (static_cast<size_t>(slot) >= pieces.size() || pieces[slot] != equipId ||
+        owned.state->slots[slot] != 0 || countOf(account, equipId) < 1) {
         return refused();
     }
     addCount(account, equipId, -1);
-    owned.state->slots[slot] = true;
+    owned.state->slots[slot] = equipId;
     return FakeGameReply::success(joinFields({owned.id, equipId, slot}));
 }
 
@@ -267,12 +304,17 @@ int CardPeer::countOf(const Account& account, int itemId) {
     if (itemId == BagManager::kMoneyId) {
         return account.copper;
     }
+    if (itemId == BagManager::kGemId) {
+        return account.gems;
+    }
     const auto found = account.bag.find(itemId);
     return found == account.bag.end() ? 0 : found->second;
 }
 
 void CardPeer::addCount(Account& account, int itemId, int count) {
-    int& held = itemId == BagManager::kMoneyId ? account.copper : account.bag[itemId];
+    int& held = itemId == BagManager::kMoneyId ? account.copper
+                : itemId == BagManager::kGemId ? account.gems
+                                               : account.bag[itemId];
     held = saturatingSum(held, count);
 }
 

@@ -5,7 +5,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include "Classes/net/DemoAccounts.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/PeerLogin.h"
 
@@ -17,9 +19,9 @@ class ItemTable;
 // The card actions of the local game server: training ("User/lvup"), promotion ("User/general_lvup"),
 // rarity ("user/GeneralRarityUp"), equipment ("user/equip_general"), exchanges ("User/Exchange") and the
 // strategy setup ("user/ChangeStaff", "user/EditStaff"), decided by rules of ours over the sample tables
-// and answered in the replies' forms. Each account (by the request's "userid") starts from the login reply
-// the source gives and keeps its generals, copper, bag and strategy setup for the run; a refused action
-// answers "0" and changes nothing.
+// and answered in the replies' forms, over each account's state (by the request's "userid", shared with the
+// other peers): its generals, copper, bag and strategy setup; a refused action answers "0" and changes
+// nothing.
 //
 // The rules: a general trains while his level is below the account's level and the highest player level
 // and the copper pays trainCostAtLevel; he is promoted below grade 9 with every slot of his grade filled;
@@ -38,7 +40,9 @@ public:
 
     // dataFolder: where "t_iteminfo.xml", "t_general.xml", "t_exchange.xml" and "globalConfig.xml" lie,
     // with its trailing "/".
+    // Accounts of the peer's own, from the login source.
     CardPeer(std::string dataFolder, LoginSource login);
+    CardPeer(std::string dataFolder, std::shared_ptr<DemoAccounts> accounts);
     ~CardPeer();
     CardPeer(const CardPeer&) = delete;
     CardPeer& operator=(const CardPeer&) = delete;
@@ -55,11 +59,13 @@ private:
         int level = 1;
         int grade = 0;
         int rarity = 0;
-        std::array<bool, kSlots> slots{};
+        // The piece on each slot; 0 for none.
+        std::array<int, kSlots> slots{};
     };
     struct Account {
         int level = 0;
         int copper = 0;
+        int gems = 0;
         std::map<int, int> bag;
         std::map<int, General> generals;
         int counselor = 0;
@@ -67,8 +73,10 @@ private:
     using Params = std::map<std::string, std::string>;
 
     void loadTables();
-    Account readAccount(const std::string& account) const;
-    Account& accountOf(const FakeGameRequest& request);
+    Account readAccount(const std::vector<std::string>& field) const;
+    // What the action changed, into the account's shared state.
+    void writeAccount(const Account& account, DemoAccounts::Account& state) const;
+    FakeGameReply apply(Account& account, const FakeGameRequest& request) const;
 
     FakeGameReply train(Account& account, const Params& params) const;
     FakeGameReply promote(Account& account, const Params& params) const;
@@ -88,19 +96,18 @@ private:
         const CGeneral* record = nullptr;
     };
     Owned ownedGeneral(Account& account, const Params& params) const;
-    // The account's count of the item; copper (item 10) is the account's copper.
+    // The account's count of the item; copper (item 10) and gems (item 80) are the account's.
     static int countOf(const Account& account, int itemId);
     static void addCount(Account& account, int itemId, int count);
     void ownGeneral(Account& account, int generalId) const;
 
     std::mutex m_mutex;
     const std::string m_dataFolder;
-    const LoginSource m_login;
+    const std::shared_ptr<DemoAccounts> m_accounts;
     bool m_loaded = false;
     std::unique_ptr<ItemTable> m_items;
     std::unique_ptr<GeneralTable> m_generals;
     std::unique_ptr<ExchangeTable> m_recipes;
     int m_maxPlayerLevel = 0;
     std::string m_fragmentsToBreak;
-    std::map<std::string, Account> m_accounts;
 };

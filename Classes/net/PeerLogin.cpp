@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "Classes/base/TextUtils.h"
+#include "Classes/net/DemoAccounts.h"
 
 std::vector<std::string> PeerLogin::fields(const Source& source, const std::string& account) {
     const std::string reply = source ? source(account) : std::string();
@@ -11,4 +12,11 @@ std::vector<std::string> PeerLogin::fields(const Source& source, const std::stri
         return {};
     }
     return splitString(std::string_view(reply).substr(separator + 1), "%");
+}
+
+std::shared_ptr<DemoAccounts> PeerLogin::accountsOf(Source source) {
+    return std::make_shared<DemoAccounts>(
+        [source = std::move(source)](const std::string& action, const std::string& account) {
+            return source && action == DemoAccounts::kLoginAction ? source(account) : std::string();
+        });
 }

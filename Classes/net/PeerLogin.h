@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+class DemoAccounts;
 
 // Where the local server's peers start a demo account from: its login reply ("User/GetInfo"), as the demo
 // replies give it. Any thread.
@@ -15,6 +18,9 @@ public:
     // The account's login data, cut at every "%"; no field when there is no source, or its reply holds no
     // "#".
     static std::vector<std::string> fields(const Source& source, const std::string& account);
+
+    // Accounts of a peer's own that start from the login source alone, for a peer not given the server's.
+    static std::shared_ptr<DemoAccounts> accountsOf(Source source);
 
     // The run's state of an account, made by `read` the first time the account is met. Under the peer's
     // lock.

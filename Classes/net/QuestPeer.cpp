@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "Classes/base/TableRow.h"
 #include "Classes/base/TextUtils.h"
+#include "Classes/net/DemoAccounts.h"
 #include "Classes/net/PeerLogin.h"
 #include "Classes/quests/EveryDay.h"
 #include "Classes/quests/MintRules.h"
@@ -34,15 +37,77 @@ constexpr int kPaidInGems = 0;
 constexpr int kPaidInCopper = 1;
 // The refusal of a kind the explore data gives no prizes.
 constexpr int kNoPrizes = 4;
+constexpr size_t kTasksField = 27;
+constexpr size_t kEventsField = 32;
+// The account's own records.
+constexpr const char* kPrizesDrawnRecord = "QuestPeer/prizes drawn";
+constexpr const char* kTasksRecord = "QuestPeer/tasks handed in";
+constexpr const char* kEventTasksRecord = "QuestPeer/event tasks handed in";
+
+std::string joined(const std::vector<std::string>& texts, const char* separator) {
+    std::string text;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        text += (i == 0 ? "" : separator) + texts[i];
+    }
+    return text;
+}
+
+// Whether the ","-list holds the id; adds it when it does not.
+bool addToList(std::string& list, int id) {
+    const std::vector<int> ids = splitToInts(list, ",");
+    if (std::find(ids.begin(), ids.end(), id) != ids.end()) {
+        return false;
+    }
+    list += (list.empty() ? "" : ",") + intToString(id);
+    return true;
+}
+
+// The explore data's free-draw state after a free draw of the kind: its entry (the kind's place in the
+// third part) holds the free draws used and the next free time.
+std::string withFreeState(const std::string& explore, int kind, int freeUsed, int64_t nextFreeTime) {
+    std::vector<std::string> parts = splitString(explore, "$");
+    if (kind < 1 || parts.size() < 3) {
+        return explore;
+    }
+    std::vector<std::string> entries = splitString(parts[2], "#");
+    if (parts[2].empty()) {
+        entries.clear();
+    }
+    entries.resize(std::max(entries.size(), static_cast<size_t>(kind)), "0,0,0");
+    std::vector<std::string> numbers = splitString(entries[static_cast<size_t>(kind - 1)], ",");
+    numbers.resize(std::max<size_t>(numbers.size(), 3), "0");
+    numbers[0] = intToString(freeUsed);
+    numbers[1] = int64ToString(nextFreeTime);
+    entries[static_cast<size_t>(kind - 1)] = joined(numbers, ",");
+    parts[2] = joined(entries, "#");
+    return joined(parts, "$");
+}
 
 }  // namespace
 
 QuestPeer::QuestPeer(std::string dataFolder, LoginSource login, LoginSource explore)
-    : m_dataFolder(std::move(dataFolder)), m_login(std::move(login)), m_explore(std::move(explore)) {}
+    : m_dataFolder(std::move(dataFolder)),
+      m_sources(std::make_shared<Sources>(Sources{std::move(login), std::move(explore), {}, {}})),
+      m_accounts(std::make_shared<DemoAccounts>(
+          [sources = m_sources](const std::string& action, const std::string& account) {
+              const LoginSource* source = action == DemoAccounts::kLoginAction     ? &sources->login
+                                          : action == DemoAccounts::kExploreAction ? &sources->explore
+                                          : action == EveryDay::kItemListAction    ? &sources->month
+                                          : action == EveryDay::kReceiveInfoAction ? &sources->counters
+                                                                                   : nullptr;
+              return source && *source ? (*source)(account) : std::string();
+          })) {}
+
+QuestPeer::QuestPeer(std::string dataFolder, std::shared_ptr<DemoAccounts> accounts)
+    : m_dataFolder(std::move(dataFolder)),
+      m_sources(std::make_shared<Sources>()),
+      m_accounts(std::move(accounts)) {}
+
+QuestPeer::~QuestPeer() = default;
 
 void QuestPeer::setSignInSources(LoginSource month, LoginSource counters) {
-    m_signInMonth = std::move(month);
-    m_signInCounters = std::move(counters);
+    m_sources->month = std::move(month);
+    m_sources->counters = std::move(counters);
 }
 
 void QuestPeer::install(FakeGameServer& server, const std::shared_ptr<QuestPeer>& peer) {
@@ -55,30 +120,34 @@ void QuestPeer::install(FakeGameServer& server, const std::shared_ptr<QuestPeer>
 FakeGameReply QuestPeer::answer(const FakeGameRequest& request) {
     std::lock_guard<std::mutex> lock(m_mutex);
     loadTables();
+    return m_accounts->update(requestParam(request.params, "userid"),
+                              [&](Account& account) { return apply(account, request); });
+}
+
+FakeGameReply QuestPeer::apply(Account& account, const FakeGameRequest& request) {
     if (request.action == kMintAction) {
-        return mint(accountOf(request), request);
+        return mint(account, request);
     }
     if (request.action == kMainTaskAction || request.action == kDailyTaskAction) {
-        return handIn(request);
+        return handIn(account, request);
     }
     if (request.action == kEventTaskAction) {
-        return handInEventTask(request);
+        return handInEventTask(account, request);
     }
     if (request.action == kDrawAction || request.action == kDrawTenAction) {
-        return draw(accountOf(request), request);
+        return draw(account, request);
     }
     if (request.action == kWeekBattleAction) {
-        return buyWeekBattle(accountOf(request));
+        return buyWeekBattle(account);
     }
-    if (request.action == kSignInCountAction || request.action == kSignInAction) {
-        const std::string userId = requestParam(request.params, "userid");
-        Account& account = accountOf(request);
-        if (request.action == kSignInAction) {
-            return claimSignIn(account, userId);
-        }
-        const SignIn& signIn = signInOf(account, userId);
-        return FakeGameReply::success(intToString(signIn.signedDays) + "," +
-                                      intToString(signIn.receivedToday));
+    if (request.action == kSignInAction) {
+        return claimSignIn(account);
+    }
+    if (request.action == kSignInCountAction) {
+        EveryDay counters;
+        counters.parseReceiveInfo(m_accounts->keptText(account, EveryDay::kReceiveInfoAction));
+        return FakeGameReply::success(intToString(counters.getSignedDays()) + "," +
+                                      intToString(counters.getReceivedToday()));
     }
     return FakeGameReply::httpError(404);
 }
@@ -93,36 +162,23 @@ void QuestPeer::loadTables() {
         m_weekBattleLimits[row.getInt("viplv")] = row.getInt("weekbattle");
     });
     TableRow::forEachInFile(m_dataFolder + "t_questlist.xml", [this](const TableRow& row) {
-        m_nextOfMain.try_emplace(row.getInt("quest_id"), row.getInt("next"));
+        m_mainTasks.try_emplace(row.getInt("quest_id"), row.getInt("next"), row.getText("loot"));
     });
-    TableRow::forEachInFile(m_dataFolder + "t_dayquest.xml",
-                            [this](const TableRow& row) { m_daily.insert(row.getInt("quest_id")); });
-    TableRow::forEachInFile(m_dataFolder + "t_event_quest.xml",
-                            [this](const TableRow& row) { m_eventTasks.insert(row.getInt("id")); });
+    TableRow::forEachInFile(m_dataFolder + "t_dayquest.xml", [this](const TableRow& row) {
+        m_dailyTasks.try_emplace(row.getInt("quest_id"), row.getText("loot"));
+    });
+    TableRow::forEachInFile(m_dataFolder + "t_event_quest.xml", [this](const TableRow& row) {
+        m_eventTasks.try_emplace(row.getInt("id"), row.getText("loot"));
+    });
 }
 
-QuestPeer::Account QuestPeer::readAccount(const std::string& userId) const {
-    Account account;
-    const std::vector<std::string> field = PeerLogin::fields(m_login, userId);
-    if (field.size() <= kMintsField) {
-        gx::GxLog("QuestPeer: the login reply holds no account; every mint is refused");
-        return account;
-    }
-    account.level = stringToInt(field[kLevelField]);
-    account.copper = stringToInt(field[kCopperField]);
-    account.gems = stringToInt(field[kGemsField]);
-    account.vipLevel = stringToInt(field[kVipField]);
-    account.mints = stringToInt(field[kMintsField]);
-    if (field.size() > kWeekBattlesBoughtField) {
-        account.weekBattles = stringToInt(field[kWeekBattlesField]);
-        account.weekBattlesBought = stringToInt(field[kWeekBattlesBoughtField]);
-    }
-    return account;
-}
-
-QuestPeer::Account& QuestPeer::accountOf(const FakeGameRequest& request) {
-    return PeerLogin::stateOf(m_accounts, requestParam(request.params, "userid"),
-                              [this](const std::string& userId) { return readAccount(userId); });
+void QuestPeer::creditLoot(Account& account, const std::string& loot) {
+    forEachField(loot, "#", [&](std::string_view entry) {
+        const std::vector<int> numbers = splitToInts(entry, ",");
+        if (numbers.size() >= 2) {
+            m_accounts->credit(account, numbers[0], numbers[1]);
+        }
+    });
 }
 
 FakeGameReply QuestPeer::mint(Account& account, const FakeGameRequest& request) const {
@@ -131,176 +187,191 @@ FakeGameReply QuestPeer::mint(Account& account, const FakeGameRequest& request) 
         count > kMostInARequest) {
         return FakeGameReply::status('0', "0");
     }
-    const auto limit = m_mintLimits.find(account.vipLevel);
-    if (limit == m_mintLimits.end() || account.mints + count > limit->second) {
+    const int mints = static_cast<int>(account.number(kMintsField));
+    const int level = static_cast<int>(account.number(kLevelField));
+    const auto limit = m_mintLimits.find(static_cast<int>(account.number(kVipField)));
+    if (limit == m_mintLimits.end() || mints + count > limit->second) {
         return FakeGameReply::status('0', "2");
     }
     int64_t gems = 0;
-    for (int k = account.mints + 1; k <= account.mints + count; ++k) {
+    for (int k = mints + 1; k <= mints + count; ++k) {
         gems += mintCost(k);
     }
-    if (account.gems < gems) {
+    if (account.gems() < gems) {
         return FakeGameReply::status('0', "1");
     }
     std::string records;
-    for (int i = 0; i < count; ++i) {
-        const int k = ++account.mints;
+    for (int k = mints + 1; k <= mints + count; ++k) {
         const int multiplier = k % kDoubledEvery == 0 ? 2 : 1;
-        const int64_t copper = static_cast<int64_t>(mintCopper(k, account.level)) * multiplier;
+        const int64_t copper = static_cast<int64_t>(mintCopper(k, level)) * multiplier;
         const int cost = mintCost(k);
-        account.gems -= cost;
-        account.copper = saturatingInt(static_cast<double>(account.copper + copper));
+        account.setGems(account.gems() - cost);
+        account.setCopper(account.copper() + copper);
         records += (records.empty() ? "" : "%") + int64ToString(copper) + "," + intToString(cost) + "," +
                    intToString(multiplier);
     }
-    return FakeGameReply::success(intToString(account.copper) + "#" + intToString(account.gems) + "#" +
-                                  intToString(account.mints) + "#" + records);
+    account.setNumber(kMintsField, mints + count);
+    m_accounts->countDailyTasks(account, DemoAccounts::kDailyMints, count);
+    return FakeGameReply::success(intToString(account.copper()) + "#" + intToString(account.gems()) + "#" +
+                                  intToString(mints + count) + "#" + records);
 }
 
 FakeGameReply QuestPeer::buyWeekBattle(Account& account) const {
-    const auto limit = m_weekBattleLimits.find(account.vipLevel);
-    if (limit == m_weekBattleLimits.end() || account.weekBattlesBought >= limit->second) {
+    const int used = static_cast<int>(account.number(kWeekBattlesField));
+    const int bought = static_cast<int>(account.number(kWeekBattlesBoughtField));
+    const auto limit = m_weekBattleLimits.find(static_cast<int>(account.number(kVipField)));
+    if (limit == m_weekBattleLimits.end() || bought >= limit->second) {
         return FakeGameReply::status('0', "2");
     }
-    const int price = weekBattlePrice(account.weekBattlesBought + 1);
-    if (account.gems < price) {
+    const int price = weekBattlePrice(bought + 1);
+    if (account.gems() < price) {
         return FakeGameReply::status('0', "1");
     }
-    account.gems -= price;
-    ++account.weekBattlesBought;
-    account.weekBattles = std::max(account.weekBattles - 1, 0);
-    return FakeGameReply::success(intToString(account.weekBattles) + "#" + intToString(account.gems) + "#" +
-                                  intToString(account.weekBattlesBought));
+    account.setGems(account.gems() - price);
+    account.setNumber(kWeekBattlesBoughtField, bought + 1);
+    account.setNumber(kWeekBattlesField, std::max(used - 1, 0));
+    return FakeGameReply::success(int64ToString(account.number(kWeekBattlesField)) + "#" +
+                                  intToString(account.gems()) + "#" + intToString(bought + 1));
 }
 
-FakeGameReply QuestPeer::handIn(const FakeGameRequest& request) {
+FakeGameReply QuestPeer::handIn(Account& account, const FakeGameRequest& request) {
     const int id = stringToInt(requestParam(request.params, "id"));
     const bool main = request.action == kMainTaskAction;
-    const auto next = m_nextOfMain.find(id);
-    const bool known = main ? next != m_nextOfMain.end() : m_daily.count(id) != 0;
-    if (!known || !m_handedIn.emplace(requestParam(request.params, "userid"), id).second) {
+    const auto next = m_mainTasks.find(id);
+    const auto daily = m_dailyTasks.find(id);
+    const bool known = main ? next != m_mainTasks.end() : daily != m_dailyTasks.end();
+    if (!known || !addToList(account.texts[kTasksRecord], id)) {
         return FakeGameReply::status('0', "0");
     }
-    return FakeGameReply::success(intToString(main ? next->second : 0));
-}
-
-void QuestPeer::readDraws(Account& account, const std::string& userId) const {
-    account.drawsRead = true;
-    const std::string reply = m_explore ? m_explore(userId) : std::string();
-    const size_t payload = reply.find('#');
-    if (payload == std::string::npos) {
-        gx::GxLog("QuestPeer: no explore data for the account; every draw is refused");
-        return;
-    }
-    QuestManager::QuestInfos infos;
-    QuestManager::parseExploreData(reply.substr(payload + 1), infos);
-    for (const auto& [type, info] : infos) {
-        DrawKind& kind = account.draws[type];
-        kind.price = info.price;
-        kind.freeUsed = info.freeUsed;
-        kind.freeMax = info.freeMax;
-        kind.nextFreeTime = info.nextFreeTime;
-        for (const QuestPoolItem& prize : info.pool) {
-            kind.prizes.emplace_back(prize.itemId, prize.count);
+    creditLoot(account, main ? next->second.second : daily->second);
+    // The login's list: the main tasks before ";", the daily tasks' "id,value" entries after it.
+    std::vector<std::string> parts = splitString(account.field(kTasksField), ";");
+    parts.resize(std::max<size_t>(parts.size(), 2));
+    std::vector<std::string> kept;
+    for (const std::string& entry : splitTrimmed(parts[main ? 0 : 1], main ? "," : "#")) {
+        if (stringToInt(entry) != id) {
+            kept.push_back(entry);
         }
     }
+    if (main && next->second.first != 0) {
+        kept.push_back(intToString(next->second.first));
+    }
+    parts[main ? 0 : 1] = joined(kept, main ? "," : "#");
+    account.setField(kTasksField, joined(parts, ";"));
+    return FakeGameReply::success(intToString(main ? next->second.first : 0));
 }
 
-FakeGameReply QuestPeer::draw(Account& account, const FakeGameRequest& request) const {
-    if (!account.drawsRead) {
-        readDraws(account, requestParam(request.params, "userid"));
-    }
-    const int type = stringToInt(requestParam(request.params, "id"));
-    const auto found = account.draws.find(type);
-    if (found == account.draws.end() || found->second.prizes.empty()) {
+FakeGameReply QuestPeer::draw(Account& account, const FakeGameRequest& request) {
+    const std::string explore = m_accounts->keptText(account, DemoAccounts::kExploreAction);
+    if (explore.empty()) {
+        gx::GxLog("QuestPeer: no explore data for the account; every draw is refused");
         return FakeGameReply::status('0', intToString(kNoPrizes));
     }
-    DrawKind& kind = found->second;
+    QuestManager::QuestInfos infos;
+    QuestManager::parseExploreData(explore, infos);
+    const int type = stringToInt(requestParam(request.params, "id"));
+    const auto found = infos.find(static_cast<QuestType>(type));
+    if (found == infos.end() || found->second.pool.empty()) {
+        return FakeGameReply::status('0', intToString(kNoPrizes));
+    }
+    const auto& info = found->second;
     const bool ten = request.action == kDrawTenAction;
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     const bool free = !ten && requestParam(request.params, "free") == "1";
-    if (free && kind.freeUsed >= kind.freeMax) {
+    if (free && info.freeUsed >= info.freeMax) {
         return FakeGameReply::status('0', intToString(kQuestNoFreeLeft));
     }
-    if (free && kind.nextFreeTime > now) {
+    if (free && info.nextFreeTime > now) {
         return FakeGameReply::status('0', intToString(kQuestFreeCooling));
     }
     const bool copper = type == kCopperKind;
-    int& balance = copper ? account.copper : account.gems;
-    const int64_t cost = free ? 0 : static_cast<int64_t>(kind.price) * (ten ? kDrawsOfTen : 1);
-    if (balance < cost) {
+    const int64_t cost = free ? 0 : static_cast<int64_t>(info.price) * (ten ? kDrawsOfTen : 1);
+    if ((copper ? account.copper() : account.gems()) < cost) {
         return FakeGameReply::status('0', intToString(kQuestCurrencyShort));
     }
-    balance -= static_cast<int>(cost);
+    if (copper) {
+        account.setCopper(account.copper() - cost);
+    } else {
+        account.setGems(account.gems() - cost);
+    }
     if (free) {
-        ++kind.freeUsed;
-        kind.nextFreeTime = now + QuestManager::kFreeCoolDown;
+        account.texts[DemoAccounts::kExploreAction] =
+            withFreeState(explore, type, info.freeUsed + 1, now + QuestManager::kFreeCoolDown);
     }
-    std::string reply = intToString(account.gems) + "#" + intToString(account.copper) + "#" +
-                        intToString(copper ? kPaidInCopper : kPaidInGems);
+    // Which prize of each kind comes next, "kind,next" entries.
+    std::map<int, int> drawn;
+    forEachField(account.texts[kPrizesDrawnRecord], "#", [&drawn](std::string_view entry) {
+        const std::vector<int> numbers = splitToInts(entry, ",");
+        if (numbers.size() == 2) {
+            drawn[numbers[0]] = numbers[1];
+        }
+    });
+    std::string prizes;
     for (int i = 0; i < (ten ? kDrawsOfTen : 1); ++i) {
-        const auto& [itemId, count] = kind.prizes[kind.next++ % kind.prizes.size()];
-        reply += "|0#" + intToString(itemId) + "#" + intToString(count) + "#0";
+        const size_t next = static_cast<size_t>(std::max(drawn[type]++, 0)) % info.pool.size();
+        const QuestPoolItem& prize = info.pool[next];
+        m_accounts->credit(account, prize.itemId, prize.count);
+        prizes += "|0#" + intToString(prize.itemId) + "#" + intToString(prize.count) + "#0";
     }
-    return FakeGameReply::success(reply);
+    std::vector<std::string> entries;
+    for (const auto& [kind, next] : drawn) {
+        entries.push_back(intToString(kind) + "," + intToString(next));
+    }
+    account.texts[kPrizesDrawnRecord] = joined(entries, "#");
+    return FakeGameReply::success(intToString(account.gems()) + "#" + intToString(account.copper()) + "#" +
+                                  intToString(copper ? kPaidInCopper : kPaidInGems) + prizes);
 }
 
-FakeGameReply QuestPeer::handInEventTask(const FakeGameRequest& request) {
+FakeGameReply QuestPeer::handInEventTask(Account& account, const FakeGameRequest& request) {
     const int id = stringToInt(requestParam(request.params, "id"));
-    if (m_eventTasks.count(id) == 0) {
+    const auto task = m_eventTasks.find(id);
+    if (task == m_eventTasks.end()) {
         return FakeGameReply::status('0', "2");
     }
-    if (!m_eventsHandedIn.emplace(requestParam(request.params, "userid"), id).second) {
+    if (!addToList(account.texts[kEventTasksRecord], id)) {
         return FakeGameReply::status('0', "1");
     }
+    creditLoot(account, task->second);
+    // The login's events: the open ones, the progress, then the tasks finished.
+    std::vector<std::string> parts = splitString(account.field(kEventsField), ";");
+    parts.resize(std::max<size_t>(parts.size(), 3));
+    addToList(parts[2], id);
+    account.setField(kEventsField, joined(parts, ";"));
     return FakeGameReply::success("");
 }
 
-QuestPeer::SignIn& QuestPeer::signInOf(Account& account, const std::string& userId) const {
-    SignIn& signIn = account.signIn;
-    if (signIn.read) {
-        return signIn;
-    }
-    signIn.read = true;
-    // The texts after the replies' status.
-    const auto textOf = [&userId](const LoginSource& source) {
-        const std::string reply = source ? source(userId) : std::string();
-        const size_t payload = reply.find('#');
-        return payload == std::string::npos ? std::string() : reply.substr(payload + 1);
-    };
+FakeGameReply QuestPeer::claimSignIn(Account& account) {
     EveryDay sample;
-    sample.parseItemList(textOf(m_signInMonth));
-    sample.parseReceiveInfo(textOf(m_signInCounters));
-    signIn.month = sample.getItemList();
-    signIn.signedDays = sample.getSignedDays();
-    signIn.receivedToday = sample.getReceivedToday();
-    return signIn;
-}
-
-FakeGameReply QuestPeer::claimSignIn(Account& account, const std::string& userId) const {
-    SignIn& signIn = signInOf(account, userId);
-    const int days = static_cast<int>(signIn.month.size());
+    sample.parseItemList(m_accounts->keptText(account, EveryDay::kItemListAction));
+    sample.parseReceiveInfo(m_accounts->keptText(account, EveryDay::kReceiveInfoAction));
+    const std::vector<EveryDayItem>& month = sample.getItemList();
+    int signedDays = sample.getSignedDays();
+    int receivedToday = sample.getReceivedToday();
+    const int vipLevel = static_cast<int>(account.number(kVipField));
+    const int days = static_cast<int>(month.size());
     int count = 0;
     const EveryDayItem* day = nullptr;
-    if (signIn.receivedToday <= 0) {
-        if (signIn.signedDays < 0 || signIn.signedDays >= days) {
+    if (receivedToday <= 0) {
+        if (signedDays < 0 || signedDays >= days) {
             return FakeGameReply::status('0', "本月签到奖励已全部领取");
         }
-        day = &signIn.month[static_cast<size_t>(signIn.signedDays)];
-        const bool doubled = EveryDay::earnsDouble(*day, account.vipLevel);
+        day = &month[static_cast<size_t>(signedDays)];
+        const bool doubled = EveryDay::earnsDouble(*day, vipLevel);
         count = doubled ? day->count * 2 : day->count;
-        ++signIn.signedDays;
-        signIn.receivedToday = doubled ? 2 : 1;
+        ++signedDays;
+        receivedToday = doubled ? 2 : 1;
     } else {
-        if (signIn.receivedToday == 1 && signIn.signedDays >= 1 && signIn.signedDays <= days) {
-            day = &signIn.month[static_cast<size_t>(signIn.signedDays - 1)];
+        if (receivedToday == 1 && signedDays >= 1 && signedDays <= days) {
+            day = &month[static_cast<size_t>(signedDays - 1)];
         }
-        if (!day || !EveryDay::earnsDouble(*day, account.vipLevel)) {
+        if (!day || !EveryDay::earnsDouble(*day, vipLevel)) {
             return FakeGameReply::status('0', "今日奖励已领取");
         }
         count = day->count;
-        signIn.receivedToday = 2;
+        receivedToday = 2;
     }
-    return FakeGameReply::success(intToString(signIn.signedDays) + "|0#" + intToString(day->itemId) + "#" +
+    account.texts[EveryDay::kReceiveInfoAction] = intToString(signedDays) + "," + intToString(receivedToday);
+    m_accounts->credit(account, day->itemId, count);
+    return FakeGameReply::success(intToString(signedDays) + "|0#" + intToString(day->itemId) + "#" +
                                   intToString(count) + "#0");
 }

@@ -7,9 +7,11 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
+#include "Classes/net/DemoAccounts.h"
 #include "Classes/net/FakeGameServer.h"
 
 namespace {
@@ -63,6 +65,8 @@ struct DemoMail {
 };
 
 constexpr int kInvitationType = 1;
+constexpr size_t kFriendsField = 16;
+constexpr const char* kClaimedRecord = "SocialPeer/mails claimed";
 
 // Every account's mailbox: a notice, a reward mail of copper and an item, a letter from the friend both
 // demo players have, and an invitation.
@@ -91,11 +95,14 @@ FakeGameReply refused() {
 // What the routes share: whom each demo account has for friends.
 class SocialWorld {
 public:
-    FakeGameReply playerInfo(const FakeGameRequest& request) const {
+    explicit SocialWorld(std::shared_ptr<DemoAccounts> accounts) : m_accounts(std::move(accounts)) {}
+
+    FakeGameReply playerInfo(const FakeGameRequest& request) {
+        std::lock_guard<std::mutex> lock(m_mutex);
         std::string profiles;
         for (const int id : idsOf(request)) {
             if (const DemoPlayer* player = find(id)) {
-                profiles += (profiles.empty() ? "" : "^") + profile(*player);
+                profiles += (profiles.empty() ? "" : "^") + profile(ownedBy(*player));
             }
         }
         return profiles.empty() ? refused() : FakeGameReply::success(profiles);
@@ -117,6 +124,7 @@ public:
             return FakeGameReply::status('0', "1");
         }
         friends.push_back(invitation->senderId);
+        writeFriends(request);
         return FakeGameReply::success(intToString(invitation->senderId));
     }
 
@@ -128,6 +136,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<int>& friends = friendsOf(request);
         friends.erase(std::remove(friends.begin(), friends.end(), id), friends.end());
+        writeFriends(request);
         return FakeGameReply::success(intToString(id));
     }
 
@@ -187,6 +196,19 @@ public:
             return refused();
         }
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_accounts) {
+            return m_accounts->update(
+                requestParam(request.params, "userid"), [&](DemoAccounts::Account& account) {
+                    std::string& claimed = account.texts[kClaimedRecord];
+                    const std::vector<int> ids = splitToInts(claimed, ",");
+                    if (contains(ids, mail->id)) {
+                        return refused();
+                    }
+                    claimed += (claimed.empty() ? "" : ",") + intToString(mail->id);
+                    m_accounts->creditRecords(account, mail->rewards);
+                    return FakeGameReply::success("0#" + intToString(mail->id) + "|" + mail->rewards);
+                });
+        }
         if (!m_claimed[accountOf(request)].insert(mail->id).second) {
             return refused();
         }
@@ -201,6 +223,20 @@ private:
             }
         }
         return nullptr;
+    }
+
+    // The player as his demo account now stands: its name and level.
+    DemoPlayer ownedBy(const DemoPlayer& player) {
+        DemoPlayer owned = player;
+        if (m_accounts && kFirstFriends.count(player.id) != 0) {
+            m_accounts->update(intToString(player.id), [&owned, this](DemoAccounts::Account& account) {
+                m_names[owned.id] = account.field(DemoAccounts::kNameField);
+                owned.level = static_cast<int>(account.number(DemoAccounts::kLevelField));
+                return 0;
+            });
+            owned.name = m_names[owned.id].empty() ? player.name : m_names[owned.id].c_str();
+        }
+        return owned;
     }
 
     static std::string profile(const DemoPlayer& player) {
@@ -228,16 +264,37 @@ private:
         return std::find(ids.begin(), ids.end(), id) != ids.end();
     }
 
-    // Under the lock: the account's friends, as they stand in this run.
+    // Under the lock: the account's friends, as they stand in this run; with the demo accounts, read from
+    // its login data at each request (and written back by writeFriends).
     std::vector<int>& friendsOf(const FakeGameRequest& request) {
         const int account = accountOf(request);
         auto kept = m_friends.find(account);
         if (kept == m_friends.end()) {
             kept = m_friends.emplace(account, kFirstFriends.at(account)).first;
         }
+        if (m_accounts && account == number(request, "userid")) {
+            kept->second = m_accounts->update(intToString(account), [](DemoAccounts::Account& state) {
+                return splitToInts(state.field(kFriendsField), ",");
+            });
+        }
         return kept->second;
     }
 
+    // Under the lock: the account's friends into its login data.
+    void writeFriends(const FakeGameRequest& request) {
+        const int account = accountOf(request);
+        if (m_accounts && account == number(request, "userid")) {
+            const std::string friends = joinInts(m_friends[account]);
+            m_accounts->update(intToString(account), [&friends](DemoAccounts::Account& state) {
+                state.setField(kFriendsField, friends);
+                return 0;
+            });
+        }
+    }
+
+    const std::shared_ptr<DemoAccounts> m_accounts;
+    // The demo players' names as their accounts have them, which the profiles point at.
+    std::map<int, std::string> m_names;
     // The server's clock when the world began: the mails were sent before it.
     const long long m_start = static_cast<long long>(std::time(nullptr));
     std::mutex m_mutex;
@@ -248,8 +305,8 @@ private:
 
 }  // namespace
 
-void SocialPeer::install(FakeGameServer& server) {
-    auto world = std::make_shared<SocialWorld>();
+void SocialPeer::install(FakeGameServer& server, std::shared_ptr<DemoAccounts> accounts) {
+    auto world = std::make_shared<SocialWorld>(std::move(accounts));
     server.route("User/GetPlayerInfo",
                  [world](const FakeGameRequest& request) { return world->playerInfo(request); });
     server.route("User/getfirned",

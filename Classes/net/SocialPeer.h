@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+class DemoAccounts;
 class FakeGameServer;
 
 // The social rules of the local game server: a small world of players kept for the run, whose answers
@@ -28,9 +31,12 @@ class FakeGameServer;
 //   ("5#type#amount#value"), each joined by "|"; once per account, then "0#0", as for any other mail.
 // - "User/SendMail": accepted, "1#1".
 //
+// Given the demo accounts, a demo player's friends are its login data's, the reward mails claimed are kept
+// with it and their rewards credited, and its profile shows its own name and level.
+//
 // The routes run on the server's threads; the world has a lock of its own.
 class SocialPeer {
 public:
     // The routes share one world, which lives as long as they do.
-    static void install(FakeGameServer& server);
+    static void install(FakeGameServer& server, std::shared_ptr<DemoAccounts> accounts = nullptr);
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Classes/base/TextUtils.h"
+#include "Classes/data/DB_User.h"
 #include "Classes/data/EventConfigRecord.h"
 #include "Classes/data/EventConfigTable.h"
 #include "Classes/net/PushManager.h"
@@ -202,7 +203,11 @@ void CLayerGameEvents::showEventInfo() {
         return;
     }
     gx::GxLabelTTF* dates = gx::GxLabelTTF::create(
-        formatDates(event->getStartTime(), event->getEndTime()).c_str(), "Arial-BoldMT", 26);
+        formatDates(
+            EventConfigRecord::datedAt(event->getStartTime(), DB_User::getInstance()->getServerTime()),
+            EventConfigRecord::datedAt(event->getEndTime(), DB_User::getInstance()->getServerTime()))
+            .c_str(),
+        "Arial-BoldMT", 26);
     dates->enableStroke(gx::gxColor3B{0, 0, 0}, 1.0f, true);
     m_dateNode->addChild(dates);
     gx::GxLabelTTF* description =

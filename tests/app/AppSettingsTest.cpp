@@ -10,6 +10,8 @@
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/shell/GameConstants.h"
 #include "engine/platform/linux/GxResourceRoot.h"
+#include "engine/platform/linux/GxWritableFolder.h"
+#include "tests/support/GxTempDir.h"
 
 namespace {
 
@@ -132,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "--server-delay: expected a number of seconds from 0 to 600 (got '601')"},
         BadCase{{"--server", "local", "--server-delay", "3s"},
                 "--server-delay: expected a number of seconds from 0 to 600 (got '3s')"},
-        BadCase{{"--server-delay", "3"}, "--server-delay needs --server local"}));
+        BadCase{{"--server-delay", "3"}, "--server-delay needs --server local"},
+        BadCase{{"--demo-afresh"}, "--demo-afresh needs --server local"}));
 
 // The key is a secret: a malformed one is refused without being repeated anywhere.
 TEST_F(AppSettingsTest, AMalformedKeyIsRefusedWithoutRepeatingIt) {
@@ -187,6 +190,9 @@ TEST_F(AppSettingsTest, TheServerAddressComesFromItsOptionOrItsVariable) {
 
 TEST_F(AppSettingsTest, TheLocalServerStartsOnTheLoopbackAndBecomesTheServerAddress) {
     gx::GxResourceRoot::setPath(std::string(GX_RES_DIR) + "/");
+    // Where the demo players' state would be kept: never the user's own folder.
+    gx::test::GxTempDir writable;
+    gx::GxWritableFolder::setPath(writable.path());
     ASSERT_TRUE(parse({"--server", "local"})) << m_error;
     std::unique_ptr<FakeGameServer> server;
     ASSERT_TRUE(applyGameSettings(m_settings, &server, &m_error)) << m_error;
@@ -195,6 +201,7 @@ TEST_F(AppSettingsTest, TheLocalServerStartsOnTheLoopbackAndBecomesTheServerAddr
     EXPECT_EQ(SERVER_API_URL(), server->address() + "/tavrel/index.php?r=");
     EXPECT_EQ(SERVER_ADDRESS().rfind("127.0.0.1:", 0), 0u) << SERVER_ADDRESS();
     gx::GxResourceRoot::setPath("");
+    gx::GxWritableFolder::setPath("");
 
     ASSERT_TRUE(parse({"--server-address", "10.0.0.7"})) << m_error;
     std::unique_ptr<FakeGameServer> none;
@@ -226,7 +233,7 @@ TEST_F(AppSettingsTest, TheUsageListsEveryOptionAndItsVariable) {
          {"--resource-root DIR", "[TAVREL_RESOURCE_ROOT]", "--writable-folder DIR", "--ccz-key K0,K1,K2,K3",
           "--keyboard-height POINTS", "--dpi N", "--window-size WxH", "--frames N", "--screenshot FILE",
           "--server-address [SCHEME://]HOST[:PORT]", "[TAVREL_SERVER_ADDRESS]", "--server local",
-          "[TAVREL_SERVER]", "--help"}) {
+          "[TAVREL_SERVER]", "--demo-afresh", "--help"}) {
         EXPECT_NE(usage.find(text), std::string::npos) << text;
     }
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
+#include "Classes/data/EventConfigRecord.h"
 #include "Classes/data/EventConfigTable.h"
 #include "tests/Classes/data/ConfigFilesTest.h"
 #include "tests/support/GxTempDir.h"
@@ -125,6 +128,32 @@ TEST_F(QuestTableTest, EventsAndTheirTasksReadEveryAttribute) {
     EXPECT_EQ(five->getText(), "five");
     EXPECT_EQ(five->getInfo(), "5");
     EXPECT_EQ(five->getLoot(), "10,3000");
+}
+
+// A sample event stays current: its times may be given from the server's clock.
+TEST(EventConfigRecordTest, ATimeFromTheServersClockIsDatedInLocalTime) {
+    const char* zone = std::getenv("TZ");
+    const std::string kept = zone ? zone : "";
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    const int64_t now = 1797501600;  // 2026-12-17 10:00 UTC
+    const std::pair<const char*, const char*> cases[] = {
+        {"{now}", "2026/12/17/10"},
+        {"{now-172800}", "2026/12/15/10"},
+        {"{now+432000}", "2026/12/22/10"},
+        {"2026/3/8/9", "2026/3/8/9"},
+        {"{now+x}", "{now+x}"},
+        {"{nowhere", "{nowhere"},
+    };
+    for (const auto& [time, dated] : cases) {
+        EXPECT_EQ(EventConfigRecord::datedAt(time, now), dated) << time;
+    }
+    if (zone) {
+        setenv("TZ", kept.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }
 
 }  // namespace

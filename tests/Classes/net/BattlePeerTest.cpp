@@ -228,7 +228,9 @@ TEST_F(BattlePeerLegionTest, ALegionTakesFiveOwnedGeneralsEachOnce) {
     EXPECT_EQ(ask("User/EditBattleArray", {{"id", "1"}, {"info", "110015$110012$110005$110003$110001"}}),
               "1#1");
     EXPECT_EQ(m_peer.getLegion("10001", 1),
-              "110015,0,0,0$110012,0,0,0$110005,0,0,0$110003,0,0,0$110001,0,0,0");
+              "110015,120001,0,0$110012,120001,120002,0$110005,120001,120002,0$110003,120001,0,0$110001,120001,"
+              "120002,0")
+        << "each keeps the troops he has in a legion";
     EXPECT_EQ(
         ask("User/EditBattleArray", {{"id", "1"}, {"info", "110015$110012$110005$110003$110001"}}, "10009"),
         "0#0")

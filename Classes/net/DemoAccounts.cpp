@@ -1,0 +1,497 @@
+#include "Classes/net/DemoAccounts.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "Classes/base/TableRow.h"
+#include "Classes/base/TextUtils.h"
+#include "Classes/data/CGeneral.h"
+#include "Classes/data/CItem.h"
+#include "Classes/data/GeneralTable.h"
+#include "Classes/data/ItemTable.h"
+#include "Classes/net/FakeGameServer.h"
+#include "engine/base/GxLog.h"
+#include "engine/platform/linux/GxFileSystem.h"
+
+namespace {
+
+// The file's first line; a file without it is no state of ours.
+constexpr const char* kFileHeading = "tavrel demo accounts 1";
+constexpr const char* kLoginKey = "login";
+constexpr size_t kDetailNumbers = 12;
+constexpr int kRewardRecord = 5;
+
+// The payload of a whole reply: the text after its status and "#"; empty without one.
+std::string payloadOf(const std::string& reply) {
+    const size_t separator = reply.find('#');
+    return separator == std::string::npos ? std::string() : reply.substr(separator + 1);
+}
+
+std::string joinTexts(const std::vector<std::string>& texts, const char* separator) {
+    std::string joined;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        joined += (i == 0 ? "" : separator) + texts[i];
+    }
+    return joined;
+}
+
+// A line of the file holds tabs between its parts and no line break: both are written as escapes.
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool unescaped(const std::string& text, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size()) {
+            return false;
+        }
+        switch (text[i]) {
+            case '\\':
+                out += '\\';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string DemoAccounts::Account::field(size_t index) const {
+    return index < login.size() ? login[index] : std::string();
+}
+
+int64_t DemoAccounts::Account::number(size_t index) const {
+    return stringToInt64(field(index));
+}
+
+void DemoAccounts::Account::setField(size_t index, const std::string& text) {
+    if (index >= login.size()) {
+        login.resize(index + 1);
+    }
+    login[index] = text;
+}
+
+void DemoAccounts::Account::setNumber(size_t index, int64_t value) {
+    setField(index, int64ToString(value));
+}
+
+void DemoAccounts::Account::setCopper(int64_t copper) {
+    const int value = saturatingInt(static_cast<double>(std::max<int64_t>(copper, 0)));
+    setNumber(kCopperField, value);
+    setItemCount(kCopperId, value);
+}
+
+void DemoAccounts::Account::setGems(int64_t gems) {
+    const int value = saturatingInt(static_cast<double>(std::max<int64_t>(gems, 0)));
+    setNumber(kGemsField, value);
+    setItemCount(kGemsId, value);
+}
+
+int DemoAccounts::Account::itemCount(int itemId) const {
+    int count = 0;
+    forEachField(field(kItemsField), "#", [&](std::string_view entry) {
+        const std::vector<int> numbers = splitToInts(entry, ",");
+        if (!numbers.empty() && numbers[0] == itemId) {
+            count = numbers.size() > 1 ? numbers[1] : 0;
+        }
+    });
+    return count;
+}
+
+void DemoAccounts::Account::setItemCount(int itemId, int count) {
+    std::vector<std::string> entries;
+    bool found = false;
+    forEachField(field(kItemsField), "#", [&](std::string_view entry) {
+        std::vector<std::string> numbers = splitString(entry, ",");
+        if (numbers.empty() || stringToInt(numbers[0]) != itemId) {
+            entries.emplace_back(entry);
+            return;
+        }
+        found = true;
+        // Copper and gems keep their entries at 0, as a new account's login data has them.
+        if (count <= 0 && itemId != kCopperId && itemId != kGemsId) {
+            return;
+        }
+        numbers.resize(std::max<size_t>(numbers.size(), 2));
+        numbers[1] = intToString(count);
+        entries.push_back(joinTexts(numbers, ","));
+    });
+    if (!found && count > 0) {
+        entries.push_back(intToString(itemId) + "," + intToString(count));
+    }
+    setField(kItemsField, joinTexts(entries, "#"));
+}
+
+std::vector<int> DemoAccounts::Account::generalDetail(int generalId) const {
+    std::vector<int> detail;
+    forEachField(field(kDetailsField), "#", [&](std::string_view entry) {
+        std::vector<int> numbers = splitToInts(entry, ",");
+        if (numbers.size() >= kDetailNumbers && numbers[0] == generalId) {
+            detail = std::move(numbers);
+        }
+    });
+    return detail;
+}
+
+void DemoAccounts::Account::setGeneralDetail(const std::vector<int>& numbers) {
+    if (numbers.empty()) {
+        return;
+    }
+    std::vector<std::string> entries;
+    bool found = false;
+    const std::string text = joinInts(numbers, ",");
+    forEachField(field(kDetailsField), "#", [&](std::string_view entry) {
+        if (!found && stringToInt(entry) == numbers[0]) {
+            found = true;
+            entries.push_back(text);
+        } else if (!entry.empty()) {
+            entries.emplace_back(entry);
+        }
+    });
+    if (!found) {
+        entries.push_back(text);
+    }
+    setField(kDetailsField, joinTexts(entries, "#"));
+}
+
+DemoAccounts::DemoAccounts(Source source, std::string dataFolder)
+    : m_source(std::move(source)), m_dataFolder(std::move(dataFolder)) {}
+
+DemoAccounts::~DemoAccounts() = default;
+
+bool DemoAccounts::keepIn(const std::string& path, bool afresh) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_path = path;
+    m_accounts.clear();
+    std::ifstream file(path, std::ios::binary);
+    if (afresh || !file) {
+        return true;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    file.close();
+    if (read(text.str())) {
+        return true;
+    }
+    m_accounts.clear();
+    const std::string aside = path + ".unreadable";
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        gx::GxLog("DemoAccounts: %s cannot be read nor set aside (errno %d); the demo players start afresh",
+                  path.c_str(), errno);
+    } else {
+        gx::GxLog("DemoAccounts: %s cannot be read; set aside as %s, the demo players start afresh",
+                  path.c_str(), aside.c_str());
+    }
+    return false;
+}
+
+bool DemoAccounts::read(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    if (!std::getline(lines, line) || line != kFileHeading) {
+        return false;
+    }
+    while (std::getline(lines, line)) {
+        if (line.empty()) {
+            continue;
+        }
+        const size_t first = line.find('\t');
+        const size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+        std::string account;
+        std::string key;
+        std::string value;
+        if (second == std::string::npos || !unescaped(line.substr(0, first), account) ||
+            !unescaped(line.substr(first + 1, second - first - 1), key) ||
+            !unescaped(line.substr(second + 1), value) || account.empty()) {
+            return false;
+        }
+        Account& state = m_accounts[account];
+        state.id = account;
+        if (key == kLoginKey) {
+            state.login = splitString(value, "%");
+        } else {
+            state.texts[key] = value;
+        }
+    }
+    // An account without login data would answer every login with nothing.
+    for (const auto& [account, state] : m_accounts) {
+        if (state.login.size() <= kDetailsField) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DemoAccounts::written() const {
+    std::string text = std::string(kFileHeading) + "\n";
+    for (const auto& [account, state] : m_accounts) {
+        const std::string name = escaped(account) + "\t";
+        text += name + kLoginKey + "\t" + escaped(joinTexts(state.login, "%")) + "\n";
+        for (const auto& [key, value] : state.texts) {
+            text += name + escaped(key) + "\t" + escaped(value) + "\n";
+        }
+    }
+    return text;
+}
+
+void DemoAccounts::save() {
+    if (m_path.empty()) {
+        return;
+    }
+    if (!gx::gxWriteFileAtomically(m_path, written(), 0600)) {
+        gx::GxLog("DemoAccounts: %s cannot be written; this change lasts for the run only", m_path.c_str());
+    }
+}
+
+DemoAccounts::Account& DemoAccounts::stateOf(const std::string& account) {
+    const auto found = m_accounts.find(account);
+    if (found != m_accounts.end()) {
+        return found->second;
+    }
+    Account& state = m_accounts[account];
+    state.id = account;
+    state.login = splitString(payloadOf(m_source ? m_source(kLoginAction, account) : std::string()), "%");
+    if (state.login.size() <= kDetailsField) {
+        gx::GxLog("DemoAccounts: no login data for the account; it starts empty");
+        state.login.assign(kDetailsField + 1, std::string());
+    }
+    return state;
+}
+
+std::string& DemoAccounts::keptText(Account& account, const std::string& action) {
+    const auto found = account.texts.find(action);
+    if (found != account.texts.end()) {
+        return found->second;
+    }
+    return account.texts[action] = payloadOf(m_source ? m_source(action, account.id) : std::string());
+}
+
+std::string DemoAccounts::loginReply(const std::string& account) {
+    return update(account, [](Account& state) {
+        // The server's clock is the one field the login tells afresh every time; it is no change.
+        if (std::all_of(state.login.begin(), state.login.end(),
+                        [](const std::string& field) { return field.empty(); })) {
+            return std::string();
+        }
+        Account answered = state;
+        answered.setNumber(kServerTimeField, static_cast<int64_t>(std::time(nullptr)));
+        return "1#" + joinTexts(answered.login, "%");
+    });
+}
+
+std::string DemoAccounts::keptReply(const std::string& account, const std::string& action) {
+    return update(account, [this, &action](Account& state) {
+        const std::string text = keptText(state, action);
+        return text.empty() ? std::string() : "1#" + text;
+    });
+}
+
+void DemoAccounts::loadTables() {
+    if (m_tablesLoaded) {
+        return;
+    }
+    m_tablesLoaded = true;
+    if (m_dataFolder.empty()) {
+        return;
+    }
+    m_items = std::make_unique<ItemTable>(m_dataFolder + "t_iteminfo.xml");
+    m_generals = std::make_unique<GeneralTable>(m_dataFolder + "t_general.xml");
+    TableRow::forEachInFile(m_dataFolder + "t_dayquest.xml", [this](const TableRow& row) {
+        m_dailyTasks.try_emplace(row.getInt("quest_id"), row.getInt("type"), std::max(row.getInt("info"), 1));
+    });
+    TableRow::forEachInFile(m_dataFolder + "t_event_quest.xml", [this](const TableRow& row) {
+        m_eventTasks.try_emplace(row.getInt("id"), row.getInt("type"), row.getInt("info"));
+    });
+    TableRow::forEachInFile(m_dataFolder + "t_event_list.xml", [this](const TableRow& row) {
+        m_eventLists.try_emplace(row.getInt("event_id"), splitToInts(row.getText("eventlist"), ","));
+    });
+}
+
+namespace {
+
+constexpr size_t kTasksField = 27;
+constexpr size_t kEventsField = 32;
+constexpr const char* kPushesRecord = "pushes";
+
+// Adds the record to the account's pushes not yet polled.
+void pushLater(DemoAccounts::Account& account, const std::string& record) {
+    std::string& pushes = account.texts[kPushesRecord];
+    pushes += (pushes.empty() ? "" : "|") + record;
+}
+
+}  // namespace
+
+void DemoAccounts::countDailyTasks(Account& account, int type, int count) {
+    loadTables();
+    // The login's tasks: the main ones, ";", then each daily task's "id,count" joined by "#".
+    std::vector<std::string> parts = splitString(account.field(kTasksField), ";");
+    if (parts.size() < 2 || count <= 0) {
+        return;
+    }
+    std::vector<std::string> entries;
+    forEachField(parts[1], "#", [&](std::string_view entry) {
+        std::vector<int> numbers = splitToInts(entry, ",");
+        const auto task = numbers.size() == 2 ? m_dailyTasks.find(numbers[0]) : m_dailyTasks.end();
+        if (task != m_dailyTasks.end() && task->second.first == type) {
+            const int before = numbers[1];
+            numbers[1] = saturatingSum(before, count);
+            if (before < task->second.second && numbers[1] >= task->second.second) {
+                pushLater(account, "1#" + joinInts(numbers, ","));
+            }
+            entries.push_back(joinInts(numbers, ","));
+        } else if (!entry.empty()) {
+            entries.emplace_back(entry);
+        }
+    });
+    parts[1] = joinTexts(entries, "#");
+    account.setField(kTasksField, joinTexts(parts, ";"));
+}
+
+void DemoAccounts::countEventTasks(Account& account, int type, int count) {
+    loadTables();
+    // The login's events: the open ones, ";", each task's "id,progress" joined by "#", ";", the tasks
+    // finished.
+    std::vector<std::string> parts = splitString(account.field(kEventsField), ";");
+    if (parts.empty() || parts[0].empty() || count <= 0) {
+        return;
+    }
+    parts.resize(std::max<size_t>(parts.size(), 3));
+    const std::vector<int> finished = splitToInts(parts[2], ",");
+    std::map<int, int> progress;
+    forEachField(parts[1], "#", [&progress](std::string_view entry) {
+        const std::vector<int> numbers = splitToInts(entry, ",");
+        if (numbers.size() == 2) {
+            progress[numbers[0]] = numbers[1];
+        }
+    });
+    bool changed = false;
+    for (const int event : splitToInts(parts[0], ",")) {
+        const auto list = m_eventLists.find(event);
+        for (const int id : list == m_eventLists.end() ? std::vector<int>() : list->second) {
+            const auto task = m_eventTasks.find(id);
+            if (task == m_eventTasks.end() || task->second.first != type ||
+                std::find(finished.begin(), finished.end(), id) != finished.end()) {
+                continue;
+            }
+            const int before = progress[id];
+            progress[id] = saturatingSum(before, count);
+            changed = true;
+            if (before < task->second.second && progress[id] >= task->second.second) {
+                pushLater(account, "3#" + intToString(id) + "," + intToString(progress[id]));
+            }
+        }
+    }
+    if (!changed) {
+        return;
+    }
+    std::vector<std::string> entries;
+    for (const auto& [id, value] : progress) {
+        entries.push_back(intToString(id) + "," + intToString(value));
+    }
+    parts[1] = joinTexts(entries, "#");
+    account.setField(kEventsField, joinTexts(parts, ";"));
+}
+
+void DemoAccounts::credit(Account& account, int itemId, int count) {
+    if (count == 0) {
+        return;
+    }
+    if (itemId == kCopperId) {
+        account.setCopper(static_cast<int64_t>(account.copper()) + count);
+        return;
+    }
+    if (itemId == kGemsId) {
+        account.setGems(static_cast<int64_t>(account.gems()) + count);
+        return;
+    }
+    if (itemId == kExpId) {
+        account.setNumber(kExpField, std::max<int64_t>(account.number(kExpField) + count, 0));
+        return;
+    }
+    loadTables();
+    const CItem* item = m_items ? m_items->find(itemId) : nullptr;
+    const bool general = item && item->getType() == kItemTypeGeneralCard;
+    if (general && account.itemCount(itemId) > 0) {
+        // A general is owned once; the card of one already owned is not kept twice.
+        return;
+    }
+    account.setItemCount(itemId, saturatingSum(account.itemCount(itemId), general ? 1 : count));
+    if (general) {
+        countEventTasks(account, kEventGeneralsGained, 1);
+    }
+    if (general && account.generalDetail(itemId).empty()) {
+        const CGeneral* record = m_generals ? m_generals->find(itemId) : nullptr;
+        std::vector<int> detail(kDetailNumbers, 0);
+        detail[0] = itemId;
+        detail[1] = 1;
+        detail[2] = record ? record->getStartLevel() : 0;
+        detail[kDetailNumbers - 1] = record ? record->getRarity() : 0;
+        account.setGeneralDetail(detail);
+    }
+}
+
+void DemoAccounts::creditRecords(Account& account, const std::string& records) {
+    forEachField(records, "|", [&](std::string_view record) {
+        const std::vector<int> numbers = splitToInts(record, "#");
+        if (numbers.size() >= 3 && (numbers[0] == 0 || numbers[0] == kRewardRecord)) {
+            credit(account, numbers[1], numbers[2]);
+        }
+    });
+}
+
+void DemoAccounts::install(FakeGameServer& server, const std::shared_ptr<DemoAccounts>& accounts) {
+    server.route(kLoginAction, [accounts](const FakeGameRequest& request) {
+        const std::string reply = accounts->loginReply(requestParam(request.params, "userid"));
+        return reply.empty() ? FakeGameReply::httpError(404) : FakeGameReply::raw(reply);
+    });
+    server.route("user/push", [accounts](const FakeGameRequest& request) {
+        return FakeGameReply::success(
+            accounts->update(requestParam(request.params, "userid"), [](Account& account) {
+                const auto pushes = account.texts.find(kPushesRecord);
+                if (pushes == account.texts.end()) {
+                    return std::string();
+                }
+                const std::string records = pushes->second;
+                account.texts.erase(pushes);
+                return records;
+            }));
+    });
+    server.route(kExploreAction, [accounts](const FakeGameRequest& request) {
+        const std::string reply = accounts->keptReply(requestParam(request.params, "userid"), kExploreAction);
+        return reply.empty() ? FakeGameReply::status('0', "0") : FakeGameReply::raw(reply);
+    });
+}

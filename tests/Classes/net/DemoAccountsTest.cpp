@@ -1,0 +1,125 @@
+#include "Classes/net/DemoAccounts.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "tests/support/GxTempDir.h"
+
+namespace {
+
+using gx::test::gxExists;
+using gx::test::gxReadFile;
+using gx::test::GxTempDir;
+
+// Login data of 18 fields: the name, copper 500 (also item 10), gems 80 (also item 80), a fragment and a
+// general with his details.
+constexpr const char* kLogin =
+    "1#0%主公%3%0%500%80%0%40%40%10,500#80,80#310001,12#110001,1%0%%%{now}%{now}%10001%%"
+    "110001,2,0,0,0,0,0,0,0,0,0,3";
+
+DemoAccounts::Source demoSource(int* asked = nullptr) {
+    return [asked](const std::string& action, const std::string& account) -> std::string {
+        if (asked) {
+            ++*asked;
+        }
+        if (account != "10001") {
+            return {};
+        }
+        if (action == DemoAccounts::kLoginAction) {
+            return kLogin;
+        }
+        return action == DemoAccounts::kExploreAction ? "1#" + std::to_string(std::time(nullptr) + 300) : "";
+    };
+}
+
+std::string gemsOf(DemoAccounts& accounts) {
+    return accounts.update("10001",
+                           [](DemoAccounts::Account& account) { return std::to_string(account.gems()); });
+}
+
+TEST(DemoAccountsTest, BalancesAndItemsAreOneStateThatTheLoginTells) {
+    DemoAccounts accounts(demoSource(), std::string(GX_RES_DIR) + "/Data/");
+    accounts.update("10001", [&accounts](DemoAccounts::Account& account) {
+        account.setGems(account.gems() - 30);
+        accounts.credit(account, DemoAccounts::kCopperId, 1200);
+        accounts.credit(account, 310001, -12);
+        accounts.credit(account, 5001, 3);
+        accounts.credit(account, 110006, 1);  // a general card: owned once, at the table's grade and rarity
+        accounts.credit(account, 110006, 1);
+        return 0;
+    });
+    const std::string login = accounts.loginReply("10001");
+    EXPECT_EQ(login.rfind("1#0%主公%3%0%1700%50%", 0), 0u) << login;
+    EXPECT_NE(login.find("%10,1700#80,50#110001,1#5001,3#110006,1%"), std::string::npos) << login;
+    EXPECT_EQ(login.find("310001"), std::string::npos) << login;
+    EXPECT_NE(login.find("#110006,1,"), std::string::npos) << login;
+    EXPECT_EQ(accounts.loginReply("99999"), "");
+}
+
+TEST(DemoAccountsTest, AKeptTextIsFixedWhenFirstAskedFor) {
+    int asked = 0;
+    DemoAccounts accounts(demoSource(&asked));
+    const std::string first = accounts.keptReply("10001", DemoAccounts::kExploreAction);
+    const int askedOnce = asked;
+    EXPECT_EQ(accounts.keptReply("10001", DemoAccounts::kExploreAction), first);
+    EXPECT_EQ(asked, askedOnce);
+}
+
+TEST(DemoAccountsTest, ASecondRunOnTheSameFileStartsFromWhatTheFirstLeft) {
+    GxTempDir folder;
+    const std::string path = folder.path() + "DemoAccounts.txt";
+    {
+        DemoAccounts first(demoSource());
+        EXPECT_TRUE(first.keepIn(path));
+        EXPECT_FALSE(gxExists(path));  // nothing changed yet
+        first.update("10001", [](DemoAccounts::Account& account) {
+            account.setGems(7);
+            account.setField(DemoAccounts::kNameField, "曹\t孟德\\");
+            account.texts["odd\nname"] = "a\tb";
+            return 0;
+        });
+    }
+    EXPECT_EQ(gx::test::gxFileMode(path), 0600);
+    DemoAccounts second(demoSource());
+    EXPECT_TRUE(second.keepIn(path));
+    EXPECT_EQ(gemsOf(second), "7");
+    EXPECT_NE(second.loginReply("10001").find("%曹\t孟德\\%"), std::string::npos);
+    EXPECT_EQ(
+        second.update("10001", [](DemoAccounts::Account& account) { return account.texts["odd\nname"]; }),
+        "a\tb");
+
+    DemoAccounts afresh(demoSource());
+    EXPECT_TRUE(afresh.keepIn(path, true));
+    EXPECT_EQ(gemsOf(afresh), "80");
+}
+
+TEST(DemoAccountsTest, AFileThatCannotBeReadIsSetAsideAndThePlayersStartAfresh) {
+    const char* unreadable[] = {
+        "",
+        "\x89PNG\r\n",
+        "tavrel demo accounts 1\n10001\tlogin\n",                      // a line without its value
+        "tavrel demo accounts 1\n10001\tlogin\tA%B\\q\n",              // an unknown escape
+        "tavrel demo accounts 1\n10001\tUser/GetExplore\t1#2\n",       // no login data
+        "tavrel demo accounts 2\n10001\tlogin\t0%a%1%0%5%5%0%0%0%%0",  // another version
+    };
+    for (const char* content : unreadable) {
+        GxTempDir folder;
+        const std::string path = folder.write("DemoAccounts.txt", content);
+        DemoAccounts accounts(demoSource());
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(accounts.keepIn(path)) << content;
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find("set aside as " + path + ".unreadable"), std::string::npos) << log;
+        EXPECT_EQ(gxReadFile(path + ".unreadable"), content);
+        EXPECT_EQ(gemsOf(accounts), "80") << content;
+        accounts.update("10001", [](DemoAccounts::Account& account) {
+            account.setGems(1);
+            return 0;
+        });
+        EXPECT_NE(gxReadFile(path).find("10001\tlogin\t"), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/base/TextUtils.h"
+#include "Classes/net/FakeGameServer.h"
+#include "app/AppSettings.h"
+#include "engine/GxScheduler.h"
+#include "engine/base/GxObject.h"
+#include "extensions/network/GxHttpClient.h"
+#include "extensions/network/GxHttpRequest.h"
+#include "extensions/network/GxHttpResponse.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/GxPollUntil.h"
+
+namespace gx::test {
+namespace {
+
+// The returning player's account.
+constexpr const char* kVeteran = "10002";
+
+// The local server of `--server local` over the sample pack, in the test's writable folder, asked as the
+// game asks it.
+class LocalServerTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        m_httpScheduler = new GxScheduler();
+        extension::GxHttpClient::setScheduler(m_httpScheduler);
+    }
+    void TearDown() override {
+        m_server.reset();
+        extension::GxHttpClient::destroyInstance();
+        extension::GxHttpClient::setScheduler(nullptr);
+        m_httpScheduler->release();
+        GameFixture::TearDown();
+    }
+
+    // Starts the server anew, as the next run of the game does.
+    void start(bool afresh = false) {
+        m_server.reset();
+        AppSettings settings;
+        settings.localServer = true;
+        settings.demoAfresh = afresh;
+        std::string error;
+        ASSERT_TRUE(applyGameSettings(settings, &m_server, &error)) << error;
+    }
+
+    // The whole reply to the veteran's action, with the parameters' text ("&key=value" each).
+    std::string ask(const std::string& action, const std::string& params = {}) {
+        struct Answer : GxObject {
+            void onResponse(extension::GxHttpClient*, extension::GxHttpResponse* response) {
+                body.assign(response->getBody().begin(), response->getBody().end());
+                done = true;
+            }
+            std::string body;
+            bool done = false;
+        };
+        auto* answer = new Answer();
+        auto* request = new extension::GxHttpRequest();
+        request->setType(extension::GxHttpRequest::RequestType::Post);
+        request->setUrl(m_server->address() + FakeGameServer::kPath + "?r=" + action);
+        const std::string body = std::string("userid=") + kVeteran + params;
+        request->setBody(body.data(), body.size());
+        request->setCallback(answer, gxSelector(&Answer::onResponse));
+        extension::GxHttpClient::getInstance()->send(request);
+        request->release();
+        EXPECT_TRUE(
+            gxPollUntil([answer] { return answer->done; }, [this] { m_httpScheduler->update(1.0f / 30.0f); }))
+            << action;
+        const std::string reply = answer->body;
+        answer->release();
+        return reply;
+    }
+
+    // The reply's fields after its status, cut at separator.
+    static std::vector<std::string> fieldsOf(const std::string& reply, const char* separator) {
+        return reply.size() > 2 ? splitString(reply.substr(2), separator) : std::vector<std::string>();
+    }
+
+    std::vector<std::string> login() { return fieldsOf(ask("User/GetInfo"), "%"); }
+
+    std::unique_ptr<FakeGameServer> m_server;
+    GxScheduler* m_httpScheduler = nullptr;
+};
+
+// Login fields.
+constexpr size_t kName = 1;
+constexpr size_t kCopper = 4;
+constexpr size_t kGems = 5;
+constexpr size_t kStamina = 7;
+constexpr size_t kItems = 9;
+constexpr size_t kServerTime = 14;
+constexpr size_t kDetails = 17;
+constexpr size_t kTutorial = 25;
+constexpr size_t kTasks = 27;
+constexpr size_t kEvents = 32;
+
+TEST_F(LocalServerTest, EveryPeerSpendsAndCreditsOneAccountThatTheNextRunLogsInWith) {
+    start();
+    // Each route that changes a balance, each answer telling what the one before left.
+    EXPECT_EQ(ask("User/BuyEn"), "1#180#1230#1");
+    const std::vector<std::string> mint = fieldsOf(ask("user/GoldToCash", "&count=1"), "#");
+    ASSERT_GE(mint.size(), 2u);
+    EXPECT_LT(stringToInt(mint[1]), 1230);
+    EXPECT_GT(stringToInt(mint[0]), 186000);
+    const std::vector<std::string> training = fieldsOf(ask("User/lvup", "&id=110003"), "#");
+    ASSERT_EQ(training.size(), 3u);
+    EXPECT_LT(stringToInt(training[0]), stringToInt(mint[0]));
+    EXPECT_EQ(ask("User/Exchange", "&id=8&count=1"), "1#6#310006#30#0|5#110006#1#0");  // summons 110006
+    EXPECT_EQ(ask("User/explore", "&id=1&free=1"), "1#" + mint[1] + "#" + training[0] + "#0|0#310001#5#0");
+    EXPECT_EQ(ask("User/GetEveryDay"), "1#1|0#10#2000#0");
+    const int gems = stringToInt(mint[1]) - 20;
+    EXPECT_EQ(ask("user/Createchallenge"), "1#40103,40102,40101#" + std::to_string(gems));
+    EXPECT_EQ(ask("user/SetName", "&name=老将军"), "1#老将军#" + std::to_string(gems));
+    EXPECT_EQ(ask("user/UpdateTutorial", "&text=1,100,200,300,400,500,600"), "1#");
+    EXPECT_EQ(ask("User/explore", "&id=1&free=1"), "0#2");  // its one free draw is used
+    // The mint made the daily mint task ready, the summon the event task of a general gained: each is
+    // pushed once.
+    EXPECT_EQ(ask("user/push"), "1#1#5,1|3#102,1");
+    EXPECT_EQ(ask("user/push"), "1#");
+
+    const std::vector<std::string> account = login();
+    ASSERT_GT(account.size(), kDetails);
+    EXPECT_EQ(account[kName], "老将军");
+    EXPECT_EQ(stringToInt(account[kCopper]), stringToInt(training[0]) + 2000);
+    EXPECT_EQ(stringToInt(account[kGems]), gems);
+    EXPECT_EQ(account[kStamina], "180");
+    const std::string items = "#" + account[kItems] + "#";
+    for (const char* held : {"#10,", "#80,", "#110006,1#", "#310001,85#"}) {
+        EXPECT_NE(items.find(held), std::string::npos) << held << " in " << items;
+    }
+    EXPECT_EQ(items.find("#310006,"), std::string::npos) << items;
+    EXPECT_NE(("#" + account[kDetails]).find("#110003,6,"), std::string::npos) << account[kDetails];
+    EXPECT_NE(("#" + account[kDetails]).find("#110006,1,"), std::string::npos) << account[kDetails];
+    EXPECT_EQ(account[kTutorial], "1,100,200,300,400,500,600");
+    EXPECT_EQ(account[kTasks], "1001;1,0#2,0#3,3#4,1#5,1");
+    EXPECT_EQ(account[kEvents], "1;101,2#102,1;");
+    // The battle peer knows the summoned general.
+    EXPECT_EQ(ask("User/EditBattleArray", "&id=1&info=110006$110001$110002$110003$110005"), "1#1");
+    const std::vector<std::string> left = login();
+
+    start();
+    std::vector<std::string> again = login();
+    ASSERT_EQ(again.size(), left.size());
+    again[kServerTime] = left[kServerTime];
+    EXPECT_EQ(again, left);
+    EXPECT_EQ(ask("User/GetEveryDay"), "0#今日奖励已领取");
+
+    start(true);
+    EXPECT_EQ(login()[kGems], "1280");
+}
+
+}  // namespace
+}  // namespace gx::test
