@@ -333,9 +333,8 @@ void CLayerEventMainPageGridBox::initPanels() {
 }
 
 void CLayerEventMainPageGridBox::initDetailButton() {
-    auto* button = CommonControls::ButtonNormal::create(
-        "", gx::GxCallFunc::create(this, gx::gxSelector(&CLayerEventMainPageGridBox::onEventDetail)), 152.0f,
-        62.0f, 0, m_buttonPriority, 25);
+    // Its action is given on entering the stage: a button lets its action go whenever it leaves it.
+    auto* button = CommonControls::ButtonNormal::create("", nullptr, 152.0f, 62.0f, 0, m_buttonPriority, 25);
     button->setPosition(GxPoint(93.0f, 417.0f));
     m_header->addChild(button);
     m_detailButton = button;
@@ -396,6 +395,10 @@ void CLayerEventMainPageGridBox::addStageRow(int index) {
 }
 
 void CLayerEventMainPageGridBox::onEnter() {
+    if (m_detailButton) {
+        m_detailButton->setClickAction(
+            gx::GxCallFunc::create(this, gx::gxSelector(&CLayerEventMainPageGridBox::onEventDetail)));
+    }
     GxLayer::onEnter();
     gx::GxDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, m_cellPriority, false);
     m_registered = true;

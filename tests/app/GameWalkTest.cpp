@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <memory>
 #include <random>
@@ -62,6 +63,7 @@
 #include "Classes/cards/CLayerGeneralHandbook.h"
 #include "Classes/cards/CLayerGeneralHandbookListSel.h"
 #include "Classes/cards/CLayerGetNewCardAnimation.h"
+#include "Classes/cards/CLayerSortTrain.h"
 #include "Classes/cards/CLayerStrategyAvatar.h"
 #include "Classes/cards/CLayerStrategyListSelect.h"
 #include "Classes/cards/CLayerStrategySecPage.h"
@@ -81,6 +83,12 @@
 #include "Classes/data/SystemOpenTable.h"
 #include "Classes/net/BattlePeer.h"
 #include "Classes/net/FakeGameServer.h"
+#include "Classes/quests/AchievementRanking.h"
+#include "Classes/quests/AchievementReward.h"
+#include "Classes/quests/ActivitiesReward.h"
+#include "Classes/quests/CLayerEventEntrance.h"
+#include "Classes/quests/CLayerEventEntranceGridBox.h"
+#include "Classes/quests/CLayerEventEntranceScrollView.h"
 #include "Classes/quests/CLayerEventMainPageAndSelector.h"
 #include "Classes/quests/CLayerEventMainPageGridBox.h"
 #include "Classes/quests/CLayerEventMainPageScrollView.h"
@@ -90,8 +98,10 @@
 #include "Classes/quests/CLayerQuest.h"
 #include "Classes/quests/CLayerQuestItem.h"
 #include "Classes/quests/CLayerTask.h"
+#include "Classes/quests/EventDialog.h"
 #include "Classes/quests/EveryDay.h"
 #include "Classes/quests/GameEventTaskCell.h"
+#include "Classes/quests/HeroAchievement.h"
 #include "Classes/quests/LotteryShow.h"
 #include "Classes/quests/QuestSelectPanel.h"
 #include "Classes/quests/TaskCell.h"
@@ -101,6 +111,7 @@
 #include "Classes/shell/MainPage.h"
 #include "Classes/shell/UpdateLayer.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/social/CLayerFilterMail.h"
 #include "Classes/social/CLayerFriends.h"
 #include "Classes/social/CLayerInvite.h"
 #include "Classes/social/CLayerInviteSearchResult.h"
@@ -130,6 +141,7 @@
 #include "Classes/ui/CLayerChangeName.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
 #include "Classes/ui/CLayerEnergyInfo.h"
+#include "Classes/ui/CLayerFilter.h"
 #include "Classes/ui/CLayerFilterToopType.h"
 #include "Classes/ui/CLayerLoading.h"
 #include "Classes/ui/CLayerNewNameAlert.h"
@@ -171,6 +183,7 @@
 #include "extensions/scrollview/GxScrollView.h"
 #include "extensions/scrollview/GxTableView.h"
 #include "extensions/scrollview/GxTableViewCell.h"
+#include "extensions/scrollview/GxTableViewDataSource.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GameWalkScreens.h"
 #include "tests/support/GxInputScript.h"
@@ -355,6 +368,7 @@ protected:
     void raidTheGranary();
     void throwFiveCards();
     void openTheLeadersTrainingPage();
+    void scrollIntoView(extension::GxScrollView* view, GxNode* node);
 
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<FakeGameServer> m_server;
@@ -3199,6 +3213,171 @@ TEST_F(GameWalkTest, AReturningPlayerLooksThroughTheSectionsOfATrainingPage) {
         .waitFor("the training page again", [page] { return topWindowAs<CLayerTrainSecPage>() == page; })
         .wait(5);
     playNow(closeGuide);
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// The option popup's button at index, in design points.
+GxPoint optionCentre(CLayerFilter* popup, unsigned int index) {
+    auto* option = static_cast<GxNode*>(popup->getButtons()->objectAtIndex(index));
+    return option->getParent()->convertToWorldSpace(centreOf(option->boundingBox()));
+}
+
+// The general selector's sort menu orders the generals by rarity; the mailbox's filter narrows the list to
+// the system's rewards.
+TEST_F(GameWalkTest, AReturningPlayerSortsHisGeneralsAndFiltersHisMail) {
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
+    MainMenuButton* legionButton = findInScene<RotationButton>()->getButton(RotationButton::kLegion);
+    GxInputScript toEditor;
+    toEditor.tap(legionButton->convertToWorldSpace(GxPoint(0.0f, 40.0f)))
+        .waitFor("the legion editor", [] { return topWindowAs<CLayerLegion>() != nullptr; })
+        .wait(20);
+    playNow(toEditor);
+    CLayerLegion* editor = topWindowAs<CLayerLegion>();
+    LegionGeneralCell* second = cardOf(editor->getLegionList(), 1);
+    ASSERT_NE(second, nullptr);
+    GxInputScript toSorting;
+    toSorting.tap(second->convertToWorldSpace(LegionGeneralCell::buttonCentre()))
+        .waitFor("the general selector", [] { return topWindowAs<CLayerGeneralSelector>() != nullptr; })
+        .wait(5)
+        .tap(CLayerGeneralSelector::sortButtonCentre())
+        .waitFor("the sort menu", [] { return topWindowAs<CLayerSortTrain>() != nullptr; })
+        .wait(10);
+    playNow(toSorting);
+    CLayerSortTrain* sorts = topWindowAs<CLayerSortTrain>();
+    ASSERT_EQ(sorts->getOptions().size(), 8u);
+    EXPECT_EQ(sorts->getOptions()[2], "高稀有度");
+    GxInputScript byRarity;
+    byRarity.tap(optionCentre(sorts, 2))
+        .waitFor("the selector again", [] { return topWindowAs<CLayerGeneralSelector>() != nullptr; })
+        .wait(5);
+    playNow(byRarity);
+    CLayerGeneralSelector* selector = topWindowAs<CLayerGeneralSelector>();
+    EXPECT_EQ(selector->getSortKey(), CLayerGeneralSelector::kByRarity);
+    std::vector<int> rarities;
+    for (const int id : selector->getListedIds()) {
+        rarities.push_back(GeneralStateStore::getInstance()->getRarity(id));
+    }
+    ASSERT_GE(rarities.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(rarities.rbegin(), rarities.rend())) << ::testing::PrintToString(rarities);
+    EXPECT_NE(rarities.front(), rarities.back()) << "generals of several rarities";
+
+    // Back to the town, then the mailbox.
+    GxInputScript toTown;
+    toTown.tap(CLayerGeneralSelector::backButtonCentre())
+        .waitFor("the editor", [] { return topWindowAs<CLayerLegion>() != nullptr; })
+        .wait(5)
+        .tap(CLayerLegion::backButtonCentre())
+        .waitFor("the town again", [] { return findInScene<CLayerLegion>() == nullptr; })
+        .wait(10);
+    playNow(toTown);
+    MainMenuButton* mailButton = findInScene<RotationButton>()->getButton(RotationButton::kMailbox);
+    GxInputScript toFilter;
+    toFilter.tap(mailButton->convertToWorldSpace(GxPoint(0.0f, 40.0f)))
+        .waitFor("the mails listed",
+                 [] {
+                     const CLayerMailbox* window = topWindowAs<CLayerMailbox>();
+                     return window && !window->getShownMails().empty() &&
+                            CLayerLoading::getInstance()->getPendingCount() == 0;
+                 })
+        .wait(10);
+    playNow(toFilter);
+    CLayerMailbox* mailbox = topWindowAs<CLayerMailbox>();
+    const size_t all = mailbox->getShownMails().size();
+    GxInputScript openFilter;
+    openFilter.tap(centreOf(mailbox->getFilterButton()))
+        .waitFor("the mail filter", [] { return topWindowAs<CLayerFilterMail>() != nullptr; })
+        .wait(10);
+    playNow(openFilter);
+    CLayerFilterMail* filter = topWindowAs<CLayerFilterMail>();
+    ASSERT_EQ(filter->getOptions().size(), 5u);
+    EXPECT_EQ(filter->getOptions()[2], "系统奖励");
+    GxInputScript rewards;
+    rewards.tap(optionCentre(filter, 2))
+        .waitFor("the mailbox again", [mailbox] { return topWindowAs<CLayerMailbox>() == mailbox; })
+        .wait(10);
+    playNow(rewards);
+    EXPECT_EQ(mailbox->getFilterKind(), 2);
+    ASSERT_FALSE(mailbox->getShownMails().empty());
+    EXPECT_LT(mailbox->getShownMails().size(), all);
+    for (const CMail* mail : mailbox->getShownMails()) {
+        EXPECT_TRUE(CLayerMailbox::matchesFilter(*mail, 2)) << mail->getId();
+    }
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// Drags the scroll view until node's position lies well inside it, a few drags at most.
+void GameWalkTest::scrollIntoView(extension::GxScrollView* view, GxNode* node) {
+    for (int drag = 0; drag < 8; ++drag) {
+        const GxPoint origin = view->convertToWorldSpace(GxPoint(0.0f, 0.0f));
+        const GxSize size = view->getViewSize();
+        const float bottom = origin.y + size.height * 0.1f;
+        const float top = origin.y + size.height * 0.9f;
+        const float y = node->getParent()->convertToWorldSpace(node->getPosition()).y;
+        if (y >= bottom && y <= top) {
+            return;
+        }
+        const float shift = std::clamp((bottom + top) / 2.0f - y, -size.height * 0.4f, size.height * 0.4f);
+        const GxPoint from(origin.x + size.width / 2.0f, origin.y + size.height / 2.0f - shift / 2.0f);
+        GxInputScript scroll;
+        scroll.drag(from, GxPoint(from.x, from.y + shift), 30).wait(60);
+        playNow(scroll);
+    }
+    ADD_FAILURE() << "the scroll view never showed the node";
+}
+
+// The pursuit hall's card leads to the event's detail page, whose four buttons open the merit rewards,
+// the rank rewards, today's ranking and the rewards of every difficulty; each dialog closes back to it.
+TEST_F(GameWalkTest, AReturningPlayerReadsThePursuitEventsRewardsAndRanking) {
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
+    float street = 0.0f;
+    ASSERT_NO_FATAL_FAILURE(walkAlongTheStreet(&street));
+    GxInputScript toHall;
+    toHall.tap({1103.5f + street, 180.0f})
+        .waitFor("the pursuit hall", [] { return topWindowAs<CLayerEventMainPageAndSelector>() != nullptr; })
+        .wait(20);
+    playNow(toHall);
+    CLayerEventMainPageGridBox* card =
+        topWindowAs<CLayerEventMainPageAndSelector>()->getScrollLayer()->getCard();
+    GxInputScript toDetails;
+    extension::GxControlButton* details = card->getDetailButton()->getButton();
+    toDetails.tap(details->getParent()->convertToWorldSpace(details->getPosition()))
+        .waitFor("the event's page", [] { return topWindowAs<CLayerEventEntrance>() != nullptr; })
+        .wait(20);
+    playNow(toDetails);
+    CLayerEventEntrance* page = topWindowAs<CLayerEventEntrance>();
+    CLayerEventEntranceGridBox* panels = page->getScrollLayer()->getContainer();
+    EXPECT_EQ(panels->getMyMerit(), 450);
+
+    const struct {
+        const char* what;
+        std::function<bool()> opened;
+    } kDialogs[] = {
+        {"the merit rewards", [] { return topWindowAs<AchievementReward>() != nullptr; }},
+        {"the rank rewards", [] { return topWindowAs<AchievementRanking>() != nullptr; }},
+        {"today's ranking", [] { return topWindowAs<HeroAchievement>() != nullptr; }},
+        {"the rewards of every difficulty", [] { return topWindowAs<ActivitiesReward>() != nullptr; }},
+    };
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(kDialogs[index].what);
+        auto* button = static_cast<CommonControls::ButtonNormal*>(panels->getButton(index));
+        ASSERT_NO_FATAL_FAILURE(scrollIntoView(page->getScrollLayer()->getScrollView(), button->getButton()));
+        GxInputScript open;
+        open.tap(centreOf(button->getButton()))
+            .waitFor(kDialogs[index].what, kDialogs[index].opened)
+            .wait(15);
+        playNow(open);
+        auto* dialog = topWindowAs<EventDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_GT(dialog->getTableView()->getDataSource()->numberOfCellsInTableView(dialog->getTableView()),
+                  0u);
+        GxInputScript close;
+        extension::GxControlButton* closeButton = dialog->getCloseButton();
+        close.tap(closeButton->getParent()->convertToWorldSpace(closeButton->getPosition()))
+            .waitFor("the event's page again", [page] { return topWindowAs<CLayerEventEntrance>() == page; })
+            .wait(5);
+        playNow(close);
+    }
+    EXPECT_TRUE(m_server->requests("user/BuyWeekBattle").empty()) << "the page only shows";
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
