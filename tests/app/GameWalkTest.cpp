@@ -47,7 +47,9 @@
 #include "Classes/campaign/CLayerBattleStrategySelect.h"
 #include "Classes/campaign/CLayerChallenge.h"
 #include "Classes/campaign/CLayerChallengeBossInfo.h"
+#include "Classes/campaign/CLayerEventBattleEndDetailWindow.h"
 #include "Classes/campaign/CLayerGetItemBattleGuide.h"
+#include "Classes/campaign/CLayerNewEventBattleEnd.h"
 #include "Classes/campaign/CStrategyCell.h"
 #include "Classes/campaign/ChallengeBossCell.h"
 #include "Classes/campaign/FriendGeneralPokerCell.h"
@@ -3378,6 +3380,83 @@ TEST_F(GameWalkTest, AReturningPlayerReadsThePursuitEventsRewardsAndRanking) {
         playNow(close);
     }
     EXPECT_TRUE(m_server->requests("user/BuyWeekBattle").empty()) << "the page only shows";
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// The score battle of the granary, won with an attempt bought in the pursuit hall: after the victory's
+// drops the merit it brought counts up over the event's totals and rank, its details list the battle's
+// scores, and its OK leads on to the level-up window and the town.
+TEST_F(GameWalkTest, AReturningPlayerWinsAScoreBattleAndReadsTheMeritItBrought) {
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
+    CLayerEventMainPageGridBox* card = nullptr;
+    ASSERT_NO_FATAL_FAILURE(buyAPursuitAttempt(&card));
+    GxNode* hallBack = topWindowAs<CLayerEventMainPageAndSelector>()->getBackButton();
+    GxInputScript fromHall;
+    fromHall.tap(hallBack->getParent()->convertToWorldSpace(hallBack->getPosition()))
+        .waitFor("the town", [] { return WindowManager::getInstance()->hasSingleWindow(); })
+        .wait(10);
+    playNow(fromHall);
+    ASSERT_NO_FATAL_FAILURE(raidTheGranary());
+    CommonUtils::ButtonNode* start = topWindowAs<BattleLegionSelectView>()->getStartButton();
+    GxInputScript toBattle;
+    toBattle.tap(start->getParent()->convertToWorldSpace(start->getPosition()))
+        .waitFor("the battle page", onTheBattlePage)
+        .wait(30);
+    playNow(toBattle);
+    ASSERT_NO_FATAL_FAILURE(winTheBattle());
+    GxInputScript toMerit;
+    toMerit.waitFor("the victory window", [] { return victoryWindow() != nullptr; })
+        .waitFor("the drops", [] { return !victoryWindow()->isAnimating(); })
+        .wait(5)
+        .tap({480.0f, 560.0f})
+        .waitFor("the merit's result",
+                 [] {
+                     auto* result = findInScene<CLayerNewEventBattleEnd>();
+                     return result && result->getDetailButton()->isVisible() && result->isFinished();
+                 })
+        .wait(10);
+    playNow(toMerit);
+    auto* result = findInScene<CLayerNewEventBattleEnd>();
+    EXPECT_GT(result->getMeritGained(), 0);
+    EXPECT_EQ(result->getNewTotal(), result->getOldTotal() + result->getMeritGained());
+    m_screens.keepAs(result);
+
+    extension::GxControlButton* details = result->getDetailButton()->getButton();
+    GxInputScript toDetails;
+    toDetails.tap(details->getParent()->convertToWorldSpace(details->getPosition()))
+        .waitFor("the score's details",
+                 [] { return findInScene<CLayerEventBattleEndDetailWindow>() != nullptr; })
+        .wait(20);
+    playNow(toDetails);
+    auto* detail = findInScene<CLayerEventBattleEndDetailWindow>();
+    EXPECT_GT(detail->getBaseMerit(), 0);
+    m_screens.keepAs(detail);
+    extension::GxControlButton* close = detail->getCloseButton();
+    extension::GxControlButton* confirm = result->getConfirmButton()->getButton();
+    GxInputScript toTown;
+    toTown.tap(close->getParent()->convertToWorldSpace(close->getPosition()))
+        .waitFor("the details closed",
+                 [] { return findInScene<CLayerEventBattleEndDetailWindow>() == nullptr; })
+        .wait(5)
+        .tap(confirm->getParent()->convertToWorldSpace(confirm->getPosition()))
+        .waitFor("the merit's result closed",
+                 [] { return findInScene<CLayerNewEventBattleEnd>() == nullptr; })
+        .wait(10);
+    playNow(toTown);
+    // The battle's experience took him up a level: the victory window leads to its window, then the town.
+    GxInputScript town;
+    town.tap({480.0f, 560.0f})
+        .waitFor("the level-up window",
+                 [] {
+                     auto* levelUp = findInScene<CLayerBattleEndLevelUp>();
+                     return levelUp && levelUp->isClosable();
+                 })
+        .wait(5)
+        .tap({480.0f, 560.0f})
+        .waitFor("the town", inTown)
+        .wait(10);
+    playNow(town);
+    EXPECT_EQ(m_server->requests("user/endbattle").size(), 1u);
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
