@@ -43,12 +43,14 @@ const DemoPlayer kPlayers[] = {
     {10008, "荆州牧", 350, 330, 2200, 7, 0, 110001, 40 * kDay},
     {10009, "锦帆游侠", 470, 360, 2800, 10, 1, 110003, 150 * kDay},
     {10010, "南阳隐士", 880, 720, 6000, 21, 4, 110002, 2 * kHour},
+    {10011, "陶朱公", 980, 860, 7600, 30, 5, 110025, 10 * 60},
 };
 
 // The demo players' friends at the start, as their login data names them; any other account is taken for
 // the new player.
 constexpr int kNewPlayer = 10001;
-const std::map<int, std::vector<int>> kFirstFriends = {{10001, {10002, 10003}}, {10002, {10001, 10003}}};
+const std::map<int, std::vector<int>> kFirstFriends = {
+    {10001, {10002, 10003}}, {10002, {10001, 10003}}, {10011, {10001, 10002}}};
 const std::vector<int> kRecommended = {10004, 10005, 10006, 10007, 10008, 10009};
 
 struct DemoMail {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
+#include "Classes/data/BattleStageRecord.h"
+#include "Classes/data/BattleStageTable.h"
 #include "Classes/net/FakeGameServer.h"
 #include "app/AppSettings.h"
 #include "engine/GxScheduler.h"
@@ -48,8 +51,10 @@ protected:
         ASSERT_TRUE(applyGameSettings(settings, &m_server, &error)) << error;
     }
 
-    // The whole reply to the veteran's action, with the parameters' text ("&key=value" each).
-    std::string ask(const std::string& action, const std::string& params = {}) {
+    // The whole reply to the account's action (the veteran's by default), with the parameters' text
+    // ("&key=value" each).
+    std::string ask(const std::string& action, const std::string& params = {},
+                    const std::string& account = kVeteran) {
         struct Answer : GxObject {
             void onResponse(extension::GxHttpClient*, extension::GxHttpResponse* response) {
                 body.assign(response->getBody().begin(), response->getBody().end());
@@ -62,7 +67,7 @@ protected:
         auto* request = new extension::GxHttpRequest();
         request->setType(extension::GxHttpRequest::RequestType::Post);
         request->setUrl(m_server->address() + FakeGameServer::kPath + "?r=" + action);
-        const std::string body = std::string("userid=") + kVeteran + params;
+        const std::string body = "userid=" + account + params;
         request->setBody(body.data(), body.size());
         request->setCallback(answer, gxSelector(&Answer::onResponse));
         extension::GxHttpClient::getInstance()->send(request);
@@ -80,7 +85,9 @@ protected:
         return reply.size() > 2 ? splitString(reply.substr(2), separator) : std::vector<std::string>();
     }
 
-    std::vector<std::string> login() { return fieldsOf(ask("User/GetInfo"), "%"); }
+    std::vector<std::string> login(const std::string& account = kVeteran) {
+        return fieldsOf(ask("User/GetInfo", {}, account), "%");
+    }
 
     std::unique_ptr<FakeGameServer> m_server;
     GxScheduler* m_httpScheduler = nullptr;
@@ -92,9 +99,11 @@ constexpr size_t kCopper = 4;
 constexpr size_t kGems = 5;
 constexpr size_t kStamina = 7;
 constexpr size_t kItems = 9;
+constexpr size_t kWonStages = 12;
 constexpr size_t kServerTime = 14;
 constexpr size_t kDetails = 17;
 constexpr size_t kTutorial = 25;
+constexpr size_t kVip = 28;
 constexpr size_t kTasks = 27;
 constexpr size_t kEvents = 32;
 
@@ -151,6 +160,36 @@ TEST_F(LocalServerTest, EveryPeerSpendsAndCreditsOneAccountThatTheNextRunLogsInW
 
     start(true);
     EXPECT_EQ(login()[kGems], "1280");
+}
+
+// Each demo player has won only stages he could reach; the patron reaches what needs VIP 8 and his
+// equipment and fragments: a promotion, a break-through and the VIP draw.
+TEST_F(LocalServerTest, EachDemoPlayerWonWhatHeCouldReachAndThePatronPromotesAndBreaksThrough) {
+    start();
+    const BattleStageTable stages(std::string(GX_RES_DIR) + "/Data/t_battleinfo.xml");
+    for (const char* token : {"local-demo-player", "local-demo-veteran", "local-demo-patron"}) {
+        SCOPED_TRACE(token);
+        const std::vector<std::string> created =
+            fieldsOf(ask("User/CreatUser", std::string("&token=") + token), "#");
+        ASSERT_FALSE(created.empty());
+        const std::vector<std::string> account = login(created[0]);
+        ASSERT_GT(account.size(), kVip);
+        const std::vector<int> won = splitToInts(account[kWonStages], ",");
+        for (const int stage : won) {
+            const BattleStageRecord* record = stages.find(stage);
+            ASSERT_NE(record, nullptr) << stage;
+            const int before = record->getLastBattle();
+            EXPECT_TRUE(before == 0 || std::find(won.begin(), won.end(), before) != won.end())
+                << stage << " after " << before;
+        }
+    }
+    const std::string patron = "10011";
+    EXPECT_GE(stringToInt(login(patron)[kVip]), 8);
+    EXPECT_EQ(ask("User/general_lvup", "&id=110001", patron), "1#110001#3");
+    EXPECT_EQ(ask("user/GeneralRarityUp", "&id=110002", patron), "1#110002#5");
+    EXPECT_EQ(ask("user/equip_general", "&id=110025&equipid=200004&src=1", patron), "1#110025#200004#1");
+    EXPECT_EQ(ask("User/general_lvup", "&id=110025", patron), "1#110025#2");
+    EXPECT_EQ(ask("User/explore", "&id=3&free=0", patron).substr(0, 2), "1#");
 }
 
 }  // namespace
