@@ -24,6 +24,11 @@ constexpr const char* kFileHeading = "tavrel demo accounts 1";
 constexpr const char* kLoginKey = "login";
 constexpr size_t kDetailNumbers = 12;
 constexpr int kRewardRecord = 5;
+constexpr const char* kDayRecord = "day";
+constexpr const char* kSignInCountAction = "User/GetEveryDayCount";
+constexpr size_t kMintsField = 33;
+constexpr size_t kWeekBattlesField = 35;
+constexpr size_t kWeekBattlesBoughtField = 36;
 
 // The payload of a whole reply: the text after its status and "#"; empty without one.
 std::string payloadOf(const std::string& reply) {
@@ -290,6 +295,33 @@ DemoAccounts::Account& DemoAccounts::stateOf(const std::string& account) {
         state.login.assign(kDetailsField + 1, std::string());
     }
     return state;
+}
+
+void DemoAccounts::startToday(Account& account) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) {
+        return;
+    }
+    const std::string today =
+        intToString((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
+    std::string& day = account.texts[kDayRecord];
+    if (day == today) {
+        return;
+    }
+    if (!day.empty()) {
+        for (const size_t field :
+             {kPowerBoughtField, kMintsField, kWeekBattlesField, kWeekBattlesBoughtField}) {
+            if (field < account.login.size()) {
+                account.setNumber(field, 0);
+            }
+        }
+        const auto signIn = account.texts.find(kSignInCountAction);
+        if (signIn != account.texts.end()) {
+            signIn->second = intToString(stringToInt(signIn->second)) + ",0";
+        }
+    }
+    day = today;
 }
 
 std::string& DemoAccounts::keptText(Account& account, const std::string& action) {

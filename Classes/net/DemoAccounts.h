@@ -20,7 +20,8 @@ class ItemTable;
 // their times fixed from that moment on.
 //
 // Kept in a file when one is given (the game's writable folder): read at keepIn, written whole and
-// atomically after every change, so a player who closes the game finds what he did at the next start. A
+// atomically after every change, so a player who closes the game finds what he did at the next start (the
+// day's counts start again on a new day). A
 // file that cannot be read is set aside (renamed, with a log line) and the players start afresh.
 //
 // Any thread; every state is read and changed under one lock.
@@ -97,6 +98,7 @@ public:
     auto update(const std::string& account, Change&& change) {
         std::lock_guard<std::mutex> lock(m_mutex);
         Account& state = stateOf(account);
+        startToday(state);
         const Account before = state;
         auto result = change(state);
         if (!(state == before)) {
@@ -140,6 +142,9 @@ public:
 
 private:
     Account& stateOf(const std::string& account);
+    // On the first change of a new day (local time), the day's counts start again: stamina bought, mints,
+    // pursuit attempts used and bought, and the sign-in claimed today.
+    void startToday(Account& account);
     void loadTables();
     void save();
     bool read(const std::string& text);

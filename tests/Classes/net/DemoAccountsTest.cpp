@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "Classes/base/TextUtils.h"
 #include "tests/support/GxTempDir.h"
 
 namespace {
@@ -93,6 +94,32 @@ TEST(DemoAccountsTest, ASecondRunOnTheSameFileStartsFromWhatTheFirstLeft) {
     DemoAccounts afresh(demoSource());
     EXPECT_TRUE(afresh.keepIn(path, true));
     EXPECT_EQ(gemsOf(afresh), "80");
+}
+
+TEST(DemoAccountsTest, ANewDayStartsTheDaysCountsAgain) {
+    GxTempDir folder;
+    const std::string path = folder.path() + "DemoAccounts.txt";
+    {
+        DemoAccounts yesterday(demoSource());
+        yesterday.keepIn(path);
+        yesterday.update("10001", [](DemoAccounts::Account& account) {
+            for (const size_t field : {18, 33, 35, 36}) {
+                account.setNumber(field, 3);
+            }
+            account.texts["User/GetEveryDayCount"] = "4,2";
+            account.texts["day"] = "20000101";
+            return 0;
+        });
+    }
+    DemoAccounts today(demoSource());
+    today.keepIn(path);
+    const std::string login = today.loginReply("10001");
+    const std::vector<std::string> fields = splitString(login.substr(2), "%");
+    ASSERT_EQ(fields.size(), 37u);
+    for (const size_t field : {18, 33, 35, 36}) {
+        EXPECT_EQ(fields[field], "0") << field;
+    }
+    EXPECT_EQ(today.keptReply("10001", "User/GetEveryDayCount"), "1#4,0") << "the days signed stay";
 }
 
 TEST(DemoAccountsTest, AFileThatCannotBeReadIsSetAsideAndThePlayersStartAfresh) {
