@@ -15,6 +15,7 @@
 #include "engine/files/GxUserDefault.h"
 #include "engine/gl/GxGLProgram.h"
 #include "engine/gl/GxGLStateCache.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/gl/GxShaderCache.h"
 #include "engine/input/GxAccelerometer.h"
 #include "engine/input/GxKeypadDispatcher.h"
@@ -320,6 +321,7 @@ void GxDirector::drawScene() {
     if (!m_paused) {
         m_scheduler->update(m_deltaTime);
     }
+    gxGLFlushPendingDraws();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (m_nextScene) {
         setNextScene();
@@ -331,6 +333,8 @@ void GxDirector::drawScene() {
     if (m_displayStats) {
         showStats();
     }
+    // The frame's last batch.
+    gxGLFlushPendingDraws();
     gxGLPopMatrix();
     ++m_totalFrames;
     if (m_openGLView) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/GxGeometry.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/input/GxTouch.h"
 #include "engine/nodes/GxNode.h"
 #include "engine/rendertexture/GxRenderTexture.h"
@@ -58,6 +59,7 @@ bool AlphaTouchTester::isOpaqueAt(gx::GxNode* node, gx::GxTouch* touch) {
     glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
     m_texture->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     node->visit();
+    gx::gxGLFlushPendingDraws();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);

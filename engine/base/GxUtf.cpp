@@ -182,6 +182,15 @@ int gxUtf8Length(const char* text, int max) {
     return count;
 }
 
+void gxUtf8ToUtf16(const char* text, std::vector<unsigned short>* out) {
+    const int characters = gxUtf8Length(text, -1);
+    out->resize(static_cast<std::size_t>(characters));
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    for (int i = 0; i < characters; ++i) {
+        p += decodeCharacter(p, (*out)[static_cast<std::size_t>(i)]);
+    }
+}
+
 unsigned short* gxUtf8ToUtf16(const char* text, int max, int* count) {
     const int characters = gxUtf8Length(text, max);
     auto* units = new (std::nothrow) unsigned short[static_cast<std::size_t>(characters) + 1];

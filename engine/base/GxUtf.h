@@ -47,6 +47,8 @@ char* gxUtf16ToUtf8(const unsigned short* units, int max, int* read, int* writte
 
 // The units of a 0-terminated 16-bit text, without the terminator; empty for null.
 std::vector<unsigned short> gxUtf16ToVector(const unsigned short* units);
+// Decodes UTF-8 text as gxUtf8ToUtf16 does into out (NUL not included), reusing its storage.
+void gxUtf8ToUtf16(const char* text, std::vector<unsigned short>* out);
 
 bool gxIsUnicodeSpace(unsigned short unit);
 

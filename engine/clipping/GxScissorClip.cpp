@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/gl/GxRenderer.h"
 #include "engine/platform/GxEGLViewProtocol.h"
 
 namespace gx {
@@ -20,6 +21,8 @@ GxRect intersection(const GxRect& a, const GxRect& b) {
 }  // namespace
 
 GxScissorClip::GxScissorClip(GxEGLViewProtocol* view, const GxRect& rect) {
+    // What is pending was added outside the clip.
+    gxGLFlushPendingDraws();
     GxRect clip = rect;
     m_enclosed = view->isScissorEnabled();
     if (m_enclosed) {
@@ -33,6 +36,7 @@ GxScissorClip::GxScissorClip(GxEGLViewProtocol* view, const GxRect& rect) {
 }
 
 GxScissorClip::~GxScissorClip() {
+    gxGLFlushPendingDraws();
     if (m_enclosed) {
         glScissor(m_enclosingBox[0], m_enclosingBox[1], m_enclosingBox[2], m_enclosingBox[3]);
     } else {

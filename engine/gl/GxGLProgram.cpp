@@ -8,6 +8,7 @@
 
 #include "engine/base/GxLog.h"
 #include "engine/gl/GxGLStateCache.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/math/GxMatrixStack.h"
 
 namespace gx {
@@ -177,7 +178,9 @@ bool GxGLProgram::updateUniformLocation(GLint location, const void* bytes, std::
     }
     const auto* first = static_cast<const unsigned char*>(bytes);
     auto found = m_uniformCache.find(location);
+    // Whatever is pending was meant to be drawn with the value the uniform holds now.
     if (found == m_uniformCache.end()) {
+        gxGLFlushPendingDraws();
         m_uniformCache.emplace(location, std::vector<unsigned char>(first, first + length));
         return true;
     }
@@ -185,6 +188,7 @@ bool GxGLProgram::updateUniformLocation(GLint location, const void* bytes, std::
     if (held.size() == length && std::memcmp(held.data(), first, length) == 0) {
         return false;
     }
+    gxGLFlushPendingDraws();
     held.assign(first, first + length);
     return true;
 }
@@ -225,6 +229,10 @@ void GxGLProgram::setUniformsForBuiltins() {
     GxMat4 modelView;
     gxGLGetMatrix(GX_GL_PROJECTION, &projection);
     gxGLGetMatrix(GX_GL_MODELVIEW, &modelView);
+    setUniformsForBuiltins(projection, modelView);
+}
+
+void GxGLProgram::setUniformsForBuiltins(const GxMat4& projection, const GxMat4& modelView) {
     const GxMat4 modelViewProjection = projection * modelView;
     setUniformLocationWithMatrix4fv(m_uniforms[kGxUniformPMatrix], projection.data(), 1);
     setUniformLocationWithMatrix4fv(m_uniforms[kGxUniformMVMatrix], modelView.data(), 1);

@@ -11,6 +11,8 @@
 
 namespace gx {
 
+struct GxMat4;
+
 // Attribute names the built-in programs bind to the fixed slots of GxGLStateCache.h.
 constexpr const char* kGxAttributeNamePosition = "a_position";
 constexpr const char* kGxAttributeNameColor = "a_color";
@@ -88,6 +90,8 @@ public:
     // Uploads the projection, model-view and their product from the matrix stacks, and the time and
     // random uniforms the program uses. Called after use, before every draw.
     void setUniformsForBuiltins();
+    // The same with the given matrices instead of the stacks' tops.
+    void setUniformsForBuiltins(const GxMat4& projection, const GxMat4& modelView);
 
 private:
     bool compileShader(GLuint* shader, GLenum type, const char* source);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/base/GxLog.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/math/GxMatrixStack.h"
 #include "engine/platform/linux/GxGLContext.h"
 
@@ -94,11 +95,14 @@ void forgetTexture(GLuint texture) {
 }  // namespace
 
 void gxGLInvalidateStateCache() {
+    // What is pending was made for the state being forgotten.
+    GxRenderer::sharedRenderer()->discard();
     gxGLFreeAll();
     s_state = StateCache{};
 }
 
 void gxGLUseProgram(GLuint program) {
+    gxGLFlushPendingDraws();
     if (s_state.program != program) {
         s_state.program = program;
         glUseProgram(program);
@@ -106,6 +110,7 @@ void gxGLUseProgram(GLuint program) {
 }
 
 void gxGLDeleteProgram(GLuint program) {
+    gxGLFlushPendingDraws();
     if (s_state.program == program) {
         s_state.program.reset();
     }
@@ -113,6 +118,7 @@ void gxGLDeleteProgram(GLuint program) {
 }
 
 void gxGLBlendFunc(GLenum sfactor, GLenum dfactor) {
+    gxGLFlushPendingDraws();
     if (s_state.blendSource == sfactor && s_state.blendDestination == dfactor) {
         return;
     }
@@ -131,6 +137,7 @@ void gxGLBindTexture2D(GLuint texture) {
 }
 
 void gxGLBindTexture2DN(GLuint unit, GLuint texture) {
+    gxGLFlushPendingDraws();
     if (unit >= static_cast<GLuint>(kGxMaxTextureUnits)) {
         GxLog("gxGLBindTexture2DN: texture unit %u is out of range", unit);
         return;
@@ -152,6 +159,7 @@ void gxGLDeleteTexture(GLuint texture) {
 }
 
 void gxGLDeleteTextureN(GLuint unit, GLuint texture) {
+    gxGLFlushPendingDraws();
     forgetTexture(texture);
     glDeleteTextures(1, &texture);
 }
@@ -170,6 +178,7 @@ void gxGLGenVertexArrays(GLsizei count, GLuint* arrays) {
 }
 
 void gxGLDeleteVertexArrays(GLsizei count, const GLuint* arrays) {
+    gxGLFlushPendingDraws();
     const auto& functions = vertexArrays();
     if (!functions.remove || !arrays || count <= 0) {
         return;
@@ -182,6 +191,7 @@ void gxGLDeleteVertexArrays(GLsizei count, const GLuint* arrays) {
 }
 
 void gxGLBindVAO(GLuint vertexArray) {
+    gxGLFlushPendingDraws();
     if (s_state.vertexArray == vertexArray) {
         return;
     }
@@ -193,6 +203,7 @@ void gxGLBindVAO(GLuint vertexArray) {
 }
 
 void gxGLEnableVertexAttribs(unsigned int flags) {
+    gxGLFlushPendingDraws();
     gxGLBindVAO(0);
     for (int attrib = 0; attrib < kAttribCount; ++attrib) {
         const bool wanted = (flags & (1u << attrib)) != 0;

@@ -25,7 +25,9 @@ constexpr int kGxMaxTextureUnits = 16;
 
 // The GL state cache: remembers what the engine last set and skips calls that would change nothing.
 // Anything that changes the same state behind its back leaves it stale until the next change made
-// through it, or until gxGLInvalidateStateCache. Main thread only, with the GL context current.
+// through it, or until gxGLInvalidateStateCache. Every call below but the vertex array queries first
+// draws what the renderer holds (GxRenderer.h), since it changes what a draw would use; the invalidation
+// drops it instead. Main thread only, with the GL context current.
 
 // Frees the GL matrix stacks and forgets every record, so the next call of each kind reaches GL.
 void gxGLInvalidateStateCache();

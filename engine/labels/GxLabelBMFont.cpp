@@ -139,22 +139,25 @@ void GxLabelBMFont::setString(const char* text, bool update) {
     if (update) {
         m_initialStringUTF8 = text;
     }
-    std::unique_ptr<unsigned short[]> units(gxUtf8ToUtf16(text, -1, nullptr));
-    setString(units.get(), update);
+    // Decoded into a buffer the label keeps, so a new text of no greater length allocates nothing.
+    gxUtf8ToUtf16(text, &m_decoded);
+    m_decoded.push_back(0);
+    setString(m_decoded.data(), update);
 }
 
 void GxLabelBMFont::setString(const unsigned short* units, bool update) {
+    const unsigned short* end = units ? units + gxUtf16Length(units) : units;
     if (update) {
-        m_initialString = gxUtf16ToVector(units);
+        m_initialString.assign(units, end);
         // Laying the text out happens in updateLabel, from the text just stored.
         updateLabel();
     } else {
-        layOut(gxUtf16ToVector(units));
+        m_string.assign(units, end);
+        layOut();
     }
 }
 
-void GxLabelBMFont::layOut(std::vector<unsigned short> text) {
-    m_string = std::move(text);
+void GxLabelBMFont::layOut() {
     hideCharacters();
     createFontChars();
 }
@@ -260,7 +263,8 @@ void GxLabelBMFont::createFontChars() {
 }
 
 void GxLabelBMFont::updateLabel() {
-    layOut(m_initialString);
+    m_string.assign(m_initialString.begin(), m_initialString.end());
+    layOut();
     if (m_width > 0.0f) {
         wrapToWidth();
     }
@@ -273,11 +277,14 @@ void GxLabelBMFont::updateLabel() {
 // before the character that crosses it. A character that is alone on its line stays there even when it is
 // wider than the width. Characters without a glyph travel with their word.
 void GxLabelBMFont::wrapToWidth() {
-    const std::vector<unsigned short> text = m_string;
+    // Buffers the label keeps, so wrapping a text again allocates nothing.
     const float scaleX = getScaleX();
-    std::vector<unsigned short> result;
-    std::vector<unsigned short> word;
-    result.reserve(text.size() + text.size() / 4);
+    std::vector<unsigned short>& text = m_wrapText;
+    std::vector<unsigned short>& result = m_string;
+    std::vector<unsigned short>& word = m_wrapWord;
+    text.assign(m_string.begin(), m_string.end());
+    result.clear();
+    word.clear();
     bool wordStarted = false;
     bool lineStarted = false;
     float startOfWord = -1.0f;
@@ -345,7 +352,7 @@ void GxLabelBMFont::wrapToWidth() {
         ++i;
     }
     result.insert(result.end(), word.begin(), word.end());
-    layOut(std::move(result));
+    layOut();
 }
 
 // Shifts each line by the difference between the label's width and the line's (the right edge of its last

@@ -94,7 +94,8 @@ private:
     using Base = GxRGBAMixin<GxSpriteBatchNode>;
 
     int kerningAmountForFirst(std::uint32_t first, std::uint32_t second) const;
-    void layOut(std::vector<unsigned short> text);
+    // Lays m_string out.
+    void layOut();
     void hideCharacters();
     // The sprite of the character at index, or null.
     GxSprite* characterSprite(size_t index) const;
@@ -105,6 +106,9 @@ private:
     std::vector<unsigned short> m_string;
     std::string m_fntFile;
     std::vector<unsigned short> m_initialString;
+    std::vector<unsigned short> m_decoded;
+    std::vector<unsigned short> m_wrapText;
+    std::vector<unsigned short> m_wrapWord;
     std::string m_initialStringUTF8;
     GxTextAlignment m_alignment = kGxTextAlignmentLeft;
     float m_width = kGxLabelAutomaticWidth;

@@ -1,6 +1,7 @@
 #include "engine/nodes/GxGrabber.h"
 
 #include "engine/base/GxLog.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/textures/GxTexture2D.h"
 
 namespace gx {
@@ -19,6 +20,7 @@ bool GxGrabber::grab(GxTexture2D* texture) {
     if (!texture) {
         return false;
     }
+    gxGLFlushPendingDraws();
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
@@ -33,6 +35,7 @@ bool GxGrabber::grab(GxTexture2D* texture) {
 }
 
 void GxGrabber::beforeRender(GxTexture2D*) {
+    gxGLFlushPendingDraws();
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_previousFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glGetFloatv(GL_COLOR_CLEAR_VALUE, m_previousClearColor);
@@ -41,6 +44,7 @@ void GxGrabber::beforeRender(GxTexture2D*) {
 }
 
 void GxGrabber::afterRender(GxTexture2D*) {
+    gxGLFlushPendingDraws();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_previousFramebuffer));
     glClearColor(m_previousClearColor[0], m_previousClearColor[1], m_previousClearColor[2],
                  m_previousClearColor[3]);

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/gl/GxGLStateCache.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/math/GxMatrixStack.h"
 #include "engine/nodes/GxCamera.h"
 #include "engine/nodes/GxGrabber.h"
@@ -58,6 +59,7 @@ void GxGridBase::afterDraw(GxNode* target) {
 }
 
 void GxGridBase::set2DProjection() {
+    gxGLFlushPendingDraws();
     const GxSize size = GxDirector::sharedDirector()->getWinSizeInPixels();
     glViewport(0, 0, static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height));
     gxGLMatrixMode(GX_GL_PROJECTION);

@@ -10,6 +10,7 @@
 #include "engine/base/GxLog.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/gl/GxGLProgram.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/input/GxTouch.h"
 #include "engine/math/GxMat4.h"
 #include "engine/math/GxMatrixStack.h"
@@ -605,6 +606,7 @@ void GxNode::visit() {
             child->visit();
         }
         draw();
+        GxRenderer::sharedRenderer()->endNode();
         for (; i < m_children->count(); ++i) {
             if (auto* child = static_cast<GxNode*>(m_children->objectAtIndex(i))) {
                 child->visit();
@@ -612,6 +614,7 @@ void GxNode::visit() {
         }
     } else {
         draw();
+        GxRenderer::sharedRenderer()->endNode();
     }
     m_orderOfArrival = 0;
     if (gridActive && m_grid && m_grid->isActive()) {
@@ -632,6 +635,7 @@ bool GxNode::beginVisitDrawing() {
 }
 
 void GxNode::endVisitDrawing(bool gridActive) {
+    GxRenderer::sharedRenderer()->endNode();
     if (gridActive) {
         m_grid->afterDraw(this);
     }

@@ -10,6 +10,7 @@
 #include "engine/base/GxDictionary.h"
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxSet.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/input/EGLTouchDelegate.h"
 #include "engine/input/GxTouch.h"
 
@@ -139,12 +140,14 @@ void GxEGLViewProtocol::setTouchDelegate(EGLTouchDelegate* delegate) {
 }
 
 void GxEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h) {
+    gxGLFlushPendingDraws();
     glViewport(static_cast<GLint>(x * m_scaleX + m_viewPortRect.origin.x),
                static_cast<GLint>(y * m_scaleY + m_viewPortRect.origin.y), static_cast<GLsizei>(w * m_scaleX),
                static_cast<GLsizei>(h * m_scaleY));
 }
 
 void GxEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h) {
+    gxGLFlushPendingDraws();
     glScissor(static_cast<GLint>(x * m_scaleX + m_viewPortRect.origin.x),
               static_cast<GLint>(y * m_scaleY + m_viewPortRect.origin.y), static_cast<GLsizei>(w * m_scaleX),
               static_cast<GLsizei>(h * m_scaleY));

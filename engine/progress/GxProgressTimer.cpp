@@ -2,13 +2,16 @@
 
 #include <GLES2/gl2.h>
 
+#include <array>
 #include <cfloat>
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/GxDirector.h"
 #include "engine/base/GxLog.h"
 #include "engine/gl/GxGLProgram.h"
 #include "engine/gl/GxGLStateCache.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/gl/GxShaderCache.h"
 #include "engine/sprites/GxSprite.h"
 #include "engine/textures/GxTexture2D.h"
@@ -18,7 +21,8 @@ namespace gx {
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
-constexpr GLsizei kVertexStride = sizeof(gxV2F_C4B_T2F);
+// A radial fan has at most 7 vertices, a bar two strips of 4.
+constexpr std::size_t kMaxIndices = 24;
 // The unit square's corners as bit pairs, clockwise from the top right: (1, 1), (1, 0), (0, 0), (0, 1).
 constexpr unsigned int kCornerBits = 0x4B;
 
@@ -132,31 +136,43 @@ void GxProgressTimer::draw() {
     if (m_vertexData.empty() || !program || !texture) {
         return;
     }
-    gxGLEnable(getGLServerState());
-    program->use();
-    program->setUniformsForBuiltins();
-    const gxBlendFunc blend = m_sprite->getBlendFunc();
-    gxGLBlendFunc(blend.src, blend.dst);
-    gxGLEnableVertexAttribs(kGxVertexAttribFlagPosColorTex);
-    gxGLBindTexture2D(texture->getName());
-    const gxV2F_C4B_T2F* vertices = m_vertexData.data();
-    glVertexAttribPointer(kGxVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, kVertexStride, &vertices->vertices);
-    glVertexAttribPointer(kGxVertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, kVertexStride,
-                          &vertices->texCoords);
-    glVertexAttribPointer(kGxVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
-                          &vertices->colors);
-    const auto count = static_cast<GLsizei>(m_vertexData.size());
+    GxRenderState state;
+    state.program = program;
+    state.texture = texture->getName();
+    state.blend = m_sprite->getBlendFunc();
+
+    // The fan and the strips as the triangles GL would make of them, so they join the frame's batches.
+    std::array<std::uint16_t, kMaxIndices> indices{};
+    unsigned int indexCount = 0;
+    const auto count = static_cast<unsigned int>(m_vertexData.size());
+    auto addTriangle = [&](unsigned int a, unsigned int b, unsigned int c) {
+        if (indexCount + 3 <= indices.size()) {
+            indices[indexCount++] = static_cast<std::uint16_t>(a);
+            indices[indexCount++] = static_cast<std::uint16_t>(b);
+            indices[indexCount++] = static_cast<std::uint16_t>(c);
+        }
+    };
+    auto addStrip = [&](unsigned int first, unsigned int length) {
+        for (unsigned int k = 0; k + 2 < length; ++k) {
+            const unsigned int v = first + k;
+            if (k % 2 == 0) {
+                addTriangle(v, v + 1, v + 2);
+            } else {
+                addTriangle(v + 1, v, v + 2);
+            }
+        }
+    };
     if (m_type == kGxProgressTimerTypeRadial) {
-        glDrawArrays(GL_TRIANGLE_FAN, 0, count);
-        ++g_uNumberOfDraws;
+        for (unsigned int i = 1; i + 1 < count; ++i) {
+            addTriangle(0, i, i + 1);
+        }
     } else if (!m_reverseDirection) {
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, count);
-        ++g_uNumberOfDraws;
+        addStrip(0, count);
     } else {
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, count / 2);
-        glDrawArrays(GL_TRIANGLE_STRIP, count / 2, count / 2);
-        g_uNumberOfDraws += 2;
+        addStrip(0, count / 2);
+        addStrip(count / 2, count / 2);
     }
+    GxRenderer::sharedRenderer()->addTriangles(state, m_vertexData.data(), count, indices.data(), indexCount);
 }
 
 void GxProgressTimer::updateProgress() {

@@ -8,6 +8,7 @@
 #include "engine/base/GxArray.h"
 #include "engine/base/GxLog.h"
 #include "engine/gl/GxGLStateCache.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/math/GxMat4.h"
 #include "engine/math/GxMatrixStack.h"
 #include "engine/services/GxConfiguration.h"
@@ -35,6 +36,7 @@ unsigned int nextPowerOfTwo(unsigned int value) {
 class GLBindingsGuard {
 public:
     GLBindingsGuard() {
+        gxGLFlushPendingDraws();
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_frameBuffer);
         glGetIntegerv(GL_RENDERBUFFER_BINDING, &m_renderBuffer);
     }
@@ -162,6 +164,7 @@ GxTexture2D* GxRenderTexture::createBlankTexture(GxTexture2DPixelFormat format, 
 }
 
 void GxRenderTexture::begin() {
+    gxGLFlushPendingDraws();
     gxGLMatrixMode(GX_GL_PROJECTION);
     gxGLPushMatrix();
     gxGLMatrixMode(GX_GL_MODELVIEW);
@@ -202,6 +205,7 @@ void GxRenderTexture::beginWithClear(float r, float g, float b, float a, float d
 }
 
 void GxRenderTexture::end() {
+    gxGLFlushPendingDraws();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_oldFrameBuffer));
     glViewport(m_oldViewport[0], m_oldViewport[1], m_oldViewport[2], m_oldViewport[3]);
     gxGLMatrixMode(GX_GL_PROJECTION);
@@ -212,6 +216,7 @@ void GxRenderTexture::end() {
 }
 
 void GxRenderTexture::clear(const gxColor4F& color, float depth, int stencil, GLbitfield flags) {
+    gxGLFlushPendingDraws();
     GLfloat oldColor[4] = {};
     GLfloat oldDepth = 0.0f;
     GLint oldStencil = 0;

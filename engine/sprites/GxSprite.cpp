@@ -23,8 +23,6 @@ namespace gx {
 
 namespace {
 
-constexpr GLsizei kVertexStride = sizeof(gxV3F_C4B_T2F);
-
 float contentScaleFactor() {
     return GxDirector::sharedDirector()->getContentScaleFactor();
 }
@@ -271,34 +269,25 @@ void GxSprite::draw() {
 }
 
 void GxSprite::drawQuad(const gxV3F_C4B_T2F_Quad& quad) {
-    // Client-side arrays: nothing on the sprite's path leaves a vertex buffer bound.
-    glVertexAttribPointer(kGxVertexAttribPosition, 3, GL_FLOAT, GL_FALSE, kVertexStride, &quad.tl.vertices);
-    glVertexAttribPointer(kGxVertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, kVertexStride, &quad.tl.texCoords);
-    glVertexAttribPointer(kGxVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride, &quad.tl.colors);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++g_uNumberOfDraws;
+    GxRenderer::sharedRenderer()->addQuads(renderState(), &quad, 1);
 }
 
 bool GxSprite::beginDraw() {
-    GxGLProgram* program = getShaderProgram();
-    if (m_batchNode || !program || !m_texture) {
-        return false;
+    return !m_batchNode && getShaderProgram() && m_texture;
+}
+
+GxRenderState GxSprite::renderState() {
+    GxRenderState state;
+    state.program = getShaderProgram();
+    state.texture = m_texture ? m_texture->getName() : 0;
+    state.blend = m_blendFunc;
+    state.colorShift = isColorShiftEnabled();
+    if (state.colorShift) {
+        state.hueShift = getHueShaderValue();
+        state.saturationShift = getSaturationShaderValue();
+        state.valueShift = getValueShaderValue();
     }
-    gxGLEnable(getGLServerState());
-    program->use();
-    program->setUniformsForBuiltins();
-    gxGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
-    if (isColorShiftEnabled()) {
-        program->setUniformLocationWith1f(program->getUniformLocation(kGxUniformHueShift),
-                                          getHueShaderValue());
-        program->setUniformLocationWith1f(program->getUniformLocation(kGxUniformSaturationShift),
-                                          getSaturationShaderValue());
-        program->setUniformLocationWith1f(program->getUniformLocation(kGxUniformValueShift),
-                                          getValueShaderValue());
-    }
-    gxGLBindTexture2D(m_texture->getName());
-    gxGLEnableVertexAttribs(kGxVertexAttribFlagPosColorTex);
-    return true;
+    return state;
 }
 
 void GxSprite::updateTransform() {

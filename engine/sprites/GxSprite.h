@@ -5,6 +5,7 @@
 #include "engine/base/GxAffineTransform.h"
 #include "engine/base/GxGeometry.h"
 #include "engine/base/GxTypes.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/nodes/GxNodeRGBA.h"
 #include "engine/nodes/GxTextureProtocol.h"
 
@@ -146,13 +147,12 @@ public:
 protected:
     // The vertex colours from the displayed colour and opacity; in a batch node, into the atlas too.
     void updateColor();
-    // A standalone draw's set-up: the node's GL state, its program with the built-in and colour-shift
-    // uniforms, the blending, the texture and the position, colour and texture attributes enabled. False,
-    // with nothing set, when the sprite draws nothing itself (batched, or without program or texture).
+    // False when the sprite draws nothing itself (batched, or without program or texture).
     bool beginDraw();
-    // Draws one quad (vertex order top-left, bottom-left, top-right, bottom-right) after beginDraw, and
-    // counts the draw.
-    static void drawQuad(const gxV3F_C4B_T2F_Quad& quad);
+    // Hands one quad (vertex order top-left, bottom-left, top-right, bottom-right, in the sprite's space)
+    // to the renderer after beginDraw, drawn with the sprite's texture, blending, program and colour shift.
+    void drawQuad(const gxV3F_C4B_T2F_Quad& quad);
+    GxRenderState renderState();
 
 private:
     void markDirtyAfterTransformChange();

@@ -295,10 +295,15 @@ void GxSpriteBatchNode::draw() {
         return;
     }
     GxGLProgram* program = getShaderProgram();
+    GxNode::updateTransform();
+    const unsigned int total = m_textureAtlas->getTotalQuads();
+    if (total <= kGxStreamedBatchQuads) {
+        m_textureAtlas->addQuadsToRenderer(total, 0, program, m_blendFunc);
+        return;
+    }
     gxGLEnable(getGLServerState());
     program->use();
     program->setUniformsForBuiltins();
-    GxNode::updateTransform();
     gxGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
     m_textureAtlas->drawQuads();
 }

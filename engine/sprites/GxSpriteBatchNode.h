@@ -12,6 +12,9 @@ class GxSprite;
 class GxTexture2D;
 class GxTextureAtlas;
 
+// Batch nodes of up to this many quads add them to the frame's renderer (see draw).
+constexpr unsigned int kGxStreamedBatchQuads = 512;
+
 // Draws many sprites of one texture with a single draw call. Its children and their children are
 // batched sprites that keep their quads in the batch node's texture atlas; the order of the quads is
 // the drawing order, kept in step with the tree (depth first, a sprite's negative-z children before it
@@ -43,7 +46,10 @@ public:
     void reorderChild(GxNode* child, int zOrder) override;
     // After an add or a reorder: sorts the tree and moves the quads into drawing order.
     void sortAllChildren() override;
-    // Brings the dirty quads up to date and draws the atlas; nothing at all without quads.
+    // Brings the dirty quads up to date and draws the atlas; nothing at all without quads. Up to
+    // kGxStreamedBatchQuads quads (labels, nine-slice sprites) join the frame's renderer like any sprite;
+    // more are drawn from the atlas's own buffer in a draw of their own, since carrying them all through
+    // the matrices every frame would cost more than the draw call it saves.
     void draw() override;
     // Draws the whole subtree through the atlas; the children are not visited one by one.
     void visit() override;

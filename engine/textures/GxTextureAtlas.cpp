@@ -9,6 +9,7 @@
 #include "engine/base/GxLog.h"
 #include "engine/gl/GxGLProgram.h"
 #include "engine/gl/GxGLStateCache.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/textures/GxTexture2D.h"
 
 namespace gx {
@@ -229,6 +230,29 @@ void GxTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
     ++g_uNumberOfDraws;
+}
+
+void GxTextureAtlas::addQuadsToRenderer(unsigned int n, unsigned int start, GxGLProgram* program,
+                                        gxBlendFunc blend) {
+    if (n == 0) {
+        return;
+    }
+    if (start >= m_capacity || n > m_capacity - start) {
+        GxLog("GxTextureAtlas: quads %u to %u are outside a capacity of %u", start, start + n - 1,
+              m_capacity);
+        return;
+    }
+    GxRenderState state;
+    state.program = program;
+    state.texture = m_texture ? m_texture->getName() : 0;
+    state.blend = blend;
+    state.colorShift = m_colorShift;
+    if (m_colorShift) {
+        state.hueShift = m_hueShift;
+        state.saturationShift = m_saturationShift;
+        state.valueShift = m_valueShift;
+    }
+    GxRenderer::sharedRenderer()->addQuads(state, m_quads.get() + start, n, GxQuadOrder::kAtlas);
 }
 
 void GxTextureAtlas::setupIndices() {

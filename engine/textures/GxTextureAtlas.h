@@ -75,6 +75,10 @@ public:
     // has made the program current with its built-in uniforms set; the colour-shift uniforms are set here
     // when shifting is on. One draw call; none at all (no GL call) for n = 0.
     void drawNumberOfQuads(unsigned int n, unsigned int start);
+    // Hands n quads from slot start to the frame's renderer (GxRenderer) instead, with the texture and
+    // colour shift of the atlas and the given program and blending: they join the draw of whatever was
+    // added before them with the same state.
+    void addQuadsToRenderer(unsigned int n, unsigned int start, GxGLProgram* program, gxBlendFunc blend);
 
 private:
     struct FreeDeleter {

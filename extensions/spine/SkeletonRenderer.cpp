@@ -9,9 +9,9 @@
 #include "engine/draw/GxDrawingPrimitives.h"
 #include "engine/gl/GxGLProgram.h"
 #include "engine/gl/GxGLStateCache.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/gl/GxShaderCache.h"
 #include "engine/textures/GxTexture2D.h"
-#include "engine/textures/GxTriangleBatch.h"
 #include "extensions/spine/spAtlas.h"
 #include "extensions/spine/spMeshAttachmentBase.h"
 #include "extensions/spine/spRegionAttachment.h"
@@ -21,9 +21,6 @@
 namespace spine {
 
 namespace {
-
-// Vertices and triangles one batch takes before it draws on its own.
-constexpr unsigned int kBatchCapacity = 2000;
 
 // A product of colour channels (0 to 1) times scale (at most 255) as a byte: truncated, and held to
 // 0..255 since Bezier keys may overshoot a colour.
@@ -59,19 +56,12 @@ SkeletonRenderer* SkeletonRenderer::createWithData(const spSkeletonData& data) {
 
 SkeletonRenderer::SkeletonRenderer() : m_blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA} {}
 
-SkeletonRenderer::~SkeletonRenderer() {
-    gx::gxReleaseNull(m_batch);
-}
+SkeletonRenderer::~SkeletonRenderer() = default;
 
 bool SkeletonRenderer::initWithData(const spSkeletonData& data) {
     if (!GxNodeRGBA::init()) {
         return false;
     }
-    m_batch = gx::GxTriangleBatch::createWithCapacity(kBatchCapacity);
-    if (!m_batch) {
-        return false;
-    }
-    m_batch->retain();
     m_worldVertices = std::make_unique<float[]>(kWorldVerticesLength);
     m_skeleton = std::make_unique<spSkeleton>(data);
     updateShaderProgram();
@@ -114,20 +104,8 @@ gx::GxTexture2D* SkeletonRenderer::getTexture(const spMeshAttachmentBase& attach
 }
 
 void SkeletonRenderer::draw() {
-    gx::GxGLProgram* program = getShaderProgram();
-    if (!program) {
+    if (!getShaderProgram()) {
         return;
-    }
-    gx::gxGLEnable(getGLServerState());
-    program->use();
-    program->setUniformsForBuiltins();
-    if (isColorShiftEnabled()) {
-        program->setUniformLocationWith1f(program->getUniformLocation(gx::kGxUniformHueShift),
-                                          getHueShaderValue());
-        program->setUniformLocationWith1f(program->getUniformLocation(gx::kGxUniformSaturationShift),
-                                          getSaturationShaderValue());
-        program->setUniformLocationWith1f(program->getUniformLocation(gx::kGxUniformValueShift),
-                                          getValueShaderValue());
     }
     drawSlots();
     if (m_debugSlots) {
@@ -146,7 +124,15 @@ void SkeletonRenderer::drawSlots() {
     tint.b = nodeColor.b / 255.0f;
     tint.a = getDisplayedOpacity() / 255.0f;
 
-    int additive = -1;
+    gx::GxRenderState state;
+    state.program = getShaderProgram();
+    state.colorShift = isColorShiftEnabled();
+    if (state.colorShift) {
+        state.hueShift = getHueShaderValue();
+        state.saturationShift = getSaturationShaderValue();
+        state.valueShift = getValueShaderValue();
+    }
+    gx::GxRenderer* renderer = gx::GxRenderer::sharedRenderer();
     for (const spSlot* slot : m_skeleton->getDrawOrder()) {
         const spAttachment* attachment = slot->getAttachment();
         if (!attachment || !drawsTriangles(*attachment)) {
@@ -171,12 +157,8 @@ void SkeletonRenderer::drawSlots() {
         }
         attachment->computeWorldVertices(*slot, m_worldVertices.get());
 
-        const bool slotAdditive = slot->getData().additive;
-        if (static_cast<int>(slotAdditive) != additive) {
-            m_batch->flush();
-            gx::gxGLBlendFunc(m_blendFunc.src, slotAdditive ? GL_ONE : m_blendFunc.dst);
-            additive = slotAdditive;
-        }
+        state.texture = drawable.texture->getName();
+        state.blend = {m_blendFunc.src, slot->getData().additive ? GL_ONE : m_blendFunc.dst};
 
         const spColor& slotColor = slot->color;
         const spColor& color = *drawable.color;
@@ -185,10 +167,9 @@ void SkeletonRenderer::drawSlots() {
         const gx::gxColor4B vertexColor{toByte(tint.r * slotColor.r * color.r * multiplier),
                                         toByte(tint.g * slotColor.g * color.g * multiplier),
                                         toByte(tint.b * slotColor.b * color.b * multiplier), alpha};
-        m_batch->add(drawable.texture, m_worldVertices.get(), drawable.uvs, drawable.vertexCount,
-                     drawable.triangles, drawable.triangleIndexCount, vertexColor);
+        renderer->addTriangles(state, m_worldVertices.get(), drawable.uvs, drawable.vertexCount,
+                               drawable.triangles, drawable.triangleIndexCount, vertexColor);
     }
-    m_batch->flush();
 }
 
 void SkeletonRenderer::drawDebugSlots() {

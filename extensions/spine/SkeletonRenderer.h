@@ -10,7 +10,6 @@
 
 namespace gx {
 class GxTexture2D;
-class GxTriangleBatch;
 }  // namespace gx
 
 namespace spine {
@@ -90,7 +89,6 @@ private:
     bool m_debugBones = false;
     bool m_premultipliedAlpha = true;
     gx::gxBlendFunc m_blendFunc;
-    gx::GxTriangleBatch* m_batch = nullptr;  // retained
     // One attachment's world x, y pairs at a time.
     std::unique_ptr<float[]> m_worldVertices;
 };

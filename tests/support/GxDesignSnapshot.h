@@ -8,6 +8,7 @@
 
 #include "engine/GxDirector.h"
 #include "engine/base/GxTypes.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/nodes/GxNode.h"
 #include "engine/rendertexture/GxRenderTexture.h"
 
@@ -29,6 +30,7 @@ public:
         target->beginWithClear(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f,
                                background.a / 255.0f);
         root->visit();
+        gxGLFlushPendingDraws();
         m_pixels.resize(static_cast<std::size_t>(m_width) * m_height * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());

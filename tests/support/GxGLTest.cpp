@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/gl/GxGLStateCache.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/math/GxMatrixStack.h"
 #include "engine/platform/linux/GxGLContext.h"
 #include "engine/platform/linux/GxPngWriter.h"
@@ -75,6 +76,7 @@ void GxGLTest::useClipSpace() {
 }
 
 gxColor4B GxGLTest::readPixel(int x, int y) const {
+    gxGLFlushPendingDraws();
     std::uint8_t rgba[4] = {};
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return gxColor4B{rgba[0], rgba[1], rgba[2], rgba[3]};
@@ -82,6 +84,7 @@ gxColor4B GxGLTest::readPixel(int x, int y) const {
 
 std::vector<std::uint8_t> GxGLTest::readFrame() const {
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(kGxGLTestWidth) * kGxGLTestHeight * 4);
+    gxGLFlushPendingDraws();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kGxGLTestWidth, kGxGLTestHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
     return frame;

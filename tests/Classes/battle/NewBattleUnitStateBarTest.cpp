@@ -12,6 +12,7 @@
 #include "Classes/ui/ButtonNode.h"
 #include "Classes/ui/UpdateNode.h"
 #include "engine/base/GxArray.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/labels/GxLabelBMFont.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/progress/GxProgressTimer.h"
@@ -76,6 +77,7 @@ protected:
         GxRenderTexture* texture = GxRenderTexture::create(960, 640);
         texture->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
         node->visit();
+        gxGLFlushPendingDraws();
         gxColor4B pixel{0, 0, 0, 0};
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(static_cast<int>(at.x), static_cast<int>(at.y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);

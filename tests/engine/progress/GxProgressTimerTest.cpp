@@ -228,14 +228,15 @@ TEST_F(GxProgressTimerTest, AFreshTimerDrawsNothing) {
     EXPECT_EQ(drawCallsOfFrame([&] { expectQuadrants(kBlack, kBlack, kBlack, kBlack); }), 0u);
 }
 
-TEST_F(GxProgressTimerTest, EachDrawIsOneCallAndTheReversedBarTwo) {
+// The fan and the strips go out as triangles, so even the reversed bar's two strips are one draw.
+TEST_F(GxProgressTimerTest, EachDrawIsOneCallEvenTheReversedBars) {
     GxProgressTimer* timer = placed("upright");
     timer->setPercentage(60.0f);
     EXPECT_EQ(drawCallsOfFrame(), 1u);
     timer->setType(kGxProgressTimerTypeBar);
     timer->setReverseDirection(true);
     timer->setPercentage(50.0f);
-    EXPECT_EQ(drawCallsOfFrame(), 2u);
+    EXPECT_EQ(drawCallsOfFrame(), 1u);
 }
 
 TEST_F(GxProgressTimerTest, PercentagesAreClampedAndAnUnchangedOneRebuildsNothing) {

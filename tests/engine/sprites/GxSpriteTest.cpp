@@ -140,7 +140,7 @@ TEST_F(GxSpriteTest, UprightAndRotatedFramesDrawTheSamePicture) {
         expectPicture(0, 0, kRed, kGreen, kBlue, kYellow);
         expectPicture(32, 32, kRed, kGreen, kBlue, kYellow);
         EXPECT_TRUE(pixelNear(48, 8, kBlack)) << "nothing outside the sprites";
-        EXPECT_EQ(g_uNumberOfDraws - before, 2u) << "one draw call per standalone sprite";
+        EXPECT_EQ(g_uNumberOfDraws - before, 1u) << "standalone sprites of one texture share a draw call";
     });
 }
 
@@ -323,7 +323,9 @@ TEST_F(GxSpriteTest, ChangingFramesChangesWhatIsShown) {
     EXPECT_TRUE(other->isFrameDisplayed(trim));
 }
 
-TEST_F(GxSpriteTest, AStandaloneSpriteDrawsFromClientMemoryAndLeavesNoBufferBound) {
+// Client-memory drawing elsewhere (layers, draw nodes) reads from pointers, which a bound buffer would
+// turn into offsets.
+TEST_F(GxSpriteTest, AStandaloneSpriteLeavesNoVertexBufferBound) {
     GxSprite* sprite = placed("upright", 0, 0);
     scene()->addChild(sprite);
     GxGLCallCounter counter;
@@ -331,8 +333,7 @@ TEST_F(GxSpriteTest, AStandaloneSpriteDrawsFromClientMemoryAndLeavesNoBufferBoun
         GLint bound = -1;
         glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
         EXPECT_EQ(bound, 0);
-        EXPECT_EQ(counter.count(GxGLCall::kDrawArrays), 1u);
-        EXPECT_EQ(counter.count(GxGLCall::kBindBuffer), 0u);
+        EXPECT_EQ(counter.count(GxGLCall::kDrawElements) + counter.count(GxGLCall::kDrawArrays), 1u);
     });
 }
 

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/labels/GxLabelBMFont.h"
+#include "engine/sprites/GxSprite.h"
 #include "extensions/scrollview/GxSortableObject.h"
 #include "extensions/scrollview/GxTableViewCell.h"
 #include "extensions/scrollview/GxTableViewDataSource.h"
 #include "extensions/scrollview/GxTableViewDelegate.h"
+#include "tests/support/GxAllocationCounter.h"
 #include "tests/support/GxFingerFixture.h"
 
 namespace gx::test {
@@ -227,6 +231,52 @@ TEST_F(GxTableViewTest, ScrollingAsksOnlyForRowsComingIntoViewAndReusesTheCellsT
     EXPECT_EQ(m_events.only("recycle").front(), "recycle 0");
     EXPECT_EQ(shownRows(table), (Rows{15, 16, 17, 18, 19}));
     EXPECT_EQ(table->getContainer()->getChildrenCount(), 5u);
+}
+
+// Cells that keep a bitmap-font label and a sprite, given the row's text when reused.
+class LabelSource : public GxTableViewDataSource {
+public:
+    GxSize cellSizeForTable(GxTableView*) override { return GxSize(40.0f, 10.0f); }
+    GxTableViewCell* tableCellAtIndex(GxTableView* table, unsigned int idx) override {
+        GxTableViewCell* cell = table->dequeueCell();
+        if (!cell) {
+            cell = GxTableViewCell::create();
+            cell->addChild(GxSprite::create("wide.png"));
+            // The longest text first: the label's buffers and glyph sprites grow to it once.
+            cell->addChild(GxLabelBMFont::create("AVAB", "fonts/test.fnt"), 0, kLabelTag);
+        }
+        static const char* const kTexts[] = {"AB", "BAV", "V", "AVAB", ""};
+        static_cast<GxLabelBMFont*>(cell->getChildByTag(kLabelTag))->setString(kTexts[idx % 5]);
+        return cell;
+    }
+    unsigned int numberOfCellsInTableView(GxTableView*) override { return 200; }
+
+private:
+    static constexpr int kLabelTag = 1;
+};
+
+TEST_F(GxTableViewTest, ScrollingCellsOfLabelsAllocatesNothingOnceEveryTextWasShown) {
+    if (!GxAllocationCounter::isAvailable()) {
+        GTEST_SKIP() << "allocations are counted through the sanitizer runtime";
+    }
+    std::filesystem::copy(std::string(GX_FIXTURES_DIR) + "/fonts", m_temp.path() + "fonts",
+                          std::filesystem::copy_options::recursive);
+    LabelSource source;
+    GxTableView* table = GxTableView::create(&source, kViewSize);
+    table->setVerticalFillOrder(kGxTableViewFillTopDown);
+    table->reloadData();
+    scene()->addChild(table);
+    float y = -1990.0f;
+    auto scrollFrames = [&](int frames) {
+        for (int i = 0; i < frames; ++i, y += 7.0f) {
+            table->setContentOffset(GxPoint(0.0f, y));
+            frame();
+        }
+    };
+    scrollFrames(30);
+    GxAllocationCounter counter;
+    scrollFrames(60);
+    EXPECT_EQ(counter.count(), 0u) << "allocations in 60 frames of scrolling";
 }
 
 TEST_F(GxTableViewTest, AReloadRecyclesEveryCellAndGoesBackToTheStart) {

@@ -131,6 +131,22 @@ TEST_F(SkeletonRendererTest, TheBatchDrawsOnlyWhenTheBlendingOrTheTextureChanges
     }
 }
 
+// A run goes on from one skeleton into the next while texture and blending stay the same.
+TEST_F(SkeletonRendererTest, SkeletonsOneAfterAnotherShareTheirRuns) {
+    std::vector<SkeletonRenderer*> nodes;
+    for (int i = 0; i < 3; ++i) {
+        SkeletonRenderer* node = renderer();
+        nodes.push_back(node);
+        hide(node, "green");
+        node->setPositionX(static_cast<float>(i));
+    }
+    EXPECT_EQ(drawCallsOfFrame(), 6u) << "each ends on the second page and starts again on the first";
+    for (SkeletonRenderer* node : nodes) {
+        hide(node, "magenta");
+    }
+    EXPECT_EQ(drawCallsOfFrame(), 1u) << "one texture, one blending from first to last";
+}
+
 TEST_F(SkeletonRendererTest, ColoursArePremultipliedUnlessTheNodeSaysOtherwise) {
     SkeletonRenderer* node = renderer();
     EXPECT_TRUE(node->isOpacityModifyRGB());

@@ -1,0 +1,140 @@
+// The renderer's batching seen on a whole frame of mixed nodes: batched or drawn one draw per node, the
+// picture is the same, and the draws are the runs of equal state the scene's order makes.
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/GxDirector.h"
+#include "engine/clipping/GxClipNode.h"
+#include "engine/gl/GxRenderer.h"
+#include "engine/labels/GxLabelBMFont.h"
+#include "engine/progress/GxProgressTimer.h"
+#include "engine/rendertexture/GxRenderTexture.h"
+#include "engine/sprites/GxSprite.h"
+#include "extensions/nineslice/GxScale9Sprite.h"
+#include "tests/support/GxFontFixture.h"
+
+namespace gx::test {
+namespace {
+
+using extension::GxScale9Sprite;
+
+class GxBatchedFrameTest : public GxFontFixture {
+protected:
+    void SetUp() override {
+        GxFontFixture::SetUp();
+        frames()->addSpriteFramesWithFile("sheets/format2.plist");
+        frames()->addSpriteFramesWithFile("sheets/nine.plist");
+        cache()->textureForKey("sheets/atlas.png")->setAliasTexParameters();
+    }
+
+    void TearDown() override {
+        GxRenderer::sharedRenderer()->setBatching(true);
+        GxFontFixture::TearDown();
+    }
+
+    GxSprite* atlasSprite(float x, float y, const char* frame = "upright") {
+        GxSprite* sprite = GxSprite::createWithSpriteFrame(frames()->spriteFrameByName(frame));
+        sprite->setAnchorPoint(GxPointZero);
+        sprite->setPosition(x, y);
+        sprite->setScale(2.0f);
+        return sprite;
+    }
+
+    struct Frame {
+        unsigned int draws = 0;
+        std::vector<std::uint8_t> pixels;
+    };
+
+    // The second of two frames (a render texture shows what it drew the frame before), batched or not.
+    Frame drawnFrame(bool batching) {
+        GxRenderer::sharedRenderer()->setBatching(batching);
+        drawCallsOfFrame();
+        Frame frame;
+        frame.draws = drawCallsOfFrame([&] { frame.pixels = readFrame(); });
+        return frame;
+    }
+};
+
+TEST_F(GxBatchedFrameTest, AMixedSceneLooksTheSameBatchedAndTakesOneDrawPerRunOfEqualState) {
+    GxNode* root = scene();
+    // Two sprites of one texture, the second turned and off the pixel grid: one run.
+    root->addChild(atlasSprite(0.0f, 0.0f));
+    GxSprite* turned = atlasSprite(9.5f, 1.25f, "rotated");
+    turned->setRotation(30.0f);
+    root->addChild(turned);
+    // Another texture, then the first again: two runs.
+    GxSprite* wide = GxSprite::create("wide.png");
+    wide->setAnchorPoint(GxPointZero);
+    wide->setPosition(18.0f, 0.0f);
+    root->addChild(wide);
+    root->addChild(atlasSprite(36.0f, 0.0f));
+    // A label's glyphs and a nine-slice's pieces: one run each.
+    GxLabelBMFont* label = GxLabelBMFont::create("AB", "fonts/test.fnt");
+    label->setAnchorPoint(GxPointZero);
+    label->setPosition(0.0f, 12.0f);
+    root->addChild(label);
+    GxScale9Sprite* nine = GxScale9Sprite::createWithSpriteFrame(frames()->spriteFrameByName("nineBig"));
+    nine->setAnchorPoint(GxPointZero);
+    nine->setContentSize(GxSize(20.0f, 14.0f));
+    nine->setPosition(28.0f, 12.0f);
+    root->addChild(nine);
+    // A clip closes the run before it and the one inside it, so the sprite after it starts another.
+    GxClipNode* clip = GxClipNode::create(GxSize(6.0f, 6.0f));
+    clip->setPosition(4.0f, 36.0f);
+    clip->addChild(atlasSprite(-4.0f, -4.0f));
+    root->addChild(clip);
+    root->addChild(atlasSprite(12.0f, 34.0f));
+    // A render texture: its sprite is one run, the two sprites drawn into it another.
+    GxRenderTexture* target = GxRenderTexture::create(16, 16);
+    ASSERT_NE(target, nullptr);
+    target->setAutoDraw(true);
+    target->setPosition(32.0f, 44.0f);
+    target->addChild(atlasSprite(0.0f, 0.0f));
+    target->addChild(atlasSprite(8.0f, 4.0f));
+    root->addChild(target);
+    root->addChild(atlasSprite(50.0f, 36.0f));
+
+    const Frame alone = drawnFrame(false);
+    const Frame batched = drawnFrame(true);
+
+    EXPECT_EQ(alone.draws, 12u) << "one draw per sprite, label, nine-slice and render texture sprite";
+    EXPECT_EQ(batched.draws, 10u) << "the two first sprites and the two inside the render texture share";
+    ASSERT_EQ(batched.pixels.size(), alone.pixels.size());
+    EXPECT_TRUE(batched.pixels == alone.pixels) << "saved: " << savePng();
+    unsigned int lit = 0;
+    for (std::size_t i = 0; i < alone.pixels.size(); i += 4) {
+        lit += alone.pixels[i] + alone.pixels[i + 1] + alone.pixels[i + 2] > 0 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 400u) << "the scene shows";
+}
+
+// Runs break where the state changes and only there, whatever kind of node adds the geometry.
+TEST_F(GxBatchedFrameTest, NodesOfEveryKindJoinARunOfTheirState) {
+    GxNode* root = scene();
+    GxSprite* picture = GxSprite::createWithSpriteFrame(frames()->spriteFrameByName("upright"));
+    GxProgressTimer* timer = GxProgressTimer::create(picture);
+    timer->setPercentage(60.0f);
+    timer->setPosition(20.0f, 20.0f);
+    timer->setScale(4.0f);
+    root->addChild(atlasSprite(0.0f, 0.0f));
+    root->addChild(timer);
+    root->addChild(atlasSprite(40.0f, 0.0f));
+    EXPECT_EQ(drawCallsOfFrame(), 1u) << "sprite, progress timer and sprite of one texture";
+
+    GxSprite* added = atlasSprite(0.0f, 40.0f);
+    added->setBlendFunc(gxBlendFunc{GL_SRC_ALPHA, GL_ONE});
+    root->addChild(added);
+    root->addChild(atlasSprite(40.0f, 40.0f));
+    EXPECT_EQ(drawCallsOfFrame(), 3u) << "another blend function is a run of its own";
+
+    added->setBlendFunc(gxBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
+    added->setColorShiftEnabled(true);
+    added->setHueShift(90.0f);
+    EXPECT_EQ(drawCallsOfFrame(), 3u) << "so is a colour shift";
+}
+
+}  // namespace
+}  // namespace gx::test
