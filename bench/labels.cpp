@@ -18,6 +18,7 @@
 
 #include "bench/GxBenchContext.h"
 #include "engine/base/GxPoolManager.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/labels/GxLabelBMFont.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/platform/linux/GxPngWriter.h"
@@ -35,6 +36,7 @@ void changeEveryFrame(benchmark::State& state, Label* label, const std::vector<s
         label->setString(texts[++frame % texts.size()].c_str());
         if (draw) {
             label->visit();
+            gx::gxGLFlushPendingDraws();
             glFinish();
         }
         gx::GxPoolManager::sharedPoolManager()->pop();

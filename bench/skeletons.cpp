@@ -24,6 +24,7 @@
 #include "bench/GxBenchContext.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxTypes.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/nodes/GxNode.h"
 #include "engine/textures/GxTexture2D.h"
 #include "extensions/spine/SkeletonAnimation.h"
@@ -225,6 +226,7 @@ struct Figures {
     unsigned int draw() {
         const unsigned int before = gx::g_uNumberOfDraws;
         root->visit();
+        gx::gxGLFlushPendingDraws();
         glFinish();
         return gx::g_uNumberOfDraws - before;
     }

@@ -18,6 +18,7 @@
 #include "engine/base/GxTypes.h"
 #include "engine/gl/GxGLProgram.h"
 #include "engine/gl/GxGLStateCache.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/gl/GxShaderCache.h"
 #include "engine/nodes/GxNode.h"
 #include "engine/sprites/GxSprite.h"
@@ -83,6 +84,7 @@ void runSprites(benchmark::State& state, bool batched) {
         sprites.push_back(sprite);
     }
     root->visit();
+    gx::gxGLFlushPendingDraws();
     glFinish();
 
     unsigned int frame = 0;
@@ -94,6 +96,7 @@ void runSprites(benchmark::State& state, bool batched) {
         }
         const unsigned int before = gx::g_uNumberOfDraws;
         root->visit();
+        gx::gxGLFlushPendingDraws();
         glFinish();
         draws += gx::g_uNumberOfDraws - before;
     }

@@ -218,10 +218,6 @@ void GxRenderer::discard() {
     g_gxPendingDraws = false;
     m_vertexCount = 0;
     m_indexCount = 0;
-    // The names belonged to the old context; a new one starts without them.
-    m_vertexArray = 0;
-    m_buffers[0] = m_buffers[1] = 0;
-    m_buffersMade = false;
 }
 
 void GxRenderer::setUpBuffers() {

@@ -77,7 +77,8 @@ public:
 
     // Draws what is pending, if anything.
     void flush();
-    // Forgets what is pending and the GL objects, for a context that is gone or about to be.
+    // Forgets what is pending without drawing it, for GL state that is being forgotten. The buffers and
+    // the vertex array object stay: the process keeps one context.
     void discard();
 
     bool hasPending() const { return m_indexCount != 0; }

@@ -9,6 +9,7 @@
 #include "engine/base/GxLog.h"
 #include "engine/gl/GxGLProgram.h"
 #include "engine/gl/GxGLStateCache.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/gl/GxShaderCache.h"
 #include "engine/sprites/GxAnimation.h"
 #include "engine/sprites/GxAnimationCache.h"

@@ -5,13 +5,13 @@
 #include "engine/base/GxAffineTransform.h"
 #include "engine/base/GxGeometry.h"
 #include "engine/base/GxTypes.h"
-#include "engine/gl/GxRenderer.h"
 #include "engine/nodes/GxNodeRGBA.h"
 #include "engine/nodes/GxTextureProtocol.h"
 
 namespace gx {
 
 class GxSpriteBatchNode;
+struct GxRenderState;
 class GxSpriteFrame;
 class GxTexture2D;
 class GxTextureAtlas;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -15,6 +16,7 @@
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CLayerLoading.h"
+#include "engine/GxDirector.h"
 #include "engine/base/GxArray.h"
 #include "engine/nodes/GxNode.h"
 #include "tests/support/GxScreenShot.h"
@@ -43,13 +45,18 @@ public:
         if (m_folder.empty() || name.empty() || !m_kept.insert(name).second) {
             return;
         }
+        const unsigned int drawsBefore = g_uNumberOfDraws;
         const GxScreenShot shot;
+        const unsigned int draws = g_uNumberOfDraws - drawsBefore;
         char number[8];
         std::snprintf(number, sizeof(number), "%02zu-", m_kept.size());
         std::error_code error;
         std::filesystem::create_directories(m_folder, error);
         const std::filesystem::path file = m_folder / (number + name + ".png");
         EXPECT_TRUE(shot.writePng(file.string())) << "could not keep the screen " << file;
+        // The draw calls of the picture's frame, one line a screen, for a look at what each screen costs.
+        std::ofstream((m_folder / "draws.txt").string(), std::ios::app)
+            << number << name << " " << draws << "\n";
     }
 
     // Keeps what is shown now under the name of node's class: for a part of a screen that changes in

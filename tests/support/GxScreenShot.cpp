@@ -4,6 +4,7 @@
 #include <GLES2/gl2ext.h>
 
 #include "engine/GxDirector.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/math/GxMatrixStack.h"
 #include "engine/nodes/GxScene.h"
 #include "engine/platform/linux/GxEGLView.h"
@@ -99,6 +100,7 @@ GxScreenShot::GxScreenShot() {
     // As the director draws a frame, without its scheduler tick.
     gxGLPushMatrix();
     scene->visit();
+    gxGLFlushPendingDraws();
     gxGLPopMatrix();
     // The window shows colour alone; blending leaves what it may in the alpha.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
