@@ -51,6 +51,8 @@ constexpr int kEvents[] = {CLayerLegion::kAutoFormEvent,
                            CLayerLegion::kFadeEvent,
                            CLayerLegion::kGeneralsChangedEvent};
 
+static_assert(CLayerLegion::kSaveRefusedEvent == kWebEventLegionSaveRefused);
+
 constexpr const char* kTitles[] = {"第一军", "第二军", "第三军"};
 constexpr int kButtonsBefore = 100;
 const gx::GxPoint kListPosition(70.0f, 30.0f);

@@ -22,12 +22,13 @@ class GxControlButton;
 // switching legions with changes: "User/EditBattleArray" with the legion's index and its five general ids,
 // committed when the server answers (event 7). Choosing another legion asks the server first
 // ("User/ChangeBattleArray", event 5) and is refused while changes are unsaved. Input is off while a save is
-// outstanding. Main thread only.
+// outstanding; a save given up (event 8) gives it back with the edits still unsaved and the editor open.
+// Main thread only.
 class CLayerLegion : public gx::GxLayer, public GameListener {
 public:
-    // What the editor hears: the selector's pick, a troop set by hand, the two server replies, a refused
-    // save (which nothing posts yet), the training page's general changes and three commands of the
-    // tutorial (auto-form, save, the screen's fade).
+    // What the editor hears: the selector's pick, a troop set by hand, the two server replies, a save
+    // given up at its error popup (kWebEventLegionSaveRefused), the training page's general changes and
+    // three commands of the tutorial (auto-form, save, the screen's fade).
     static constexpr int kAutoFormEvent = 10033;
     static constexpr int kSaveEvent = 10034;
     static constexpr int kGeneralChosenEvent = 10012;

@@ -154,8 +154,10 @@ public:
 
     // The replies of the battle's requests, and of a challenge battle's creation (type 17). A failed
     // request gets the error popup and reaches nothing else; a failed turn's popup also offers to give the
-    // turn up. A reply is read into the model, then the screen hears of it (SIGNAL_REPLY with the type),
-    // except a creation or a turn the model refuses.
+    // turn up, and the others' once the server turned them down again after a retry: a creation given up
+    // leaves the legion choice as it was, a leave gives the player's turn back, and the scores or the end
+    // of a won battle lead to the town with the account read again. A reply is read into the model, then the
+    // screen hears of it (SIGNAL_REPLY with the type), except a creation or a turn the model refuses.
     void handleResponse(int replyType, const WebResponseInfo& info);
     // A battle still running on the server at login (the whole reply, "#"-separated, status character
     // first): taken onto an emptied model, and the screen told as of a creation. False, nothing changed,
@@ -196,6 +198,8 @@ private:
     void onBattleState(gx::GxObject* text);
     // The error popup's way out of a failed turn.
     void giveUpTurn();
+    // The error popup's way out of the other requests, by their reply type.
+    static void giveUpRequest(int replyType);
     // The player's attacks run on without a wait only as far as the first that holds the next one: the
     // attack before it is the last of the run, so it lets the next one start after the usual pause.
     void fixUpPlayerChain();

@@ -47,6 +47,7 @@ constexpr const char* kScriptedHandText = "这一回合请出：";
 // A friend's attack is played this long after its reply has been read.
 constexpr float kFriendAttackDelay = 0.02f;
 constexpr int kPlayerTurnState = 2;
+constexpr int kWaitingState = 3;
 constexpr int kPlaybackState = 4;
 
 gx::GxNotificationCenter* notifications() {
@@ -194,11 +195,13 @@ void NewBattleData::serveScript(int replyType, bool later) {
 
 void NewBattleData::handleResponse(int replyType, const WebResponseInfo& info) {
     if (info.status != kWebSuccess) {
-        // Only a turn can be given up: the server may have played it, so the battle is taken up again.
-        gx::GxCallFunc* wayOut = replyType == kReplyTurn
-                                     ? gx::GxCallFunc::create(this, gxSelector(&NewBattleData::giveUpTurn))
-                                     : nullptr;
-        NewWeb::getInstance()->showError(info, wayOut);
+        if (replyType == kReplyTurn) {
+            // The server may have played the turn, so the battle is taken up again.
+            NewWeb::getInstance()->showError(
+                info, gx::GxCallFunc::create(this, gxSelector(&NewBattleData::giveUpTurn)));
+        } else {
+            NewWeb::getInstance()->showError(info, nullptr, [replyType] { giveUpRequest(replyType); });
+        }
         return;
     }
     switch (replyType) {
@@ -382,6 +385,29 @@ void NewBattleData::onAttackRequestFailed() {
 void NewBattleData::giveUpTurn() {
     onAttackRequestFailed();
     resumeFromServer();
+}
+
+void NewBattleData::giveUpRequest(int replyType) {
+    NewBattleLayer* screen = NewBattleLayer::getInstance();
+    switch (replyType) {
+        case kReplyBattleLeft:
+            // The retreat was chosen in the player's turn, which comes back as the dialog's cancel gives it.
+            if (screen->getState() == kWaitingState) {
+                screen->setState(kPlayerTurnState);
+            }
+            break;
+        case kReplyScores:
+        case kReplyBattleEnded:
+            // The battle was won on the screen, and the server most likely ended it already: the town, as
+            // after the reward, with the account read again as at a login, which brings what the battle
+            // gave and takes up a battle the server still runs.
+            screen->exitBattle();
+            CWeb::getInstance()->GetInfo("");
+            break;
+        default:
+            // A creation: the legion choice before it is still open.
+            break;
+    }
 }
 
 void NewBattleData::resumeFromServer() {

@@ -17,9 +17,10 @@
 //
 // Below, "body" is the whole reply ("1#..."), "payload" the reply after its status character and
 // separator; status 9 is the server's refusal (a reply beginning with "0"). A status an operation does
-// not name gets the error popup. The operations live in files by area: CWeb.cpp (account),
-// CWebBattle.cpp (legion and battle), CWebSocial.cpp (friends and mail), CWebCards.cpp (generals,
-// strategies and exchange).
+// not name gets the error popup; where an operation names what giving it up does, that popup offers
+// "放弃" once the server turned the request down again after a retry (NewWeb::showError). The operations live
+// in files by area: CWeb.cpp (account), CWebBattle.cpp (legion and battle), CWebSocial.cpp (friends and
+// mail), CWebCards.cpp (generals, strategies and exchange).
 //
 // Main thread only.
 class CWeb : public gx::GxNode {
@@ -58,9 +59,11 @@ public:
     // Legion and battle
 
     // "User/ChangeBattleArray" with "id", the legion chosen: "ChangeBattleArray", then
-    // kWebEventLegionChosen (payload).
+    // kWebEventLegionChosen (payload). Given up at its error popup, nothing happens: the screens that send
+    // it wait for nothing but the loading overlay.
     void ChangeBattleArray(std::string id);
-    // "User/EditBattleArray" with the caller's parameters ("id", "info"): kWebEventLegionSaved (body).
+    // "User/EditBattleArray" with the caller's parameters ("id", "info"): kWebEventLegionSaved (body);
+    // given up at its error popup, kWebEventLegionSaveRefused (body).
     void EditBattleArray(const NewWeb::Params& params);
     // "User/GetBattle", no parameters; the argument is not used. "GetBattle" (body) for success and for a
     // refusal alike: "0#0" means no battle is running.

@@ -39,15 +39,20 @@ void onFriendAttackFailed(const WebResponseInfo& info) {
 }  // namespace
 
 void CWeb::ChangeBattleArray(std::string id) {
+    const WebOutcome::Step popup = WebOutcome::errorPopup([](const WebResponseInfo&) {});
     send("User/ChangeBattleArray", {{"id", id}},
          WebOutcome::handler(
              WebOutcome::steps({WebOutcome::notification("ChangeBattleArray", WebOutcome::kPayload),
-                                WebOutcome::event(kWebEventLegionChosen, WebOutcome::kPayload)})));
+                                WebOutcome::event(kWebEventLegionChosen, WebOutcome::kPayload)}),
+             popup, popup));
 }
 
 void CWeb::EditBattleArray(const NewWeb::Params& params) {
+    // Given up, the save counts as refused: the editor keeps its edits unsaved and stays open.
+    const WebOutcome::Step popup =
+        WebOutcome::errorPopup(WebOutcome::event(kWebEventLegionSaveRefused, WebOutcome::kBody));
     send("User/EditBattleArray", params,
-         WebOutcome::handler(WebOutcome::event(kWebEventLegionSaved, WebOutcome::kBody)));
+         WebOutcome::handler(WebOutcome::event(kWebEventLegionSaved, WebOutcome::kBody), popup, popup));
 }
 
 void CWeb::GetBattle(std::string) {

@@ -264,7 +264,11 @@ void NewWeb::update(float dt) {
     }
 }
 
-void NewWeb::showError(const WebResponseInfo& info, gx::GxCallFunc* followUp) {
+bool NewWeb::isTransportFailure(int status) {
+    return status == kWebDisconnected || status == kWebTimedOut || status == kWebClientError;
+}
+
+void NewWeb::showError(const WebResponseInfo& info, gx::GxCallFunc* followUp, WayBack wayBack) {
     if (info.status == kWebSuccess) {
         if (followUp) {
             followUp->execute();
@@ -301,6 +305,12 @@ void NewWeb::showError(const WebResponseInfo& info, gx::GxCallFunc* followUp) {
         giveUp->addObject(gx::GxInteger::create(info.requestId));
         giveUp->addObject(followUp);
         popup->addWayOut(gx::GxCallFuncO::create(this, gxSelector(&NewWeb::onGiveUp), giveUp), kGiveUpTitle);
+    } else if (wayBack && !isTransportFailure(info.status) && found->second.sending > 1) {
+        // Turned down once more after a retry: the server is likely to go on turning it down.
+        found->second.wayBack = std::move(wayBack);
+        popup->addWayOut(gx::GxCallFuncO::create(this, gxSelector(&NewWeb::onAbandon),
+                                                 gx::GxInteger::create(info.requestId)),
+                         kGiveUpTitle);
     }
     popup->setTag(info.requestId);
     const int id = info.requestId;
@@ -337,6 +347,25 @@ void NewWeb::onGiveUp(gx::GxObject* giveUp) {
     dropKeptRequest(id->getValue());
     if (followUp) {
         followUp->execute();
+    }
+}
+
+void NewWeb::onAbandon(gx::GxObject* boxedId) {
+    auto* id = dynamic_cast<gx::GxInteger*>(boxedId);
+    auto found = id ? m_pending.find(id->getValue()) : m_pending.end();
+    if (found == m_pending.end()) {
+        return;
+    }
+    const int requestId = id->getValue();
+    // Taken before the record goes with the popup.
+    const WayBack wayBack = std::move(found->second.wayBack);
+    const gx::GxRetainRef held(boxedId);
+    if (gx::GxScene* scene = gx::GxDirector::sharedDirector()->getRunningScene()) {
+        scene->removeChildByTag(requestId, true);
+    }
+    dropKeptRequest(requestId);
+    if (wayBack) {
+        wayBack();
     }
 }
 

@@ -21,7 +21,10 @@ class GxHttpResponse;
 
 // The request core of the server link: every server action goes out through request, and every sending
 // is answered exactly once on the main thread, by the server's reply, a transport failure, or the
-// time-out of 20 s of scheduler time. Failed requests can be offered again in a retry popup.
+// time-out of 20 s of scheduler time. Failed requests can be offered again in a retry popup. A transport
+// failure may pass, so its popup only retries; a request the server itself turned down (by its reply's
+// status or its HTTP status) may be turned down for good, so once sent again and turned down again its
+// popup also lets the player give it up, when the caller says how the screen goes back.
 //
 // A request is a form POST to SERVER_API_URL() + action. Its body is the stored account's credentials,
 // "&clientver=" and the client version, then the parameters in byte order of their keys; keys and values
@@ -34,6 +37,8 @@ class NewWeb : public gx::GxObject {
 public:
     using Callback = std::function<void(const WebResponseInfo&)>;
     using Params = std::map<std::string, std::string>;
+    // What puts the screen back as it was before a request that the player gave up.
+    using WayBack = std::function<void()>;
 
     // A sending unanswered for longer than this many seconds of scheduler time is answered with
     // kWebTimedOut.
@@ -57,8 +62,12 @@ public:
     void resend(int requestId);
     // The standard failure handling of a callback: for a failure, the retry popup of the request (kept
     // until its button sends it again), with followUp, when given, as the popup's way out ("放弃": the
-    // request is forgotten, then followUp runs); for success, followUp runs at once.
-    void showError(const WebResponseInfo& info, gx::GxCallFunc* followUp);
+    // request is forgotten, then followUp runs); for success, followUp runs at once. Without a followUp,
+    // wayBack, when given, becomes the way out of a request the server turned down again after a retry
+    // (never of a transport failure): "放弃" forgets the request, then wayBack runs.
+    void showError(const WebResponseInfo& info, gx::GxCallFunc* followUp, WayBack wayBack = nullptr);
+    // No answer came from the server: no connection, a time-out, another transfer failure.
+    static bool isTransportFailure(int status);
 
     // The head of every body: the credentials, then "&clientver=" and the client version.
     static std::string appendSessionQuery();
@@ -78,6 +87,9 @@ public:
     // The way out: the popup goes, the request is forgotten and the caller's follow-up runs. giveUp is a
     // GxArray of the request's id (GxInteger) and the follow-up (GxCallFunc).
     void onGiveUp(gx::GxObject* giveUp);
+    // The way out of a request turned down again: the popup goes, the request is forgotten and its way
+    // back runs. boxedId is a GxInteger.
+    void onAbandon(gx::GxObject* boxedId);
 
 private:
     struct PendingRequest {
@@ -86,6 +98,8 @@ private:
         std::string action;
         Params params;
         Callback callback;
+        // Given by the popup of a request turned down again, run when the player gives it up.
+        WayBack wayBack;
         // The clock when the request was last sent, and how often it was sent; only the latest sending's
         // transfer may answer it.
         double startTime = 0.0;

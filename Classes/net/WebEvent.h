@@ -11,6 +11,7 @@ enum WebEvent : int {
     kWebEventAccountRefused = 2,       // body: "User/CreatUser" failed the user check
     kWebEventLegionChosen = 5,         // payload: "User/ChangeBattleArray"
     kWebEventLegionSaved = 7,          // body: "User/EditBattleArray"
+    kWebEventLegionSaveRefused = 8,    // body: "User/EditBattleArray" given up at its error popup
     kWebEventPowerBought = 13,         // body: "User/BuyEn" (the window manager's stamina purchase)
     kWebEventExchanged = 27,           // payload: "User/Exchange"
     kWebEventExchangeFailed = 28,      // message: "User/Exchange" failed (before its retry popup)

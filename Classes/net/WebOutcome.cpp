@@ -61,6 +61,12 @@ WebOutcome::Step WebOutcome::errorPopup() {
     return [](const WebResponseInfo& info) { NewWeb::getInstance()->showError(info, nullptr); };
 }
 
+WebOutcome::Step WebOutcome::errorPopup(Step wayBack) {
+    return [wayBack = std::move(wayBack)](const WebResponseInfo& info) {
+        NewWeb::getInstance()->showError(info, nullptr, [wayBack, info] { wayBack(info); });
+    };
+}
+
 WebOutcome::Step WebOutcome::unlockTouches() {
     return [](const WebResponseInfo&) { CommonUtils::unlockTouches(); };
 }

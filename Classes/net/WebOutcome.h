@@ -34,6 +34,9 @@ public:
     // A toast with failureText.
     static Step failureToast();
     static Step errorPopup();
+    // The error popup whose way out, offered once the server turned the request down again after a retry
+    // (NewWeb::showError), runs wayBack with the answer given up.
+    static Step errorPopup(Step wayBack);
     // Gives back the one touch lock that the sender took while the request is under way.
     static Step unlockTouches();
     static Step steps(std::vector<Step> steps);

@@ -13,6 +13,8 @@
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/shell/NewBadgeFlags.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
+#include "Classes/ui/CLayerRetry.h"
+#include "Classes/ui/CommonUtils.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxString.h"
@@ -335,12 +337,46 @@ TEST_F(CLayerLegionTest, ARefusedSaveGivesTheButtonsBack) {
     EXPECT_FALSE(editor->isInputEnabled());
     EXPECT_TRUE(editor->isCloseRequested());
 
-    // Nothing posts it yet.
     GameListener::postEvent(CLayerLegion::kSaveRefusedEvent, "");
     EXPECT_TRUE(editor->isInputEnabled());
     EXPECT_FALSE(editor->isCloseRequested());
     EXPECT_EQ(toasts(), std::vector<std::string>{"军团编成保存失败#保存失败"});
     EXPECT_EQ(topWindow(), editor);
+}
+
+// The server turns the save down at every sending: after one retry the popup lets the player give it up,
+// and the editor is back as it was before the save, its edits unsaved.
+TEST_F(CLayerLegionTest, ASaveTheServerKeepsTurningDownIsGivenUpWithTheEditsKept) {
+    CLayerLegion* editor = open(kFull);
+    ASSERT_NE(editor, nullptr);
+    GameListener::postEvent(CLayerLegion::kGeneralChosenEvent, "4#106");
+    m_server.reply("User/EditBattleArray", FakeGameReply::status('0', "0"));
+    m_fingers.tap(CLayerLegion::backButtonCentre());
+    ASSERT_NE(dialog(), nullptr);
+    dialog()->onConfirm();
+    ASSERT_TRUE(waitForAnswers());
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0]->getWayOutButton(), nullptr) << "the first refusal is retried";
+    popups()[0]->onRetry();
+    ASSERT_TRUE(waitForAnswers());
+    ASSERT_EQ(popups().size(), 1u);
+    ASSERT_EQ(popups()[0]->getWayOutTitle(), "放弃");
+    popups()[0]->onWayOut();
+
+    EXPECT_TRUE(popups().empty());
+    EXPECT_EQ(topWindow(), editor) << "still open";
+    EXPECT_TRUE(editor->isInputEnabled());
+    EXPECT_FALSE(editor->isCloseRequested());
+    EXPECT_TRUE(CFormationConfig::getInstance()->isChanged()) << "the edits kept, unsaved";
+    EXPECT_EQ(legion()->toString(), "101,301,302,303$102,302,0,0$103,0,0,0$104,0,0,0$106,0,0,0");
+    EXPECT_EQ(CFormationConfig::getInstance()->getFormationString(0), kFull);
+    EXPECT_EQ(toasts(), std::vector<std::string>{CLayerLegion::kSaveRefusedToast});
+    EXPECT_EQ(saves().size(), 2u);
+    // Once the toast is gone, nothing holds the touches: back asks again whether to save.
+    advance(3.0f);
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+    m_fingers.tap(CLayerLegion::backButtonCentre());
+    EXPECT_NE(dialog(), nullptr);
 }
 
 }  // namespace

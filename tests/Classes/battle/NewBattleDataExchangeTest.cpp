@@ -273,6 +273,69 @@ TEST_F(NewBattleDataExchangeTest, AFailedTurnCanBeGivenUpAndTheBattleIsTakenUpFr
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 0) << "every lock given back";
 }
 
+// The battle's other requests turned down at every sending: after one retry their popup lets the player
+// give them up. The end of a won battle and its scores lead to the town as after the reward, with the
+// account read again as at a login; a leave gives the player's turn back. The end's first sending times
+// out while the server ends the battle, so every resend is turned down.
+TEST_F(NewBattleDataExchangeTest, ARequestTurnedDownAgainIsGivenUpBackToWhereTheBattleStood) {
+    struct Case {
+        const char* action;
+        std::function<void()> send;
+        bool timesOutFirst;
+        GAME_SCENE_NAME page;
+        int stateAfter;
+    };
+    const std::vector<Case> cases = {
+        {"user/endbattle", [] { battle()->requestBattleEnd(); }, true, GAME_SCENE_MAIN,
+         NewBattleLayer::kStateIdle},
+        {"user/getscores", [] { battle()->requestBattleScore(); }, false, GAME_SCENE_MAIN,
+         NewBattleLayer::kStateIdle},
+        {"user/cancelbattle1", [] { battle()->requestExit(); }, false, GAME_SCENE_BATTLE,
+         NewBattleLayer::kStatePlayerTurn},
+    };
+    m_server.reply("User/GetInfo", FakeGameReply::success("login"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        createBattle();
+        enterBattlePage();
+        Log log;
+        NotificationRecorder login("GetInfoSuccess", log);
+        FakeGameReply refused = FakeGameReply::status('0', "0");
+        if (c.timesOutFirst) {
+            refused.delay = std::chrono::milliseconds(200);
+        }
+        m_server.reply(c.action, refused);
+        screen()->setState(NewBattleLayer::kStateWaiting);
+        c.send();
+        if (c.timesOutFirst) {
+            director()->getScheduler()->update(static_cast<float>(NewWeb::kTimeout) + 1.0f);
+            // The server's late refusal reaches no one, and is what it answers every resend.
+            ASSERT_TRUE(
+                gxPollUntil([] { return extension::GxHttpClient::getInstance()->getOutstandingCount() == 0; },
+                            [this] { m_httpScheduler->update(1.0f / 30.0f); }));
+        }
+        ASSERT_TRUE(waitForAnswers());
+        ASSERT_EQ(popups().size(), 1u);
+        EXPECT_EQ(popups()[0]->getWayOutButton(), nullptr) << "the first failure is retried";
+        popups()[0]->onRetry();
+        ASSERT_TRUE(waitForAnswers());
+        ASSERT_EQ(popups().size(), 1u);
+        ASSERT_EQ(popups()[0]->getWayOutTitle(), "放弃");
+        popups()[0]->onWayOut();
+        ASSERT_TRUE(waitForAnswers());
+        ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+
+        EXPECT_TRUE(popups().empty());
+        EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), c.page);
+        EXPECT_EQ(screen()->getState(), c.stateAfter);
+        EXPECT_EQ(battle()->isBattleLoaded(), c.page == GAME_SCENE_BATTLE);
+        EXPECT_EQ(log, c.page == GAME_SCENE_MAIN ? Log{"note GetInfoSuccess: 1#login"} : Log{})
+            << "the account read again";
+        EXPECT_EQ(m_server.requests(c.action).size(), 2u);
+        EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+    }
+}
+
 TEST_F(NewBattleDataExchangeTest, ATurnTheModelRefusesIsNotPlayedButTakenUpAgain) {
     createBattle();
     screen()->setState(NewBattleLayer::kStateWaiting);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,54 @@ TEST_F(BattleLegionSelectViewTest, AFailedCreationLeavesTheWindowUsable) {
     EXPECT_EQ(m_server.requests(kLegionRequest).size(), 3u);
     EXPECT_EQ(m_server.requests(kCreateRequest).size(), 3u);
 }
+
+// A request of the start that the server turns down at every sending: after one retry its popup lets the
+// player give it up, and the window is as before the press, nothing paid, and starts again.
+struct GiveUpCase {
+    int stage;
+    const char* refused;
+};
+
+void PrintTo(const GiveUpCase& c, std::ostream* os) {
+    *os << c.refused;
+}
+
+class BattleLegionSelectGiveUpTest : public BattleLegionSelectViewTest,
+                                     public ::testing::WithParamInterface<GiveUpCase> {};
+
+TEST_P(BattleLegionSelectGiveUpTest, ARequestTurnedDownAgainIsGivenUpAndTheWindowStaysUsable) {
+    const GiveUpCase& c = GetParam();
+    m_server.reply(c.refused, FakeGameReply::status('0', "0"));
+    DB_User::getInstance()->setWeekBattleCount(1);
+    BattleLegionSelectView* view = open(c.stage);
+    ASSERT_TRUE(pressStart(view));
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0]->getWayOutButton(), nullptr) << "the first refusal is retried";
+    popups()[0]->onRetry();
+    ASSERT_TRUE(waitForAnswers());
+    ASSERT_EQ(popups().size(), 1u);
+    ASSERT_EQ(popups()[0]->getWayOutTitle(), "放弃");
+    popups()[0]->onWayOut();
+    ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+
+    EXPECT_TRUE(popups().empty());
+    EXPECT_EQ(topView(), view);
+    EXPECT_EQ(windows()->getCurrentPage(), GAME_SCENE_LOADING) << "no battle page";
+    EXPECT_EQ(DB_User::getInstance()->getPower(), 100);
+    EXPECT_EQ(DB_User::getInstance()->getWeekBattleCount(), 1);
+    EXPECT_EQ(m_server.requests(c.refused).size(), 2u);
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+    refresh();
+    tap(view->getStartButton());
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(m_server.requests(c.refused).size(), 3u) << "the start pressed again";
+    GameScene::getInstance()->removePopups();
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, BattleLegionSelectGiveUpTest,
+                         ::testing::Values(GiveUpCase{10101, kLegionRequest},
+                                           GiveUpCase{10101, kCreateRequest},
+                                           GiveUpCase{40101, kChallengeRequest}));
 
 // The loading overlay's lock holds from the send to the answer: a second tap sends nothing.
 TEST_F(BattleLegionSelectViewTest, ADoubleTapOnStartSendsOneLegion) {

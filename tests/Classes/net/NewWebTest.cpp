@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/actions/GxCallFunc.h"
 #include "engine/base/GxArray.h"
 #include "engine/files/GxUserDefault.h"
+#include "engine/input/GxTouchDispatcher.h"
 #include "engine/platform/linux/GxCredentialStore.h"
 #include "extensions/network/GxHttpClient.h"
 #include "extensions/network/GxLocalHttpServer.h"
@@ -365,6 +367,63 @@ TEST_F(NewWebTest, ARetryKeepsTheRecordAndSendsTheSameIdAgain) {
     EXPECT_EQ(requests[0].idempotencyKey, requests[1].idempotencyKey);
     EXPECT_EQ(requests[1].params, requests[0].params);
     EXPECT_FALSE(requests[1].replayed) << "a failed reply is not remembered";
+}
+
+// What the second failure's popup offers, after one retry, when the caller says how the screen goes back
+// (wayBack) or not.
+struct WayOutCase {
+    const char* name;
+    std::optional<FakeGameReply> reply;  // none: nobody listens on the server's port
+    bool wayBack;
+    bool offered;
+};
+
+TEST_F(NewWebTest, ARequestTurnedDownAgainAfterARetryMayBeGivenUpATransportFailureIsOnlyRetried) {
+    const std::vector<WayOutCase> cases = {
+        {"refused", FakeGameReply::status('0', "x"), true, true},
+        {"user check failed", FakeGameReply::status('2', "x"), true, true},
+        {"HTTP 500", FakeGameReply::httpError(500), true, true},
+        {"refused, no way back", FakeGameReply::status('0', "x"), false, false},
+        {"no connection", std::nullopt, true, false},
+    };
+    for (const WayOutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GxRefusingPort port;
+        if (c.reply) {
+            m_server.reply("User/EditBattleArray", *c.reply);
+            ASSERT_TRUE(setServerAddress(m_server.address()));
+        } else {
+            ASSERT_TRUE(setServerAddress("127.0.0.1:" + std::to_string(port.port())));
+        }
+        int wayBacks = 0;
+        m_answers.clear();
+        const size_t sentBefore = m_server.requests("User/EditBattleArray").size();
+        m_onAnswer = [&](const WebResponseInfo& info) {
+            NewWeb::getInstance()->showError(info, nullptr,
+                                             c.wayBack ? NewWeb::WayBack([&] { ++wayBacks; }) : nullptr);
+        };
+        const int id = send("User/EditBattleArray");
+        ASSERT_TRUE(deliver(1));
+        ASSERT_NE(retryPopup(id), nullptr);
+        EXPECT_EQ(retryPopup(id)->getWayOutButton(), nullptr) << "the first failure is only retried";
+        retryPopup(id)->onRetry();
+        ASSERT_TRUE(deliver(2));
+        CLayerRetry* popup = retryPopup(id);
+        ASSERT_NE(popup, nullptr);
+        if (!c.offered) {
+            EXPECT_EQ(popup->getWayOutButton(), nullptr);
+            GameScene::getInstance()->removePopups();
+            continue;
+        }
+        EXPECT_EQ(popup->getWayOutTitle(), "放弃");
+        popup->onWayOut();
+        EXPECT_EQ(wayBacks, 1);
+        EXPECT_EQ(retryPopup(id), nullptr);
+        EXPECT_FALSE(NewWeb::getInstance()->isPending(id)) << "forgotten";
+        EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+        EXPECT_TRUE(director()->getTouchDispatcher()->isDispatchEvents());
+        EXPECT_EQ(m_server.requests("User/EditBattleArray").size(), sentBefore + 2) << "not sent again";
+    }
 }
 
 TEST_F(NewWebTest, ARepeatedSendingIsNotAppliedTwice) {
