@@ -31,6 +31,7 @@
 #include "Classes/battle/LegionTeamList.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
+#include "Classes/battle/NewBattleUnitStateBar.h"
 #include "Classes/battle/PVEManager.h"
 #include "Classes/battle/SKAnimationSprite.h"
 #include "Classes/battle/SkeletonRefAnimation.h"
@@ -842,13 +843,17 @@ GxRect screenBox(GxNode* node, const GxRect& box) {
     return GxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
 }
 
-// Where a tap on a building of the town must begin: its button, as the street stands now.
-GxRect buildingArea(MainPage::Building building) {
-    CommonUtils::ButtonNode* button = findInScene<MainPage>()->getBuildingButton(building);
+// Where a touch on the button must begin: its touch size centred on its place.
+GxRect buttonArea(CommonUtils::ButtonNode* button) {
     const GxSize size = button->getTouchSize();
     return screenBox(button->getParent(),
                      GxRect(button->getPositionX() - size.width / 2.0f,
                             button->getPositionY() - size.height / 2.0f, size.width, size.height));
+}
+
+// Where a tap on a building of the town must begin: its button, as the street stands now.
+GxRect buildingArea(MainPage::Building building) {
+    return buttonArea(findInScene<MainPage>()->getBuildingButton(building));
 }
 
 // Where a tap on a button of the menu wheel must begin: its picture.
@@ -1147,6 +1152,48 @@ std::vector<std::vector<std::string>> scriptRecords(const std::string& reply, co
     return records;
 }
 
+// The battle's step on the screen lights the node it names: the turn's cards one by one (a card of the
+// script not chosen yet), then the enemy to strike (the script's target, its bar's tap area), then the
+// play-cards button. The hole holds the node's middle, and a tap at the hole's middle lands on the node.
+::testing::AssertionResult battleStepOnItsNode(int tap, const std::vector<std::pair<int, int>>& cards,
+                                               int target) {
+    const GuideStep* step = shownGuideStep();
+    if (!step || step->rects.empty()) {
+        return ::testing::AssertionFailure() << "no step with a hole shown";
+    }
+    const GxRect& hole = step->rects.front();
+    NewBattleLayer* screen = NewBattleLayer::getInstance();
+    std::string name;
+    GxRect area;
+    if (!step->triggers.empty() || !step->endIds.empty()) {
+        name = "the play-cards button";
+        GxSprite* button = screen->getAttackButton()->getButtonSprite();
+        area = screenBox(button->getParent(), button->boundingBox());
+    } else if (tap < static_cast<int>(cards.size())) {
+        name = "a card of the script not chosen yet";
+        for (CPoker* card : screen->getPokerManager()->getHandList()) {
+            const GxRect box = screenBox(card->getParent(), card->boundingBox());
+            if (!card->isSelected() && box.containsPoint(centreOf(hole)) &&
+                std::find(cards.begin(), cards.end(), std::make_pair(card->getCardId(), card->getNumber())) !=
+                    cards.end()) {
+                area = box;
+            }
+        }
+    } else {
+        name = "the enemy to strike";
+        NewBattleUnitStateBar* bar = screen->getUnit(target).getStateBar();
+        if (bar && bar->getTapButton()) {
+            area = buttonArea(bar->getTapButton());
+        }
+    }
+    if (!hole.containsPoint(centreOf(area)) || !area.containsPoint(centreOf(hole))) {
+        return ::testing::AssertionFailure()
+               << "step " << step->id << " misses " << name << " at (" << area.origin.x << ", "
+               << area.origin.y << ", " << area.size.width << " x " << area.size.height << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // A new player's first battle by touches, led by the tutorial: each turn's steps come with the turn and
 // light its cards one by one, the enemy to strike and the play-cards button; the script's hands are thrown,
 // its second turn brings the second wave and its fifth wins. The victory leads back to the town with the
@@ -1188,6 +1235,13 @@ TEST_F(GameWalkTest, ANewPlayerWinsTheFirstBattleLedByTheTutorialAndComesBackToT
             playNow(read);
         }
         const std::string reply = BattleScriptStore::getInstance()->peekReply();
+        std::vector<std::pair<int, int>> scripted;
+        for (const std::string& card : splitTrimmed(scriptRecords(reply, "6")[0][2], "$")) {
+            const std::vector<int> values = splitToInts(card, ",");
+            scripted.emplace_back(values[0], values[2]);
+        }
+        std::sort(scripted.begin(), scripted.end());
+        const int target = splitToInts(scriptRecords(reply, "1")[0][2], ",")[2];
         for (int taps = 0; taps < 8; ++taps) {
             const GuideStep* step = shownGuideStep();
             ASSERT_NE(step, nullptr) << "turn " << turn;
@@ -1200,18 +1254,10 @@ TEST_F(GameWalkTest, ANewPlayerWinsTheFirstBattleLedByTheTutorialAndComesBackToT
                 for (const CPoker* card : hand->getSelectedList()) {
                     chosen.emplace_back(card->getCardId(), card->getNumber());
                 }
-                std::vector<std::pair<int, int>> scripted;
-                for (const std::string& card : splitTrimmed(scriptRecords(reply, "6")[0][2], "$")) {
-                    const std::vector<int> values = splitToInts(card, ",");
-                    scripted.emplace_back(values[0], values[2]);
-                }
                 std::sort(chosen.begin(), chosen.end());
-                std::sort(scripted.begin(), scripted.end());
                 EXPECT_EQ(chosen, scripted) << "turn " << turn;
                 EXPECT_EQ(hand->getTypeId(), handTypes[turn - 1]) << "turn " << turn;
-                EXPECT_EQ(NewBattleLayer::getInstance()->getTargetPosition(),
-                          splitToInts(scriptRecords(reply, "1")[0][2], ",")[2])
-                    << "turn " << turn;
+                EXPECT_EQ(NewBattleLayer::getInstance()->getTargetPosition(), target) << "turn " << turn;
             }
             GxInputScript tap;
             tap.waitFor("the hand at rest",
@@ -1225,6 +1271,13 @@ TEST_F(GameWalkTest, ANewPlayerWinsTheFirstBattleLedByTheTutorialAndComesBackToT
                             return true;
                         })
                 .wait(12)
+                .check("step " + std::to_string(id) + " on what it names",
+                       [taps, &scripted, target] {
+                           const ::testing::AssertionResult onIt =
+                               battleStepOnItsNode(taps, scripted, target);
+                           EXPECT_TRUE(onIt);
+                           return static_cast<bool>(onIt);
+                       })
                 .tap(centreOf(step->rects.front()))
                 .waitFor("the step done", [id] {
                     const GuideStep* next = shownGuideStep();
