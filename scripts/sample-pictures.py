@@ -17,6 +17,7 @@ import json
 import os
 import xml.etree.ElementTree as ElementTree
 
+import glyph_drawing
 import plist_encoding
 import png_encoding
 
@@ -74,6 +75,39 @@ class Canvas:
                 if radius - thickness < distance <= radius:
                     self.pixels[row][col] = colour
 
+    def words(self, text, colour, box=None, largest=64):
+        """The text in the game's font, centred in the box (x, y, w, h; the whole picture unless told), at
+        the largest size up to largest that fits it with a margin."""
+        x, y, w, h = box or (0, 0, self.width, self.height)
+        if "\n" in text:
+            # Lines one under the other, all at the size the longest fits.
+            lines = text.split("\n")
+            step = h // len(lines)
+            longest = max(lines, key=len)
+            size = min(largest, max(step * 7 // 10, 8))
+            while size > 8 and glyph_drawing.mask(longest, size)[0] > w - max(w // 10, 4):
+                size -= 1
+            for i, line in enumerate(lines):
+                self.words(line, colour, (x, y + (h - step * len(lines)) // 2 + i * step, w, step), size)
+            return self
+        if h > 2 * w and len(text) > 1:
+            # A tall plate reads top to bottom, a character a line.
+            step = min(h // len(text), w)
+            for i, character in enumerate(text):
+                self.words(character, colour, (x, y + (h - step * len(text)) // 2 + i * step, w, step), largest)
+            return self
+        size = min(largest, max(h * 7 // 10, 8))
+        width, height, coverage = glyph_drawing.mask(text, size)
+        while size > 8 and (width > w - max(w // 10, 4) or height > h):
+            size -= 1
+            width, height, coverage = glyph_drawing.mask(text, size)
+        left, top = x + (w - width) // 2, y + (h - height) // 2
+        for r, row in enumerate(coverage):
+            for c, alpha in enumerate(row):
+                if alpha and 0 <= left + c < self.width and 0 <= top + r < self.height:
+                    self.pixels[top + r][left + c] = blend(self.pixels[top + r][left + c], colour, alpha)
+        return self
+
     def transposed(self):
         turned = Canvas(self.height, self.width, None)
         turned.pixels = [[self.pixels[row][col] for row in range(self.height)] for col in range(self.width)]
@@ -85,6 +119,17 @@ class Canvas:
             return png_encoding.encode(self.width, self.height, 8, 6, rows)  # RGBA
         rows = [bytes(c for p in row for c in p) for row in self.pixels]
         return png_encoding.encode(self.width, self.height, 8, 2, rows)  # RGB, opaque
+
+
+def blend(ground, colour, alpha):
+    """The colour laid over the ground pixel with the coverage alpha (0 to 255), in integers."""
+    if len(ground) == 3:
+        return tuple((g * (255 - alpha) + c * alpha + 127) // 255 for g, c in zip(ground, colour))
+    below = ground[3] * (255 - alpha) // 255
+    total = alpha + below
+    if total == 0:
+        return ground
+    return tuple((c * alpha + g * below + total // 2) // total for g, c in zip(ground[:3], colour)) + (total,)
 
 
 def border(length):
@@ -120,9 +165,10 @@ def start_screen():
 
 
 def toast_plate():
-    """The toast's plate: dark lacquer inside a gold rule, drawn at 60 x 60 and stretched with 22-pixel
-    corners, so the rule stays in the corners and edges and the middle is one flat colour."""
-    return framed(60, 60, (52, 30, 22), GOLD)
+    """The toast's and the popups' plate: dark lacquer inside a gold rule, drawn at 96 x 96 and stretched
+    with corners of up to 37.5 pixels, so the rule stays in the corners and edges and the middle is one
+    flat colour."""
+    return framed(96, 96, (52, 30, 22), GOLD)
 
 
 def framed(width, height, inside, rule, thickness=3, inset=3):
@@ -213,7 +259,7 @@ def card_pictures():
             add(image + "_image.png", lambda r=rarity, m=item: card(200, 360, MIST, r, m))
             # The battle's strategy list shows the counsellor's head by his id.
             add("%d_head.png" % item, lambda r=rarity, m=item: card(72, 72, MIST, r, m))
-            add(image + "_name.png", lambda r=rarity, m=item: card(128, 32, NIGHT, r, m))
+            add(image + "_name.png", lambda n=row.get("itemName", ""): framed(128, 32, NIGHT, GOLD, 2, 1).words(n, IVORY))
     for row in rows_of("t_general.xml"):
         general = number(row, "general_id")
         ground = KINGDOM_COLOURS[min(max(number(row, "type1"), 0), 7)]
@@ -222,7 +268,7 @@ def card_pictures():
         # The conversation's portrait (and the top bar's avatar), the legion card's portrait and the large card's name.
         add("%d_icon.png" % general, lambda g=ground, r=rarity, m=general: card(100, 110, g, r, m))
         add("%d_choose.png" % general, lambda g=ground, r=rarity, m=general: card(120, 300, g, r, m))
-        add("general_name_%d.png" % general, lambda m=general: name_plate(m))
+        add("general_name_%d.png" % general, lambda n=row.get("general_name", ""): name_plate(n))
         # The head of the players who show this general as their avatar.
         add("%d_head.png" % general, lambda g=ground, r=rarity, m=general: card(72, 72, g, r, m))
     for row in rows_of("t_troops.xml"):
@@ -315,6 +361,16 @@ def star(size, colour, ground=CLEAR):
     return picture
 
 
+def separator():
+    """A separator's rule with a diamond at each end, 320 x 9 on a clear ground: stretched
+    keeping 150 pixels left and right and 1 above and below, so the stretch falls on the plain rule."""
+    picture = Canvas(320, 9, CLEAR)
+    picture.rect(0, 4, 320, 1, BRONZE)
+    for cx in (4, 315):
+        picture.diamond(cx, 4, 4, 4, GOLD)
+    return picture
+
+
 def card_dialog_pictures():
     """The training dialogs' pictures, in Uncompressed/: the yellow action button (normal and pressed),
     the arrow between a value now and next, the star places (lit and empty), the exchange dialog's
@@ -327,12 +383,13 @@ def card_dialog_pictures():
         "wu_jiang_xin_xing_xing.png": lambda: star(26, GOLD),
         "wu_jiang_xin_xing_xing_di.png": lambda: star(26, STONE),
         "wu_jiang_xin_xi_dao_ju_3.png": lambda: framed(320, 300, NIGHT, BRONZE),
-        "xuan_guan_bei_jing_3.png": lambda: framed(240, 40, LACQUER, GOLD),
+        # Stretched keeping up to 30 pixels left and right and 22 above and below.
+        "xuan_guan_bei_jing_3.png": lambda: framed(240, 48, LACQUER, GOLD),
         "wu_jiang_xin_xi_dao_ju_2.png": lambda: framed(250, 110, LACQUER, BRONZE),
         "wu_jiang_xin_xi_dao_ju_1.png": lambda: framed(290, 110, LACQUER, BRONZE),
         "wu_jiang_xin_bai_guang.png": lambda: diamond_plate(128, CLEAR, IVORY, 4, 30),
         "wu_jiang_xin_huang_guang.png": lambda: diamond_plate(160, CLEAR, GOLD, 4, 30),
-        "zhan_dou_shen_li_zhen.png": lambda: diamond_plate(64, CLEAR, BRONZE, 2, 10),
+        "zhan_dou_shen_li_zhen.png": separator,
         "xin_zhan_dou_guan_bi_an.png": lambda: framed(63, 62, LACQUER, GOLD),
         "xin_zhan_dou_guan_bi_an_down.png": lambda: framed(63, 62, EMBER, GOLD),
         "wu_jiang_xin_xing_ji_ti_sheng.png": lambda: framed(200, 50, LACQUER, GOLD),
@@ -406,7 +463,7 @@ def handbook_pictures():
         "wu_jiang_yi_lan_fa_guang.png": lambda: framed(96, 96, CLEAR, (255, 220, 120, 220), 10, 4),
         "wu_jiang_yi_lan_kuang.png": lambda: framed(100, 22, NIGHT, BRONZE, 2, 0),
         "wu_jiang_yi_lan_kuang_1.png": lambda: Canvas(96, 16, JADE),
-        "wu_jiang_yi_lan_zi.png": lambda: name_plate(4),
+        "wu_jiang_yi_lan_zi.png": lambda: framed(160, 40, GOLD, LACQUER, 3, 3),
     }
     return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 
@@ -622,14 +679,12 @@ def glow_sheet():
     return ui_sheet(frames, 512, 256)
 
 
-def name_plate(marks):
-    """A large card's name: an ivory plate with a lacquer rule above and below and one short rule per mark."""
+def name_plate(text):
+    """A large card's name: the words in night blue on an ivory plate with a lacquer rule above and below."""
     plate = Canvas(120, 32, IVORY)
     plate.rect(0, 0, 120, 3, LACQUER)
     plate.rect(0, 29, 120, 3, LACQUER)
-    for i in range(marks % 10):
-        plate.rect(8 + i * 11, 12, 8, 8, NIGHT)
-    return plate
+    return plate.words(text, NIGHT, (0, 3, 120, 26))
 
 
 # Troop types 11 to 14 (spearmen, infantry, cavalry, special troops) by colour.
@@ -663,7 +718,7 @@ def strategy_page_pictures():
         "wu_jiang_xin_zhong_bei.png": lambda: framed(72, 72, INDIGO, BRONZE),
         "ji_ce_pei_zhi_huang_qu_1.png": lambda: framed(120, 40, BRONZE, GOLD),
         # Wide enough for the profile popup's 35-pixel corners too.
-        "ji_ce_pei_zhi_huang_qu.png": lambda: framed(80, 40, BRONZE, GOLD),
+        "ji_ce_pei_zhi_huang_qu.png": lambda: framed(80, 48, BRONZE, GOLD),
         "ji_ce_pei_zhi_jing_zhi.png": lambda: diamond_plate(40, CLEAR, STONE, 2, 12),
         "ji_ce_pei_zhi_jian_tou.png": lambda: arrow(24, 20, IVORY),
         "ji_ce_pei_zhi_xuan_zhong.png": lambda: ring(98, GOLD, 4, IVORY),
@@ -796,6 +851,19 @@ def tutorial_pictures():
     }
 
 
+def tab_brackets():
+    """The selected tab's mark, laid over its caption: gold brackets at both ends of a clear 120 x 24, so
+    the caption between them stays in view (stretched, the brackets keep 50 pixels at either end)."""
+    mark = Canvas(120, 24, CLEAR)
+    for left in (0, 114):
+        mark.rect(left, 0, 6, 24, GOLD)
+    mark.rect(0, 0, 14, 3, GOLD)
+    mark.rect(0, 21, 14, 3, GOLD)
+    mark.rect(106, 0, 14, 3, GOLD)
+    mark.rect(106, 21, 14, 3, GOLD)
+    return mark
+
+
 def social_pictures():
     """The friends' and mail windows' pictures, in Uncompressed/: the profile popup's frame, strips and
     portrait backing, the card suits' colour frames, the list rows' backgrounds (a new mail's and the
@@ -815,7 +883,7 @@ def social_pictures():
         "you_xiang_bei_hong.png": lambda: framed(80, 40, LACQUER, GOLD),
         # A parchment plate: the rename dialogs write on it in dark red and green.
         "hao_you_lei_fang_bei.png": lambda: framed(80, 80, IVORY, GOLD),
-        "xuan_guan_an_niu_dian.png": lambda: Canvas(120, 6, GOLD),
+        "xuan_guan_an_niu_dian.png": tab_brackets,
         "hao_you_lei_deng_ji.png": lambda: diamond_plate(56, LACQUER, GOLD, 2, 6),
         # The friends window's title words, over the title plate.
         "hao_you_lei_biao_zi.png": lambda: framed(160, 40, GOLD, LACQUER, 3, 3),
@@ -873,11 +941,7 @@ def legion_choice_pictures():
         return figure
 
     def caption(width, height, bars, colour):
-        plate = Canvas(width, height, CLEAR)
-        step = width // bars
-        for i in range(bars):
-            plate.rect(i * step + 4, height // 4, step - 8, height // 2, colour)
-        return plate
+        return Canvas(width, height, CLEAR)
 
     return {
         "Uncompressed/xuan_guan_bei_jing_5.png": lambda: framed(64, 64, NIGHT, BRONZE, 4, 4),
@@ -904,9 +968,10 @@ def stage_card_pictures():
         return lattice
 
     def stamp():
-        mark = Canvas(90, 50, CLEAR)
-        mark.outline(2, 4, LACQUER)
-        mark.rect(20, 22, 50, 6, LACQUER)
+        # An upright seal in the card's upper left corner, narrow enough to leave the stage's title, centred
+        # on the card's top strip, in view.
+        mark = Canvas(34, 72, CLEAR)
+        mark.outline(1, 3, LACQUER)
         return mark
 
     return {
@@ -922,10 +987,10 @@ def stage_card_pictures():
     }
 
 
-CHAPTERS = [("zhangjiao", "chapter_huangjin", (200, 170, 60)), ("dongzhuo", "chapter_dongzhuo", LACQUER),
-            ("yuanshao", "chapter_qunxiong", RIVER), ("yuanshao_guandu", "chapter_guandu", EARTH),
-            ("caocao", "chapter_chibi", (150, 44, 40)), ("liubei", "chapter_hanzhong", JADE),
-            ("sunquan", "chapter_sanfen", (150, 72, 190))]
+CHAPTERS = [("zhangjiao", "chapter_huangjin", (200, 170, 60), "黄巾之乱"),
+            ("dongzhuo", "chapter_dongzhuo", LACQUER, "讨伐董卓"), ("yuanshao", "chapter_qunxiong", RIVER, "群雄割据"),
+            ("yuanshao_guandu", "chapter_guandu", EARTH, "官渡之战"), ("caocao", "chapter_chibi", (150, 44, 40), "赤壁之战"),
+            ("liubei", "chapter_hanzhong", JADE, "汉中之战"), ("sunquan", "chapter_sanfen", (150, 72, 190), "三分天下")]
 
 
 def campaign_pictures():
@@ -942,11 +1007,10 @@ def campaign_pictures():
         picture.rect(76, 84, 8, 150, GOLD)
         return picture
 
-    def title(colour):
+    def title(colour, words):
         plate = framed(50, 180, LACQUER, GOLD, 2, 2)
-        for i in range(4):
-            plate.rect(12, 20 + i * 38, 26, 24, colour)
-        return plate
+        plate.rect(6, 6, 38, 168, (colour[0] // 2, colour[1] // 2, colour[2] // 2))
+        return plate.words(words, IVORY, (4, 8, 42, 164))
 
     def coin():
         picture = Canvas(40, 40, CLEAR)
@@ -957,7 +1021,6 @@ def campaign_pictures():
     def seal():
         picture = Canvas(180, 80, CLEAR)
         picture.outline(2, 6, LACQUER)
-        picture.rect(30, 34, 120, 12, LACQUER)
         return picture
 
     pictures = {
@@ -972,9 +1035,9 @@ def campaign_pictures():
         "Uncompressed/wu_jiang_xin_xiao_bei_2.png": lambda: Canvas(276, 2, BRONZE),
         "Uncompressed/wu_jiang_xin_zhong_bei_3.png": lambda: framed(64, 40, (236, 226, 196), GOLD, 2, 2),
     }
-    for enemy, name, colour in CHAPTERS:
+    for enemy, name, colour, words in CHAPTERS:
         pictures["Uncompressed/%s_campaign.png" % enemy] = lambda colour=colour: chapter(colour)
-        pictures["Uncompressed/%s_campaign_title.png" % name] = lambda colour=colour: title(colour)
+        pictures["Uncompressed/%s_campaign_title.png" % name] = lambda c=colour, w=words: title(c, w)
     return pictures
 
 
@@ -1282,6 +1345,17 @@ def battle_card_sheet():
     return ui_sheet(frames, 1024, 1024)
 
 
+def suit_pictures():
+    """The card suits again as pictures of their own, in Uncompressed/: the training page marks a troop's
+    suit outside the battle, where the battle's sheet is not loaded."""
+    def draw(shape, colour):
+        picture = Canvas(24, 24, CLEAR)
+        suit(shape, colour)(picture, 0, 0, 24, 24)
+        return picture
+    return {"Uncompressed/xin_zhan_dou_hua_se_%d.png" % code: lambda s=shape, c=colour: draw(s, c)
+            for code, shape, colour in SUITS}
+
+
 def diamond_button(ground):
     def draw(canvas, x, y, w, h):
         canvas.rect(x, y, w, h, CLEAR)
@@ -1418,8 +1492,10 @@ def town_sheet():
               ("zhu_xin_jie_ming_dai_jian.png", 620, 523, 120, 100, building(STONE)),
               ("zhu_jie_mian_hong_dian.png", 750, 523, 24, 24, ui_flat(RED_DOT))]
     names = ["chu_zheng", "jiu_guan", "jun_xie_ku", "zhui_ji_zhan", "ming_jiang_shi_lian"]
+    # Boards of two lines, narrow enough that the first hall's, centred 30 points from the town's left
+    # edge, stays whole in the window, and low enough to leave the red dot above the second one in view.
     for i, name in enumerate(names):
-        frames.append(("zhu_xin_jie_ming_%s_txt.png" % name, 1420, 264 + i * 44, 140, 40, sign(LACQUER)))
+        frames.append(("zhu_xin_jie_ming_%s_txt.png" % name, 1420 + i * 60, 640, 56, 70, sign(LACQUER)))
     for i in range(5):
         frames.append(("zhu_jie_mian_NPC_txt_%02d.png" % (i + 1), 1570, 264 + i * 64, 100, 60, sign(INDIGO)))
     for i, name in enumerate(["qian_dao", "jing_cai_huo_dong", "chong_zhi"]):
@@ -1436,7 +1512,8 @@ def town_sheet():
                ("zhu_jie_mian_tou_xiang_1.png", 1050, 660, 84, 84, ui_plate(CLEAR, GOLD, 4, 2))]
     # The main-menu wheel: its strip's background, handle, arrow and six buttons.
     frames += [("zhu_jie_mian_tu_bei_di.png", 410, 880, 702, 110, ui_plate(DUSK, GOLD)),
-               ("zhu_jie_mian_shi_zi_tou.png", 1120, 880, 84, 84, ui_emblem(LACQUER, GOLD)),
+               # The handle, centred 17 points from the window's right edge: no wider than 34.
+               ("zhu_jie_mian_shi_zi_tou.png", 1120, 880, 34, 84, ui_plate(LACQUER, GOLD)),
                ("zhu_jie_mian_jian_tou.png", 1210, 880, 24, 36, ui_flat(IVORY))]
     for i, (name, colour) in enumerate([("wu_jiang", GOLD), ("jun_tuan", LACQUER), ("jun_shi", JADE),
                                         ("ren_wu", BRONZE), ("hao_you", RIVER), ("you_xiang", MIST)]):
@@ -1507,7 +1584,7 @@ def state_bar_sheet():
 def head_pictures():
     """The heads on the state bars, in Uncompressed/: "<EnemyPic>_head.png" of every enemy and
     "<image>_head.png" of every general's item, a filled diamond on a clear ground in colours taken in
-    turn."""
+    turn; and the portrait "<EnemyPic>_icon.png" of every enemy not pictured as a general."""
     # An enemy pictured as a general (the challenge bosses) has the general's head.
     generals = {row.get("general_id") for row in rows_of("t_general.xml")}
     names = [row.get("EnemyPic", "") for row in rows_of("t_enemy.xml") if row.get("EnemyPic") not in generals]
@@ -1517,18 +1594,28 @@ def head_pictures():
     for index, name in enumerate(n for n in names if n):
         colour = colours[index % len(colours)]
         pictures["Uncompressed/%s_head.png" % name] = lambda c=colour: diamond_plate(56, CLEAR, c, 1, 28)
+    # The portraits of the stage cards and the week battle's enemies: a card with the enemy's name.
+    for index, row in enumerate(r for r in rows_of("t_enemy.xml") if r.get("EnemyPic") not in generals):
+        colour = colours[index % len(colours)]
+        pictures["Uncompressed/%s_icon.png" % row.get("EnemyPic")] = \
+            lambda c=colour, n=row.get("enemy_name", ""): named_card(100, 110, c, n)
     return pictures
+
+
+def named_card(width, height, ground, name):
+    """A portrait standing in for a unit: a card of the ground colour with the name on a band below."""
+    picture = card(width, height, ground, 1, 0)
+    band = height // 4
+    picture.rect(4, height - band - 4, width - 8, band, NIGHT)
+    return picture.words(name, IVORY, (4, height - band - 4, width - 8, band))
 
 
 def boss_banner_pictures():
     """The boss banner's pictures, in Uncompressed/: the banner word and its two characters (gold marks on
     lacquer seals; the light that pops before them is the shared "wu_jiang_chu_guang.png"), the name's frame, and the large portrait
-    "<EnemyPic>_detail.png" of every boss (EnemyType 1), a framed diamond in colours taken in turn."""
+    "<EnemyPic>_detail.png" of every enemy, a framed diamond in colours taken in turn."""
     def seal(width, height, bars):
-        picture = framed(width, height, LACQUER, GOLD, 4, 4)
-        for index in range(bars):
-            picture.rect(18, 24 + index * 28, width - 36, 10, GOLD)
-        return picture
+        return framed(width, height, LACQUER, GOLD, 4, 4)
 
     pictures = {
         "Uncompressed/di_boss_boss_zi.png": lambda: seal(260, 120, 3),
@@ -1537,7 +1624,8 @@ def boss_banner_pictures():
         "Uncompressed/di_boss_deng_ming_kuang.png": lambda: framed(360, 64, NIGHT, GOLD, 3, 3),
     }
     colours = [LACQUER, RIVER, JADE, BRONZE, MIST]
-    bosses = [row.get("EnemyPic", "") for row in rows_of("t_enemy.xml") if row.get("EnemyType") == "1"]
+    # Every enemy, since the week battle shows any stage's last enemy as its boss.
+    bosses = [row.get("EnemyPic", "") for row in rows_of("t_enemy.xml")]
     for index, name in enumerate(n for n in bosses if n):
         colour = colours[index % len(colours)]
         pictures["Uncompressed/%s_detail.png" % name] = lambda c=colour: diamond_plate(320, INDIGO, c, 24, 40)
@@ -1665,7 +1753,8 @@ SHEETS = {
     # option and close buttons.
     "Common/PVR_Common_3": ui_sheet([
         ("xuan_zhe_zhong_bei_jing.png", 0, 0, 720, 80, ui_plate(DUSK, GOLD)),
-        ("wu_jiang_xin_zhong_bei_2.png", 0, 88, 300, 48, ui_button),
+        # Stretched keeping up to 170 pixels left and right and 22.5 above and below.
+        ("wu_jiang_xin_zhong_bei_2.png", 640, 184, 360, 56, ui_button),
         ("wu_jiang_xin_xiao_hua_wen.png", 304, 88, 40, 40, ui_emblem(GOLD, BRONZE, 4)),
         ("wu_jiang_xin_xiao_hua_wen_1.png", 348, 88, 40, 40, ui_emblem(GOLD, BRONZE, 4)),
         ("wu_jiang_xin_an_niu_up.png", 400, 88, 72, 54, ui_plate(LACQUER, GOLD)),
@@ -1709,6 +1798,91 @@ SHEETS = {
 }
 
 
+# The words of the pictures that carry them (titles, captions, names, buttons), by picture or frame name,
+# with their colour: drawn over the picture, centred, as large as fits.
+WORDS = {
+    # Window titles and captions.
+    "sheng_li_wen_zi.png": ("胜利", LACQUER),
+    "zhan_dou_shi_bai_zi.png": ("战斗失败", IVORY),
+    "jun_tuan_shen_ji_zi.png": ("军团升级", LACQUER),
+    "huo_dong_shen_li_zi.png": ("活动胜利", LACQUER),
+    "jing_cai_huo_dong_zi.png": ("精彩活动", LACQUER),
+    "hao_you_lei_biao_zi.png": ("好友列表", LACQUER),
+    "you_xiang_yi_lan_zi.png": ("邮箱一览", LACQUER),
+    "wu_jiang_yi_lan_zi.png": ("武将一览", LACQUER),
+    "shi_yong_ji_ci_zi.png": ("使用计策", GOLD),
+    "wu_jiang_xin_xing_ji_ti_sheng.png": ("星级提升", GOLD),
+    "wu_jiang_xin_guan_wei_ti_sheng.png": ("官位提升", GOLD),
+    "huo_d_zhu_fang_wen_zi.png": ("追击战", LACQUER),
+    "huo_dong_da_zhan_gong_zi.png": ("战功", GOLD),
+    "huo_dong_da_pai_ming_zi.png": ("排名", GOLD),
+    "huo_dong_da_nan_du_zi.png": ("难度", GOLD),
+    "mei_ri_tiao_zhan_nan_du_zi.png": ("难度", GOLD),
+    "di_boss_boss_zi.png": ("BOSS", GOLD),
+    "di_boss_chu_zi.png": ("出", GOLD),
+    "di_boss_xian_zi.png": ("现", GOLD),
+    "xuan_guan_wen_zi.png": ("通关", LACQUER),
+    "xuan_guan_sao_dang_wan_cheng.png": ("扫荡完成", LACQUER),
+    "jun_tan_bian_zhan_dou_zi.png": ("战力", GOLD),
+    "jun_tan_bian_zhu_jiang_zi.png": ("主将", GOLD),
+    "xuan_zhe_zhong_zi.png": ("选中", IVORY),
+    "jian_xue_ke_zi.png": ("减血", IVORY),
+    "wu_jiang_xin_wu_zhuang_bei_zi.png": ("无装备", NIGHT),
+    "wu_jiang_xin_ke_zhuang_bei_zi.png": ("可装备", NIGHT),
+    "wu_jiang_xin_ke_he_cheng_zi.png": ("可合成", NIGHT),
+    "tan_suo_xin_zi.png": ("新", IVORY),
+    "qian_dao_shuang_bei_zi.png": ("双倍", LACQUER),
+    "VIP_zi_1.png": ("VIP", LACQUER),
+    # The explore page's panels: titles and subtitles.
+    "tan_suo_meng_jiang_zi.png": ("猛将", LACQUER),
+    "tan_suo_bao_lou_zi.png": ("宝楼", LACQUER),
+    "tan_suo_ben_qi_zi_2.png": ("精兵", LACQUER),
+    "tan_suo_zui_xin_zi.png": ("最新名将", GOLD),
+    "tan_suo_ben_qi_zi.png": ("本期珍宝", GOLD),
+    "tan_suo_ben_qi_zi_1.png": ("本期精兵", GOLD),
+    # Buttons whose words are a picture of their own.
+    "tan_suo_que_ren_zi.png": ("确定", LACQUER),
+    "tan_suo_yi_ci_wen_zi.png": ("再抽一次", NIGHT),
+    "tan_suo_shi_ci_wen_zi.png": ("再抽十次", NIGHT),
+    "xuan_guan_kai_shi_zi.png": ("开始", IVORY),
+    "xin_zhan_dou_chu_pai_wen_zi.png": ("出牌", IVORY),
+    # The town: the halls' names, the buttons under the avatar and the menu wheel's six.
+    "zhu_xin_jie_ming_chu_zheng_txt.png": ("出\n征", LACQUER),
+    "zhu_xin_jie_ming_jiu_guan_txt.png": ("酒\n馆", LACQUER),
+    "zhu_xin_jie_ming_jun_xie_ku_txt.png": ("军械\n库", LACQUER),
+    "zhu_xin_jie_ming_zhui_ji_zhan_txt.png": ("追击\n战", LACQUER),
+    "zhu_xin_jie_ming_ming_jiang_shi_lian_txt.png": ("名将\n试炼", LACQUER),
+    "zhu_xin_jie_ming_qian_dao.png": ("签到", IVORY),
+    "zhu_xin_jie_ming_jing_cai_huo_dong.png": ("活动", IVORY),
+    "zhu_xin_jie_ming_chong_zhi.png": ("充值", IVORY),
+    "zhu_jie_mian_wu_jiang.png": ("武将", IVORY),
+    "zhu_jie_mian_jun_tuan.png": ("军团", IVORY),
+    "zhu_jie_mian_jun_shi.png": ("军师", IVORY),
+    "zhu_jie_mian_ren_wu.png": ("任务", IVORY),
+    "zhu_jie_mian_hao_you.png": ("好友", IVORY),
+    "zhu_jie_mian_you_xiang.png": ("邮箱", IVORY),
+}
+
+
+# The emblem buttons, whose words sit on a band across their lower third, so the diamond stays in view.
+BANDED = {"zhu_xin_jie_ming_qian_dao.png", "zhu_xin_jie_ming_jing_cai_huo_dong.png", "zhu_xin_jie_ming_chong_zhi.png",
+          "zhu_jie_mian_wu_jiang.png", "zhu_jie_mian_jun_tuan.png", "zhu_jie_mian_jun_shi.png",
+          "zhu_jie_mian_ren_wu.png", "zhu_jie_mian_hao_you.png", "zhu_jie_mian_you_xiang.png"}
+
+
+def with_words(name, canvas, box=None):
+    name = os.path.basename(name)
+    entry = WORDS.get(name)
+    if entry:
+        x, y, w, h = box or (0, 0, canvas.width, canvas.height)
+        if name in BANDED:
+            y, h = y + h - h * 3 // 8, h * 3 // 8
+            canvas.rect(x, y, w, h, NIGHT)
+            canvas.rect(x, y, w, 2, GOLD)
+        canvas.words(entry[0], entry[1], (x, y, w, h))
+    return canvas
+
+
 def write_sheet(name, width, height, frames, draw):
     canvas = Canvas(width, height, NIGHT)
     if draw:
@@ -1717,6 +1891,7 @@ def write_sheet(name, width, height, frames, draw):
     for frame_name, x, y, w, h, draw_frame in frames:
         if draw_frame:
             draw_frame(canvas, x, y, w, h)
+            with_words(frame_name, canvas, (x, y, w, h))
         plist_frames[frame_name] = {"frame": "{{%d,%d},{%d,%d}}" % (x, y, w, h), "offset": "{0,0}",
                                     "sourceSize": "{%d,%d}" % (w, h), "rotated": False}
     texture = os.path.basename(name) + ".png"
@@ -1745,7 +1920,8 @@ PICTURES = {
     # ornaments and the confirm button.
     "Uncompressed/deng_lu_jie_mian_tou_ming.png": lambda: framed(60, 60, NIGHT, GOLD),
     "Uncompressed/hao_you_lei_bei_fang_1.png": lambda: framed(60, 60, (52, 30, 22), BRONZE),
-    "Uncompressed/hao_you_lei_hong_chang.png": lambda: framed(60, 60, LACQUER, GOLD),
+    # Stretched keeping 150 pixels left and right and 10 above and below.
+    "Uncompressed/hao_you_lei_hong_chang.png": lambda: framed(320, 60, LACQUER, GOLD),
     "Uncompressed/hao_you_lei_hua_1.png": lambda: diamond_plate(48, LACQUER, GOLD, 2, 6),
     "Uncompressed/hao_you_lei_hua_2.png": lambda: diamond_plate(48, LACQUER, GOLD, 2, 6),
     # The pursuit event's lists: the first three ranks' plates and badges in gold, silver and bronze, the
@@ -1799,6 +1975,7 @@ PICTURES = {
     **social_pictures(),
     **battle_end_pictures(),
     **strategy_window_pictures(),
+    **suit_pictures(),
 }
 
 
@@ -2220,7 +2397,7 @@ def main():
         path = os.path.join(RES, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
-            f.write(draw().png())
+            f.write(with_words(name, draw()).png())
     for name, (width, height, frames, draw) in SHEETS.items():
         write_sheet(name, width, height, frames, draw)
     # The top bar's numbers: white, and blue for stamina above the maximum.

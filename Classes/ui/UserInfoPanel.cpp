@@ -9,6 +9,13 @@
 #include "engine/services/GxNotificationCenter.h"
 #include "engine/sprites/GxSprite.h"
 
+namespace {
+
+// The least room between a number and the icon after it.
+constexpr float kNumberGap = 2.0f;
+
+}  // namespace
+
 bool UserInfoPanel::init() {
     if (!GxLayer::init()) {
         return false;
@@ -47,9 +54,15 @@ void UserInfoPanel::onExit() {
 }
 
 void UserInfoPanel::addIcon(const char* picture) {
-    gx::GxSprite* icon = gx::GxSprite::create(picture);
-    icon->setPositionX(0.5f * m_frame->getContentSize().width - 36.0f);
-    addChild(icon);
+    m_icon = gx::GxSprite::create(picture);
+    m_icon->setPositionX(0.5f * m_frame->getContentSize().width - 36.0f);
+    addChild(m_icon);
+}
+
+void UserInfoPanel::fitBeforeIcon(gx::GxLabelBMFont* label) const {
+    const float width = label->getContentSize().width;
+    const float room = 2.0f * (m_icon->boundingBox().getMinX() - kNumberGap - label->getPositionX());
+    label->setScale(width > room && width > 0.0f ? room / width : 1.0f);
 }
 
 gx::GxLabelBMFont* UserInfoPanel::numberLabel(const std::string& text, const char* font) {

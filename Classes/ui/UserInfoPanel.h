@@ -45,6 +45,7 @@ public:
 
     gx::GxSprite* getFrame() const { return m_frame; }
     gx::GxSprite* getPlus() const { return m_plus; }
+    gx::GxSprite* getIcon() const { return m_icon; }
     gx::GxSprite* getPressedPlus() const { return m_pressedPlus; }
 
 protected:
@@ -56,6 +57,9 @@ protected:
 
     // The panel's icon, at the frame's right end.
     void addIcon(const char* picture);
+    // Scales the label, centred where it stands, down so that it ends before the icon: a long number
+    // shrinks rather than run over it.
+    void fitBeforeIcon(gx::GxLabelBMFont* label) const;
     // A label of the number in the white font, centred at (x, y) and added.
     gx::GxLabelBMFont* addNumber(int value, float x, float y);
     // Whether the touch lies in the sprite's bounding box, in the panel's space.
@@ -65,6 +69,7 @@ protected:
     gx::GxSprite* m_plus = nullptr;
     gx::GxSprite* m_pressedPlus = nullptr;
     gx::GxSprite* m_frame = nullptr;
+    gx::GxSprite* m_icon = nullptr;
     bool m_touchedFrame = false;
     bool m_touchedPlus = false;
 

@@ -9,7 +9,8 @@
 
 namespace {
 
-// The slash's place; the stamina ends two points before it and the maximum starts two points after.
+// The slash's centre; the stamina ends two points before its left edge and the maximum starts two points
+// after its right edge.
 const gx::GxPoint kSlashAt(-10.0f, -5.0f);
 constexpr float kGap = 2.0f;
 
@@ -23,12 +24,16 @@ UserInfoPanelEnergy* UserInfoPanelEnergy::create() {
 void UserInfoPanelEnergy::buildContent() {
     addIcon("zhu_jie_mian_bao_zi.png");
     DB_User* user = DB_User::getInstance();
-    m_maximum = addNumber(user->getMaxPower(), kSlashAt.x + kGap, kSlashAt.y);
+    // The font decides how wide the slash is drawn.
+    m_slash = numberLabel("/", kWhiteFont);
+    m_slash->setPosition(kSlashAt);
+    const float clearance = m_slash->getContentSize().width / 2.0f + kGap;
+    m_maximum = addNumber(user->getMaxPower(), kSlashAt.x + clearance, kSlashAt.y);
     m_maximum->setAnchorPoint(gx::GxPoint(0.0f, 0.5f));
     user->recoverPowerOffline();
-    m_current = addNumber(user->getPower(), kSlashAt.x - kGap, kSlashAt.y);
+    m_current = addNumber(user->getPower(), kSlashAt.x - clearance, kSlashAt.y);
     m_current->setAnchorPoint(gx::GxPoint(1.0f, 0.5f));
-    addNumber(0, kSlashAt.x, kSlashAt.y)->setString("/");
+    addChild(m_slash);
     refresh();
 }
 

@@ -21,6 +21,7 @@ public:
 
     gx::GxLabelBMFont* getCurrentLabel() const { return m_current; }
     gx::GxLabelBMFont* getMaximumLabel() const { return m_maximum; }
+    gx::GxLabelBMFont* getSlashLabel() const { return m_slash; }
 
 protected:
     void buildContent() override;
@@ -31,6 +32,7 @@ private:
 
     gx::GxLabelBMFont* m_maximum = nullptr;
     gx::GxLabelBMFont* m_current = nullptr;
+    gx::GxLabelBMFont* m_slash = nullptr;
     // The stamina popup is up for a touch of this panel.
     bool m_showingPopup = false;
 };

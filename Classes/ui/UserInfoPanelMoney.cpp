@@ -13,10 +13,12 @@ UserInfoPanelMoney* UserInfoPanelMoney::create() {
 void UserInfoPanelMoney::buildContent() {
     addIcon("zhu_jie_mian_tong_zi.png");
     m_value = addNumber(DB_User::getInstance()->getMoney(), -10.0f, -5.0f);
+    fitBeforeIcon(m_value);
 }
 
 void UserInfoPanelMoney::refresh() {
     m_value->setString(intToString(DB_User::getInstance()->getMoney()).c_str());
+    fitBeforeIcon(m_value);
 }
 
 void UserInfoPanelMoney::onPlusClicked() {

@@ -13,10 +13,12 @@ UserInfoPanelRMB* UserInfoPanelRMB::create() {
 void UserInfoPanelRMB::buildContent() {
     addIcon("zhu_jie_mian_yun_zuan_shi.png");
     m_value = addNumber(DB_User::getInstance()->getGem(), -10.0f, -5.0f);
+    fitBeforeIcon(m_value);
 }
 
 void UserInfoPanelRMB::refresh() {
     m_value->setString(intToString(DB_User::getInstance()->getGem()).c_str());
+    fitBeforeIcon(m_value);
 }
 
 void UserInfoPanelRMB::onPlusClicked() {

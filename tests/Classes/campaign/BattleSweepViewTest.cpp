@@ -352,9 +352,14 @@ TEST_F(BattleSweepViewTest, TheClosingRowShowsTheSeal) {
     ASSERT_NE(closing, nullptr);
     EXPECT_EQ(closing->getSeal()->getOpacity(), 255);
     EXPECT_NE(closing->getFlash()->getRotation(), 0.0f) << "the flash turns";
-    // The row drawn alone (the list clips to the window's pixels): the seal's bar at the middle of the seal.
+    // The row drawn alone (the list clips to the window's pixels): the seal's words across its middle.
     const GxPoint seal = closing->getPosition() + closing->getSeal()->getPosition();
-    EXPECT_TRUE(GxDesignSnapshot(closing).near(seal.x, seal.y, kLacquer)) << "the finished seal";
+    const GxDesignSnapshot row(closing);
+    bool inked = false;
+    for (float dx = -60.0f; dx <= 60.0f && !inked; dx += 1.0f) {
+        inked = row.near(seal.x + dx, seal.y, kLacquer);
+    }
+    EXPECT_TRUE(inked) << "the finished seal";
     EXPECT_FALSE(GxDesignSnapshot(closing).near(seal.x, seal.y + 30.0f, kLacquer))
         << "the seal's clear margin";
 }

@@ -47,7 +47,7 @@ TEST_F(CommonUtilsTest, AMissingPictureGetsAFrameOfTheOneWhiteTexture) {
 
     GxSpriteFrame* file = CommonUtils::getSpriteFrame("Uncompressed/wu_jiang_xin_zhong_bei_1.png");
     EXPECT_NE(file->getTexture(), first->getTexture());
-    EXPECT_TRUE(file->getRect().size.equals(GxSize(60.0f, 60.0f))) << "the whole image file";
+    EXPECT_TRUE(file->getRect().size.equals(GxSize(96.0f, 96.0f))) << "the whole image file";
 }
 
 TEST_F(CommonUtilsTest, AStretchedPictureKeepsItsCorners) {
@@ -57,7 +57,7 @@ TEST_F(CommonUtilsTest, AStretchedPictureKeepsItsCorners) {
                                   GxSize(300.0f, 70.0f), GxPoint(5.0f, -6.0f));
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(plate->getParent(), parent);
-    EXPECT_TRUE(plate->getCapInsets().equals(GxRect(22.0f, 10.0f, 16.0f, 40.0f))) << "the 60-point picture";
+    EXPECT_TRUE(plate->getCapInsets().equals(GxRect(22.0f, 10.0f, 52.0f, 76.0f))) << "the 96-point picture";
     EXPECT_TRUE(plate->getPreferredSize().equals(GxSize(300.0f, 70.0f)));
     EXPECT_TRUE(plate->getPosition().equals(GxPoint(5.0f, -6.0f)));
     EXPECT_EQ(parent->getChildrenCount(), 1u);
@@ -235,7 +235,8 @@ TEST_F(CommonUtilsButtonTest, AnImageButtonTakesItsSizeFromItsNormalPicture) {
     CommonUtils::ButtonNode* framed = CommonUtils::getImageButton("Uncompressed/wu_jiang_xin_zhong_bei_1.png",
                                                                   "no_such_picture.png", [] {});
     ASSERT_NE(framed, nullptr);
-    EXPECT_TRUE(framed->getTouchSize().equals(GxSize(65.0f, 65.0f)));
+    EXPECT_TRUE(framed->getTouchSize().equals(GxSize(101.0f, 101.0f)))
+        << "the 96-point picture and five points";
     CommonUtils::ButtonNode* blank = CommonUtils::getImageButton("no_such_picture.png", nullptr, [] {});
     ASSERT_NE(blank, nullptr);
     EXPECT_TRUE(blank->getTouchSize().equals(GxSize(7.0f, 7.0f))) << "the white square and five points";

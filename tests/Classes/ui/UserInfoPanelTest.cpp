@@ -43,6 +43,9 @@ TEST_F(UserInfoPanelTest, APanelShowsItsValueWithEveryDigitAndFollowsTheAccount)
     auto* gems = add(UserInfoPanelRMB::create(), GxPoint(323.0f, 604.5f));
     EXPECT_STREQ(copper->getValueLabel()->getString(), "1234567");
     EXPECT_STREQ(gems->getValueLabel()->getString(), "80");
+    // A long number shrinks to end before the icon; a short one keeps its size.
+    EXPECT_LT(copper->getValueLabel()->boundingBox().getMaxX(), copper->getIcon()->boundingBox().getMinX());
+    EXPECT_FLOAT_EQ(gems->getValueLabel()->getScale(), 1.0f);
     EXPECT_FLOAT_EQ(copper->getPlus()->getPositionX(), -0.5f * copper->getFrame()->getContentSize().width);
     auto* parentLayer = dynamic_cast<GxLayer*>(copper->getParent());
     EXPECT_EQ(copper->getTouchPriority(), parentLayer ? parentLayer->getTouchPriority() - 1 : 0)
@@ -93,7 +96,10 @@ TEST_F(UserInfoPanelTest, StaminaAboveTheMaximumIsBlue) {
     user()->setPower(100);
     EXPECT_STREQ(energy->getCurrentLabel()->getFntFile(), UserInfoPanel::kWhiteFont) << "at the maximum";
     // The stamina ends before the slash, the maximum starts after it.
+    EXPECT_STREQ(energy->getSlashLabel()->getString(), "/");
     EXPECT_LT(energy->getCurrentLabel()->boundingBox().getMaxX(),
+              energy->getSlashLabel()->boundingBox().getMinX());
+    EXPECT_LT(energy->getSlashLabel()->boundingBox().getMaxX(),
               energy->getMaximumLabel()->boundingBox().getMinX());
 }
 
