@@ -28,28 +28,15 @@ std::vector<GxRetainRef> snapshot(const GxArray* list) {
     return members;
 }
 
-int indexOfDelegate(const GxArray* list, const GxTouchDelegate* delegate) {
-    const unsigned int n = list->count();
-    for (unsigned int i = 0; i < n; ++i) {
-        if (static_cast<GxTouchHandler*>(list->objectAtIndex(i))->getDelegate() == delegate) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-void removeFirstHandlerOf(GxArray* list, const GxTouchDelegate* delegate) {
-    const int index = indexOfDelegate(list, delegate);
-    if (index >= 0) {
-        list->removeObjectAtIndex(static_cast<unsigned int>(index));
-    }
-}
-
-// Empties a list so that delegates destroyed by the release find it already empty and consistent.
-void emptyList(GxArray* list) {
+// Empties an array so that delegates destroyed by the release find it already empty and consistent.
+void emptyArray(GxArray* list) {
     std::vector<GxRetainRef> doomed = snapshot(list);
     list->removeAllObjects();
     doomed.clear();
+}
+
+int priorityOf(const GxRetainRef& handler) {
+    return static_cast<const GxTouchHandler*>(handler.get())->getPriority();
 }
 
 }  // namespace
@@ -57,19 +44,16 @@ void emptyList(GxArray* list) {
 GxTouchDispatcher::~GxTouchDispatcher() {
     // Delegates released here may unregister themselves from their destructors: the lists must still
     // exist, and be empty, when they do.
-    if (m_targetedHandlers) {
-        forceRemoveAllDelegates();
-        emptyList(m_handlersToAdd);
+    forceRemoveAllDelegates();
+    if (m_handlersToAdd) {
+        emptyArray(m_handlersToAdd);
     }
     m_delegatesToRemove.clear();
-    gxReleaseNull(m_targetedHandlers);
-    gxReleaseNull(m_standardHandlers);
     gxReleaseNull(m_handlersToAdd);
 }
 
 bool GxTouchDispatcher::init() {
-    gxAssignRetained(m_targetedHandlers, GxArray::createWithCapacity(kTargetedCapacity));
-    gxAssignRetained(m_standardHandlers, GxArray::createWithCapacity(kStandardCapacity));
+    forceRemoveAllDelegates();
     gxAssignRetained(m_handlersToAdd, GxArray::createWithCapacity(kToAddCapacity));
     m_delegatesToRemove.clear();
     m_dispatchEvents = true;
@@ -97,7 +81,7 @@ void GxTouchDispatcher::addTargetedDelegate(GxTouchDelegate* delegate, int prior
     }
 }
 
-void GxTouchDispatcher::addHandler(GxTouchHandler* handler, GxArray* list) {
+void GxTouchDispatcher::addHandler(GxTouchHandler* handler, HandlerList& list) {
     if (!isLocked()) {
         forceAddHandler(handler, list);
         return;
@@ -148,13 +132,63 @@ void GxTouchDispatcher::removeAllDelegates() {
 }
 
 GxTouchHandler* GxTouchDispatcher::findHandler(GxTouchDelegate* delegate) const {
-    for (const GxArray* list : {m_targetedHandlers, m_standardHandlers}) {
-        const int index = indexOfDelegate(list, delegate);
-        if (index >= 0) {
-            return static_cast<GxTouchHandler*>(list->objectAtIndex(static_cast<unsigned int>(index)));
-        }
+    if (GxTouchHandler* targeted = handlerIn(m_targetedHandlers, delegate)) {
+        return targeted;
     }
-    return nullptr;
+    return handlerIn(m_standardHandlers, delegate);
+}
+
+std::vector<GxRetainRef> GxTouchDispatcher::servingOrder(const HandlerList& list) {
+    std::vector<GxRetainRef> handlers;
+    handlers.reserve(list.size);
+    for (const auto& [priority, run] : list.runs) {
+        handlers.insert(handlers.end(), run.rbegin(), run.rend());
+    }
+    return handlers;
+}
+
+GxTouchHandler* GxTouchDispatcher::handlerIn(const HandlerList& list, const GxTouchDelegate* delegate) {
+    const auto found = list.byDelegate.find(delegate);
+    return found == list.byDelegate.end() ? nullptr : found->second;
+}
+
+void GxTouchDispatcher::removeHandlerOf(HandlerList& list, const GxTouchDelegate* delegate) {
+    GxTouchHandler* handler = handlerIn(list, delegate);
+    if (!handler) {
+        return;
+    }
+    list.byDelegate.erase(delegate);
+    // Its priority's run, else (a priority changed on the handler behind the dispatcher's back) any.
+    const auto isHandler = [handler](const GxRetainRef& member) { return member.get() == handler; };
+    const auto holds = [&isHandler](const std::vector<GxRetainRef>& handlers) {
+        return std::any_of(handlers.begin(), handlers.end(), isHandler);
+    };
+    auto run = list.runs.find(handler->getPriority());
+    if (run == list.runs.end() || !holds(run->second)) {
+        run = std::find_if(list.runs.begin(), list.runs.end(),
+                           [&](const auto& entry) { return holds(entry.second); });
+    }
+    if (run == list.runs.end()) {
+        return;
+    }
+    std::vector<GxRetainRef>& handlers = run->second;
+    const auto place = std::find_if(handlers.begin(), handlers.end(), isHandler);
+    // Released once the list is consistent again: the delegate's destructor may call back.
+    GxRetainRef doomed = std::move(*place);
+    handlers.erase(place);
+    if (handlers.empty()) {
+        list.runs.erase(run);
+    }
+    --list.size;
+}
+
+// Empties a list so that delegates destroyed by the release find it already empty and consistent.
+void GxTouchDispatcher::emptyList(HandlerList& list) {
+    std::map<int, std::vector<GxRetainRef>> doomed;
+    doomed.swap(list.runs);
+    list.byDelegate.clear();
+    list.size = 0;
+    doomed.clear();
 }
 
 void GxTouchDispatcher::setPriority(int priority, GxTouchDelegate* delegate) {
@@ -167,23 +201,19 @@ void GxTouchDispatcher::setPriority(int priority, GxTouchDelegate* delegate) {
     rearrangeHandlers(m_standardHandlers);
 }
 
-void GxTouchDispatcher::forceAddHandler(GxTouchHandler* handler, GxArray* list) {
-    unsigned int index = 0;
-    for (GxObject* member : *list) {
-        auto* existing = static_cast<GxTouchHandler*>(member);
-        if (existing->getDelegate() == handler->getDelegate()) {
-            return;
-        }
-        if (existing->getPriority() < handler->getPriority()) {
-            ++index;
-        }
+void GxTouchDispatcher::forceAddHandler(GxTouchHandler* handler, HandlerList& list) {
+    // One registration per delegate and list: a second one keeps the first.
+    if (!list.byDelegate.emplace(handler->getDelegate(), handler).second) {
+        return;
     }
-    list->insertObject(handler, index);
+    // The newest of its priority: served before every handler of equal or higher priority.
+    list.runs[handler->getPriority()].emplace_back(handler);
+    ++list.size;
 }
 
 void GxTouchDispatcher::forceRemoveDelegate(GxTouchDelegate* delegate) {
-    removeFirstHandlerOf(m_standardHandlers, delegate);
-    removeFirstHandlerOf(m_targetedHandlers, delegate);
+    removeHandlerOf(m_standardHandlers, delegate);
+    removeHandlerOf(m_targetedHandlers, delegate);
 }
 
 void GxTouchDispatcher::forceRemoveAllDelegates() {
@@ -199,15 +229,15 @@ void GxTouchDispatcher::cancelPendingAdds(GxTouchDelegate* delegate) {
     }
 }
 
-void GxTouchDispatcher::rearrangeHandlers(GxArray* list) {
-    std::vector<GxRetainRef> ordered = snapshot(list);
+void GxTouchDispatcher::rearrangeHandlers(HandlerList& list) {
+    // A stable sort of the serving order: equal priorities keep the order they are served in.
+    std::vector<GxRetainRef> ordered = servingOrder(list);
     std::stable_sort(ordered.begin(), ordered.end(), [](const GxRetainRef& a, const GxRetainRef& b) {
-        return static_cast<GxTouchHandler*>(a.get())->getPriority() <
-               static_cast<GxTouchHandler*>(b.get())->getPriority();
+        return priorityOf(a) < priorityOf(b);
     });
-    list->removeAllObjects();
-    for (const GxRetainRef& handler : ordered) {
-        list->addObject(handler.get());
+    list.runs.clear();
+    for (auto handler = ordered.rbegin(); handler != ordered.rend(); ++handler) {
+        list.runs[priorityOf(*handler)].push_back(*handler);
     }
 }
 
@@ -245,8 +275,8 @@ void GxTouchDispatcher::touches(GxSet* touches, GxEvent* event, Phase phase) {
         // The caller's set is walked from a copy of its members: a delegate may end the touches or
         // hand the set on while the walk is under way.
         const GxRetainRef keepTouches(touches);
-        const bool hasTargeted = m_targetedHandlers->count() > 0;
-        const bool hasStandard = m_standardHandlers->count() > 0;
+        const bool hasTargeted = m_targetedHandlers.size > 0;
+        const bool hasStandard = m_standardHandlers.size > 0;
         // Swallowed touches are taken out of a copy only when standard delegates are there to miss them.
         const bool copied = hasTargeted && hasStandard;
         GxSet* unswallowed = copied ? touches->mutableCopy() : touches;
@@ -265,7 +295,7 @@ void GxTouchDispatcher::touches(GxSet* touches, GxEvent* event, Phase phase) {
 
 void GxTouchDispatcher::dispatchTargeted(GxSet* touches, GxSet* unswallowed, bool unswallowedIsCopy,
                                          GxEvent* event, Phase phase) {
-    const std::vector<GxRetainRef> handlers = snapshot(m_targetedHandlers);
+    const std::vector<GxRetainRef> handlers = servingOrder(m_targetedHandlers);
     const std::vector<GxRetainRef> order(touches->begin(), touches->end());
     for (const GxRetainRef& touchRef : order) {
         auto* touch = static_cast<GxTouch*>(touchRef.get());
@@ -303,7 +333,7 @@ void GxTouchDispatcher::dispatchTargeted(GxSet* touches, GxSet* unswallowed, boo
 }
 
 void GxTouchDispatcher::dispatchStandard(GxSet* touches, GxEvent* event, Phase phase) {
-    const std::vector<GxRetainRef> handlers = snapshot(m_standardHandlers);
+    const std::vector<GxRetainRef> handlers = servingOrder(m_standardHandlers);
     for (const GxRetainRef& handlerRef : handlers) {
         GxTouchDelegate* delegate = static_cast<GxTouchHandler*>(handlerRef.get())->getDelegate();
         switch (phase) {
@@ -358,7 +388,7 @@ void GxTouchDispatcher::applyPendingChanges() {
 void GxTouchDispatcher::forceCancelClaimedTouches() {
     // Counts as a dispatch: what the cancelled delegates register or unregister waits for its end.
     asDispatch([this] {
-        for (const GxRetainRef& handlerRef : snapshot(m_targetedHandlers)) {
+        for (const GxRetainRef& handlerRef : servingOrder(m_targetedHandlers)) {
             auto* handler = static_cast<GxTargetedTouchHandler*>(handlerRef.get());
             GxSet* claimed = handler->getClaimedTouches();
             const std::vector<GxRetainRef> touches(claimed->begin(), claimed->end());

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/GxObject.h"
+#include "engine/base/GxRetainRef.h"
 #include "engine/input/EGLTouchDelegate.h"
 #include "engine/input/GxTouchDelegate.h"
 
@@ -70,15 +74,30 @@ private:
     void applyPendingChanges();
     void forceCancelClaimedTouches();
 
-    void addHandler(GxTouchHandler* handler, GxArray* list);
-    void forceAddHandler(GxTouchHandler* handler, GxArray* list);
+    // The handlers of one kind (targeted or standard): each priority's in the order they registered, the
+    // oldest first, served in the reverse (newest first), lower priorities before higher ones; and the
+    // handler of each delegate. A registration is a look-up and an append to its priority's run, however
+    // many handlers a screen of touchable cells has registered before it.
+    struct HandlerList {
+        std::map<int, std::vector<GxRetainRef>> runs;
+        std::unordered_map<const GxTouchDelegate*, GxTouchHandler*> byDelegate;
+        std::size_t size = 0;
+    };
+    // Owning copies of the list's handlers in serving order.
+    static std::vector<GxRetainRef> servingOrder(const HandlerList& list);
+    static GxTouchHandler* handlerIn(const HandlerList& list, const GxTouchDelegate* delegate);
+    static void removeHandlerOf(HandlerList& list, const GxTouchDelegate* delegate);
+    static void emptyList(HandlerList& list);
+
+    void addHandler(GxTouchHandler* handler, HandlerList& list);
+    static void forceAddHandler(GxTouchHandler* handler, HandlerList& list);
     void forceRemoveDelegate(GxTouchDelegate* delegate);
     void forceRemoveAllDelegates();
     void cancelPendingAdds(GxTouchDelegate* delegate);
-    void rearrangeHandlers(GxArray* list);
+    static void rearrangeHandlers(HandlerList& list);
 
-    GxArray* m_targetedHandlers = nullptr;
-    GxArray* m_standardHandlers = nullptr;
+    HandlerList m_targetedHandlers;
+    HandlerList m_standardHandlers;
     GxArray* m_handlersToAdd = nullptr;
     // Plain pointers: each names a delegate whose handler (and so whose object) is still registered.
     std::vector<GxTouchDelegate*> m_delegatesToRemove;

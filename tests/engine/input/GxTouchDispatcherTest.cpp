@@ -44,6 +44,7 @@ public:
 
     Recorder(std::string name, Journal* journal, std::string claims)
         : m_name(std::move(name)), m_journal(journal), m_claims(std::move(claims)) {}
+    const std::string& name() const { return m_name; }
     ~Recorder() override {
         if (onDestroy) {
             onDestroy();
@@ -322,6 +323,46 @@ TEST_F(GxTouchDispatcherTest, ADelegateThatIsNoObjectIsRefused) {
     m_dispatcher->addStandardDelegate(&bare, 0);
     m_dispatcher->addTargetedDelegate(nullptr, 0, true);
     EXPECT_EQ(m_dispatcher->findHandler(&bare), nullptr);
+}
+
+TEST_F(GxTouchDispatcherTest, ManyRegistrationsKeepPriorityThenNewestFirstWithOneHandlerPerDelegate) {
+    // Additions over three interleaved priorities, each delegate added again now and then (ignored) and
+    // some removed, against the order a plain list keeps: ascending priority, newest first among equals.
+    constexpr int kDelegates = 300;
+    std::vector<Recorder*> delegates;
+    std::vector<std::pair<int, Recorder*>> expected;  // (priority, delegate) in serving order
+    const auto add = [&](int i) {
+        const int priority = (i * 7) % 3 - 1;
+        m_dispatcher->addTargetedDelegate(delegates[static_cast<size_t>(i)], priority, false);
+        const bool known = std::any_of(expected.begin(), expected.end(), [&](const auto& e) {
+            return e.second == delegates[static_cast<size_t>(i)];
+        });
+        if (!known) {
+            const auto place = std::find_if(expected.begin(), expected.end(),
+                                            [&](const auto& e) { return e.first >= priority; });
+            expected.insert(place, {priority, delegates[static_cast<size_t>(i)]});
+        }
+    };
+    for (int i = 0; i < kDelegates; ++i) {
+        delegates.push_back(recorder("D" + std::to_string(i), ""));
+        add(i);
+        if (i % 5 == 4) {
+            add(i - 3);
+        }
+        if (i % 11 == 10) {
+            m_dispatcher->removeDelegate(delegates[static_cast<size_t>(i - 6)]);
+            expected.erase(std::find_if(expected.begin(), expected.end(), [&](const auto& e) {
+                return e.second == delegates[static_cast<size_t>(i - 6)];
+            }));
+        }
+    }
+    play({{'b', {1}}});
+    Journal order;
+    for (const auto& [priority, delegate] : expected) {
+        order.push_back(delegate->name() + " began 1");
+        EXPECT_EQ(m_dispatcher->findHandler(delegate)->getPriority(), priority);
+    }
+    EXPECT_EQ(m_journal, order);
 }
 
 struct PriorityCase {
