@@ -191,7 +191,7 @@ void GeneralInfoManager::loadFromUserInfo(const std::string& detailList) {
         detail.equipAttack = numbers[8];
         detail.equipDefence = numbers[9];
         detail.equipHitPoints = numbers[10];
-        detail.rarity = numbers[11];
+        detail.rarity = GeneralStateStore::boundedRarity(numbers[0], numbers[11]);
         buildRecord(numbers[0], detail);
     });
 }

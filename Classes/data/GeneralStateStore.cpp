@@ -10,6 +10,7 @@
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/data/ItemTable.h"
+#include "engine/base/GxLog.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void GeneralStateStore::initDetails(const std::string& details) {
         state.equipAtk = numbers[8];
         state.equipDef = numbers[9];
         state.equipHp = numbers[10];
-        state.rarity = numbers[11];
+        state.rarity = boundedRarity(numbers[0], numbers[11]);
     }
 }
 
@@ -127,8 +128,17 @@ int GeneralStateStore::getRarity(int generalId) const {
 
 void GeneralStateStore::setRarity(int generalId, int rarity) {
     if (State* state = find(generalId)) {
-        state->rarity = rarity;
+        state->rarity = boundedRarity(generalId, rarity);
     }
+}
+
+int GeneralStateStore::boundedRarity(int generalId, int rarity) {
+    const int kept = std::clamp(rarity, 0, kTopRarity);
+    if (kept != rarity) {
+        gx::GxLog("GeneralStateStore: general %d's rarity %d is outside 0 to %d; %d is kept", generalId,
+                  rarity, kTopRarity, kept);
+    }
+    return kept;
 }
 
 bool GeneralStateStore::putOnEquip(int generalId, int slot, int atk, int def, int hp) {

@@ -22,6 +22,10 @@ int trainCostAtLevel(int level, int maxPlayerLevel);
 class GeneralStateStore : public ConfigSingleton<GeneralStateStore> {
 public:
     static constexpr int kEquipSlots = 5;
+    // The highest rarity a general reaches ("fragsNeededToBreak" prices the rises from 0 to 5).
+    static constexpr int kTopRarity = 6;
+    // The rarity inside 0 to kTopRarity; a server's value outside it is logged.
+    static int boundedRarity(int generalId, int rarity);
 
     // From the login's item list ("id,count,…#id,count,…"): every general card the item table knows gets
     // a fresh record (level 1, grade 0, rarity 0, no slot filled, no bonus), replacing one it had. Entries
@@ -29,8 +33,8 @@ public:
     void initFromItems(const std::string& items);
     // From the login's general details ("#" entries of twelve ","-separated numbers: id, level, grade, the
     // five slot flags, attack, defence and hit-point bonuses, rarity): each entry of a known general card
-    // sets that record, made when absent. Entries with fewer numbers, or of other ids, are skipped; ""
-    // changes nothing.
+    // sets that record, made when absent (the rarity bounded as boundedRarity). Entries with fewer numbers,
+    // or of other ids, are skipped; "" changes nothing.
     void initDetails(const std::string& details);
     // Owns a newly granted general: level 1, its table grade (startlevel) and rarity (0 and 0 for a general
     // the table lacks), no slot, no bonus. False, changing nothing, when it is owned already.
@@ -55,7 +59,7 @@ public:
 
     // 0 when not owned.
     int getRarity(int generalId) const;
-    // Only for an owned general.
+    // Only for an owned general; bounded as boundedRarity.
     void setRarity(int generalId, int rarity);
 
     // Fills the slot and adds the three values to the bonuses. False, changing nothing, when the general

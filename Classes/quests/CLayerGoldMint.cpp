@@ -358,6 +358,7 @@ void CLayerGoldMint::ask(const std::string& text, void (CLayerGoldMint::*action)
 }
 
 void CLayerGoldMint::send(int count) {
+    m_askedCount = count;
     takeLock();
     CWeb::getInstance()->turnGoldToCash(intToString(count));
 }
@@ -391,12 +392,7 @@ void CLayerGoldMint::onMintSuccess(gx::GxObject* payload) {
     refreshCount();
     updateBatchCaption();
 
-    m_gainQueue.clear();
-    forEachField(fields[3], "%", [this](std::string_view record) {
-        if (!record.empty()) {
-            m_gainQueue.emplace_back(record);
-        }
-    });
+    m_gainQueue = MintResultWindow::recordsOf(fields[3], m_askedCount);
     m_gainIndex = 0;
     stopAllActions();
     playNextGain();
@@ -405,7 +401,7 @@ void CLayerGoldMint::onMintSuccess(gx::GxObject* payload) {
     if (handOver) {
         --m_heldLocks;
     }
-    m_resultWindow->show(fields[3], handOver);
+    m_resultWindow->show(fields[3], handOver, m_askedCount);
 }
 
 void CLayerGoldMint::onMintError(gx::GxObject* payload) {

@@ -52,8 +52,9 @@ public:
     void onRecharge();
 
     // The replies. Success: "copper#gems#mints today#records", the records "copper,gems,multiplier" joined
-    // by "%"; a payload under four fields or with a total that is no number changes nothing and gives the
-    // lock back. Refusal: 2 no mint left, 1 too few gems, anything else a failure.
+    // by "%", of which those past the mints asked for are left out; a payload under four fields or with a
+    // total that is no number changes nothing and gives the lock back. Refusal: 2 no mint left, 1 too few
+    // gems, anything else a failure.
     void onMintSuccess(gx::GxObject* payload);
     void onMintError(gx::GxObject* payload);
     void onRechargeSuccess(gx::GxObject* object);
@@ -116,6 +117,8 @@ private:
     int m_dailyLimit = 0;
     int m_nextCost = 0;
     int m_batchCount = 0;
+    // The mints the request out asked for: its reply lists no more.
+    int m_askedCount = 0;
     std::vector<std::string> m_gainQueue;
     size_t m_gainIndex = 0;
     int m_heldLocks = 0;

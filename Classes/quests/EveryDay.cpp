@@ -11,6 +11,7 @@
 #include "Classes/net/WebResponseInfo.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CommonUtils.h"
+#include "engine/base/GxLog.h"
 #include "engine/base/GxString.h"
 #include "engine/services/GxNotificationCenter.h"
 
@@ -22,6 +23,17 @@ std::vector<int> numbersOf(const std::string& text, const char* separator, size_
     numbers.resize(std::max(numbers.size(), wanted), 0);
     return numbers;
 }
+
+// The counter brought inside [low, high], with a log line when it was not.
+int bounded(int value, int low, int high, const char* what) {
+    const int kept = std::clamp(value, low, high);
+    if (kept != value) {
+        gx::GxLog("EveryDay: %s %d is outside a month; %d is kept", what, value, kept);
+    }
+    return kept;
+}
+
+constexpr int kMostClaims = 2;
 
 }  // namespace
 
@@ -64,16 +76,33 @@ void EveryDay::parseItemList(const std::string& text) {
     if (text.empty()) {
         return;
     }
-    forEachField(text, "#", [this](std::string_view record) {
+    size_t dropped = 0;
+    forEachField(text, "#", [this, &dropped](std::string_view record) {
+        if (m_itemList.size() >= static_cast<size_t>(kMostDays)) {
+            ++dropped;
+            return;
+        }
         const std::vector<int> numbers = numbersOf(std::string(record), ",", 4);
         m_itemList.push_back(EveryDayItem{numbers[0], numbers[1], numbers[2], numbers[3]});
     });
+    if (dropped > 0) {
+        gx::GxLog("EveryDay: the month list names %zu days past the %d of a month; they are dropped", dropped,
+                  kMostDays);
+    }
 }
 
 void EveryDay::parseReceiveInfo(const std::string& text) {
     const std::vector<int> numbers = numbersOf(text, ",", 2);
-    m_signedDays = numbers[0];
-    m_receivedToday = numbers[1];
+    setSignedDays(numbers[0]);
+    setReceivedToday(numbers[1]);
+}
+
+void EveryDay::setSignedDays(int days) {
+    m_signedDays = bounded(days, 0, kMostDays, "the sign-in count");
+}
+
+void EveryDay::setReceivedToday(int received) {
+    m_receivedToday = bounded(received, 0, kMostClaims, "today's claims");
 }
 
 void EveryDay::onRewardReply(const WebResponseInfo& info, const RewardCallback& callback,
@@ -105,9 +134,9 @@ void EveryDay::countClaim() {
     const bool doubled = today && earnsDouble(*today, DB_User::getInstance()->getVipLevel());
     if (m_receivedToday <= 0) {
         m_receivedToday = doubled ? 2 : 1;
-        ++m_signedDays;
+        m_signedDays = std::min(m_signedDays + 1, kMostDays);
     } else {
-        m_receivedToday = 2;
+        m_receivedToday = kMostClaims;
     }
 }
 
@@ -128,5 +157,7 @@ int EveryDay::getAvailableRewardCount() const {
     if (!today) {
         return 0;
     }
-    return (earnsDouble(*today, DB_User::getInstance()->getVipLevel()) ? 2 : 1) - m_receivedToday;
+    // Both claims counted on a day without the double leave none, not fewer.
+    return std::max((earnsDouble(*today, DB_User::getInstance()->getVipLevel()) ? 2 : 1) - m_receivedToday,
+                    0);
 }

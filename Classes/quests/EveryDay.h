@@ -42,6 +42,8 @@ public:
     static constexpr const char* kRewardReceived = "GetSignInItem_SUCCESS";
     // Posted after every successful claim, once the counters have moved, for the reminders.
     static constexpr const char* kCountersChanged = "EveryDayReward";
+    // A month's sign-ins: the list keeps no more entries, the counters no more days.
+    static constexpr int kMostDays = 31;
 
     // Each sends its action with the loading overlay. On success the answer is kept and the completion
     // (when given) runs; on a failure the retry popup shows, and the completion runs only when a retry
@@ -54,17 +56,18 @@ public:
     void getEveryDayReward(RewardCallback callback, Completion failed = {});
 
     // The month list's reply: "code,amount,vip,highlight#…", replacing the list held; missing numbers
-    // read 0.
+    // read 0. Entries past a month's kMostDays are dropped with a log line.
     void parseItemList(const std::string& text);
-    // The counters' reply: "signedDays,receivedToday"; missing numbers read 0.
+    // The counters' reply: "signedDays,receivedToday"; missing numbers read 0. Counters outside a month
+    // (0 to kMostDays days, 0 to 2 claims) are brought inside with a log line.
     void parseReceiveInfo(const std::string& text);
     void onRewardReply(const WebResponseInfo& info, const RewardCallback& callback, const Completion& failed);
 
     const std::vector<EveryDayItem>& getItemList() const { return m_itemList; }
     int getSignedDays() const { return m_signedDays; }
     int getReceivedToday() const { return m_receivedToday; }
-    void setSignedDays(int days) { m_signedDays = days; }
-    void setReceivedToday(int received) { m_receivedToday = received; }
+    void setSignedDays(int days);
+    void setReceivedToday(int received);
 
     // The claims still open today, 0 to 2, at the account's VIP level: today's entry is the next
     // sign-in's before any claim today, else the one made today; none outside the list.

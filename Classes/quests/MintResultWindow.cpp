@@ -10,6 +10,8 @@
 #include "engine/actions/GxDelayTime.h"
 #include "engine/actions/GxMoveTo.h"
 #include "engine/actions/GxSequence.h"
+#include "engine/base/GxArray.h"
+#include "engine/base/GxLog.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/sprites/GxSprite.h"
 #include "extensions/nineslice/GxScale9Sprite.h"
@@ -79,82 +81,103 @@ void MintResultWindow::setTouchPriority(int priority) {
     m_touchPriority = priority;
 }
 
-void MintResultWindow::show(const std::string& records, bool withLock) {
+std::vector<std::string> MintResultWindow::recordsOf(const std::string& records, int asked) {
+    const size_t most = static_cast<size_t>(std::clamp(asked, 1, kMostLines));
+    std::vector<std::string> kept;
+    size_t leftOut = 0;
+    forEachField(records, "%", [&](std::string_view record) {
+        if (record.empty()) {
+            return;
+        }
+        if (kept.size() < most) {
+            kept.emplace_back(record);
+        } else {
+            ++leftOut;
+        }
+    });
+    if (leftOut > 0) {
+        gx::GxLog("MintResultWindow: %zu records past the %zu mints asked for are left out", leftOut, most);
+    }
+    return kept;
+}
+
+void MintResultWindow::show(const std::string& records, bool withLock, int asked) {
     stopAllActions();
     giveLockBack();
     m_holdsLock = withLock;
     m_panel->setVisible(true);
-    m_records.clear();
-    forEachField(records, "%", [this](std::string_view record) {
-        if (!record.empty()) {
-            m_records.emplace_back(record);
-        }
-    });
+    m_records = recordsOf(records, asked);
     m_lines.clear();
     m_shownCount = 0;
+    if (m_scrollView) {
+        m_scrollView->removeFromParentAndCleanup(true);
+        m_scrollView = nullptr;
+    }
     if (m_records.empty()) {
         giveLockBack();
         return;
-    }
-    m_lines.push_back(m_records.front());
-    m_scrollOffsetY = 0.0f;
-    addLine();
-}
-
-void MintResultWindow::addLine() {
-    if (m_scrollView) {
-        m_scrollView->removeFromParentAndCleanup(true);
     }
     m_scrollView = gx::extension::GxScrollView::create(gx::GxSize(kViewWidth, kViewHeight));
     m_scrollView->setDirection(gx::extension::kGxScrollViewDirectionVertical);
     m_scrollView->setTouchPriority(m_touchPriority);
     m_scrollView->setPosition(kViewAt);
-    gx::GxNode* content = m_scrollView->getContainer();
-
+    m_root->addChild(m_scrollView, 2);
     m_contentHeight = 0.0f;
-    for (auto line = m_lines.rbegin(); line != m_lines.rend(); ++line) {
-        std::vector<int> numbers = splitToInts(*line, ",");
-        numbers.resize(std::max<size_t>(numbers.size(), 3), 0);
-        gx::GxLabelTTF* used = lineLabel("使用", kWordColour);
-        const float height = used->getContentSize().height;
-        const float y = m_contentHeight + height / 2.0f;
-        place(content, used, 0.0f, y);
-        gx::GxLabelTTF* gems = lineLabel(intToString(numbers[1]), kGemColour);
-        place(content, gems, 55.0f, y);
-        place(content, gx::GxSprite::create("zhu_jie_mian_yun_zuan_shi.png"),
-              gems->getContentSize().width + 65.0f, y, 0.7f);
-        place(content, lineLabel("获得", kWordColour), 145.0f, y);
-        place(content, gx::GxSprite::create("zhu_jie_mian_tong_zi.png"), 200.0f, y, 0.8f);
-        place(content, lineLabel(intToString(numbers[0]), kCopperColour), 245.0f, y);
-        if (numbers[2] >= 2) {
-            place(content, gx::GxSprite::create(kCriticalBadge), 390.0f, y, 0.6f);
-            if (const char* multiplier = criticalMultiplierImage(numbers[2])) {
-                place(content, gx::GxSprite::create(multiplier), 440.0f, y, 0.7f);
-            }
-        }
-        m_contentHeight += height + kLineGap;
+    m_scrollOffsetY = 0.0f;
+    addLine();
+}
+
+void MintResultWindow::addLine() {
+    const std::string& record = m_records[static_cast<size_t>(m_shownCount)];
+    m_lines.push_back(record);
+    ++m_shownCount;
+    gx::GxNode* content = m_scrollView->getContainer();
+    // The bounce of the line before has ended; the container is laid out afresh below.
+    content->stopAllActions();
+
+    std::vector<int> numbers = splitToInts(record, ",");
+    numbers.resize(std::max<size_t>(numbers.size(), 3), 0);
+    gx::GxLabelTTF* used = lineLabel("使用", kWordColour);
+    const float height = used->getContentSize().height;
+    // The newest line goes at the bottom: those before it move up by its height.
+    const float rise = height + kLineGap;
+    for (auto* child : gx::GxArrayOf<gx::GxNode>(content->getChildren())) {
+        child->setPositionY(child->getPositionY() + rise);
     }
+    const float y = height / 2.0f;
+    place(content, used, 0.0f, y);
+    gx::GxLabelTTF* gems = lineLabel(intToString(numbers[1]), kGemColour);
+    place(content, gems, 55.0f, y);
+    place(content, gx::GxSprite::create("zhu_jie_mian_yun_zuan_shi.png"),
+          gems->getContentSize().width + 65.0f, y, 0.7f);
+    place(content, lineLabel("获得", kWordColour), 145.0f, y);
+    place(content, gx::GxSprite::create("zhu_jie_mian_tong_zi.png"), 200.0f, y, 0.8f);
+    place(content, lineLabel(intToString(numbers[0]), kCopperColour), 245.0f, y);
+    if (numbers[2] >= 2) {
+        place(content, gx::GxSprite::create(kCriticalBadge), 390.0f, y, 0.6f);
+        if (const char* multiplier = criticalMultiplierImage(numbers[2])) {
+            place(content, gx::GxSprite::create(multiplier), 440.0f, y, 0.7f);
+        }
+    }
+    m_contentHeight += rise;
+
     const bool hanging = static_cast<int>(m_lines.size()) <= kHangingLines;
     if (hanging) {
         m_scrollOffsetY = kViewHeight - m_contentHeight;
     }
     m_scrollView->setContentSize(gx::GxSize(kViewWidth, m_contentHeight));
     m_scrollView->setContentOffset(gx::GxPoint(0.0f, m_scrollOffsetY), false);
-    m_root->addChild(m_scrollView, 2);
 
     gx::GxFiniteTimeAction* next = nullptr;
-    ++m_shownCount;
     if (m_shownCount >= static_cast<int>(m_records.size())) {
-        m_lines.clear();
         giveLockBack();
     } else {
-        m_lines.push_back(m_records[m_shownCount]);
         next = gx::makeSequence(gx::GxDelayTime::create(kLineDelay),
                                 gx::GxCallFunc::create(this, gx::gxSelector(&MintResultWindow::addLine)));
     }
     if (!hanging) {
         // Runs beside the wait for the next line, and ends before it.
-        m_scrollView->getContainer()->runAction(
+        content->runAction(
             gx::makeSequence(gx::GxDelayTime::create(kBounceWait),
                              gx::GxMoveTo::create(kBounceUp, gx::GxPoint(0.0f, m_scrollOffsetY - kBounce)),
                              gx::GxMoveTo::create(kBounceBack, gx::GxPoint(0.0f, 0.0f))));

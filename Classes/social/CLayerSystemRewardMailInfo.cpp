@@ -1,5 +1,7 @@
 #include "Classes/social/CLayerSystemRewardMailInfo.h"
 
+#include <algorithm>
+
 #include "Classes/base/TextUtils.h"
 #include "Classes/data/_ItemInfo.h"
 #include "Classes/net/WebEvent.h"
@@ -12,6 +14,7 @@
 #include "Classes/ui/CommonUtils.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/base/GxInteger.h"
+#include "engine/base/GxLog.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/sprites/GxSprite.h"
 #include "extensions/controls/GxControlButton.h"
@@ -62,8 +65,10 @@ void CLayerSystemRewardMailInfo::buildView(const CMail& mail) {
     const int measured = static_cast<int>(textHeight(mail.getBody(), kMeasureWidth));
     std::vector<_ItemInfo> attachments;
     mail.getAttachments(attachments);
-    const int rows =
-        attachments.empty() ? 1 : (static_cast<int>(attachments.size()) + kIconsPerRow - 1) / kIconsPerRow;
+    const int shown = std::min(static_cast<int>(attachments.size()), kMostIcons);
+    const int unshown = static_cast<int>(attachments.size()) - shown;
+    const int iconRows = shown == 0 ? 1 : (shown + kIconsPerRow - 1) / kIconsPerRow;
+    const int rows = iconRows + (unshown > 0 ? 1 : 0);
     // Half of what the body and the further rows of icons add: the top moves up by it, the bottom down.
     const float half = static_cast<float>(measured / 2);
     const float grown = kIconStep * static_cast<float>(rows - 1) / 2.0f;
@@ -82,7 +87,7 @@ void CLayerSystemRewardMailInfo::buildView(const CMail& mail) {
     container->addChild(m_body);
 
     const bool ownedStars = m_touchPriority != kPlainCardsPriority;
-    for (size_t i = 0; i < attachments.size(); ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(shown); ++i) {
         const float column = static_cast<float>(i % kIconsPerRow);
         const float row = static_cast<float>(i / kIconsPerRow);
         CItemAvatar* icon = CItemAvatar::create(attachments[i].itemId, attachments[i].count, true, ownedStars,
@@ -93,6 +98,14 @@ void CLayerSystemRewardMailInfo::buildView(const CMail& mail) {
             container->addChild(icon);
             m_icons.push_back(icon);
         }
+    }
+
+    if (unshown > 0) {
+        gx::GxLog("mail %d: %d attachments beyond the %d shown", m_mailId, unshown, kMostIcons);
+        m_more = Parts::addText(
+            container, "另有" + intToString(unshown) + "件附件", Parts::kDialogFont, kBodySize,
+            gx::GxSize(kBodyWidth, 40.0f), gx::kGxTextAlignmentCenter, Parts::kTitleColour,
+            gx::GxPoint(0.0f, -6.5f - half + grown - kIconStep * static_cast<float>(iconRows)));
     }
 
     const float titleY = m_body->getContentSize().height + 105.0f - half + grown;

@@ -1,11 +1,13 @@
 #include "Classes/ui/LegionCard.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Classes/base/TextUtils.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/CGeneral.h"
+#include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/ui/GeneralCardBorder.h"
 #include "engine/sprites/GxSprite.h"
@@ -23,14 +25,16 @@ void greyIf(gx::GxNode* node, bool greyed) {
     }
 }
 
-// The stars the card shows: the owned general's from his information, else the general table's.
+// The stars the card shows: the owned general's from his information, else the general table's; never
+// more than the top rarity, whatever a record says, as each is a node of its own.
 int starCount(int generalId, const CGeneral* general) {
+    int rarity = general ? general->getRarity() : 0;
     if (BagManager::getInstance()->hasItem(generalId)) {
         if (const GeneralInfo* info = GeneralInfoManager::getInstance()->getInfo(generalId)) {
-            return info->rarity;
+            rarity = info->rarity;
         }
     }
-    return general ? general->getRarity() : 0;
+    return std::clamp(rarity, 0, GeneralStateStore::kTopRarity);
 }
 
 }  // namespace

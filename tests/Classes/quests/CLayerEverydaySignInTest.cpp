@@ -299,6 +299,28 @@ TEST_F(CLayerEverydaySignInTest, CountersOutsideTheListLeaveNoTodayAndTapsDoNoth
     expectNoLockLeft();
 }
 
+TEST_F(CLayerEverydaySignInTest, AListOfThousandsOfDaysAndCountersAtTheEndsOfIntShowOneMonth) {
+    std::string days;
+    for (int i = 0; i < 6000; ++i) {
+        days += (days.empty() ? "" : "#") + std::string("10,") + std::to_string(100 + i) + ",0,0";
+    }
+    struct Case {
+        int signedDays;
+        int receivedToday;
+        int todayIndex;
+    };
+    for (const Case& c : {Case{2147483647, 0, -1}, Case{-2147483647 - 1, 1, 0}}) {
+        CLayerEverydaySignIn* window = open(days, c.signedDays, c.receivedToday);
+        ASSERT_NE(window, nullptr);
+        EXPECT_NE(window->getDayButton(EveryDay::kMostDays - 1), nullptr) << c.signedDays;
+        EXPECT_EQ(window->getDayButton(EveryDay::kMostDays), nullptr) << c.signedDays;
+        EXPECT_EQ(window->getTodayIndex(), c.todayIndex) << c.signedDays;
+        WindowManager::getInstance()->popWindow(nullptr);
+        step(0.2f);
+    }
+    expectNoLockLeft();
+}
+
 TEST_F(CLayerEverydaySignInTest, ARefusalIsToastedAndLeavesTheWindowAsItWas) {
     CLayerEverydaySignIn* window = open(kMonth, 0, 0);
     m_server.reply(EveryDay::kRewardAction, FakeGameReply::status('0', "今日已签到"));

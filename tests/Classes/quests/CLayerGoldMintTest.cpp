@@ -183,13 +183,15 @@ TEST_F(CLayerGoldMintTest, ABatchAsksWithItsTotalsAndIsRefusedBeforeSendingWhenT
     EXPECT_EQ(m_server.requests("user/GoldToCash")[0].params.at("count"), "10");
 }
 
-TEST_F(CLayerGoldMintTest, OneMintTakesTheTotalsPlaysTheGainsAndListsTheResults) {
+TEST_F(CLayerGoldMintTest, ABatchTakesTheTotalsPlaysTheGainsAndListsTheResults) {
+    // Three mints left of the day's five: a batch of three.
+    setAccount(20, 0, 2, 1000);
     CLayerGoldMint* mint = open();
     replyWith(FakeGameReply::success("60000#970#3#11211,10,1%11322,10,2%11433,10,3"));
-    mint->onMintOnce();
+    mint->onConfirmBatch();
     EXPECT_EQ(mint->getHeldLocks(), 1);
     ASSERT_TRUE(waitForAnswers());
-    EXPECT_EQ(m_server.requests("user/GoldToCash")[0].params.at("count"), "1");
+    EXPECT_EQ(m_server.requests("user/GoldToCash")[0].params.at("count"), "3");
     DB_User* user = DB_User::getInstance();
     EXPECT_EQ(user->getMoney(), 60000);
     EXPECT_EQ(user->getGem(), 970);
@@ -220,7 +222,7 @@ TEST_F(CLayerGoldMintTest, OneMintTakesTheTotalsPlaysTheGainsAndListsTheResults)
 TEST_F(CLayerGoldMintTest, TheListHangsFromTheTopThenBouncesForEachFurtherLine) {
     CLayerGoldMint* mint = open();
     replyWith(FakeGameReply::success("1#1#5#1,10,1%2,10,1%3,10,1%4,10,1%5,10,1"));
-    mint->onMintOnce();
+    mint->onConfirmBatch();
     ASSERT_TRUE(waitForAnswers());
     MintResultWindow* list = mint->getResultWindow();
     EXPECT_TRUE(list->getPanel()->isVisible());
@@ -243,6 +245,50 @@ TEST_F(CLayerGoldMintTest, TheListHangsFromTheTopThenBouncesForEachFurtherLine) 
     }
     EXPECT_EQ(list->getShownCount(), 5);
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+}
+
+TEST_F(CLayerGoldMintTest, AReplyOfHundredsOfRecordsListsOnlyTheMintsAskedForOneLineAtATime) {
+    std::string records;
+    for (int i = 1; i <= 600; ++i) {
+        records += (records.empty() ? "" : "%") + std::to_string(1000 + i) + ",10,1";
+    }
+    struct Case {
+        bool batch;
+        int lines;
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 5}}) {
+        setAccount(20, 0, 0, 1000);
+        CLayerGoldMint* mint = open();
+        replyWith(FakeGameReply::success("1#1#5#" + records));
+        if (c.batch) {
+            mint->onConfirmBatch();
+        } else {
+            mint->onMintOnce();
+        }
+        ASSERT_TRUE(waitForAnswers());
+        MintResultWindow* list = mint->getResultWindow();
+        EXPECT_EQ(list->getRecords().size(), static_cast<size_t>(c.lines));
+        // Each line joins the list as it comes: the view and the lines before it stay.
+        extension::GxScrollView* view = list->getScrollView();
+        ASSERT_NE(view, nullptr);
+        GxNode* firstLine = listed(mint).front();
+        for (int line = 2; line <= c.lines; ++line) {
+            EXPECT_EQ(CommonUtils::getTouchLockCount(), 1) << "touches wait for the last line";
+            step(MintResultWindow::kLineDelay + 0.001f);
+            EXPECT_EQ(list->getShownCount(), line);
+            EXPECT_EQ(list->getScrollView(), view);
+            EXPECT_EQ(firstLine->getParent(), view->getContainer());
+        }
+        EXPECT_EQ(list->getShownCount(), c.lines);
+        EXPECT_EQ(CommonUtils::getTouchLockCount(), 0) << "the lock comes back after the last line asked for";
+        step(2.0f);
+        EXPECT_EQ(list->getShownCount(), c.lines);
+        EXPECT_EQ(gainNodes(mint), 0);
+        ASSERT_NE(labelShowing(list, std::to_string(1000 + c.lines)), nullptr);
+        EXPECT_EQ(labelShowing(list, std::to_string(1001 + c.lines)), nullptr);
+        WindowManager::getInstance()->popWindow(nullptr);
+        step(0.5f);
+    }
 }
 
 TEST_F(CLayerGoldMintTest, RefusalsAreToldAndGiveTheLockBack) {
@@ -290,7 +336,7 @@ TEST_F(CLayerGoldMintTest, ARechargeIsCounted) {
 TEST_F(CLayerGoldMintTest, LeavingWhileTheListRunsGivesTheLockBack) {
     CLayerGoldMint* mint = open();
     replyWith(FakeGameReply::success("1#1#5#1,10,1%2,10,1%3,10,1%4,10,1%5,10,1"));
-    mint->onMintOnce();
+    mint->onConfirmBatch();
     ASSERT_TRUE(waitForAnswers());
     step(MintResultWindow::kLineDelay);
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 1);

@@ -108,6 +108,42 @@ TEST_F(EveryDayTest, TheCountersComeFromTheServerAndAFailureKeepsThemAndShowsThe
     EXPECT_EQ(popups().size(), 1u) << "the retry popup";
 }
 
+TEST_F(EveryDayTest, RepliesBeyondAMonthAreBroughtInsideIt) {
+    // A list of 6,000 days keeps a month's 31.
+    std::string days;
+    for (int i = 0; i < 6000; ++i) {
+        days += (days.empty() ? "" : "#") + std::to_string(10 + i) + ",1,0,0";
+    }
+    m_server.reply(EveryDay::kItemListAction, FakeGameReply::success(days));
+    signIn()->updateItemList({});
+    ASSERT_TRUE(waitForAnswers());
+    ASSERT_EQ(signIn()->getItemList().size(), static_cast<size_t>(EveryDay::kMostDays));
+    EXPECT_EQ(signIn()->getItemList().back().itemId, 40);
+
+    // Counters at the ends of int: no arithmetic on them overflows, and no entry is open.
+    struct Case {
+        const char* reply;
+        int signedDays;
+        int receivedToday;
+        int open;
+    };
+    user()->setVipLevel(0);
+    for (const Case& c : {Case{"2147483647,0", EveryDay::kMostDays, 0, 0}, Case{"-2147483648,1", 0, 1, 0},
+                          Case{"30,-2147483648", 30, 0, 1}, Case{"2,2147483647", 2, 2, 0}}) {
+        m_server.reply(EveryDay::kReceiveInfoAction, FakeGameReply::success(c.reply));
+        signIn()->updateReceiveInfo({});
+        ASSERT_TRUE(waitForAnswers());
+        EXPECT_EQ(signIn()->getSignedDays(), c.signedDays) << c.reply;
+        EXPECT_EQ(signIn()->getReceivedToday(), c.receivedToday) << c.reply;
+        EXPECT_EQ(signIn()->getAvailableRewardCount(), c.open) << c.reply;
+    }
+    // A claim on the last day of a full month counts no day past it.
+    setCounters(EveryDay::kMostDays - 1, 0);
+    claim(FakeGameReply::success("1|0#10#100#0"));
+    EXPECT_EQ(signIn()->getSignedDays(), EveryDay::kMostDays);
+    EXPECT_EQ(signIn()->getAvailableRewardCount(), 0);
+}
+
 TEST_F(EveryDayTest, TheOpenClaimsFollowTheDaysEntryAndTheVipLevel) {
     struct Case {
         int signedDays;

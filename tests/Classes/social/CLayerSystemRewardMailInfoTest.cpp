@@ -174,5 +174,40 @@ TEST_F(CLayerSystemRewardMailInfoTest, MoreThanSixAttachmentsWrapAndGrowThePanel
     EXPECT_LT(seven->getClaimButton()->getPositionY(), seventh->getPositionY() - 49.0f) << "the claim below";
 }
 
+TEST_F(CLayerSystemRewardMailInfoTest, ThousandsOfAttachmentsShowThreeRowsAndSayHowManyMore) {
+    struct Case {
+        int attachments;
+        size_t icons;
+        const char* more;  // "" for no line
+    };
+    std::string all;
+    for (int i = 0; i < 15000; ++i) {
+        all += (all.empty() ? "" : "$") + std::string("10,") + std::to_string(i + 1);
+    }
+    ASSERT_NO_FATAL_FAILURE(loadMails({mailText(11, 3, 0, 11, "礼物", "10,1$10,2$10,3$10,4$10,5$10,6"),
+                                       mailText(12, 3, 0, 12, "礼物", all.substr(0, all.find("$10,19$"))),
+                                       mailText(13, 3, 0, 13, "礼物", all.substr(0, all.find("$10,20$"))),
+                                       mailText(14, 3, 0, 14, "礼物", all)}));
+    CLayerSystemRewardMailInfo* one = open(11);
+    ASSERT_NE(one, nullptr);
+    const float oneRow = one->getPanel()->getContentSize().height;
+    for (const Case& c : {Case{12, 18, ""}, Case{13, 18, "另有1件附件"}, Case{14, 18, "另有14982件附件"}}) {
+        CLayerSystemRewardMailInfo* window = open(c.attachments);
+        ASSERT_NE(window, nullptr) << c.attachments;
+        EXPECT_EQ(window->getIcons().size(), c.icons) << c.attachments;
+        const bool more = *c.more != '\0';
+        ASSERT_EQ(window->getMoreLabel() != nullptr, more) << c.attachments;
+        const float panel = window->getPanel()->getContentSize().height;
+        EXPECT_FLOAT_EQ(panel - oneRow, CLayerSystemRewardMailInfo::kIconStep * (more ? 3.0f : 2.0f));
+        if (more) {
+            EXPECT_EQ(std::string(window->getMoreLabel()->getString()), c.more);
+            const float noteY = window->getMoreLabel()->getPositionY();
+            EXPECT_LT(noteY, window->getIcons().back()->getPositionY() - 49.0f) << "below the last row";
+            EXPECT_GT(noteY, window->getClaimButton()->getPositionY()) << "above the claim";
+            EXPECT_GT(noteY, -panel / 2.0f) << "inside the panel";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gx::test

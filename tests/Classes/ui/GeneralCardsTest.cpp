@@ -8,6 +8,7 @@
 #include "Classes/battle/SkeletonRefAnimation.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/BagManager.h"
+#include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/ui/CGeneralAvatar.h"
 #include "Classes/ui/CounselorImageBig.h"
@@ -107,6 +108,21 @@ TEST_F(GeneralCardsTest, AnOwnedGeneralsCardTakesHisStars) {
     LegionCard* card = LegionCard::create(kGuanYu, 0, 0, false);
     EXPECT_EQ(countShowing(card, "jun_tan_bian_xing_xing.png"), 4) << "the general information's stars";
     EXPECT_TRUE(shows9(card->getBorder(), "general_card_border_5.png")) << "the stored star value's border";
+}
+
+TEST_F(GeneralCardsTest, ARarityPastTheTopDrawsNoMoreThanTheTopsStars) {
+    constexpr int kTop = GeneralStateStore::kTopRarity;
+    // The login data and a rarity rise keep the top rarity.
+    ownGuanYu(1000000, 0);
+    EXPECT_EQ(GeneralStateStore::getInstance()->getRarity(kGuanYu), kTop);
+    DB_User::getInstance()->onRarityUp("1#110001#1000000");
+    EXPECT_EQ(GeneralInfoManager::getInstance()->getInfo(kGuanYu)->rarity, kTop);
+    // A record past it, or below nothing, still draws within the card.
+    for (const auto& [rarity, stars] : {std::pair{1000000, kTop}, std::pair{-3, 0}}) {
+        GeneralInfoManager::getInstance()->getInfo(kGuanYu)->rarity = rarity;
+        LegionCard* card = LegionCard::create(kGuanYu, 0, 0, false);
+        EXPECT_EQ(countShowing(card, "jun_tan_bian_xing_xing.png"), stars) << rarity;
+    }
 }
 
 TEST_F(GeneralCardsTest, AGreyedCardIsGreyInThePlainBorder) {
