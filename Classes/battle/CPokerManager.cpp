@@ -657,6 +657,21 @@ void CPokerManager::unselectAll() {
             card->postTouchOut();
         }
     }
+    // Cards put on the list as they are (selectByIndexList) never rose: they leave it here, or a turn
+    // after a refused one would send them again beside its own.
+    if (!m_selected.empty()) {
+        m_selected.clear();
+        post(kNoneChosenNotice);
+        refreshHandType();
+    }
+}
+
+void CPokerManager::announceChoice() {
+    if (m_selected.empty()) {
+        return;
+    }
+    post(kChosenNotice);
+    refreshHandType();
 }
 
 void CPokerManager::selectCardsOfKind3() {
@@ -685,7 +700,8 @@ void CPokerManager::selectByIndexList(const std::string& text) {
         return;
     }
     for (const int index : splitToInts(indices, ",")) {
-        if (CPoker* card = findCardByIndex(index)) {
+        CPoker* card = findCardByIndex(index);
+        if (card && !contains(m_selected, card) && static_cast<int>(m_selected.size()) < kMostChosen) {
             m_selected.push_back(card);
         }
     }

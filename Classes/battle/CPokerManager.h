@@ -86,12 +86,16 @@ public:
     // The first card of the row with that index, or with that slot; null when none.
     CPoker* findCardByIndex(int index) const;
     CPoker* findCardByKey(int slot) const;
-    // Every chosen card is dropped through the touch notification.
+    // Every chosen card is dropped through the touch notification; the list is left empty.
     void unselectAll();
+    // With cards chosen, tells the play-cards button and the hand type panel so again: a turn that begins
+    // with cards still chosen (the last reply played none of them) can play them at once.
+    void announceChoice();
     // Every card of kind 3 not chosen yet is chosen through the touch notification.
     void selectCardsOfKind3();
     void clearViewHighlights();
-    // Puts the row's cards of the listed indices on the chosen list as they are, for an attack sent at once.
+    // Puts the row's cards of the listed indices on the chosen list as they are, for an attack sent at once:
+    // each card once, at most kMostChosen in all.
     void selectByIndexList(const std::string& text);
     void removeFromHand(CPoker* card);
     // A card its parent holds joins the row after the others.

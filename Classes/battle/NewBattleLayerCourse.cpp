@@ -237,6 +237,8 @@ void NewBattleLayer::startPlayerTurn() {
     m_firstRound = false;
     releaseBusy();
     showNewRoundAlert();
+    // Cards chosen before the kind-3 ones rise are the last turn's, which its reply left in the hand.
+    getPokerManager()->announceChoice();
     getPokerManager()->selectCardsOfKind3();
     if (!m_buttonsLocked) {
         for (CommonUtils::ButtonNode* button : {m_exitButton, m_menuArrowButton}) {

@@ -202,6 +202,32 @@ TEST_F(CPokerManagerTest, ChoosingAndDroppingCards) {
     }
 }
 
+// A hand listed for an attack sent at once holds each card once, five at most, and a refused turn's
+// dropping of the choice leaves nothing of it for the next turn to send again.
+TEST_F(CPokerManagerTest, AListedHandHoldsEachCardOnceAndIsDroppedWhole) {
+    deal({"2h", "2c", "9h", "4c", "5h", "12c", "13h"});
+    struct Case {
+        const char* listed;
+        const char* sent;
+    };
+    for (const Case& c :
+         {Case{"0,1,2", "0,1,2"}, Case{"1,1,2,9,2", "1,2"}, Case{"6,5,4,3,2,1,0", "6,5,4,3,2"}}) {
+        m_manager->selectByIndexList(c.listed);
+        m_manager->selectByIndexList(c.listed);
+        EXPECT_EQ(m_manager->getSelectedIndexText(), c.sent) << c.listed;
+        m_manager->unselectAll();
+        EXPECT_TRUE(m_manager->getSelectedList().empty()) << c.listed;
+        EXPECT_EQ(m_manager->getTypeId(), -1) << c.listed;
+    }
+    // Picks by touch and a listed hand, dropped together before the next listed hand.
+    at(0)->postTouchIn();
+    at(3)->postTouchIn();
+    m_manager->selectByIndexList("0,1,2");
+    m_manager->unselectAll();
+    m_manager->selectByIndexList("0,1,2,3,4");
+    EXPECT_EQ(m_manager->getSelectedIndexText(), "0,1,2,3,4");
+}
+
 // The deal: the cards wait left of the row while the table fades in, come in from slot 0, those bound right
 // first, then gather under their gold frames and are sorted with the ace after the king, aces in their
 // order. Times in steps of 0.05 s; an action's first frame is its start.

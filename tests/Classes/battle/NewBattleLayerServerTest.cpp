@@ -11,11 +11,13 @@
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/net/BattlePeer.h"
+#include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
 #include "engine/base/GxInteger.h"
 #include "engine/files/GxFileUtils.h"
 #include "tests/support/GameServerFixture.h"
+#include "tests/support/NotificationRecorder.h"
 
 namespace gx::test {
 namespace {
@@ -90,6 +92,31 @@ TEST_F(NewBattleLayerServerTest, TheAttackButtonSendsTheTurnAndItsReplyIsPlayed)
               (std::map<std::string, std::string>{{"stage", "0"}, {"poke", "2,5"}, {"enemy", "0"}}));
     EXPECT_EQ(screen()->getState(), NewBattleLayer::kStatePlayback);
     EXPECT_EQ(NewBattleLayer::getBusyCount(), 1) << "the playback holds the screen";
+}
+
+// A successful turn reply that names no played cards and deals none gives the turn back with the chosen
+// cards still up and the play-cards button lit for them; the next turn sends each of them once.
+TEST_F(NewBattleLayerServerTest, ATurnReplyWithoutCardsLeavesTheChoicePlayable) {
+    CPokerManager* hand = screen()->getPokerManager();
+    for (const char* payload : {"", "xyz"}) {
+        SCOPED_TRACE(payload);
+        std::vector<std::string> notes;
+        const NotificationRecorder lit(NOTICE_ATTACK_BUTTON_LIGHT, notes);
+        const NotificationRecorder dimmed(NOTICE_ATTACK_BUTTON_DIM, notes);
+        choose({0, 1, 2, 3, 4});
+        m_server.reply("user/battle_pve1", FakeGameReply::success(payload));
+        screen()->handleSignal(SIGNAL_ATTACK_PRESSED, {});
+        ASSERT_TRUE(waitForAnswers());
+        EXPECT_EQ(sentTurn().at("poke"), "0,1,2,3,4");
+        ASSERT_TRUE(refreshUntil([] {
+            return screen()->getState() == NewBattleLayer::kStatePlayerTurn &&
+                   NewBattleLayer::getBusyCount() == 0;
+        }));
+        EXPECT_EQ(hand->getSelectedIndexText(), "0,1,2,3,4");
+        ASSERT_FALSE(notes.empty());
+        EXPECT_EQ(notes.back(), std::string("note ") + NOTICE_ATTACK_BUTTON_LIGHT + ": ")
+            << "the button shows";
+    }
 }
 
 // Cancelling the retreat gives the same turn back; confirming sends one leave, whose reply brings the main
