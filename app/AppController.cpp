@@ -15,7 +15,6 @@
 #include "engine/platform/linux/GxApplication.h"
 #include "engine/platform/linux/GxES2Renderer.h"
 #include "engine/platform/linux/GxImageView.h"
-#include "engine/platform/linux/GxStorePlatform.h"
 #include "engine/textures/GxTexture2D.h"
 #include "extensions/network/GxHttpClient.h"
 
@@ -56,13 +55,10 @@ void AppController::publishLogin() {
     }
 }
 
-void AppController::openUserCenter() {
-    gx::GxStorePlatform::getInstance()->showUserCenter();
-}
-
 bool AppController::applicationDidFinishLaunching() {
     s_instance = this;
-    setPlatformBridge({&AppController::publishLogin, &AppController::openUserCenter});
+    // The desktop's store platform has no user centre: none is installed, and no window offers one.
+    setPlatformBridge({&AppController::publishLogin, nullptr});
     m_viewController = std::make_unique<RootViewController>();
     if (m_givenView) {
         m_viewController->setBorrowedView(m_givenView);

@@ -40,8 +40,6 @@ public:
     // The store platform's login: a new login controller joins the root view controller. Nothing without
     // a running controller.
     static void publishLogin();
-    // The store platform's user centre.
-    static void openUserCenter();
 
     RootViewController* getViewController() const { return m_viewController.get(); }
     const FrameCapture& getFrameCapture() const { return m_frameCapture; }

@@ -35,14 +35,6 @@ constexpr const char* kFont = "FZDaHei-B02S";
 const gx::GxPoint kPanelPosition(480.0f, 302.0f);
 constexpr float kTopBarY = 640.0f - 35.5f;
 
-// The prizes of the record, the highlighted ones first, each group in pool order.
-std::vector<QuestPoolItem> orderedPool(const QuestInfo* info) {
-    std::vector<QuestPoolItem> pool = info ? info->pool : std::vector<QuestPoolItem>();
-    std::stable_partition(pool.begin(), pool.end(),
-                          [](const QuestPoolItem& item) { return item.highlighted; });
-    return pool;
-}
-
 gx::extension::GxControlButton* pictureButton(const char* picture, const char* pressed,
                                               const gx::GxSize& size, int priority) {
     auto* button = gx::extension::GxControlButton::create(gx::extension::GxScale9Sprite::create(picture));

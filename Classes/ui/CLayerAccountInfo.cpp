@@ -11,6 +11,7 @@
 #include "Classes/ui/CLayerChangeName.h"
 #include "Classes/ui/CommonUtils.h"
 #include "Classes/ui/DialogParts.h"
+#include "Classes/ui/PlatformBridge.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/services/GxNotificationCenter.h"
@@ -133,6 +134,10 @@ void CLayerAccountInfo::addButtons() {
         {"改名", 108.0f, gx::gxSelector(&CLayerAccountInfo::onRenameClicked), &m_renameButton},
         {"用户中心", -27.0f, gx::gxSelector(&CLayerAccountInfo::onUserCenterClicked), &m_userCenterButton}};
     for (const auto& button : buttons) {
+        // Where the platform has no user centre its button would only cover the experience value.
+        if (button.button == &m_userCenterButton && !hasUserCenter()) {
+            continue;
+        }
         const gx::GxPoint at(162.0f, button.y);
         *button.button = DialogParts::addButton(m_content, kButtonUp, kButtonDown, kButtonSize, at,
                                                 m_buttonPriority, this, button.action);

@@ -44,6 +44,7 @@ public:
     gx::GxLabelTTF* getAccountIdLabel() const { return m_accountIdLabel; }
     gx::GxNode* getGeneralIcon() const { return m_generalIcon; }
     gx::extension::GxControlButton* getRenameButton() const { return m_renameButton; }
+    // Null, and no button shown, where the platform has no user centre.
     gx::extension::GxControlButton* getUserCenterButton() const { return m_userCenterButton; }
     gx::extension::GxControlButton* getCloseButton() const { return m_closeButton; }
 

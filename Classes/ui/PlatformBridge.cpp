@@ -30,3 +30,7 @@ void callPublishLogin() {
 void callOpenUserCenter() {
     call(installed().openUserCenter, "show the user centre");
 }
+
+bool hasUserCenter() {
+    return static_cast<bool>(installed().openUserCenter);
+}

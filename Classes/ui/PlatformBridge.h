@@ -17,3 +17,5 @@ void setPlatformBridge(PlatformBridge bridge);
 void callPublishLogin();
 // Shows the store platform's user centre.
 void callOpenUserCenter();
+// Whether the platform has a user centre to show: none is installed where it has none (the desktop).
+bool hasUserCenter();

@@ -234,7 +234,9 @@ TEST_F(NewWebTest, TransportFailuresBecomeTheirStatuses) {
 TEST_F(NewWebTest, AnHttpsServerThatCannotProveItsNameGetsNoRequest) {
     extension::GxLocalHttpServer selfSigned(extension::GxLocalHttpServer::Scheme::Https);
     ASSERT_TRUE(selfSigned.isListening());
-    selfSigned.reply(FakeGameServer::kPath, {200, "1#ok"});
+    extension::GxLocalHttpReply ok;
+    ok.body = "1#ok";
+    selfSigned.reply(FakeGameServer::kPath, ok);
     storeAccount("42", "s3cret");
     ASSERT_TRUE(setServerAddress("https://127.0.0.1:" + std::to_string(selfSigned.port())));
     send("User/GetInfo");

@@ -65,6 +65,8 @@ TEST_F(CLayerAccountInfoTest, TheAccountAsItStandsWithTheNoteAtTheTopLevel) {
 
 TEST_F(CLayerAccountInfoTest, ItGrowsInAndTakesEveryTouchItsButtonsDoNot) {
     watchBelow(WindowManager::getInstance()->getCurrentSceneNode(), -129);
+    int centres = 0;
+    setPlatformBridge({nullptr, [&centres] { ++centres; }});
     CLayerAccountInfo* window = open();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(sounds(), Texts{"popup_window"});
@@ -80,8 +82,7 @@ TEST_F(CLayerAccountInfoTest, ItGrowsInAndTakesEveryTouchItsButtonsDoNot) {
     EXPECT_EQ(m_touchesBelow, 0);
     EXPECT_EQ(top<CLayerAccountInfo>(), window);
 
-    int centres = 0;
-    setPlatformBridge({nullptr, [&centres] { ++centres; }});
+    ASSERT_NE(window->getUserCenterButton(), nullptr);
     const GxPoint userCentre =
         window->getContent()->convertToWorldSpace(window->getUserCenterButton()->getPosition());
     m_fingers.tap(userCentre);
@@ -91,6 +92,16 @@ TEST_F(CLayerAccountInfoTest, ItGrowsInAndTakesEveryTouchItsButtonsDoNot) {
     m_fingers.tap(window->getContent()->convertToWorldSpace(window->getCloseButton()->getPosition()));
     EXPECT_TRUE(windows().empty());
     EXPECT_EQ(m_touchesBelow, 0);
+}
+
+TEST_F(CLayerAccountInfoTest, WithoutAUserCentreThereIsNoButtonForIt) {
+    setPlatformBridge({});
+    CLayerAccountInfo* window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getUserCenterButton(), nullptr);
+    EXPECT_EQ(labelShowing(window, "用户中心"), nullptr);
+    EXPECT_NE(window->getRenameButton(), nullptr);
+    EXPECT_NE(labelShowing(window, "改名"), nullptr);
 }
 
 TEST_F(CLayerAccountInfoTest, ARenameWhileOpenChangesOnlyTheName) {
