@@ -72,6 +72,7 @@
 #include "Classes/cards/CLayerStrategySecPage.h"
 #include "Classes/cards/CLayerTrainSecExchangeSuccess.h"
 #include "Classes/cards/CLayerTrainSecPage.h"
+#include "Classes/cards/CLayerTrainSecPromoteSuccess.h"
 #include "Classes/cards/CLayerTrainSecRarityUpSuccess.h"
 #include "Classes/cards/HandbookGeneralCell.h"
 #include "Classes/cards/TrainButton.h"
@@ -99,6 +100,7 @@
 #include "Classes/quests/CLayerGameEvents.h"
 #include "Classes/quests/CLayerGoldMint.h"
 #include "Classes/quests/CLayerQuest.h"
+#include "Classes/quests/CLayerQuestGeneral.h"
 #include "Classes/quests/CLayerQuestItem.h"
 #include "Classes/quests/CLayerTask.h"
 #include "Classes/quests/EventDialog.h"
@@ -3510,6 +3512,101 @@ TEST_F(GameWalkTest, AReturningPlayerWinsAScoreBattleAndReadsTheMeritItBrought) 
         .wait(10);
     playNow(town);
     EXPECT_EQ(m_server->requests("user/endbattle").size(), 1u);
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// The patron, at VIP 8, finds the general draw in the tavern and draws once for gems; his 110001 wears
+// every piece his grade asks for, so the promotion dialog promotes him and its result shows the new grade.
+TEST_F(GameWalkTest, APatronDrawsForGemsAndPromotesAGeneral) {
+    ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-patron"));
+    GxInputScript toTavern;
+    toTavern.tap({465.5f, 187.5f})
+        .waitFor("the explore page",
+                 [] {
+                     CLayerQuest* page = topWindowAs<CLayerQuest>();
+                     return page && page->isBuilt();
+                 })
+        .wait(30);
+    playNow(toTavern);
+    CLayerQuest* tavern = topWindowAs<CLayerQuest>();
+    ASSERT_EQ(tavern->getPanels().size(), 3u) << "the general draw's panel at VIP 8";
+    GxInputScript toDraw;
+    toDraw.tap(tavern->getPanels()[2]->convertToWorldSpace(GxPoint(140.0f, 50.0f)))
+        .waitFor("the general draw", [] { return topWindowAs<CLayerQuestGeneral>() != nullptr; })
+        .wait(10);
+    playNow(toDraw);
+    CLayerQuestGeneral* draw = topWindowAs<CLayerQuestGeneral>();
+    const int gems = DB_User::getInstance()->getGem();
+    GxInputScript drawOnce;
+    drawOnce.tap(centreOf(draw->getOneButton()))
+        .waitFor("the draw's show", [] { return findInScene<LotteryShow>() != nullptr; })
+        .wait(120);
+    playNow(drawOnce);
+    // A general drawn comes as a new card, which a tap hands over before the show's buttons.
+    for (int tap = 0; tap < 4; ++tap) {
+        LotteryShow* show = findInScene<LotteryShow>();
+        if (show && show->getConfirmButton() && CommonUtils::getTouchLockCount() == 0) {
+            break;
+        }
+        GxInputScript handOver;
+        handOver.tap({480.0f, 100.0f}).wait(60);
+        playNow(handOver);
+    }
+    ASSERT_NE(findInScene<LotteryShow>()->getConfirmButton(), nullptr);
+    EXPECT_EQ(DB_User::getInstance()->getGem(), gems - draw->getPrice());
+    EXPECT_EQ(m_server->requests("User/explore").size(), 1u);
+    GxInputScript back;
+    back.wait(10)
+        .tap(centreOf(findInScene<LotteryShow>()->getConfirmButton()))
+        .waitFor("the show gone", [] { return findInScene<LotteryShow>() == nullptr; })
+        .tap(centreOf(draw->getBackButton()))
+        .waitFor("the explore page again", [tavern] { return topWindowAs<CLayerQuest>() == tavern; })
+        .wait(10)
+        .tap(centreOf(tavern->getBackButton()))
+        .waitFor("the town again", [] { return WindowManager::getInstance()->hasSingleWindow(); })
+        .wait(10);
+    playNow(back);
+
+    MainMenuButton* legionButton = findInScene<RotationButton>()->getButton(RotationButton::kLegion);
+    GxInputScript toEditor;
+    toEditor.tap(legionButton->convertToWorldSpace(GxPoint(0.0f, 40.0f)))
+        .waitFor("the legion editor", [] { return topWindowAs<CLayerLegion>() != nullptr; })
+        .wait(20);
+    playNow(toEditor);
+    LegionGeneralCell* worn = nullptr;
+    for (unsigned int row = 0; row < 5; ++row) {
+        LegionGeneralCell* card = cardOf(topWindowAs<CLayerLegion>()->getLegionList(), row);
+        if (card && !card->isEmpty() && card->getGeneralId() == 110001) {
+            worn = card;
+        }
+    }
+    ASSERT_NE(worn, nullptr) << "110001 in the legion";
+    GxInputScript toPage;
+    toPage.tap(worn->convertToWorldSpace(LegionGeneralCell::cardCentre()))
+        .waitFor("his training page", [] { return topWindowAs<CLayerTrainSecPage>() != nullptr; })
+        .wait(10);
+    playNow(toPage);
+    CLayerTrainSecPage* page = topWindowAs<CLayerTrainSecPage>();
+    const int grade = GeneralStateStore::getInstance()->getGrade(110001);
+    GxInputScript toPromotion;
+    toPromotion.tap(page->getButton(3)->convertToWorldSpace(GxPoint(0.0f, 0.0f)))
+        .waitFor("the promotion dialog",
+                 [page] { return sideMenuShows(page, TrainLeftSectionView::kPromote); })
+        .wait(10);
+    playNow(toPromotion);
+    auto* promotion = static_cast<CDGradeLayer*>(page->getSideMenu()->getSectionNode());
+    GxInputScript promote;
+    promote.tap(centreOf(promotion->getButton()))
+        .waitFor("the promotion's result",
+                 [] { return topWindowAs<CLayerTrainSecPromoteSuccess>() != nullptr; })
+        .wait(40);
+    playNow(promote);
+    EXPECT_EQ(GeneralStateStore::getInstance()->getGrade(110001), grade + 1);
+    GxInputScript close;
+    close.tap(centreOf(topWindowAs<CLayerTrainSecPromoteSuccess>()->getCloseButton()))
+        .waitFor("the training page again", [page] { return topWindowAs<CLayerTrainSecPage>() == page; })
+        .wait(5);
+    playNow(close);
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
