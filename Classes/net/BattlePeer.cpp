@@ -39,9 +39,6 @@ constexpr size_t kMeritField = 21;
 constexpr int kLegionPositions = 5;
 
 constexpr int kScoreBattleType = 2;
-constexpr int kDamagePerNumber = 30;
-constexpr int kPointsPerCard = 10;
-constexpr int kMaxPoints = 100;
 // The deck: the demo legion's lead general, then his two troops, their numbers going round.
 constexpr int kDeckGeneral = 110001;
 constexpr int kDeckCards[] = {110001, 120001, 120003};
@@ -56,34 +53,13 @@ FakeGameReply refused() {
     return FakeGameReply::status('0', "0");
 }
 
-// The distinct numbers of a ","-list that lie in 0 to count - 1, in the list's order.
-std::vector<int> distinctPlaces(const std::string& list, size_t count) {
-    std::vector<int> places;
-    for (const std::string& index : splitTrimmed(list, ",")) {
-        const int place = stringToInt(index);
-        if (place >= 0 && place < static_cast<int>(count) &&
-            std::find(places.begin(), places.end(), place) == places.end()) {
-            places.push_back(place);
-        }
-    }
-    return places;
-}
-
-std::string joined(const std::vector<std::string>& items, const char* separator) {
-    std::string text;
-    for (const std::string& item : items) {
-        text += (text.empty() ? "" : separator) + item;
-    }
-    return text;
-}
-
 }  // namespace
 
-BattlePeer::BattlePeer(std::string dataFolder, LoginSource login)
-    : BattlePeer(std::move(dataFolder), PeerLogin::accountsOf(std::move(login))) {}
+BattlePeer::BattlePeer(std::string dataFolder, LoginSource login, uint32_t seed)
+    : BattlePeer(std::move(dataFolder), PeerLogin::accountsOf(std::move(login)), seed) {}
 
-BattlePeer::BattlePeer(std::string dataFolder, std::shared_ptr<DemoAccounts> accounts)
-    : m_dataFolder(std::move(dataFolder)), m_accounts(std::move(accounts)) {}
+BattlePeer::BattlePeer(std::string dataFolder, std::shared_ptr<DemoAccounts> accounts, uint32_t seed)
+    : m_dataFolder(std::move(dataFolder)), m_accounts(std::move(accounts)), m_seed(seed) {}
 
 BattlePeer::~BattlePeer() = default;
 
@@ -298,6 +274,7 @@ FakeGameReply BattlePeer::create(const std::string& account, const Params& param
     }
     Battle battle;
     battle.stage = stage;
+    battle.dice.seed(m_seed + static_cast<uint32_t>(stage->getId()));
     enterWave(battle, 0);
     for (int i = 0; i < kHandSize; ++i) {
         battle.hand.push_back(deal(battle));
@@ -313,119 +290,6 @@ FakeGameReply BattlePeer::create(const std::string& account, const Params& param
     fields.insert(fields.end(), {kAssistPlayers, intToString(battle.pool)});
     m_battles[account] = std::move(battle);
     return FakeGameReply::success(joined(fields, "#"));
-}
-
-FakeGameReply BattlePeer::playTurn(Battle& battle, const Params& params) {
-    std::vector<int> played = distinctPlaces(requestParam(params, "poke"), battle.hand.size());
-    if (battle.won || battle.armyHp <= 0 || played.empty()) {
-        return refused();
-    }
-    std::vector<Card> cards;
-    for (const int place : played) {
-        cards.push_back(battle.hand[place]);
-    }
-    std::vector<std::string> records = {"6#0#" + handText(cards)};
-
-    const int chosen = stringToInt(requestParam(params, "enemy"));
-    const bool scores = battle.stage->getBattleType() == kScoreBattleType;
-    for (const Card& card : cards) {
-        ++battle.cardsPlayed;
-        battle.points = std::min(battle.points + kPointsPerCard, kMaxPoints);
-        int target = chosen >= 0 && chosen <= 2 && battle.enemies[chosen].hp > 0 ? chosen : -1;
-        for (int place = 0; target < 0 && place <= 2; ++place) {
-            target = battle.enemies[place].hp > 0 ? place : -1;
-        }
-        if (target < 0) {
-            continue;
-        }
-        Enemy& enemy = battle.enemies[target];
-        const int damage = kDamagePerNumber * std::max(card.number, 1);
-        enemy.hp = std::max(enemy.hp - damage, 0);
-        records.push_back("22#" + intToString(card.id) + "#1#" + intToString(card.number) + "#0");
-        records.push_back("1#" + intToString(card.id) + "," + intToString(card.number) + "#0,1," +
-                          intToString(target) + "," + intToString(damage) + "#" + intToString(enemy.hp));
-        if (enemy.hp == 0) {
-            auto kill =
-                std::find_if(battle.kills.begin(), battle.kills.end(),
-                             [&enemy](const std::pair<int, int>& entry) { return entry.first == enemy.id; });
-            if (kill == battle.kills.end()) {
-                battle.kills.emplace_back(enemy.id, 1);
-            } else {
-                ++kill->second;
-            }
-        }
-        if (enemy.hp == 0 && scores) {
-            const EnemyRecord* record = m_enemies->find(enemy.id);
-            const int worth = record ? record->getMaxHp() / 10 : 0;
-            battle.score = saturatingSum(battle.score, worth);
-            records.push_back("28#" + intToString(target) + "#" + intToString(worth));
-        }
-    }
-
-    for (int place = 0; place <= 2 && battle.armyHp > 0; ++place) {
-        Enemy& enemy = battle.enemies[place];
-        if (enemy.hp <= 0) {
-            continue;
-        }
-        const EnemyRecord* record = m_enemies->find(enemy.id);
-        if (--enemy.countdown <= 0) {
-            const int damage = record ? std::max(record->getDamage(), 0) : 0;
-            battle.armyHp = std::max(battle.armyHp - damage, 0);
-            records.push_back("8#" + intToString(place) + "#" + intToString(enemy.id));
-            records.push_back("3#" + intToString(damage) + "#0#" + intToString(battle.armyHp));
-            enemy.countdown = enemyCountdown(enemy.id);
-        }
-        records.push_back("4#" + intToString(place) + "#" + intToString(enemy.countdown) + "#" +
-                          intToString(record ? record->getFirstActionRule() : 0));
-    }
-
-    std::sort(played.rbegin(), played.rend());
-    for (const int place : played) {
-        battle.hand.erase(battle.hand.begin() + place);
-    }
-    for (size_t i = 0; i < played.size(); ++i) {
-        battle.hand.push_back(deal(battle));
-        records.push_back("2#" + cardText(battle.hand.back(), false));
-    }
-    records.push_back("5#" + intToString(battle.points));
-    std::string hitPoints = "9";
-    for (const Enemy& enemy : battle.enemies) {
-        hitPoints += "#" + intToString(enemy.hp);
-    }
-    records.push_back(hitPoints + "#" + intToString(battle.armyHp));
-
-    const bool waveOver = std::all_of(battle.enemies.begin(), battle.enemies.end(),
-                                      [](const Enemy& enemy) { return enemy.hp <= 0; });
-    bool fled = false;
-    if (scores) {
-        battle.pool = std::max(battle.pool - static_cast<int>(cards.size()), 0);
-        fled = !waveOver && battle.armyHp > 0 && ++battle.waveTurns >= kTurnsBeforeFlight;
-    }
-    if (fled) {
-        records.push_back("27");
-    }
-    if (waveOver || fled) {
-        battle.bonus = saturatingSum(battle.bonus, battle.pool);
-        battle.pool = 0;
-    }
-    if ((waveOver || fled) && battle.wave + 1 < battle.stage->getWaveCount()) {
-        enterWave(battle, battle.wave + 1);
-        std::string next = "7#" + intToString(battle.wave);
-        for (const Enemy& enemy : battle.enemies) {
-            next += "#" + intToString(enemy.id);
-        }
-        for (const Enemy& enemy : battle.enemies) {
-            next += "#" + intToString(enemy.countdown);
-        }
-        records.push_back(next + "#" + intToString(battle.pool));
-    } else if (waveOver) {
-        battle.won = true;
-        records.push_back("10#" + intToString(battle.stage->getId()));
-    } else if (fled) {
-        // The last wave's flight ends the battle as the player's.
-        battle.won = true;
-    }
-    return FakeGameReply::success(joined(records, "|"));
 }
 
 FakeGameReply BattlePeer::runningBattle(const std::string& account) const {
@@ -537,7 +401,39 @@ BattlePeer::Card BattlePeer::deal(Battle& battle) const {
 
 std::string BattlePeer::cardText(const Card& card, bool withKind) {
     return intToString(card.id) + "," + intToString(card.general) + "," + intToString(card.number) +
-           (withKind ? ",0" : "");
+           (withKind ? "," + intToString(card.kind) : "");
+}
+
+std::vector<int> BattlePeer::distinctPlaces(const std::string& list, size_t count) {
+    std::vector<int> places;
+    for (const std::string& index : splitTrimmed(list, ",")) {
+        const int place = stringToInt(index);
+        if (place >= 0 && place < static_cast<int>(count) &&
+            std::find(places.begin(), places.end(), place) == places.end()) {
+            places.push_back(place);
+        }
+    }
+    return places;
+}
+
+std::string BattlePeer::joined(const std::vector<std::string>& items, const char* separator) {
+    std::string text;
+    for (const std::string& item : items) {
+        text += (text.empty() ? "" : separator) + item;
+    }
+    return text;
+}
+
+int BattlePeer::targetOf(const Battle& battle, int chosen) {
+    if (chosen >= 0 && chosen <= 2 && battle.enemies[chosen].hp > 0) {
+        return chosen;
+    }
+    for (int place = 0; place <= 2; ++place) {
+        if (battle.enemies[place].hp > 0) {
+            return place;
+        }
+    }
+    return -1;
 }
 
 std::string BattlePeer::handText(const std::vector<Card>& cards) {
@@ -614,11 +510,7 @@ FakeGameReply BattlePeer::friendAssist(Battle& battle, const Params& params, int
     if (cost > battle.points) {
         return refused();
     }
-    const int chosen = stringToInt(requestParam(params, "enemy"));
-    int target = chosen >= 0 && chosen <= 2 && battle.enemies[chosen].hp > 0 ? chosen : -1;
-    for (int place = 0; target < 0 && place <= 2; ++place) {
-        target = battle.enemies[place].hp > 0 ? place : -1;
-    }
+    const int target = targetOf(battle, stringToInt(requestParam(params, "enemy")));
     if (target < 0) {
         return refused();
     }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,13 +41,29 @@ class StrategyTable;
 // the battle; in a week battle (BattleType 2) a fallen enemy is worth a tenth of its hit points, each wave
 // brings a bonus pool of kBonusPool that every card played lowers by one and whose rest the wave's end adds
 // to the score, and a wave's enemies still standing after kTurnsBeforeFlight turns flee (the next wave
-// comes, or the last one's flight wins the battle); the scores are the sum and the cards played. Only a won
-// battle ends: its answer credits 100 copper per battle_power (id 10), experience (id 20: on the account's
-// first win of the stage what takes it to its next level, otherwise 10 per stamina the stage costs) and the
-// stage's finish_Loot, as "id#amount#0" records after a first record "0"; a week battle adds its event record
-// "6#0#merit#speed#hand#kills#rank": the stage's Base_Credit plus the scores as merit, the fallen enemies as
-// "enemy,count;...", and a rank that rises with the account's merit total of the run. The account's level,
-// experience, won stages and merit follow these answers.
+// comes, or the last one's flight wins the battle); the scores are the sum and the cards played.
+//
+// Each turn also plays the battle's finer rules (BattlePeerTurn.cpp), whose chances come from a generator
+// seeded by the peer's seed and the stage, so that the same turns bring the same replies: the general's
+// own card puts kWeakenBuff on the enemy it strikes (or renews it) for kWeakenTurns turns; a weakened
+// enemy burns for kBurn after the player's cards, and one the general's card struck misses the strike due
+// in that turn; buffs count down at the turn's opening and go at 0. An ace first heals the army for up to
+// kAceHeal, a seven gains kPointsGain strategy points, a face card that leaves its enemy standing pushes its
+// countdown back by one, and a card of kind 2, 4 or 5 strikes twice as hard. An army below half its hit
+// points rallies for a twentieth of them at the turn's opening, one time in two. A boss (EnemyType 1) strikes
+// with its skills in turn: a strike, two strikes, a strike that drains kPointsDrain strategy points, a strike
+// with its shout, a strike of all its wave together, a heal of its wounded allies or of itself (each skill
+// its boss cannot use passes to the next). After an enemy's attack, one time in four and once a turn, the
+// army is granted a card from the deck in place of one drawn. At the enemy phase's end one card kept in
+// the hand, chosen by chance, gets the next kind from 1 to 7 (1 locks it for the next turn, 3 chooses it)
+// and every other card kind 0.
+//
+// Only a won battle ends: its answer credits 100 copper per battle_power (id 10), experience (id 20: on
+// the account's first win of the stage what takes it to its next level, otherwise 10 per stamina the stage
+// costs) and the stage's finish_Loot, as "id#amount#0" records after a first record "0"; a week battle
+// adds its event record "6#0#merit#speed#hand#kills#rank": the stage's Base_Credit plus the scores as
+// merit, the fallen enemies as "enemy,count;...", and a rank that rises with the account's merit total of
+// the run. The account's level, experience, won stages and merit follow these answers.
 //
 // Sweeps of won stages ("User/MopUp") follow the rules told in BattlePeerMopUp.cpp.
 //
@@ -80,14 +97,22 @@ public:
     static constexpr int kBonusPool = 20;
     static constexpr int kTurnsBeforeFlight = 8;
     static constexpr const char* kAssistPlayers = "10003,10004,10005";
+    static constexpr uint32_t kDefaultSeed = 20131;
+    static constexpr int kWeakenBuff = 20003;
+    static constexpr int kWeakenTurns = 3;
+    static constexpr int kBurn = 40;
+    static constexpr int kAceHeal = 150;
+    static constexpr int kPointsGain = 5;
+    static constexpr int kPointsDrain = 20;
 
     using LoginSource = PeerLogin::Source;
 
     // dataFolder: where "t_battleinfo.xml", "t_enemy.xml", "t_general.xml" and "t_accountLevel.xml" lie,
     // with its trailing "/".
     // Without a login source every account starts with five empty legions and no generals.
-    explicit BattlePeer(std::string dataFolder, LoginSource login = nullptr);
-    BattlePeer(std::string dataFolder, std::shared_ptr<DemoAccounts> accounts);
+    // seed: the finer rules' chances (with the stage).
+    explicit BattlePeer(std::string dataFolder, LoginSource login = nullptr, uint32_t seed = kDefaultSeed);
+    BattlePeer(std::string dataFolder, std::shared_ptr<DemoAccounts> accounts, uint32_t seed = kDefaultSeed);
     ~BattlePeer();
     BattlePeer(const BattlePeer&) = delete;
     BattlePeer& operator=(const BattlePeer&) = delete;
@@ -107,11 +132,19 @@ private:
         int id = 0;
         int general = 0;
         int number = 0;
+        int kind = 0;
+    };
+    struct Buff {
+        int id = 0;
+        int turns = 0;
     };
     struct Enemy {
         int id = 0;
         int hp = 0;
         int countdown = 0;
+        std::vector<Buff> buffs;
+        // Struck by the general's card this turn.
+        bool staggered = false;
     };
     struct Battle {
         const BattleStageRecord* stage = nullptr;
@@ -132,6 +165,16 @@ private:
         bool won = false;
         bool friendUsed = false;
         std::vector<Card> offers;
+        std::minstd_rand dice;
+        // The next boss skill and the next card kind, in turn.
+        int bossSkill = 0;
+        int nextKind = 0;
+    };
+    // What one turn's reply is made of, while it is made.
+    struct Turn {
+        std::vector<std::string> records;
+        std::vector<Card> granted;
+        bool scores = false;
     };
     struct Progress {
         int level = 1;
@@ -164,6 +207,17 @@ private:
     // A challenge battle: only of a challenge stage (BattleType 4), else refused.
     FakeGameReply createChallenge(const std::string& account, const Params& params);
     FakeGameReply playTurn(Battle& battle, const Params& params);
+    // The parts of a turn, in the reply's order.
+    void openTurn(Battle& battle, Turn& turn) const;
+    void playCard(Battle& battle, Turn& turn, const Card& card, int chosen) const;
+    void burnWeakened(Battle& battle, Turn& turn) const;
+    void enemyStrikes(Battle& battle, Turn& turn, int place) const;
+    void bossSkill(Battle& battle, Turn& turn, int place) const;
+    void markCard(Battle& battle, Turn& turn, const std::vector<int>& played) const;
+    // Lowers the enemy's hit points by damage (to 0 at least), counting it among the fallen when that fells
+    // it; answers the fall's record 28 in a week battle, else "".
+    std::string wound(Battle& battle, int place, int damage) const;
+    void hurtArmy(Battle& battle, int damage) const;
     FakeGameReply runningBattle(const std::string& account) const;
     // The won battle's rewards, credited to the account's progress.
     FakeGameReply endBattle(const std::string& account, const Battle& battle);
@@ -176,9 +230,14 @@ private:
 
     void enterWave(Battle& battle, int wave) const;
     Card deal(Battle& battle) const;
-    // "id,general,number" and the fourth value, 0.
+    // "id,general,number" and, withKind, the card's kind.
     static std::string cardText(const Card& card, bool withKind);
     static std::string handText(const std::vector<Card>& cards);
+    // The distinct numbers of a ","-list that lie in 0 to count - 1, in the list's order.
+    static std::vector<int> distinctPlaces(const std::string& list, size_t count);
+    static std::string joined(const std::vector<std::string>& items, const char* separator);
+    // The standing enemy at the chosen place, or the first one standing; -1 for none.
+    static int targetOf(const Battle& battle, int chosen);
     int enemyCountdown(int enemyId) const;
 
     std::mutex m_mutex;
@@ -193,6 +252,7 @@ private:
     const std::shared_ptr<DemoAccounts> m_accounts;
     // The state of the account being answered; null between requests.
     DemoAccounts::Account* m_state = nullptr;
+    const uint32_t m_seed;
     std::map<std::string, Battle> m_battles;
     std::map<std::string, Legions> m_legions;
     std::map<std::string, Progress> m_progress;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include "Classes/base/GameRandom.h"
 #include "Classes/base/TextUtils.h"
+#include "Classes/battle/BattleBuffSprite.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/BattleScriptStore.h"
 #include "Classes/battle/CButtonAttack.h"
@@ -265,6 +267,40 @@ constexpr gxColor4B kEventPageGround{36, 44, 84, 255};
 // The whole game on the test window, as a player starts it: the store's stand-in logs in with a demo
 // player's token and the local server answers from the sample pack's demo replies, as scripts/run.sh has
 // them.
+// What a walk saw of a battle against the local server: a buff put on an enemy and shown over it, an enemy
+// walking from its place up to the army to strike and back again, and a card of a kind other than 0 in the
+// hand.
+struct BattleSightings {
+    bool buffShown = false;
+    bool walkedBack = false;
+    bool kindDealt = false;
+    std::array<bool, 3> walkedUp{};
+
+    // One look at the battle screen.
+    void look() {
+        NewBattleLayer* screen = NewBattleLayer::getInstance();
+        for (int place = 0; place <= 2; ++place) {
+            BattleSKPlayerSprite* unit = screen->getUnit(place).getSprite();
+            if (!unit || !unit->isVisible()) {
+                continue;
+            }
+            const BattleBuffSprite* buff = unit->getBuffVisual(BattlePeer::kWeakenBuff);
+            buffShown = buffShown || (buff && buff->isVisible());
+            // Its place stands right of the army; a wave's enemies come in from the right.
+            const float home = NewBattleLayer::unitPosition(place, 1, GxPoint()).x;
+            const float x = unit->getPosition().x;
+            if (x < home - 200.0f) {
+                walkedUp[place] = true;
+            } else if (walkedUp[place] && std::fabs(x - home) < 20.0f) {
+                walkedBack = true;
+            }
+        }
+        for (const CPoker* card : screen->getPokerManager()->getHandList()) {
+            kindDealt = kindDealt || card->getKind() != 0;
+        }
+    }
+};
+
 class GameWalkTest : public GameFixture {
 protected:
     void SetUp() override {
@@ -365,13 +401,14 @@ protected:
     void openTheFirstChapter();
     // From the first chapter's stages: the won stage 10102 chosen and its sweep button pressed.
     void pressTheSweepOfAWonStage();
-    void winTheBattle();
+    void winTheBattle(BattleSightings* seen = nullptr, int cards = CPokerManager::kMostChosen);
     // In the town: along the street to the pursuit hall, where an attempt is bought for gems; *card is the
     // event's card.
     void buyAPursuitAttempt(CLayerEventMainPageGridBox** card);
     // In the town: the granary's week battle, the chosen stage's legion choice.
     void raidTheGranary();
-    void throwFiveCards();
+    void throwFiveCards() { throwCards(CPokerManager::kMostChosen); }
+    void throwCards(int count);
     void openTheLeadersTrainingPage();
     void scrollIntoView(extension::GxScrollView* view, GxNode* node);
 
@@ -2129,27 +2166,36 @@ void GameWalkTest::marchOutToTheNextStage(int* stamina) {
     playNow(toBattle);
 }
 
-// One turn by touches: the first five cards of the row (a card's centre lies 62 + 117 x slot across, 79 up),
-// then the play-cards button.
-void GameWalkTest::throwFiveCards() {
-    GxInputScript choose;
-    for (int slot = 0; slot < 5; ++slot) {
+// One turn by touches: the row's cards from the left until count are chosen (a card's centre lies
+// 62 + 117 x slot across, 79 up; a locked card does not answer, and a card the turn chose by itself stays
+// chosen), then the play-cards button.
+void GameWalkTest::throwCards(int count) {
+    const CPokerManager* hand = NewBattleLayer::getInstance()->getPokerManager();
+    const auto chosen = [hand] { return static_cast<int>(hand->getSelectedList().size()); };
+    for (int slot = 0; slot < CPokerManager::kRowLength && chosen() < count; ++slot) {
+        GxInputScript choose;
         choose.tap({62.0f + CPoker::kSlotWidth * static_cast<float>(slot), 79.0f}).wait(8);
+        playNow(choose);
     }
-    playNow(choose);
-    ASSERT_EQ(NewBattleLayer::getInstance()->getPokerManager()->getSelectedList().size(), 5u);
+    ASSERT_GE(chosen(), count);
     CButtonAttack* button = NewBattleLayer::getInstance()->getAttackButton();
     GxInputScript send;
     send.tap(button->getParent()->convertToWorldSpace(button->getPosition())).wait(2);
     playNow(send);
 }
 
-// The battle played by touches to its end: five cards a turn at the chosen enemy until the victory window
-// shows. The first turn's request fails once with a server error; the retry popup's button sends it again.
-void GameWalkTest::winTheBattle() {
+// The battle played by touches to its end: cards a turn (five unless told) at the chosen enemy until the
+// victory window shows. The first turn's request fails once with a server error; the retry popup's button
+// sends it again. Every frame of it is shown to seen, when given.
+void GameWalkTest::winTheBattle(BattleSightings* seen, int cards) {
     for (int turn = 0; turn < 30 && victoryWindow() == nullptr; ++turn) {
         GxInputScript toTurn;
-        toTurn.waitFor("the player's turn or the victory", [] { return playersTurn() || victoryWindow(); });
+        toTurn.waitFor("the player's turn or the victory", [seen] {
+            if (seen) {
+                seen->look();
+            }
+            return playersTurn() || victoryWindow();
+        });
         playNow(toTurn);
         if (victoryWindow()) {
             break;
@@ -2157,7 +2203,7 @@ void GameWalkTest::winTheBattle() {
         if (turn == 0) {
             m_server->script("user/battle_pve1", {FakeGameReply::httpError(500)});
         }
-        ASSERT_NO_FATAL_FAILURE(throwFiveCards());
+        ASSERT_NO_FATAL_FAILURE(throwCards(cards));
         if (turn == 0) {
             GxInputScript retry;
             retry.waitFor("the retry popup", [] { return findInScene<CLayerRetry>() != nullptr; }).wait(2);
@@ -2174,16 +2220,23 @@ void GameWalkTest::winTheBattle() {
     ASSERT_NE(victoryWindow(), nullptr);
 }
 
-// The next stage won: the local server's end credits its copper, a level's worth of experience for a first
-// win and the stage's finish loot; the victory window shows the drops and, tapped, gives way to the level-up
-// window, whose tap leaves for the town.
+// The next stage won, two cards a turn: on the way the general's card puts its buff on an enemy, shown over
+// it, the rider lives to walk up to the army, strike and walk back, and the hand gets a card of a kind other
+// than 0. The local
+// server's end credits its copper, a level's worth of experience for a first win and the stage's finish
+// loot; the victory window shows the drops and, tapped, gives way to the level-up window, whose tap leaves
+// for the town.
 TEST_F(GameWalkTest, AReturningPlayerWinsTheNextStageSeesItsDropsAndGoesUpALevel) {
     int stamina = 0;
     ASSERT_NO_FATAL_FAILURE(marchOutToTheNextStage(&stamina));
     const int copper = DB_User::getInstance()->getMoney();
     const int grain = BagManager::getInstance()->getItemCount(5001);
     ASSERT_EQ(DB_User::getInstance()->getLevel(), 20);
-    ASSERT_NO_FATAL_FAILURE(winTheBattle());
+    BattleSightings seen;
+    ASSERT_NO_FATAL_FAILURE(winTheBattle(&seen, 2));
+    EXPECT_TRUE(seen.buffShown);
+    EXPECT_TRUE(seen.walkedBack) << "a melee strike";
+    EXPECT_TRUE(seen.kindDealt);
     EXPECT_EQ(NewBattleData::getInstance()->getWaveIndex(), 1) << "both waves fought";
     EXPECT_LT(NewBattleData::getInstance()->getUnit(NewBattleData::kArmyPosition).hp, BattlePeer::kArmyHp)
         << "the enemies struck";

@@ -42,7 +42,7 @@ TEST_F(BattleSKPlayerSpriteTest, AUnitsSkeletonComesFromItsRecord) {
         int unit;
         int skeleton;
     };
-    for (const Case& c : {Case{110001, 1}, Case{110016, 5}, Case{120003, 13}, Case{1000002, 3002},
+    for (const Case& c : {Case{110001, 1}, Case{110016, 5}, Case{120004, 14}, Case{1000002, 3002},
                           Case{110000, 0}, Case{110099, 0}, Case{999999, 0}, Case{1000099, 0}, Case{-5, 0}}) {
         EXPECT_EQ(BattleSKPlayerSprite::skeletonIdOf(c.unit), c.skeleton) << c.unit;
     }

@@ -4,13 +4,16 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
+#include "Classes/net/BattlePeer.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "engine/nodes/GxScene.h"
@@ -425,9 +428,9 @@ TEST_F(NewBattleDataTurnTest, EveryRecordDoesWhatItSays) {
 
         // Actors the tables or the animation map cannot place are staged plainly, never dropped.
         {"a troop whose type the map lacks",
-         "22#120001#1#3#0",
+         "22#120002#1#3#0",
          true,
-         {{"players", "120001 m1 9999>9999 k1 n3 a1 u0.5 t11 [] [] {}"}}},
+         {{"players", "120002 m1 9999>9999 k1 n3 a1 u0.5 t12 [] [] {}"}}},
         {"a troop the table lacks",
          "22#129999#1#3#0|1#129999,3#0,1,1,5#1",
          true,
@@ -572,7 +575,7 @@ TEST_F(NewBattleDataTurnTest, AWeekBattlesTurnsBringEnemyAttacksBuffsScoresAndFl
     EXPECT_EQ(battle()->getNextPhase(), NewBattleData::kPhasePlayerTurn);
     std::map<std::string, std::string> parts = readTurn(battle());
     EXPECT_EQ(parts.at("players"),
-              "120007 m1 -1>1 k1 n3 a3 u0.5 t11 [] [] {1:300} | 120003 m1 -1>1 k1 n3 a1 u0.5 "
+              "120007 m1 -1>1 k1 n3 a3 u0.5 t11 [] [] {1:300} | 120003 m1 -1>1 k1 n3 a6 u0.5 "
               "t13 [1:20001;2@1 3:40@-1] [] {1:200}");
     EXPECT_EQ(parts.at("enemies"),
               "1000001 m1 0>-1 k3 n0 a1 u0.5 t12 [] [1:20003;3@-1] {-1:150} | 1000002 m3 "
@@ -592,6 +595,71 @@ TEST_F(NewBattleDataTurnTest, AWeekBattlesTurnsBringEnemyAttacksBuffsScoresAndFl
     EXPECT_EQ(parts.at("effect"), "120001,110001,7,0 120002,110002,8,0");
     EXPECT_EQ(parts.at("units"), "-1:0 4470 c0 m0 | 0:1000001 600 c2 m1 | 1:1000002 0 c1 m1");
     EXPECT_EQ(parts.at("extra"), "0:55 1:40");
+}
+
+// A battle of the local server's, stage 10107 (a wave of two, then Zhang Liang between two others), played
+// to its end: every turn reply is read whole, and over the battle they bring each turn record the screen
+// plays and each influence kind.
+TEST_F(NewBattleDataTurnTest, TheLocalServersTurnsAreReadWholeAndBringEveryKindOfInfluence) {
+    BattlePeer peer(std::string(GX_RES_DIR) + "/Data/");
+    const auto ask = [&peer](const std::string& action, std::map<std::string, std::string> params) {
+        FakeGameRequest request;
+        request.action = action;
+        params["userid"] = "10001";
+        request.params = params;
+        return peer.answer(request).body;
+    };
+    ASSERT_EQ(ask("user/creatbattle_pve1", {{"id", "10107"}}).substr(0, 8), "1#10107#");
+    battle()->clear();
+    startBattle(10107, 0, "1000001,1000002,0", BattlePeer::kArmyHp);
+    std::set<int> kinds;
+    const auto collect = [&kinds](const std::vector<BattleUnitAttackInfluence>& influences) {
+        for (const BattleUnitAttackInfluence& influence : influences) {
+            kinds.insert(influence.kind);
+        }
+    };
+    std::set<int> types;
+    int secondWaveTurns = 0;
+    for (int turn = 0; turn < 80; ++turn) {
+        // One card a turn, the last of the hand (so that the seven comes while the points are low), at the
+        // first wave's first enemy; in the second the rider is wounded once and then Zhang Liang alone is
+        // struck, so that his allies stand while his skills come round.
+        const std::string enemy = battle()->getWaveIndex() == 0 || secondWaveTurns++ == 0 ? "0" : "1";
+        const std::string reply = ask("user/battle_pve1", {{"poke", "6"}, {"enemy", enemy}});
+        if (reply == "0#0") {
+            break;
+        }
+        ASSERT_EQ(reply.substr(0, 2), "1#");
+        const std::string message = reply.substr(2);
+        ASSERT_TRUE(battle()->parseTurnReply(message)) << message;
+        for (const std::string& record : splitTrimmed(message, "|")) {
+            types.insert(stringToInt(record));
+        }
+        using Data = NewBattleData;
+        for (const BattleAttackRecord& attack :
+             gx::test::drain(battle(), &Data::isPlayerAttackListEmpty, &Data::popPlayerAttack)) {
+            collect(attack.influencesBefore);
+            collect(attack.influencesAfter);
+        }
+        for (const BattleAttackRecord& attack :
+             gx::test::drain(battle(), &Data::isEnemyAttackListEmpty, &Data::popEnemyAttack)) {
+            collect(attack.influencesBefore);
+            collect(attack.influencesAfter);
+        }
+        collect(gx::test::drain(battle(), &Data::isOpeningInfluenceListEmpty, &Data::popOpeningInfluence));
+        collect(gx::test::drain(battle(), &Data::isPlayerPhaseInfluenceListEmpty,
+                                &Data::popPlayerPhaseInfluence));
+        collect(
+            gx::test::drain(battle(), &Data::isEnemyPhaseInfluenceListEmpty, &Data::popEnemyPhaseInfluence));
+        if (message.find("|7#") != std::string::npos) {
+            battle()->advanceWave();
+        }
+    }
+    EXPECT_EQ(battle()->getWaveIndex(), 1);
+    EXPECT_EQ(kinds, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    for (int type : {1, 2, 3, 4, 5, 6, 8, 9, 13, 14, 15, 17, 19, 21, 22, 23, 24, 25, 26}) {
+        EXPECT_EQ(types.count(type), 1u) << "record " << type;
+    }
 }
 
 }  // namespace

@@ -65,15 +65,17 @@ TEST_F(BattlePeerTest, ABattleIsCreatedFromItsStagesFirstWave) {
 
 TEST_F(BattlePeerTest, ATurnStrikesWithTheCardsNumbersAndTheEnemiesCountDown) {
     ask("user/creatbattle_pve1", {{"id", "10101"}});
-    // The 11 and the king at the archer (800): 330 and 390. The strongman strikes at once; the archer
-    // counts down.
+    // The 11 and the king at the archer (800): 330 and 390, each face card pushing its countdown back by
+    // one. The strongman strikes at once, and the army is granted a card, so that only one is drawn; the
+    // archer counts down; the kept card at place 4 becomes locked (kind 1).
     EXPECT_EQ(turn("2,5,2,9", "1"),
               "1#6#0#120003,110001,11,0$120003,110001,13,0|22#120003#1#11#0|1#120003,11#0,1,1,330#470|"
-              "22#120003#1#13#0|1#120003,13#0,1,1,390#80|8#0#1000001|3#100#0#4900|4#0#1#0|4#1#1#1|"
-              "2#120001,110001,10|2#120003,110001,2|5#20|9#1200#80#0#4900");
+              "1#120003,11#0,4,1,3|22#120003#1#13#0|1#120003,13#0,1,1,390#80|1#120003,13#0,4,1,4|"
+              "8#0#1000001|3#100#0#4900|24#120001,110001,10|4#0#1#0|4#1#3#1|25#1$4|2#120003,110001,2|5#20|"
+              "9#1200#80#0#4900");
     // The archer is down: the next card goes to the first enemy standing.
     const std::string second = turn("1,3", "1");
-    EXPECT_EQ(second.rfind("1#6#0#120001,110001,6,0$120001,110001,8,0|22#120001#1#6#0|1#120001,6#0,1,1,180#0|"
+    EXPECT_EQ(second.rfind("1#6#0#120001,110001,6,0$120001,110001,8,1|22#120001#1#6#0|1#120001,6#0,1,1,180#0|"
                            "22#120001#1#8#0|1#120001,8#0,1,0,240#960|8#0#1000001|",
                            0),
               0u)
@@ -145,14 +147,14 @@ TEST_F(BattlePeerTest, AWeekBattlesWavesBringABonusPoolAndTheirEnemiesFleeInTime
     ASSERT_EQ(created.size(), 12u);
     EXPECT_EQ(created[11], "20") << "the first wave's bonus pool";
     EXPECT_EQ(splitString(ask("User/GetBattle"), "#")[24], "20");
-    // One card a turn does not fell the first wave before its enemies flee, after the eighth turn: the
-    // pool's 12 left go to the score, and the second wave brings its own.
+    // One card a turn, the hand's last, does not fell the first wave before its enemies flee, after the
+    // eighth turn: the pool's 12 left go to the score, and the second wave brings its own.
     std::string reply;
     for (int turns = 1; turns < BattlePeer::kTurnsBeforeFlight; ++turns) {
-        reply = turn("0", "0");
+        reply = turn("6", "0");
         ASSERT_EQ(reply.find("|27"), std::string::npos) << "turn " << turns << ": " << reply;
     }
-    reply = turn("0", "0");
+    reply = turn("6", "0");
     const size_t flight = reply.find("|27|7#1#1000002#1000003#0#");
     ASSERT_NE(flight, std::string::npos) << reply;
     EXPECT_EQ(reply.substr(reply.rfind('#')), "#20") << "the next wave's pool";
@@ -185,6 +187,27 @@ TEST_F(BattlePeerTest, AFirstWinIsWorthTheNextLevelAndTheAccountFollowsItsAnswer
     EXPECT_EQ(splitString(win(10106), "|")[2], "20#340#0") << "level 2 with 60: 340 to level 3";
     EXPECT_EQ(splitString(win(10105, "10002"), "|")[2], "20#150#0")
         << "an account without a login starts at 1";
+}
+
+// The finer rules' chances come from the peer's seed: the same seed plays a battle the same way, another
+// seed another way.
+TEST_F(BattlePeerTest, TheSameSeedPlaysTheSameBattle) {
+    const auto play = [](uint32_t seed) {
+        BattlePeer peer(std::string(GX_RES_DIR) + "/Data/", nullptr, seed);
+        FakeGameRequest request;
+        request.action = "user/creatbattle_pve1";
+        request.params = {{"userid", "10001"}, {"id", "10107"}};
+        std::string replies = peer.answer(request).body;
+        request.action = "user/battle_pve1";
+        request.params = {{"userid", "10001"}, {"poke", "0,1"}, {"enemy", "1"}};
+        for (int turn = 0; turn < 20; ++turn) {
+            replies += "\n" + peer.answer(request).body;
+        }
+        return replies;
+    };
+    const std::string battle = play(BattlePeer::kDefaultSeed);
+    EXPECT_EQ(play(BattlePeer::kDefaultSeed), battle);
+    EXPECT_NE(play(BattlePeer::kDefaultSeed + 1), battle);
 }
 
 // The legions of each account are kept from its login: the sample one (account 10001: generals 110001,
@@ -253,7 +276,8 @@ TEST_F(BattlePeerTest, StrategiesSpendPointsAndChangeTheHand) {
     EXPECT_EQ(use("600003", "1,1,9", "0"), "1#25#600003#10#1^110001,110001,9,0");
     EXPECT_EQ(use("600004", "0,2", "12"), "0#0") << "30 points wanted, 23 left";
     const std::string state = ask("User/GetBattle");
-    EXPECT_NE(state.find("#120003,110001,13,0$110001,110001,9,0$"), std::string::npos) << state;
+    // The card kept at place 0 was locked at the turn's end.
+    EXPECT_NE(state.find("#120003,110001,13,1$110001,110001,9,0$"), std::string::npos) << state;
     EXPECT_EQ(state.substr(state.rfind("#23#")), "#23#10003,10004,10005");
 }
 
