@@ -189,6 +189,27 @@ TEST_F(BattlePeerTest, AFirstWinIsWorthTheNextLevelAndTheAccountFollowsItsAnswer
         << "an account without a login starts at 1";
 }
 
+// The general's own card weakens the enemy it strikes: the enemy misses the strike due that turn, burns
+// after the player's cards while weakened, and the weakening counts down at each turn's opening and goes
+// after three.
+TEST_F(BattlePeerTest, TheGeneralsCardWeakensItsEnemyForThreeTurns) {
+    ask("user/creatbattle_pve1", {{"id", "10101"}});
+    // The general's ace at the strongman (1200), who strikes every turn.
+    std::string reply = turn("0", "0");
+    EXPECT_NE(reply.find("|22#110001#1#1#0|21#0#20003#0#3|1#110001,1#0,1,0,30#1170|14#40#0|8#0#1000001|17|"),
+              std::string::npos)
+        << reply;
+    // Troop cards at the archer: the strongman, still weakened, burns and strikes again.
+    reply = turn("0", "1");
+    EXPECT_NE(reply.find("|26#0#20003#2|22#"), std::string::npos) << reply;
+    EXPECT_NE(reply.find("|14#40#0|8#0#1000001|3#100#0#4900|"), std::string::npos) << reply;
+    reply = turn("0", "1");
+    EXPECT_NE(reply.find("|26#0#20003#1|22#"), std::string::npos) << reply;
+    reply = turn("1", "1");
+    EXPECT_NE(reply.find("|23#0#20003|22#"), std::string::npos) << reply;
+    EXPECT_EQ(reply.find("|14#40#0"), std::string::npos) << reply;
+}
+
 // The finer rules' chances come from the peer's seed: the same seed plays a battle the same way, another
 // seed another way.
 TEST_F(BattlePeerTest, TheSameSeedPlaysTheSameBattle) {
