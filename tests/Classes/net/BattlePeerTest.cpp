@@ -214,7 +214,7 @@ TEST_F(BattlePeerTest, TheGeneralsCardWeakensItsEnemyForThreeTurns) {
 // seed another way.
 TEST_F(BattlePeerTest, TheSameSeedPlaysTheSameBattle) {
     const auto play = [](uint32_t seed) {
-        BattlePeer peer(std::string(GX_RES_DIR) + "/Data/", nullptr, seed);
+        BattlePeer peer(std::string(GX_RES_DIR) + "/Data/", BattlePeer::LoginSource(), seed);
         FakeGameRequest request;
         request.action = "user/creatbattle_pve1";
         request.params = {{"userid", "10001"}, {"id", "10107"}};
