@@ -26,6 +26,8 @@ constexpr gx::gxColor3B kRed{252, 41, 41};
 constexpr int kContentZ = 2;
 constexpr float kPressedScale = 0.98f;
 const gx::GxSize kCaptionBox(200.0f, 40.0f);
+// Just after "剩余时间:" (18 points, centred at 99).
+constexpr float kCountdownLeft = 140.0f;
 const gx::GxSize kLineBox(0.0f, 40.0f);
 const gx::GxPoint kLeftMiddle(0.0f, 0.5f);
 
@@ -119,7 +121,9 @@ void bgAreaCell::showRankInfo(int rank, int target) {
               1.0f);
     addLabel(m_background, "剩余时间:", 18.0f, kCaptionBox, DialogParts::kBlack, gx::GxPoint(99.0f, 106.0f));
     m_countdownLabel = OutlinedLabel::create("", DialogParts::kWhite, 18);
-    m_countdownLabel->setPosition(gx::GxPoint(174.0f, 104.0f));
+    // It starts where the caption's words end, so the caption stays whole whatever the countdown's width.
+    m_countdownLabel->setAnchorPoint(gx::GxPoint(0.0f, 0.5f));
+    m_countdownLabel->setPosition(gx::GxPoint(kCountdownLeft, 104.0f));
     m_background->addChild(m_countdownLabel, kContentZ);
     if (rank == 0) {
         addLine(m_background, "你尚未获得任何名次", 20.0f, kText, gx::GxPoint(34.0f, 55.5f));

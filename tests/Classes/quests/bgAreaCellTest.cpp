@@ -187,6 +187,14 @@ TEST_F(bgAreaCellTest, TheRankPanelTellsThePlacesToABetterTier) {
         }
         cell->getCountdownLabel()->setString("18:39:30");
         EXPECT_NE(labelShowing(cell, "18:39:30"), nullptr);
+        // The countdown starts after the caption's words (centred in its box) and ends inside the panel.
+        GxLabelTTF* caption = labelShowing(cell, "剩余时间:");
+        const float words =
+            GxLabelTTF::create("剩余时间:", caption->getFontName(), 18.0f)->getContentSize().width;
+        const GxRect countdown = cell->getCountdownLabel()->boundingBox();
+        EXPECT_LT(caption->getPositionX() + words / 2.0f, countdown.getMinX()) << c.rank;
+        EXPECT_LT(countdown.getMaxX(), GxSprite::create("huo_d_zhu_fang_chang_2.png")->getContentSize().width)
+            << c.rank;
     }
     bgAreaCell* fifth = m_cells.back();
     GxLabelTTF* still = labelShowing(fifth, "还差");
