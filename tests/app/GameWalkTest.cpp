@@ -56,6 +56,8 @@
 #include "Classes/campaign/CStrategyCell.h"
 #include "Classes/campaign/ChallengeBossCell.h"
 #include "Classes/campaign/FriendGeneralPokerCell.h"
+#include "Classes/campaign/StrategyMultiple.h"
+#include "Classes/campaign/StrategyRadio.h"
 #include "Classes/campaign/StrategyUseViewFriendSelect.h"
 #include "Classes/campaign/WeekBattleSelectCell.h"
 #include "Classes/campaign/WeekBattleSelectView.h"
@@ -3134,6 +3136,120 @@ TEST_F(GameWalkTest, AReturningPlayerUsesAStrategyAndAFriendsAssistInBattle) {
     EXPECT_EQ(sent.params.at("itemid"), "153001");
     EXPECT_EQ(sent.params.at("friend"), "10004");
     EXPECT_EQ(battle->getStrategyGauge(), 28);
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// Where a finger taps a button whose anchor is its centre.
+GxPoint tapPointOf(GxNode* node) {
+    return node->getParent()->convertToWorldSpace(node->getPosition());
+}
+
+// The patron's counsellor holds both strategies that offer cards. After a turn played on another device
+// (50 points) he changes two hand cards for two of three offered ones through the multi-card window, plays
+// a turn for new points, then changes one general's card for an offered one through the one-card window:
+// the battle peer deals the offers, takes the choice, and the battle goes on after each window.
+TEST_F(GameWalkTest, APatronChangesHandCardsForOfferedOnesThroughBothStrategyWindows) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-patron"));
+    ASSERT_NO_FATAL_FAILURE(startBattleElsewhere("10011", 10101));
+    ASSERT_NO_FATAL_FAILURE(askElsewhere("10011", "user/battle_pve1", "&stage=0&poke=0,1,2,3,4&enemy=1"));
+    GxInputScript toBattle;
+    confirmTheBoard(waitForTheBoard(toBattle))
+        .tap({480, 62})
+        .waitFor("the battle page", onTheBattlePage)
+        .waitFor("the player's turn", playersTurn)
+        .wait(5);
+    playNow(toBattle);
+    NewBattleData* battle = NewBattleData::getInstance();
+    const CPokerManager* hand = NewBattleLayer::getInstance()->getPokerManager();
+    ASSERT_EQ(battle->getStrategyGauge(), 50);
+
+    // Opens the list and the window of the strategy (through its confirmation) and waits for its offer.
+    const auto openWindow = [this](int strategyId) {
+        GxInputScript toList;
+        toList.tap({890, 95})
+            .waitFor("the strategy list", [] { return topWindowAs<CLayerBattleStrategySelect>() != nullptr; })
+            .wait(10);
+        playNow(toList);
+        GxInputScript use;
+        use.tap(strategyCardOf(topWindowAs<CLayerBattleStrategySelect>(), strategyId))
+            .waitFor("the confirmation", [] { return topWindowAs<CLayerConfirmationDialog>() != nullptr; })
+            .wait(10);
+        playNow(use);
+        GxInputScript toWindow;
+        toWindow.tap(confirmOfTopDialog())
+            .waitFor("the offer",
+                     [] {
+                         auto* window = topWindowAs<PokerSelectWindow>();
+                         return window && window->getOfferViews().size() == 3;
+                     })
+            .wait(10);
+        playNow(toWindow);
+    };
+    const auto confirmAndReturn = [this](PokerSelectWindow* window) {
+        GxInputScript confirm;
+        confirm.tap(tapPointOf(window->getConfirmButton()))
+            .waitFor("the window closed", [] { return topWindowAs<PokerSelectWindow>() == nullptr; })
+            .waitFor("the player's turn", playersTurn)
+            .wait(10);
+        playNow(confirm);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(openWindow(152003));
+    auto* multiple = topWindowAs<StrategyMultiple>();
+    ASSERT_NE(multiple, nullptr);
+    EXPECT_EQ(battle->getStrategyGauge(), 0);
+    const std::vector<Poker> offered = multiple->getOffers();
+    GxInputScript chooseTwo;
+    chooseTwo.tap(centreOf(multiple->getOfferViews()[0]->getParent()))
+        .wait(5)
+        .tap(centreOf(multiple->getOfferViews()[2]->getParent()))
+        .wait(5);
+    playNow(chooseTwo);
+    ASSERT_NO_FATAL_FAILURE(confirmAndReturn(multiple));
+    EXPECT_EQ(m_server->lastRequest("user/end_wait").params.at("change_list"), "0,2");
+    // Without chosen hand cards the offers take the first places.
+    for (const auto& [place, offer] : {std::pair<int, int>{0, 0}, {1, 2}}) {
+        const CPoker* card = hand->findCardByIndex(place);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->getCardId(), offered[offer].cardId) << place;
+        EXPECT_EQ(card->getNumber(), offered[offer].number) << place;
+    }
+
+    ASSERT_NO_FATAL_FAILURE(throwCards(CPokerManager::kMostChosen));
+    GxInputScript toTurn;
+    toTurn.waitFor("the next turn", playersTurn).wait(5);
+    playNow(toTurn);
+    ASSERT_EQ(victoryWindow(), nullptr);
+    ASSERT_GE(battle->getStrategyGauge(), 40);
+    const int points = battle->getStrategyGauge();
+
+    ASSERT_NO_FATAL_FAILURE(openWindow(152002));
+    auto* radio = topWindowAs<StrategyRadio>();
+    ASSERT_NE(radio, nullptr);
+    EXPECT_EQ(battle->getStrategyGauge(), points - 40);
+    int key = 0;
+    while (key < PokerSelectWindow::kHandKeys &&
+           !(hand->findCardByKey(key) && hand->findCardByKey(key)->isGeneralCard())) {
+        ++key;
+    }
+    ASSERT_LT(key, PokerSelectWindow::kHandKeys) << "a general's card in the hand";
+    const int place = hand->findCardByKey(key)->getIndex();
+    const Poker offer = radio->getOffers()[1];
+    GxInputScript chooseOne;
+    chooseOne.tap(centreOf(radio->getHandZones()[static_cast<size_t>(key)]))
+        .wait(5)
+        .tap(centreOf(radio->getOfferViews()[1]->getParent()))
+        .wait(5);
+    playNow(chooseOne);
+    EXPECT_EQ(radio->getSingleChoice(), key);
+    EXPECT_EQ(radio->getChosenOffer(), 1);
+    ASSERT_NO_FATAL_FAILURE(confirmAndReturn(radio));
+    const FakeGameRequest sent = m_server->lastRequest("user/end_wait");
+    EXPECT_EQ(sent.params.at("index_list"), std::to_string(place));
+    EXPECT_EQ(sent.params.at("change_list"), "1");
+    EXPECT_EQ(hand->findCardByIndex(place)->getCardId(), offer.cardId);
+    EXPECT_EQ(hand->findCardByIndex(place)->getNumber(), offer.number);
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }

@@ -271,9 +271,10 @@ TEST_F(BattlePeerLegionTest, ALegionTakesFiveOwnedGeneralsEachOnce) {
 
     EXPECT_EQ(ask("User/EditBattleArray", {{"id", "1"}, {"info", "110015$110012$110005$110003$110001"}}),
               "1#1");
-    EXPECT_EQ(m_peer.getLegion("10001", 1),
-              "110015,120001,0,0$110012,120001,120002,0$110005,120001,120002,0$110003,120001,0,0$110001,120001,"
-              "120002,0")
+    EXPECT_EQ(
+        m_peer.getLegion("10001", 1),
+        "110015,120001,0,0$110012,120001,120002,0$110005,120001,120002,0$110003,120001,0,0$110001,120001,"
+        "120002,0")
         << "each keeps the troops he has in a legion";
     EXPECT_EQ(
         ask("User/EditBattleArray", {{"id", "1"}, {"info", "110015$110012$110005$110003$110001"}}, "10009"),
@@ -302,14 +303,30 @@ TEST_F(BattlePeerTest, StrategiesSpendPointsAndChangeTheHand) {
     EXPECT_EQ(state.substr(state.rfind("#23#")), "#23#10003,10004,10005");
 }
 
+// The offer is the deck's next three cards; the choice puts them at the listed places, or at the first
+// ones when none is listed, and is taken once.
 TEST_F(BattlePeerTest, OfferedCardsAreTakenIntoTheHand) {
-    ask("user/creatbattle_pve1", {{"id", "10101"}});
-    turn("0,1,2,3,4", "1");
-    // The radio window's offer: the deck's next three cards.
-    EXPECT_EQ(ask("user/Sp", {{"itemid", "152002"}, {"list", ""}, {"num", "0"}}),
-              "1#40#152002#20#110001,110001,9,0$120001,110001,1,0$120003,110001,6,0");
-    EXPECT_EQ(ask("user/end_wait", {{"index_list", "4"}, {"change_list", "2"}}), "1#4#120003,110001,6,0");
-    EXPECT_EQ(ask("user/end_wait", {{"index_list", "4"}, {"change_list", "2"}}), "0#0") << "taken";
+    const struct {
+        const char* strategy;
+        const char* offer;
+        const char* places;
+        const char* chosen;
+        const char* taken;
+    } cases[] = {
+        {"152002", "1#40#152002#20#", "4", "2", "1#4#120003,110001,6,0"},
+        {"152003", "1#50#152003#34#", "", "0,2", "1#0#110001,110001,9,0$1#120003,110001,6,0"},
+    };
+    for (const auto& c : cases) {
+        ask("user/creatbattle_pve1", {{"id", "10101"}});
+        turn("0,1,2,3,4", "1");
+        EXPECT_EQ(ask("user/Sp", {{"itemid", c.strategy}, {"list", ""}, {"num", "0"}}),
+                  std::string(c.offer) + "110001,110001,9,0$120001,110001,1,0$120003,110001,6,0");
+        const std::map<std::string, std::string> choice = {{"index_list", c.places},
+                                                           {"change_list", c.chosen}};
+        EXPECT_EQ(ask("user/end_wait", choice), c.taken) << c.strategy;
+        EXPECT_EQ(ask("user/end_wait", choice), "0#0") << c.strategy << " taken";
+        ask("user/cancelbattle1");
+    }
 }
 
 // The assist strikes once a battle and never fells its enemy.
