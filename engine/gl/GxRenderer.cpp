@@ -108,56 +108,54 @@ void GxRenderer::addQuads(const GxRenderState& state, const gxV3F_C4B_T2F_Quad* 
     }
 }
 
+GxRenderer::Vertex* GxRenderer::beginTriangles(const GxRenderState& state, unsigned int vertexCount,
+                                               const std::uint16_t* indices, unsigned int indexCount) {
+    if (vertexCount > kMaxVertices) {
+        GxLog("GxRenderer: %u vertices at once are more than a draw takes", vertexCount);
+        return nullptr;
+    }
+    if (vertexCount == 0 || indexCount == 0) {
+        return nullptr;
+    }
+    const unsigned int first = begin(state, vertexCount, indexCount);
+    std::uint16_t* index = &m_indices[m_indexCount];
+    for (unsigned int i = 0; i < indexCount; ++i) {
+        index[i] = static_cast<std::uint16_t>(first + indices[i]);
+    }
+    m_indexCount += indexCount;
+    return vertexAt(first);
+}
+
 void GxRenderer::addTriangles(const GxRenderState& state, const gxV2F_C4B_T2F* vertices,
                               unsigned int vertexCount, const std::uint16_t* indices,
                               unsigned int indexCount) {
-    if (vertexCount > kMaxVertices) {
-        GxLog("GxRenderer: %u vertices at once are more than a draw takes", vertexCount);
+    Vertex* out = beginTriangles(state, vertexCount, indices, indexCount);
+    if (out == nullptr) {
         return;
     }
-    if (vertexCount == 0 || indexCount == 0) {
-        return;
-    }
-    const unsigned int first = begin(state, vertexCount, indexCount);
     const ClipTransform transform{m_transform.m};
-    Vertex* out = vertexAt(first);
     for (unsigned int i = 0; i < vertexCount; ++i, ++out) {
         transform(vertices[i].vertices.x, vertices[i].vertices.y, 0.0f, out);
         out->color = vertices[i].colors;
         out->u = vertices[i].texCoords.u;
         out->v = vertices[i].texCoords.v;
     }
-    std::uint16_t* index = &m_indices[m_indexCount];
-    for (unsigned int i = 0; i < indexCount; ++i) {
-        index[i] = static_cast<std::uint16_t>(first + indices[i]);
-    }
-    m_indexCount += indexCount;
 }
 
 void GxRenderer::addTriangles(const GxRenderState& state, const float* positions, const float* uvs,
                               unsigned int vertexCount, const std::uint16_t* indices, unsigned int indexCount,
                               gxColor4B color) {
-    if (vertexCount > kMaxVertices) {
-        GxLog("GxRenderer: %u vertices at once are more than a draw takes", vertexCount);
+    Vertex* out = beginTriangles(state, vertexCount, indices, indexCount);
+    if (out == nullptr) {
         return;
     }
-    if (vertexCount == 0 || indexCount == 0) {
-        return;
-    }
-    const unsigned int first = begin(state, vertexCount, indexCount);
     const ClipTransform transform{m_transform.m};
-    Vertex* out = vertexAt(first);
     for (unsigned int i = 0; i < vertexCount; ++i, ++out) {
         transform(positions[i * 2], positions[i * 2 + 1], 0.0f, out);
         out->color = color;
         out->u = uvs[i * 2];
         out->v = uvs[i * 2 + 1];
     }
-    std::uint16_t* index = &m_indices[m_indexCount];
-    for (unsigned int i = 0; i < indexCount; ++i) {
-        index[i] = static_cast<std::uint16_t>(first + indices[i]);
-    }
-    m_indexCount += indexCount;
 }
 
 void GxRenderer::flush() {

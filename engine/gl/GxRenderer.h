@@ -96,6 +96,10 @@ private:
     // first when the state differs or the room is short) and answers the index of the first vertex.
     unsigned int begin(const GxRenderState& state, unsigned int vertexCount, unsigned int indexCount);
     Vertex* vertexAt(unsigned int index) { return &m_vertices[index]; }
+    // begin() for a triangle list: writes its indices and answers where its vertices go, or null when
+    // the list is empty or larger than one draw takes.
+    Vertex* beginTriangles(const GxRenderState& state, unsigned int vertexCount, const std::uint16_t* indices,
+                           unsigned int indexCount);
     void setUpBuffers();
     void bindVertexLayout();
 

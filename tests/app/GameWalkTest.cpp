@@ -406,6 +406,8 @@ protected:
     void winTheBattle(BattleSightings* seen = nullptr, int cards = CPokerManager::kMostChosen);
     // In the town: along the street to the pursuit hall, where an attempt is bought for gems; *card is the
     // event's card.
+    // Walks to the pursuit hall and answers its event card.
+    void openThePursuitHall(CLayerEventMainPageGridBox** card);
     void buyAPursuitAttempt(CLayerEventMainPageGridBox** card);
     // In the town: the granary's week battle, the chosen stage's legion choice.
     void raidTheGranary();
@@ -2709,7 +2711,7 @@ TEST_F(GameWalkTest, AReturningPlayerDrawsForCopperInTheTavern) {
     ASSERT_TRUE(play(toTownAgain)) << toTownAgain.failure();
 }
 
-void GameWalkTest::buyAPursuitAttempt(CLayerEventMainPageGridBox** found) {
+void GameWalkTest::openThePursuitHall(CLayerEventMainPageGridBox** card) {
     // The hall lies along the street, to the right of the first screen.
     float street = 0.0f;
     ASSERT_NO_FATAL_FAILURE(walkAlongTheStreet(&street));
@@ -2718,9 +2720,12 @@ void GameWalkTest::buyAPursuitAttempt(CLayerEventMainPageGridBox** found) {
         .waitFor("the pursuit hall", [] { return topWindowAs<CLayerEventMainPageAndSelector>() != nullptr; })
         .wait(20);
     playNow(toHall);
-    CLayerEventMainPageGridBox* card =
-        topWindowAs<CLayerEventMainPageAndSelector>()->getScrollLayer()->getCard();
-    *found = card;
+    *card = topWindowAs<CLayerEventMainPageAndSelector>()->getScrollLayer()->getCard();
+}
+
+void GameWalkTest::buyAPursuitAttempt(CLayerEventMainPageGridBox** found) {
+    ASSERT_NO_FATAL_FAILURE(openThePursuitHall(found));
+    CLayerEventMainPageGridBox* card = *found;
     EXPECT_EQ(card->getEventId(), 3);
     EXPECT_EQ(card->getStageIds(), (std::vector<int>{90101, 90102}));
     EXPECT_EQ(card->getAttemptsLeft(), 0);
@@ -3555,15 +3560,8 @@ void GameWalkTest::scrollIntoView(extension::GxScrollView* view, GxNode* node) {
 // the rank rewards, today's ranking and the rewards of every difficulty; each dialog closes back to it.
 TEST_F(GameWalkTest, AReturningPlayerReadsThePursuitEventsRewardsAndRanking) {
     ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
-    float street = 0.0f;
-    ASSERT_NO_FATAL_FAILURE(walkAlongTheStreet(&street));
-    GxInputScript toHall;
-    toHall.tap({1103.5f + street, 180.0f})
-        .waitFor("the pursuit hall", [] { return topWindowAs<CLayerEventMainPageAndSelector>() != nullptr; })
-        .wait(20);
-    playNow(toHall);
-    CLayerEventMainPageGridBox* card =
-        topWindowAs<CLayerEventMainPageAndSelector>()->getScrollLayer()->getCard();
+    CLayerEventMainPageGridBox* card = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openThePursuitHall(&card));
     GxInputScript toDetails;
     extension::GxControlButton* details = card->getDetailButton()->getButton();
     toDetails.tap(details->getParent()->convertToWorldSpace(details->getPosition()))

@@ -79,6 +79,18 @@ protected:
     // The retry popups on the game scene, in drawing order.
     static std::vector<CLayerRetry*> popups() { return childrenOf<CLayerRetry>(GameScene::getInstance()); }
 
+    // For a request the server turns down at every resend, with its first popup showing: that popup only
+    // retries; the one after the retry also offers "放弃", which this takes.
+    void giveUpAfterOneRetry() {
+        ASSERT_EQ(popups().size(), 1u);
+        EXPECT_EQ(popups()[0]->getWayOutButton(), nullptr) << "the first refusal is retried";
+        popups()[0]->onRetry();
+        ASSERT_TRUE(waitForAnswers());
+        ASSERT_EQ(popups().size(), 1u);
+        ASSERT_EQ(popups()[0]->getWayOutTitle(), "放弃");
+        popups()[0]->onWayOut();
+    }
+
     FakeGameServer m_server;
     GxScheduler* m_httpScheduler = nullptr;
 };

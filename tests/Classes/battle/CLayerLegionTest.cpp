@@ -355,13 +355,7 @@ TEST_F(CLayerLegionTest, ASaveTheServerKeepsTurningDownIsGivenUpWithTheEditsKept
     ASSERT_NE(dialog(), nullptr);
     dialog()->onConfirm();
     ASSERT_TRUE(waitForAnswers());
-    ASSERT_EQ(popups().size(), 1u);
-    EXPECT_EQ(popups()[0]->getWayOutButton(), nullptr) << "the first refusal is retried";
-    popups()[0]->onRetry();
-    ASSERT_TRUE(waitForAnswers());
-    ASSERT_EQ(popups().size(), 1u);
-    ASSERT_EQ(popups()[0]->getWayOutTitle(), "放弃");
-    popups()[0]->onWayOut();
+    ASSERT_NO_FATAL_FAILURE(giveUpAfterOneRetry());
 
     EXPECT_TRUE(popups().empty());
     EXPECT_EQ(topWindow(), editor) << "still open";

@@ -315,13 +315,7 @@ TEST_F(NewBattleDataExchangeTest, ARequestTurnedDownAgainIsGivenUpBackToWhereThe
                             [this] { m_httpScheduler->update(1.0f / 30.0f); }));
         }
         ASSERT_TRUE(waitForAnswers());
-        ASSERT_EQ(popups().size(), 1u);
-        EXPECT_EQ(popups()[0]->getWayOutButton(), nullptr) << "the first failure is retried";
-        popups()[0]->onRetry();
-        ASSERT_TRUE(waitForAnswers());
-        ASSERT_EQ(popups().size(), 1u);
-        ASSERT_EQ(popups()[0]->getWayOutTitle(), "放弃");
-        popups()[0]->onWayOut();
+        ASSERT_NO_FATAL_FAILURE(giveUpAfterOneRetry());
         ASSERT_TRUE(waitForAnswers());
         ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
 

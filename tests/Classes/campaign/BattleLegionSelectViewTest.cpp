@@ -336,13 +336,7 @@ TEST_P(BattleLegionSelectGiveUpTest, ARequestTurnedDownAgainIsGivenUpAndTheWindo
     DB_User::getInstance()->setWeekBattleCount(1);
     BattleLegionSelectView* view = open(c.stage);
     ASSERT_TRUE(pressStart(view));
-    ASSERT_EQ(popups().size(), 1u);
-    EXPECT_EQ(popups()[0]->getWayOutButton(), nullptr) << "the first refusal is retried";
-    popups()[0]->onRetry();
-    ASSERT_TRUE(waitForAnswers());
-    ASSERT_EQ(popups().size(), 1u);
-    ASSERT_EQ(popups()[0]->getWayOutTitle(), "放弃");
-    popups()[0]->onWayOut();
+    ASSERT_NO_FATAL_FAILURE(giveUpAfterOneRetry());
     ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
 
     EXPECT_TRUE(popups().empty());
