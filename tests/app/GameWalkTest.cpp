@@ -358,6 +358,9 @@ protected:
     void startBattleElsewhere(const std::string& account, int stage) {
         askElsewhere(account, "user/creatbattle_pve1", "&id=" + std::to_string(stage));
     }
+    // The player logs in to stage 10101's battle whose first turn was played on another of his devices
+    // (so he has 50 strategy points), and waits for his turn.
+    void logInToABattleWithATurnPlayedElsewhere(const std::string& token, const std::string& account);
     // The action sent for the account from another of the player's devices, with the parameters' text
     // ("&key=value" each); the local server has answered it with success when this returns.
     void askElsewhere(const std::string& account, const std::string& action, const std::string& params) {
@@ -734,6 +737,20 @@ bool onTheBattlePage() {
 bool playersTurn() {
     return NewBattleLayer::getInstance()->getState() == NewBattleLayer::kStatePlayerTurn &&
            NewBattleLayer::getBusyCount() == 0;
+}
+
+void GameWalkTest::logInToABattleWithATurnPlayedElsewhere(const std::string& token,
+                                                          const std::string& account) {
+    ASSERT_NO_FATAL_FAILURE(launch(token));
+    ASSERT_NO_FATAL_FAILURE(startBattleElsewhere(account, 10101));
+    ASSERT_NO_FATAL_FAILURE(askElsewhere(account, "user/battle_pve1", "&stage=0&poke=0,1,2,3,4&enemy=1"));
+    GxInputScript toBattle;
+    confirmTheBoard(waitForTheBoard(toBattle))
+        .tap({480, 62})
+        .waitFor("the battle page", onTheBattlePage)
+        .waitFor("the player's turn", playersTurn)
+        .wait(5);
+    playNow(toBattle);
 }
 
 // The victory window of the battle screen, or null.
@@ -3078,16 +3095,7 @@ GxPoint confirmOfTopDialog() {
 // opens the strategy list, uses 600001 at once (its 2 points go) and then calls in a friend's general,
 // once: the local server's battle peer answers both and the social peer the friends' profiles.
 TEST_F(GameWalkTest, AReturningPlayerUsesAStrategyAndAFriendsAssistInBattle) {
-    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
-    ASSERT_NO_FATAL_FAILURE(startBattleElsewhere("10002", 10101));
-    ASSERT_NO_FATAL_FAILURE(askElsewhere("10002", "user/battle_pve1", "&stage=0&poke=0,1,2,3,4&enemy=1"));
-    GxInputScript toBattle;
-    confirmTheBoard(waitForTheBoard(toBattle))
-        .tap({480, 62})
-        .waitFor("the battle page", onTheBattlePage)
-        .waitFor("the player's turn", playersTurn)
-        .wait(5);
-    playNow(toBattle);
+    ASSERT_NO_FATAL_FAILURE(logInToABattleWithATurnPlayedElsewhere("local-demo-veteran", "10002"));
     NewBattleData* battle = NewBattleData::getInstance();
     ASSERT_EQ(battle->getStrategyGauge(), 50);
 
@@ -3155,16 +3163,7 @@ GxPoint tapPointOf(GxNode* node) {
 // a turn for new points, then changes one general's card for an offered one through the one-card window:
 // the battle peer deals the offers, takes the choice, and the battle goes on after each window.
 TEST_F(GameWalkTest, APatronChangesHandCardsForOfferedOnesThroughBothStrategyWindows) {
-    ASSERT_NO_FATAL_FAILURE(launch("local-demo-patron"));
-    ASSERT_NO_FATAL_FAILURE(startBattleElsewhere("10011", 10101));
-    ASSERT_NO_FATAL_FAILURE(askElsewhere("10011", "user/battle_pve1", "&stage=0&poke=0,1,2,3,4&enemy=1"));
-    GxInputScript toBattle;
-    confirmTheBoard(waitForTheBoard(toBattle))
-        .tap({480, 62})
-        .waitFor("the battle page", onTheBattlePage)
-        .waitFor("the player's turn", playersTurn)
-        .wait(5);
-    playNow(toBattle);
+    ASSERT_NO_FATAL_FAILURE(logInToABattleWithATurnPlayedElsewhere("local-demo-patron", "10011"));
     NewBattleData* battle = NewBattleData::getInstance();
     const CPokerManager* hand = NewBattleLayer::getInstance()->getPokerManager();
     ASSERT_EQ(battle->getStrategyGauge(), 50);
