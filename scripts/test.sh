@@ -13,7 +13,7 @@ build="$root/build/test"
 # the line tables a sanitizer report needs compiles in about half the time of "-O1 -g".
 cmake -S "$root" -B "$build" "${generator[@]}" \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
-    -DGX_SANITIZE=ON -DGX_BUILD_TESTS=ON -DGX_BUILD_BENCH=ON
+    -DGX_SANITIZE=ON -DGX_SHARED_AREAS=ON -DGX_BUILD_TESTS=ON -DGX_BUILD_BENCH=ON
 cmake --build "$build" -j "$jobs"
 
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null

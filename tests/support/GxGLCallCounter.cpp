@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
 
 #include "tests/support/GxAllocationCounter.h"
@@ -48,156 +50,168 @@ unsigned int GxGLCallCounter::total() const {
 using gx::test::countCall;
 using gx::test::GxGLCall;
 
-// The linker sends the engine's references to each wrapped call here and names the driver's own entry
-// __real_<call>. EGL's function-pointer type is spelled out so that no EGL header is needed.
+// Each counted call is defined here, in the test executable, so the dynamic linker binds the engine's
+// references to these definitions ahead of the driver's, whether the engine is linked in statically or as
+// a shared library; each passes on to the driver's own entry, found as the next definition of its name.
+// EGL's function-pointer type is spelled out so that no EGL header is needed.
+namespace {
+
+template <typename Call>
+Call driverEntry(const char* name) {
+    return reinterpret_cast<Call>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+#define GX_DRIVER_ENTRY(call) static const auto real = driverEntry<decltype(&call)>(#call)
+
 extern "C" {
 
 using GxProcAddress = void (*)();
+GxProcAddress eglGetProcAddress(const char* name);
 
-void __real_glUseProgram(GLuint program);
-void __real_glDeleteProgram(GLuint program);
-void __real_glBlendFunc(GLenum sfactor, GLenum dfactor);
-void __real_glEnable(GLenum cap);
-void __real_glDisable(GLenum cap);
-void __real_glActiveTexture(GLenum texture);
-void __real_glBindTexture(GLenum target, GLuint texture);
-void __real_glDeleteTextures(GLsizei n, const GLuint* textures);
-void __real_glEnableVertexAttribArray(GLuint index);
-void __real_glDisableVertexAttribArray(GLuint index);
-void __real_glUniform1i(GLint location, GLint v0);
-void __real_glUniform1f(GLint location, GLfloat v0);
-void __real_glUniform4f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3);
-void __real_glUniform4fv(GLint location, GLsizei count, const GLfloat* value);
-void __real_glUniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value);
-void __real_glBindBuffer(GLenum target, GLuint buffer);
-void __real_glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage);
-void __real_glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data);
-void __real_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
-                                  const void* pointer);
-void __real_glDrawArrays(GLenum mode, GLint first, GLsizei count);
-void __real_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices);
-GxProcAddress __real_eglGetProcAddress(const char* name);
-
-void __wrap_glUseProgram(GLuint program) {
+void glUseProgram(GLuint program) {
+    GX_DRIVER_ENTRY(glUseProgram);
     countCall(GxGLCall::kUseProgram);
-    __real_glUseProgram(program);
+    real(program);
 }
 
-void __wrap_glDeleteProgram(GLuint program) {
+void glDeleteProgram(GLuint program) {
+    GX_DRIVER_ENTRY(glDeleteProgram);
     countCall(GxGLCall::kDeleteProgram);
-    __real_glDeleteProgram(program);
+    real(program);
 }
 
-void __wrap_glBlendFunc(GLenum sfactor, GLenum dfactor) {
+void glBlendFunc(GLenum sfactor, GLenum dfactor) {
+    GX_DRIVER_ENTRY(glBlendFunc);
     countCall(GxGLCall::kBlendFunc);
-    __real_glBlendFunc(sfactor, dfactor);
+    real(sfactor, dfactor);
 }
 
-void __wrap_glEnable(GLenum cap) {
+void glEnable(GLenum cap) {
+    GX_DRIVER_ENTRY(glEnable);
     countCall(GxGLCall::kEnable);
-    __real_glEnable(cap);
+    real(cap);
 }
 
-void __wrap_glDisable(GLenum cap) {
+void glDisable(GLenum cap) {
+    GX_DRIVER_ENTRY(glDisable);
     countCall(GxGLCall::kDisable);
-    __real_glDisable(cap);
+    real(cap);
 }
 
-void __wrap_glActiveTexture(GLenum texture) {
+void glActiveTexture(GLenum texture) {
+    GX_DRIVER_ENTRY(glActiveTexture);
     countCall(GxGLCall::kActiveTexture);
-    __real_glActiveTexture(texture);
+    real(texture);
 }
 
-void __wrap_glBindTexture(GLenum target, GLuint texture) {
+void glBindTexture(GLenum target, GLuint texture) {
+    GX_DRIVER_ENTRY(glBindTexture);
     countCall(GxGLCall::kBindTexture);
-    __real_glBindTexture(target, texture);
+    real(target, texture);
 }
 
-void __wrap_glDeleteTextures(GLsizei n, const GLuint* textures) {
+void glDeleteTextures(GLsizei n, const GLuint* textures) {
+    GX_DRIVER_ENTRY(glDeleteTextures);
     countCall(GxGLCall::kDeleteTextures);
-    __real_glDeleteTextures(n, textures);
+    real(n, textures);
 }
 
-void __wrap_glEnableVertexAttribArray(GLuint index) {
+void glEnableVertexAttribArray(GLuint index) {
+    GX_DRIVER_ENTRY(glEnableVertexAttribArray);
     countCall(GxGLCall::kEnableVertexAttribArray);
-    __real_glEnableVertexAttribArray(index);
+    real(index);
 }
 
-void __wrap_glDisableVertexAttribArray(GLuint index) {
+void glDisableVertexAttribArray(GLuint index) {
+    GX_DRIVER_ENTRY(glDisableVertexAttribArray);
     countCall(GxGLCall::kDisableVertexAttribArray);
-    __real_glDisableVertexAttribArray(index);
+    real(index);
 }
 
-void __wrap_glUniform1i(GLint location, GLint v0) {
+void glUniform1i(GLint location, GLint v0) {
+    GX_DRIVER_ENTRY(glUniform1i);
     countCall(GxGLCall::kUniform1i);
-    __real_glUniform1i(location, v0);
+    real(location, v0);
 }
 
-void __wrap_glUniform1f(GLint location, GLfloat v0) {
+void glUniform1f(GLint location, GLfloat v0) {
+    GX_DRIVER_ENTRY(glUniform1f);
     countCall(GxGLCall::kUniform1f);
-    __real_glUniform1f(location, v0);
+    real(location, v0);
 }
 
-void __wrap_glUniform4f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3) {
+void glUniform4f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3) {
+    GX_DRIVER_ENTRY(glUniform4f);
     countCall(GxGLCall::kUniform4f);
-    __real_glUniform4f(location, v0, v1, v2, v3);
+    real(location, v0, v1, v2, v3);
 }
 
-void __wrap_glUniform4fv(GLint location, GLsizei count, const GLfloat* value) {
+void glUniform4fv(GLint location, GLsizei count, const GLfloat* value) {
+    GX_DRIVER_ENTRY(glUniform4fv);
     countCall(GxGLCall::kUniform4fv);
-    __real_glUniform4fv(location, count, value);
+    real(location, count, value);
 }
 
-void __wrap_glUniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value) {
+void glUniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value) {
+    GX_DRIVER_ENTRY(glUniformMatrix4fv);
     countCall(GxGLCall::kUniformMatrix4fv);
-    __real_glUniformMatrix4fv(location, count, transpose, value);
+    real(location, count, transpose, value);
 }
 
-void __wrap_glBindBuffer(GLenum target, GLuint buffer) {
+void glBindBuffer(GLenum target, GLuint buffer) {
+    GX_DRIVER_ENTRY(glBindBuffer);
     countCall(GxGLCall::kBindBuffer);
-    __real_glBindBuffer(target, buffer);
+    real(target, buffer);
 }
 
-void __wrap_glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
+void glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
+    GX_DRIVER_ENTRY(glBufferData);
     countCall(GxGLCall::kBufferData);
     const gx::test::GxUncountedScope driver;
-    __real_glBufferData(target, size, data, usage);
+    real(target, size, data, usage);
 }
 
-void __wrap_glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
+void glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
+    GX_DRIVER_ENTRY(glBufferSubData);
     countCall(GxGLCall::kBufferSubData);
     const gx::test::GxUncountedScope driver;
-    __real_glBufferSubData(target, offset, size, data);
+    real(target, offset, size, data);
 }
 
-void __wrap_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+void glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
                                   const void* pointer) {
+    GX_DRIVER_ENTRY(glVertexAttribPointer);
     countCall(GxGLCall::kVertexAttribPointer);
-    __real_glVertexAttribPointer(index, size, type, normalized, stride, pointer);
+    real(index, size, type, normalized, stride, pointer);
 }
 
-void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    GX_DRIVER_ENTRY(glDrawArrays);
     countCall(GxGLCall::kDrawArrays);
     const gx::test::GxUncountedScope driver;
-    __real_glDrawArrays(mode, first, count);
+    real(mode, first, count);
 }
 
-void __wrap_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    GX_DRIVER_ENTRY(glDrawElements);
     countCall(GxGLCall::kDrawElements);
     const gx::test::GxUncountedScope driver;
-    __real_glDrawElements(mode, count, type, indices);
+    real(mode, count, type, indices);
 }
 
-GxProcAddress __wrap_eglGetProcAddress(const char* name) {
-    GxProcAddress real = __real_eglGetProcAddress(name);
-    if (!real || !name) {
-        return real;
+GxProcAddress eglGetProcAddress(const char* name) {
+    GX_DRIVER_ENTRY(eglGetProcAddress);
+    GxProcAddress found = real(name);
+    if (!found || !name) {
+        return found;
     }
     if (std::strcmp(name, "glBindVertexArrayOES") == 0) {
-        gx::test::s_realBindVertexArray = reinterpret_cast<gx::test::VertexArrayBinder>(real);
+        gx::test::s_realBindVertexArray = reinterpret_cast<gx::test::VertexArrayBinder>(found);
         return reinterpret_cast<GxProcAddress>(&gx::test::countedBindVertexArray);
     }
-    return real;
+    return found;
 }
 
 }  // extern "C"

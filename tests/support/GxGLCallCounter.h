@@ -4,11 +4,10 @@
 
 namespace gx::test {
 
-// The GL calls the state and uniform caches guard, and the buffer and draw calls of the drawing code. The
-// test executables are linked with -Wl,--wrap=<call> for each (tests/CMakeLists.txt), so every call made
-// from the engine passes through a counter in GxGLCallCounter.cpp before it reaches the driver; production
-// builds are untouched. glBindVertexArrayOES is looked up at run
-// time, so it is counted through a wrapped eglGetProcAddress.
+// The GL calls the state and uniform caches guard, and the buffer and draw calls of the drawing code. Every
+// test executable defines each of them (GxGLCallCounter.cpp), ahead of the driver's, so every call made
+// from the engine passes through a counter before it reaches the driver; production builds are untouched.
+// glBindVertexArrayOES is looked up at run time, so it is counted through the counted eglGetProcAddress.
 enum class GxGLCall {
     kUseProgram,
     kDeleteProgram,
