@@ -91,6 +91,8 @@
 #include "Classes/data/SystemOpenTable.h"
 #include "Classes/net/BattlePeer.h"
 #include "Classes/net/FakeGameServer.h"
+#include "Classes/net/PushManager.h"
+#include "Classes/net/QuestPeer.h"
 #include "Classes/quests/AchievementRanking.h"
 #include "Classes/quests/AchievementReward.h"
 #include "Classes/quests/ActivitiesReward.h"
@@ -110,10 +112,12 @@
 #include "Classes/quests/EventDialog.h"
 #include "Classes/quests/EveryDay.h"
 #include "Classes/quests/GameEventTaskCell.h"
+#include "Classes/quests/GameEventsManager.h"
 #include "Classes/quests/HeroAchievement.h"
 #include "Classes/quests/LotteryShow.h"
 #include "Classes/quests/QuestSelectPanel.h"
 #include "Classes/quests/TaskCell.h"
+#include "Classes/quests/TaskManager.h"
 #include "Classes/shell/CLayerNoticeBoard.h"
 #include "Classes/shell/GameGuideLayer.h"
 #include "Classes/shell/GameGuideManager.h"
@@ -161,6 +165,7 @@
 #include "Classes/ui/GameTips.h"
 #include "Classes/ui/GeneralRequirementEquip.h"
 #include "Classes/ui/HoverFrame.h"
+#include "Classes/ui/MMBGameEvent.h"
 #include "Classes/ui/MainMenuButton.h"
 #include "Classes/ui/RotationButton.h"
 #include "Classes/ui/UserInfoPanelAvatar.h"
@@ -196,6 +201,7 @@
 #include "tests/support/GameFixture.h"
 #include "tests/support/GameWalkScreens.h"
 #include "tests/support/GxInputScript.h"
+#include "tests/support/GxScreenShot.h"
 
 namespace gx::test {
 namespace {
@@ -262,6 +268,8 @@ constexpr gxColor4B kCounselorPageGround{36, 44, 84, 255};
 // The explore page's item panels (the sample pack's indigo and earth).
 constexpr gxColor4B kExploreGemPanel{28, 36, 72, 255};
 constexpr gxColor4B kExploreCopperPanel{112, 84, 52, 255};
+// The town buttons' red dot.
+constexpr gxColor4B kTownRedDot{236, 24, 32, 255};
 // The pursuit event card's header ground, and the town's dusk the event page lies on left of its panel.
 constexpr gxColor4B kEventCardGround{226, 214, 180, 255};
 constexpr gxColor4B kEventPageGround{36, 44, 84, 255};
@@ -1929,6 +1937,80 @@ TEST_F(GameWalkTest, AReturningPlayerHandsInHisFirstMainTask) {
         return topWindowAs<CLayerTask>() == nullptr;
     });
     ASSERT_TRUE(play(close)) << close.failure();
+    EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+}
+
+// What the player sees of a town button's red dot: the dot shown, and its red drawn at its middle.
+::testing::AssertionResult redDotShown(MainMenuButton* button) {
+    const GxPoint middle = centreOf(button->getRedDot());
+    const gxColor4B seen = GxScreenShot().at(static_cast<int>(middle.x), static_cast<int>(middle.y));
+    const bool red = std::abs(seen.r - kTownRedDot.r) + std::abs(seen.g - kTownRedDot.g) +
+                         std::abs(seen.b - kTownRedDot.b) <
+                     30;
+    if (button->isRedDotVisible() && red) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "dot visible " << button->isRedDotVisible() << ", colour at its "
+           << "middle " << int(seen.r) << "," << int(seen.g) << "," << int(seen.b);
+}
+
+// News the server makes on its own reaches the town by the push poll. On another device, before he logs
+// in, the returning player has handed in every task and event task that was ready, so the town's task and
+// events buttons show no red dot. One sweep on that device makes daily task 4 (two battles) ready: the
+// poll's "1#4,2" lights the task button's dot, and the events button stays dark. Two sweeps more make
+// event task 101 (five stages cleared) ready: "3#101,5" lights the events button's dot.
+TEST_F(GameWalkTest, TasksMadeReadyOnAnotherDeviceLightTheTownsRedDots) {
+    ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
+    const std::string account = "10002";
+    for (const char* task : {"1001", "1002", "1003"}) {
+        ASSERT_NO_FATAL_FAILURE(
+            askElsewhere(account, QuestPeer::kMainTaskAction, std::string("&id=") + task));
+    }
+    // The recharge of 60 and the three stages a day; the noon task opens later in the server's day.
+    for (const char* task : {"1", "3"}) {
+        ASSERT_NO_FATAL_FAILURE(
+            askElsewhere(account, QuestPeer::kDailyTaskAction, std::string("&id=") + task));
+    }
+    ASSERT_NO_FATAL_FAILURE(askElsewhere(account, QuestPeer::kEventTaskAction, "&id=103"));
+    GxInputScript toTown;
+    startTheGame(confirmTheBoard(waitForTheBoard(toTown))).wait(70);
+    playNow(toTown);
+    MainMenuButton* tasks = findInScene<RotationButton>()->getButton(RotationButton::kTasks);
+    MainMenuButton* events = findInScene<MMBGameEvent>();
+    ASSERT_NE(events, nullptr);
+    EXPECT_FALSE(redDotShown(tasks));
+    EXPECT_FALSE(redDotShown(events));
+
+    const auto sweepElsewhere = [this, &account] {
+        askElsewhere(account, "User/MopUp", "&id=10102&count=1");
+    };
+    const size_t polls = m_server->requests(PushManager::kAction).size();
+    ASSERT_NO_FATAL_FAILURE(sweepElsewhere());
+    GxInputScript toTaskDot;
+    toTaskDot
+        .waitFor(
+            "the task's red dot", [tasks] { return tasks->isRedDotVisible(); }, std::chrono::seconds(90))
+        .wait(5);
+    playNow(toTaskDot);
+    m_screens.keep("town-task-pushed");
+    EXPECT_GT(m_server->requests(PushManager::kAction).size(), polls) << "told by a poll";
+    EXPECT_TRUE(TaskManager::getInstance()->canFinishTask(4));
+    EXPECT_TRUE(redDotShown(tasks));
+    EXPECT_FALSE(redDotShown(events));
+
+    ASSERT_NO_FATAL_FAILURE(sweepElsewhere());
+    ASSERT_NO_FATAL_FAILURE(sweepElsewhere());
+    GxInputScript toEventDot;
+    toEventDot
+        .waitFor(
+            "the events' red dot", [events] { return events->isRedDotVisible(); }, std::chrono::seconds(90))
+        .wait(5);
+    playNow(toEventDot);
+    m_screens.keep("town-event-task-pushed");
+    EXPECT_TRUE(GameEventsManager::getInstance()->canFinishTask(101));
+    EXPECT_TRUE(redDotShown(events));
+    EXPECT_TRUE(redDotShown(tasks));
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
