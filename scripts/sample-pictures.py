@@ -293,6 +293,14 @@ def ring(size, colour, thickness, inner=GOLD):
     return frame
 
 
+def suit_frame(mark, colour, band):
+    """A card suit's frame: the suit's mark on ivory inside a band of the colour and a gold rule."""
+    frame = Canvas(60, 60, IVORY)
+    frame.outline(0, 5, band)
+    frame.outline(5, 2, GOLD)
+    return frame.words(mark, colour, (7, 7, 46, 46))
+
+
 def fragment_silhouette():
     """The shape a fragment's icon is cut to: a white diamond, clear around it."""
     shape = Canvas(72, 72, CLEAR)
@@ -891,9 +899,11 @@ def social_pictures():
         "you_xiang_yi_lan_zi.png": lambda: framed(160, 40, IVORY, LACQUER, 3, 3),
         "company_icon.png": lambda: diamond_plate(96, INDIGO, IVORY, 6, 8),
     }
-    # The card suits: 21 hearts, 22 diamonds, 23 clubs, 24 spades.
-    for suit, colour in ((21, LACQUER), (22, BRONZE), (23, JADE), (24, INDIGO)):
-        pictures["color_type_%d.png" % suit] = lambda c=colour: ring(60, c, 5)
+    # The card suits' frames (21 hearts, 22 diamonds, 23 clubs, 24 spades): the suit on ivory, red or
+    # black as on a battle card, inside a band of the suit's own colour.
+    for code, mark, colour, band in ((21, "♥", LACQUER, LACQUER), (22, "♦", LACQUER, BRONZE),
+                                     (23, "♣", NIGHT, JADE), (24, "♠", NIGHT, INDIGO)):
+        pictures["color_type_%d.png" % code] = lambda m=mark, c=colour, b=band: suit_frame(m, c, b)
     return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 
 
@@ -1852,6 +1862,12 @@ WORDS = {
     "zhu_xin_jie_ming_jun_xie_ku_txt.png": ("军械\n库", LACQUER),
     "zhu_xin_jie_ming_zhui_ji_zhan_txt.png": ("追击\n战", LACQUER),
     "zhu_xin_jie_ming_ming_jiang_shi_lian_txt.png": ("名将\n试炼", LACQUER),
+    # What the crowd says in the town's speech bubbles, one bubble by each hall.
+    "zhu_jie_mian_NPC_txt_01.png": ("主公\n威武", INDIGO),
+    "zhu_jie_mian_NPC_txt_02.png": ("好酒\n好肉", INDIGO),
+    "zhu_jie_mian_NPC_txt_03.png": ("神兵\n出鞘", INDIGO),
+    "zhu_jie_mian_NPC_txt_04.png": ("追击\n黄巾", INDIGO),
+    "zhu_jie_mian_NPC_txt_05.png": ("谁敢\n一战", INDIGO),
     "zhu_xin_jie_ming_qian_dao.png": ("签到", IVORY),
     "zhu_xin_jie_ming_jing_cai_huo_dong.png": ("活动", IVORY),
     "zhu_xin_jie_ming_chong_zhi.png": ("充值", IVORY),
