@@ -919,7 +919,8 @@ def legion_pictures():
         "Uncompressed/zhu_jie_mian_fan_hui_an_down.png": lambda: diamond_plate(74, EMBER, GOLD, 2, 6),
         "Uncompressed/jun_tan_bian_hui_an_niu_up.png": lambda: framed(120, 75, STONE, GOLD),
         "Uncompressed/jun_tan_bian_hui_an_niu_down.png": lambda: framed(120, 75, EMBER, GOLD),
-        "Uncompressed/jun_tan_bian_bei_jing_1.png": lambda: framed(158, 505, wood, BRONZE),
+        # Parchment under a legion card's level and power, which are written in dark ink.
+        "Uncompressed/jun_tan_bian_bei_jing_1.png": lambda: framed(158, 505, IVORY, BRONZE),
         "Uncompressed/jun_tan_bian_bei_jing_2.png": lambda: framed(160, 36, LACQUER, GOLD, 2, 0),
         "Uncompressed/jun_tan_bian_bei_jing_3.png": lambda: framed(158, 505, NIGHT, STONE),
         "Uncompressed/jun_tan_bian_zhu_jiang_zi.png": lambda: diamond_plate(40, LACQUER, GOLD, 2, 5),
@@ -932,7 +933,8 @@ def legion_pictures():
         "Uncompressed/jun_tan_bian_hui_hui_an_niu_disabled.png": lambda: framed(120, 75, (64, 62, 60), STONE),
         "Uncompressed/jun_tan_bian_huang_an_niu_up.png": lambda: framed(120, 75, BRONZE, GOLD),
         "Uncompressed/jun_tan_bian_huang_an_niu_down.png": lambda: framed(120, 75, EARTH, GOLD),
-        "Uncompressed/jun_tan_bian_huang_tu_biao.png": lambda: diamond_plate(44, GOLD, LACQUER, 2, 6),
+        # Small enough to stay clear of the legion title it stands before on the gold button.
+        "Uncompressed/jun_tan_bian_huang_tu_biao.png": lambda: diamond_plate(26, GOLD, LACQUER, 1, 4),
         "Uncompressed/jun_tan_bian_bei_jing_6.png": lambda: framed(800, 60, wood, GOLD),
         "Uncompressed/tan_suo_bei_jing_tou_2.png": lambda: framed(80, 80, NIGHT, BRONZE),
         "Uncompressed/ji_ce_pei_zhi_wu_ping_kuang.png": lambda: framed(84, 84, DUSK, STONE, 4, 2),
