@@ -5,6 +5,7 @@
 
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
+#include "Classes/battle/BattleTranscript.h"
 #include "Classes/battle/CLayerPokerTable.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
@@ -369,6 +370,9 @@ void NewBattleLayer::handleSignal(BattleSignal signal, std::vector<gx::GxObject*
     // are held until it does.
     const gx::GxRetainRef self(this);
     const std::vector<gx::GxRetainRef> held(payload.begin(), payload.end());
+    if (m_recorder) {
+        record(signal, payload);
+    }
     if (m_signalWatcher) {
         m_signalWatcher(signal, payload);
     }
@@ -392,6 +396,14 @@ void NewBattleLayer::handleSignal(BattleSignal signal, std::vector<gx::GxObject*
             // Ended: only the retreat dialog's buttons act.
             break;
     }
+}
+
+void NewBattleLayer::record(BattleSignal signal, const std::vector<gx::GxObject*>& payload) {
+    int key = 0;
+    payloadInt(payload, 0, key);
+    const auto* figure = payload.size() >= 2 ? dynamic_cast<BattleSKPlayerSprite*>(payload[1]) : nullptr;
+    m_recorder->record(m_state, signal, key,
+                       figure ? figure->getBattlePosition() : BattleTranscript::kNoSender, m_counters);
 }
 
 void NewBattleLayer::handleIdle(BattleSignal signal, const std::vector<gx::GxObject*>& payload) {

@@ -22,6 +22,7 @@ class GxLabelBMFont;
 class GxLabelTTF;
 class GxSprite;
 }  // namespace gx
+class BattleTranscript;
 class CButtonAttack;
 class SKAnimationSprite;
 class CLayerBattleATK;
@@ -233,6 +234,9 @@ public:
     float getClock() const { return m_clock; }
     // Takes a pending delayed call away; nothing for an id that is not pending.
     void cancelDelayed(int id);
+    // Given every signal the machine takes, before it acts, with the state and counters it finds; null (the
+    // game's case) records nothing. The recorder outlives its use here.
+    void setRecorder(BattleTranscript* recorder) { m_recorder = recorder; }
     // Told of every signal the machine takes, before it acts: the tests' view of the playback.
     void setSignalWatcher(std::function<void(BattleSignal, const std::vector<gx::GxObject*>&)> watcher) {
         m_signalWatcher = std::move(watcher);
@@ -287,6 +291,7 @@ private:
 
     NewBattleLayer() = default;
 
+    void record(BattleSignal signal, const std::vector<gx::GxObject*>& payload);
     void handleIdle(BattleSignal signal, const std::vector<gx::GxObject*>& payload);
     void handleUnitsEntering(BattleSignal signal, const std::vector<gx::GxObject*>& payload);
     void handlePlayerTurn(BattleSignal signal, const std::vector<gx::GxObject*>& payload);
@@ -444,4 +449,5 @@ private:
     // The battle's end window is open (or asked for): no second one.
     bool m_battleOver = false;
     std::function<void(BattleSignal, const std::vector<gx::GxObject*>&)> m_signalWatcher;
+    BattleTranscript* m_recorder = nullptr;
 };

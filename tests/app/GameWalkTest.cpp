@@ -19,6 +19,7 @@
 #include "Classes/battle/BattleBuffSprite.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/BattleScriptStore.h"
+#include "Classes/battle/BattleTranscript.h"
 #include "Classes/battle/CButtonAttack.h"
 #include "Classes/battle/CFormationConfig.h"
 #include "Classes/battle/CLayerGeneralSelector.h"
@@ -198,6 +199,7 @@
 #include "extensions/scrollview/GxTableView.h"
 #include "extensions/scrollview/GxTableViewCell.h"
 #include "extensions/scrollview/GxTableViewDataSource.h"
+#include "tests/support/BattleTranscriptFile.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GameWalkScreens.h"
 #include "tests/support/GxInputScript.h"
@@ -395,6 +397,16 @@ protected:
     // Launches the game for the demo player and plays from the start screen to the town.
     void reachTheTown(const std::string& storeToken);
 
+    // From here on the battle screen's signal machine writes what it is asked to the test's transcript.
+    void recordTheBattle() {
+        m_transcript.clear();
+        NewBattleLayer::getInstance()->setRecorder(&m_transcript);
+    }
+    // The battle recorded so far took the course of the stored transcript of that name.
+    void expectTheTranscript(const std::string& name) {
+        EXPECT_TRUE(BattleTranscriptFile::matches(m_transcript, name));
+    }
+
     // Plays a script that was just made; a failure names what it waited for and what was sent.
     void playNow(GxInputScript& script) {
         ASSERT_TRUE(play(script)) << script.failure()
@@ -431,6 +443,7 @@ protected:
     std::unique_ptr<FakeGameServer> m_server;
     std::unique_ptr<AppController> m_controller;
     GameWalkScreens m_screens;
+    BattleTranscript m_transcript;
 };
 
 // The dots after the busy overlay's text, while it shows them.
@@ -752,6 +765,7 @@ void GameWalkTest::logInToABattleWithATurnPlayedElsewhere(const std::string& tok
     ASSERT_NO_FATAL_FAILURE(launch(token));
     ASSERT_NO_FATAL_FAILURE(startBattleElsewhere(account, 10101));
     ASSERT_NO_FATAL_FAILURE(askElsewhere(account, "user/battle_pve1", "&stage=0&poke=0,1,2,3,4&enemy=1"));
+    recordTheBattle();
     GxInputScript toBattle;
     confirmTheBoard(waitForTheBoard(toBattle))
         .tap({480, 62})
@@ -1269,6 +1283,7 @@ std::vector<std::vector<std::string>> scriptRecords(const std::string& reply, co
 // lead on, each hole and hand on the button its words name, to the tutorial's end.
 TEST_F(GameWalkTest, ANewPlayerWinsTheFirstBattleLedByTheTutorialAndComesBackToTheTown) {
     ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-player"));
+    recordTheBattle();
     const GxPoint middle{480, 320};
     GxInputScript toBattle;
     toTheFirstBattle(toBattle);
@@ -1378,6 +1393,7 @@ TEST_F(GameWalkTest, ANewPlayerWinsTheFirstBattleLedByTheTutorialAndComesBackToT
     leave.tap({480.0f, 560.0f}).waitFor("the town", inTown).wait(30);
     playNow(leave);
     EXPECT_FALSE(NewBattleData::getInstance()->isBattleLoaded());
+    expectTheTranscript("first-battle");
     EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_MAIN);
     EXPECT_TRUE(shownPixelNear(32, 36, kTownHills)) << "the town's hills, under the next chapter's step";
     for (const char* action : {"user/creatbattle_pve1", "user/battle_pve1", "user/endbattle"}) {
@@ -2261,6 +2277,7 @@ void GameWalkTest::marchOutToTheNextStage(int* stamina) {
     BattleLegionSelectView* legions = topWindowAs<BattleLegionSelectView>();
     EXPECT_EQ(legions->getStageId(), 10105);
     CommonUtils::ButtonNode* start = legions->getStartButton();
+    recordTheBattle();
     GxInputScript toBattle;
     toBattle.tap(start->getParent()->convertToWorldSpace(start->getPosition()))
         .waitFor("the battle page", onTheBattlePage)
@@ -2375,6 +2392,7 @@ TEST_F(GameWalkTest, AReturningPlayerWinsTheNextStageSeesItsDropsAndGoesUpALevel
     playNow(toTown);
     EXPECT_EQ(findInScene<CLayerBattleEndLevelUp>(), nullptr);
     EXPECT_FALSE(NewBattleData::getInstance()->isBattleLoaded());
+    expectTheTranscript("won-stage");
 }
 
 void GameWalkTest::pressTheSweepOfAWonStage() {
@@ -2530,6 +2548,7 @@ TEST_F(GameWalkTest, AReturningPlayerLosesAStageAndComesBackToTheTown) {
     EXPECT_EQ(m_server->requests("user/endbattle").size(), 0u);
     EXPECT_FALSE(NewBattleData::getInstance()->isBattleLoaded());
     EXPECT_FALSE(PVEManager::getInstance()->isCompleted(10105));
+    expectTheTranscript("lost-stage");
 }
 
 // The first chapter's last stage was won before: on the chapter map the first two chapters are open, the
@@ -3233,6 +3252,7 @@ TEST_F(GameWalkTest, AReturningPlayerUsesAStrategyAndAFriendsAssistInBattle) {
     EXPECT_EQ(battle->getStrategyGauge(), 28);
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
+    expectTheTranscript("strategy-and-assist");
 }
 
 // Where a finger taps a button whose anchor is its centre.
