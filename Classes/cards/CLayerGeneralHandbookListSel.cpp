@@ -38,6 +38,8 @@ using gx::extension::GxTableViewCell;
 // The training page opens this far before the list.
 constexpr int kPageBefore = 100;
 constexpr const char* kSummonFailed = "召唤失败";
+// The tag of a table cell's HandbookGeneralCell.
+constexpr int kContentTag = 1;
 
 bool tutorialStepShown() {
     const GameGuideManager* guide = GameGuideManager::getExistingInstance();
@@ -109,23 +111,38 @@ unsigned int CLayerGeneralHandbookListSel::numberOfCellsInTableView(GxTableView*
 }
 
 GxTableViewCell* CLayerGeneralHandbookListSel::tableCellAtIndex(GxTableView* table, unsigned int index) {
-    // A recycled column holds another general: a fresh cell is simpler than redrawing it.
-    table->dequeueCell();
-    GxTableViewCell* cell = GxTableViewCell::create();
+    // A recycled column keeps its nodes and is only told the row it shows now.
+    GxTableViewCell* cell = table->dequeueCell();
+    if (!cell) {
+        cell = GxTableViewCell::create();
+    }
     cell->setIdx(index);
+    auto* content = dynamic_cast<HandbookGeneralCell*>(cell->getChildByTag(kContentTag));
     if (index >= m_generalIds.size()) {
+        if (content) {
+            content->setVisible(false);
+        }
         return cell;
     }
-    HandbookGeneralCell* content = HandbookGeneralCell::create(
-        static_cast<int>(index), getTouchPriority(),
+    // The cell let its last action go when it left the table.
+    gx::GxCallFuncO* onClick =
         gx::GxCallFuncO::create(this, gx::gxSelector(&CLayerGeneralHandbookListSel::onCellClicked),
-                                gx::GxInteger::create(static_cast<int>(index))));
+                                gx::GxInteger::create(static_cast<int>(index)));
+    if (content) {
+        content->setIndex(static_cast<int>(index));
+        content->setOnClick(onClick);
+        content->setVisible(true);
+    } else {
+        content = HandbookGeneralCell::create(static_cast<int>(index), getTouchPriority(), onClick);
+        content->setPosition(gx::GxPoint(0.0f, 0.0f));
+        cell->addChild(content, 0, kContentTag);
+    }
     m_cells[index] = content;
     if (m_generalIds[index] != 0) {
         content->setGeneral(m_generalIds[index], m_states[index]);
+    } else {
+        content->setVisible(false);
     }
-    content->setPosition(gx::GxPoint(0.0f, 0.0f));
-    cell->addChild(content);
     return cell;
 }
 

@@ -1,6 +1,7 @@
 #include "Classes/cards/HandbookGeneralCell.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "Classes/base/TextUtils.h"
 #include "Classes/cards/GeneralInfoManager.h"
@@ -17,6 +18,7 @@
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/progress/GxProgressTimer.h"
 #include "engine/sprites/GxSprite.h"
+#include "engine/sprites/GxSpriteFrameCache.h"
 #include "extensions/nineslice/GxScale9Sprite.h"
 
 namespace {
@@ -94,61 +96,78 @@ bool HandbookGeneralCell::init(int index, int touchPriority, gx::GxCallFuncO* on
     return true;
 }
 
-void HandbookGeneralCell::setGeneral(int generalId, int state) {
-    m_generalId = generalId;
-    m_state = state;
-    // The card, glow, label and bar all lie in the content.
-    m_content->removeAllChildrenWithCleanup(true);
-    m_card = nullptr;
-    m_glow = nullptr;
-    m_progressLabel = nullptr;
-    m_progressFill = nullptr;
-
+void HandbookGeneralCell::buildParts() {
+    // The card, glow, label and bar all lie in the content; only what a general changes is set later.
     m_card = gx::GxSprite::create(kCardPicture);
     m_card->setAnchorPoint(gx::GxPoint(0.0f, 0.0f));
     m_card->setPosition(kCardPosition);
     m_content->addChild(m_card);
 
-    if (LegionCard* portrait = LegionCard::create(generalId, 0, 0, state != kOwned)) {
-        portrait->setPosition(kPortraitPosition);
-        m_content->addChild(portrait);
+    m_portrait = LegionCard::create(m_generalId, 0, 0, m_state != kOwned);
+    if (m_portrait) {
+        m_portrait->setPosition(kPortraitPosition);
+        m_content->addChild(m_portrait);
     }
-    if (state == kSummonable) {
+
+    gx::GxSprite* plate = addSprite(m_content, kPlatePicture, kPlatePosition);
+    m_nameShadow = nameLabel("", kNameShadowPosition, gx::gxColor3B{0, 0, 0});
+    plate->addChild(m_nameShadow);
+    m_name = nameLabel("", kNamePosition, gx::gxColor3B{255, 255, 255});
+    plate->addChild(m_name);
+    m_nation = gx::GxSprite::create();
+    m_nation->setPosition(kNationPosition);
+    plate->addChild(m_nation);
+    m_nation->setScale(kNationScale);
+    addSprite(m_content, kGemPicture, kGemPosition)->setScale(kGemScale);
+
+    m_progressLabel = gx::GxLabelTTF::create("", kProgressFont, kProgressSize);
+    m_progressLabel->setPosition(kProgressPosition);
+    m_content->addChild(m_progressLabel, kProgressZ);
+    CommonUtils::addLeftToRightBar(m_content, kBarBackPicture, kBarBackPosition, 0);
+    m_progressFill = CommonUtils::addLeftToRightBar(m_content, kBarFillPicture, kBarFillPosition, 0);
+
+    const gx::GxSize card = m_card->getContentSize();
+    m_redDot = gx::GxSprite::create(kRedDotPicture);
+    m_redDot->setPosition(gx::GxPoint(card.width - kRedDotInset, card.height - kRedDotInset));
+    addChild(m_redDot, kRedDotZ);
+}
+
+void HandbookGeneralCell::setGeneral(int generalId, int state) {
+    m_generalId = generalId;
+    m_state = state;
+    if (!m_card) {
+        buildParts();
+    } else if (m_portrait) {
+        m_portrait->setGeneral(generalId, state != kOwned);
+    }
+    if (state == kSummonable && !m_glow) {
         m_glow = CommonUtils::addStretched(m_content, kGlowPicture, kGlowCorner, kGlowSize, kGlowPosition);
         if (m_glow) {
             m_glow->setAnchorPoint(gx::GxPoint(0.0f, 0.0f));
             m_content->reorderChild(m_glow, kGlowZ);
         }
     }
+    if (m_glow) {
+        m_glow->setVisible(state == kSummonable);
+    }
 
     const CGeneral* general = GeneralTable::getInstance()->find(generalId);
-    gx::GxSprite* plate = addSprite(m_content, kPlatePicture, kPlatePosition);
-    const std::string name = general ? general->getName() : std::string();
-    plate->addChild(nameLabel(name, kNameShadowPosition, gx::gxColor3B{0, 0, 0}));
-    plate->addChild(nameLabel(name, kNamePosition, gx::gxColor3B{255, 255, 255}));
-    gx::GxSprite* nation = addSprite(
-        plate, "color_type_" + intToString(general ? general->getType3() : 0) + ".png", kNationPosition);
-    nation->setScale(kNationScale);
-    addSprite(m_content, kGemPicture, kGemPosition)->setScale(kGemScale);
+    const char* name = general ? general->getName().c_str() : "";
+    m_nameShadow->setString(name);
+    m_name->setString(name);
+    const int nation = general ? general->getType3() : 0;
+    if (nation != m_nationShown) {
+        m_nationShown = nation;
+        char picture[32];
+        std::snprintf(picture, sizeof picture, "color_type_%d.png", nation);
+        m_nation->setDisplayFrame(gx::GxSpriteFrameCache::spriteFrameOrTextureByName(picture));
+    }
 
     float fill = 0.0f;
-    const std::string text = progressText(generalId, state, fill);
-    m_progressLabel = gx::GxLabelTTF::create(text.c_str(), kProgressFont, kProgressSize);
-    m_progressLabel->setPosition(kProgressPosition);
-    m_content->addChild(m_progressLabel, kProgressZ);
-    CommonUtils::addLeftToRightBar(m_content, kBarBackPicture, kBarBackPosition, 0);
-    m_progressFill = CommonUtils::addLeftToRightBar(m_content, kBarFillPicture, kBarFillPosition, 0);
+    m_progressLabel->setString(progressText(generalId, state, fill).c_str());
     if (m_progressFill) {
         m_progressFill->setPercentage(fill);
     }
-
-    if (m_redDot) {
-        m_redDot->removeFromParent();
-    }
-    const gx::GxSize card = m_card->getContentSize();
-    m_redDot = gx::GxSprite::create(kRedDotPicture);
-    m_redDot->setPosition(gx::GxPoint(card.width - kRedDotInset, card.height - kRedDotInset));
-    addChild(m_redDot, kRedDotZ);
     updateRedDot();
 }
 
@@ -180,6 +199,10 @@ void HandbookGeneralCell::updateRedDot() {
     }
     const GeneralInfo* info = GeneralInfoManager::getInstance()->getInfo(m_generalId);
     m_redDot->setVisible(info && GeneralInfoManager::hasFillableSlot(*info));
+}
+
+void HandbookGeneralCell::setOnClick(gx::GxCallFuncO* onClick) {
+    m_onClick = onClick;
 }
 
 void HandbookGeneralCell::onEnter() {

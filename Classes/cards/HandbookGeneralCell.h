@@ -12,6 +12,7 @@ class GxLabelTTF;
 class GxProgressTimer;
 class GxSprite;
 }  // namespace gx
+class LegionCard;
 
 // One column of the general handbook, 158 x 420: the general's tall card with his portrait (grey unless
 // owned), name and nation, a fragment bar with its text, a glow when he can be summoned, and a red dot when
@@ -31,8 +32,13 @@ public:
     static HandbookGeneralCell* create(int index, int touchPriority, gx::GxCallFuncO* onClick);
     bool init(int index, int touchPriority, gx::GxCallFuncO* onClick);
 
-    // Draws the general in the state; once, after creation.
+    // Draws the general in the state: the first call makes the parts, later ones (a reused column) only
+    // change what differs.
     void setGeneral(int generalId, int state);
+    // The row the cell shows now.
+    void setIndex(int index) { m_index = index; }
+    // The action a tap runs from now on, held until the cell leaves.
+    void setOnClick(gx::GxCallFuncO* onClick);
     // The red dot shows for an owned general with a slot that can be filled.
     void updateRedDot();
 
@@ -57,6 +63,7 @@ public:
     static std::string progressText(int generalId, int state, float& fill);
 
 private:
+    void buildParts();
     bool cardContains(gx::GxTouch* touch);
 
     int m_index = 0;
@@ -67,6 +74,11 @@ private:
     gx::GxPoint m_touchStart;
     gx::GxSprite* m_card = nullptr;
     gx::GxNode* m_content = nullptr;
+    LegionCard* m_portrait = nullptr;
+    gx::GxLabelTTF* m_nameShadow = nullptr;
+    gx::GxLabelTTF* m_name = nullptr;
+    gx::GxSprite* m_nation = nullptr;
+    int m_nationShown = -1;
     gx::GxRetainRef m_onClick;
     gx::GxSprite* m_redDot = nullptr;
     gx::GxNode* m_glow = nullptr;

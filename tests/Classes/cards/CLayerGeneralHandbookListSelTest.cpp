@@ -2,19 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "Classes/base/ConfigSingleton.h"
 #include "Classes/campaign/CLayerGetItemBattleGuide.h"
 #include "Classes/cards/CLayerTrainSecPage.h"
 #include "Classes/cards/HandbookGeneralCell.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
+#include "engine/base/GxArray.h"
 #include "engine/base/GxFloat.h"
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxString.h"
 #include "engine/input/GxTouch.h"
 #include "tests/Classes/cards/HandbookFixture.h"
 #include "tests/support/GameLog.h"
+#include "tests/support/GxAllocationCounter.h"
+#include "tests/support/GxScreenShot.h"
 
 namespace gx::test {
 namespace {
@@ -168,6 +174,128 @@ TEST_F(CLayerGeneralHandbookListSelTest, DuringATutorialStepTheListDoesNotScroll
     };
     EXPECT_TRUE(drag(false));
     EXPECT_FALSE(drag(true));
+}
+
+// Forty owned generals of five names, nations and troop types, rarities 1 to 5 (a column's every part
+// changes from one to the next), the first ten summonable from their fragments: enough columns to scroll
+// through many times the view's width.
+class HandbookScrollTest : public CLayerGeneralHandbookListSelTest {
+protected:
+    static constexpr int kGenerals = 40;
+
+    void SetUp() override {
+        CLayerGeneralHandbookListSelTest::SetUp();
+        static const char* const kNames[] = {"关羽", "曹操", "诸葛孔明", "张飞", "赵云"};
+        std::string items;
+        std::string generals;
+        std::string bag;
+        for (int i = 0; i < kGenerals; ++i) {
+            const std::string id = std::to_string(110001 + i);
+            const std::string fragment = std::to_string(310001 + i);
+            const std::string kind = std::to_string(i % 4);
+            items += "<i itemID=\"" + id + "\" itemName=\"" + kNames[i % 5] + "\" itemType=\"11\"/>";
+            items += "<i itemID=\"" + fragment + "\" itemType=\"18\" ItemValue=\"" + id + "\"/>";
+            generals += "<g general_id=\"" + id + "\" general_name=\"" + kNames[i % 5] + "\" Rarity=\"" +
+                        std::to_string(1 + i % 5) + "\" type2=\"" + std::to_string(11 + i % 4) +
+                        "\" type3=\"" + std::to_string(21 + i % 4) + "\" frag=\"" + fragment +
+                        "\" fragsNeedToSummon=\"30\" TroopList=\"120001\" Equip=\"210001\"/>";
+            bag += i < 10 ? fragment + ",30#" : id + ",1#" + fragment + "," + std::to_string(i % 7) + "#";
+        }
+        writeRows("t_iteminfo.xml", items);
+        writeRows("t_general.xml", generals);
+        destroyAllConfigSingletons();
+        hold(bag);
+    }
+
+    // The list moved to the offset in steps of less than a column, as a drag moves it.
+    static void scrollTo(CLayerGeneralHandbookListSel* list, float x) {
+        extension::GxTableView* table = list->getTableView();
+        const float step = x < table->getContentOffset().x ? -150.0f : 150.0f;
+        while (std::fabs(table->getContentOffset().x - x) > 1.0f) {
+            const float next = table->getContentOffset().x + step;
+            table->setContentOffset(GxPoint(step < 0.0f ? std::max(next, x) : std::min(next, x), 0.0f));
+        }
+    }
+    // The leftmost offset: the last column at the view's right edge.
+    static float endOf(CLayerGeneralHandbookListSel* list) {
+        return list->getTableView()->getViewSize().width - list->getTableView()->getContentSize().width;
+    }
+};
+
+TEST_F(HandbookScrollTest, ScrolledColumnsAreReusedAndDrawTheGeneralsAsFreshOnesDo) {
+    CLayerGeneralHandbookListSel* list = open();
+    HandbookGeneralCell* first = list->getCell(0);
+    ASSERT_NE(first, nullptr);
+    // Out to the end and back to a third of the way: every column on the way back was another's.
+    scrollTo(list, endOf(list));
+    const float third = endOf(list) / 3.0f;
+    scrollTo(list, third);
+    const GxScreenShot reused;
+    list->removeFromParent();
+    WindowManager::getInstance()->setObject(CLayerGeneralHandbookListSel::kOffsetKey,
+                                            makeArray(GxFloat::create(third)));
+    open();
+    const GxScreenShot fresh;
+    ASSERT_FALSE(reused.empty());
+    int differing = 0;
+    for (int y = 0; y < reused.height(); ++y) {
+        for (int x = 0; x < reused.width(); ++x) {
+            const gxColor4B a = reused.at(x, y);
+            const gxColor4B b = fresh.at(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels of the reused columns unlike the fresh ones'";
+}
+
+TEST_F(HandbookScrollTest, AScrolledColumnAllocatesLessThanHalfOfWhatAFreshOneDoes) {
+    if (!GxAllocationCounter::isAvailable()) {
+        GTEST_SKIP() << "allocations are counted through the sanitizer runtime";
+    }
+    CLayerGeneralHandbookListSel* list = open();
+    extension::GxTableView* table = list->getTableView();
+    const float end = endOf(list);
+    // A column a frame, out to the end and back, as a fling does.
+    float x = 0.0f;
+    float step = -CLayerGeneralHandbookListSel::kCellWidth;
+    auto scrollFrames = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            x += step;
+            if (x < end || x > 0.0f) {
+                step = -step;
+                x = std::clamp(x, end, 0.0f);
+            }
+            table->setContentOffset(GxPoint(x, 0.0f));
+            refresh();
+        }
+    };
+    scrollFrames(80);
+    std::vector<HandbookGeneralCell*> made;
+    for (unsigned int row = 0; row < HandbookScrollTest::kGenerals; ++row) {
+        if (HandbookGeneralCell* cell = list->getCell(row)) {
+            made.push_back(cell);
+        }
+    }
+    size_t scrolled = 0;
+    {
+        GxAllocationCounter counter;
+        scrollFrames(80);
+        scrolled = counter.count();
+    }
+    size_t fresh = 0;
+    {
+        GxAllocationCounter counter;
+        HandbookGeneralCell::create(0, 0, nullptr)->setGeneral(110011, HandbookGeneralCell::kOwned);
+        fresh = counter.count();
+    }
+    EXPECT_LT(scrolled * 2, fresh * 80)
+        << scrolled << " allocations in 80 frames, " << fresh << " for one fresh column";
+    for (unsigned int row = 0; row < HandbookScrollTest::kGenerals; ++row) {
+        if (HandbookGeneralCell* cell = list->getCell(row)) {
+            EXPECT_NE(std::find(made.begin(), made.end(), cell), made.end())
+                << "a column made for row " << row;
+        }
+    }
 }
 
 }  // namespace
