@@ -298,7 +298,7 @@ DemoAccounts::Account& DemoAccounts::stateOf(const std::string& account) {
 }
 
 void DemoAccounts::startToday(Account& account) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = static_cast<std::time_t>(FakeGameServer::now());
     std::tm local{};
     if (!localtime_r(&now, &local)) {
         return;
@@ -340,7 +340,7 @@ std::string DemoAccounts::loginReply(const std::string& account) {
             return std::string();
         }
         Account answered = state;
-        answered.setNumber(kServerTimeField, static_cast<int64_t>(std::time(nullptr)));
+        answered.setNumber(kServerTimeField, FakeGameServer::now());
         return "1#" + joinTexts(answered.login, "%");
     });
 }

@@ -1,5 +1,6 @@
 #include "Classes/net/FakeGameServer.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <ctime>
 #include <deque>
@@ -102,7 +103,7 @@ std::string createdAccount(const std::string& reply) {
 // N seconds after or before it. Anything else in braces stays as it is.
 std::string withServerTime(std::string text) {
     static constexpr std::string_view kNow = "{now";
-    const long long now = static_cast<long long>(std::time(nullptr));
+    const long long now = FakeGameServer::now();
     for (size_t at = text.find(kNow); at != std::string::npos; at = text.find(kNow, at + 1)) {
         const size_t close = text.find('}', at);
         if (close == std::string::npos) {
@@ -293,6 +294,19 @@ struct FakeGameServer::State {
         }
     }
 };
+
+namespace {
+std::atomic<int64_t> s_fixedClock{0};
+}  // namespace
+
+int64_t FakeGameServer::now() {
+    const int64_t fixed = s_fixedClock.load();
+    return fixed != 0 ? fixed : static_cast<int64_t>(std::time(nullptr));
+}
+
+void FakeGameServer::setClock(int64_t seconds) {
+    s_fixedClock.store(seconds);
+}
 
 FakeGameServer::FakeGameServer() : m_state(std::make_unique<State>()) {
     State* state = m_state.get();

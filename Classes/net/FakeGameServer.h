@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,6 +73,12 @@ public:
     ~FakeGameServer();
     FakeGameServer(const FakeGameServer&) = delete;
     FakeGameServer& operator=(const FakeGameServer&) = delete;
+
+    // The local server's clock, in seconds since 1970, which every peer reads: the wall clock, unless
+    // setClock has fixed it at an instant (0 lets it follow the wall clock again), so that a walk's
+    // countdowns and hours of the day repeat from run to run. Any thread.
+    static int64_t now();
+    static void setClock(int64_t seconds);
 
     bool isListening() const;
     // "http://127.0.0.1:<port>": the server-address setting of a game that talks to this server.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 #include <map>
 #include <string>
 #include <utility>
@@ -276,7 +275,7 @@ FakeGameReply QuestPeer::draw(Account& account, const FakeGameRequest& request) 
     }
     const auto& info = found->second;
     const bool ten = request.action == kDrawTenAction;
-    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    const int64_t now = FakeGameServer::now();
     const bool free = !ten && requestParam(request.params, "free") == "1";
     if (free && info.freeUsed >= info.freeMax) {
         return FakeGameReply::status('0', intToString(kQuestNoFreeLeft));

@@ -1,7 +1,6 @@
 #include "Classes/net/SocialPeer.h"
 
 #include <algorithm>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -242,7 +241,7 @@ private:
     }
 
     static std::string profile(const DemoPlayer& player) {
-        const long long lastOnline = static_cast<long long>(std::time(nullptr)) - player.secondsAgo;
+        const long long lastOnline = static_cast<long long>(FakeGameServer::now()) - player.secondsAgo;
         return intToString(player.id) + "%" + player.name + "%" + intToString(player.attack) + "%" +
                intToString(player.defence) + "%" + intToString(player.hitPoints) + "%" +
                intToString(player.level) + "%" + intToString(player.officeGrade) + "%" +
@@ -298,7 +297,7 @@ private:
     // The demo players' names as their accounts have them, which the profiles point at.
     std::map<int, std::string> m_names;
     // The server's clock when the world began: the mails were sent before it.
-    const long long m_start = static_cast<long long>(std::time(nullptr));
+    const long long m_start = static_cast<long long>(FakeGameServer::now());
     std::mutex m_mutex;
     std::map<int, std::vector<int>> m_friends;
     // The reward mails claimed, by account.

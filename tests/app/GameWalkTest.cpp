@@ -270,6 +270,8 @@ constexpr gxColor4B kCounselorPageGround{36, 44, 84, 255};
 // The explore page's item panels (the sample pack's indigo and earth).
 constexpr gxColor4B kExploreGemPanel{28, 36, 72, 255};
 constexpr gxColor4B kExploreCopperPanel{112, 84, 52, 255};
+// Monday 2 March 2026, 09:00 on the server's clock (UTC+8).
+constexpr int64_t kWalkServerClock = 1772413200;
 // The town buttons' red dot.
 constexpr gxColor4B kTownRedDot{236, 24, 32, 255};
 // The pursuit event card's header ground, and the town's dusk the event page lies on left of its panel.
@@ -319,6 +321,9 @@ protected:
         GameFixture::SetUp();
         m_application.reset();
         m_screens.start(GX_WALK_SCREENS_DIR);
+        // The local server's clock stands still at one morning (09:00 of the server's day, before the
+        // noon task opens), so its countdowns and the hours of its day repeat from run to run.
+        FakeGameServer::setClock(kWalkServerClock);
         // The game's random choices (the tips, the town's speech bubbles) repeat from run to run, and so
         // do the kept screens.
         GameRandom::setSource([random = std::make_shared<std::mt19937>(7)](int n) {
@@ -338,6 +343,7 @@ protected:
         GxStorePlatform::setLoginToken(std::nullopt);
         GxStorePlatform::destroyInstance();
         GameRandom::setSource(nullptr);
+        FakeGameServer::setClock(0);
     }
 
     // Launches the game for the demo player of the store token.
@@ -1903,9 +1909,10 @@ TEST_F(GameWalkTest, AReturningPlayerHandsInHisFirstMainTask) {
     ASSERT_TRUE(play(toTasks)) << toTasks.failure();
     CLayerTask* window = topWindowAs<CLayerTask>();
     EXPECT_STREQ(window->getTitle()->getString(), "每日任务");
-    // The noon task (12:00 to 14:00 of the server's clock) is listed until its window has closed.
+    // The noon task (12:00 to 14:00 of the server's clock) is listed until its window has closed: the
+    // walk's morning lists all five.
     const size_t daily = window->getDailyTasks().size();
-    EXPECT_TRUE(daily == 4u || daily == 5u) << daily;
+    EXPECT_EQ(daily, 5u);
     EXPECT_EQ(window->numberOfCellsInTableView(window->getTable()), daily);
 
     const auto firstRow = [window] {
@@ -1983,7 +1990,7 @@ TEST_F(GameWalkTest, TasksMadeReadyOnAnotherDeviceLightTheTownsRedDots) {
         ASSERT_NO_FATAL_FAILURE(
             askElsewhere(account, QuestPeer::kMainTaskAction, std::string("&id=") + task));
     }
-    // The recharge of 60 and the three stages a day; the noon task opens later in the server's day.
+    // The recharge of 60 and the three stages a day; the noon task opens later in the walk's morning.
     for (const char* task : {"1", "3"}) {
         ASSERT_NO_FATAL_FAILURE(
             askElsewhere(account, QuestPeer::kDailyTaskAction, std::string("&id=") + task));
