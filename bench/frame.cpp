@@ -5,6 +5,8 @@
 // - BM_FrameBatched: the sprites are children of one sprite batch node (one draw call).
 // - BM_FrameStandalone: the sprites are children of a plain node, each drawing itself.
 // - BM_FrameBoth: N of each in one scene, as a game screen mixes them.
+// - BM_FrameStandaloneToBatched: 10,000 standalone sprites whose floor is the engine's frame of 10,000
+//   batched ones (each frame moves and draws only one of the two sets).
 // Each engine frame is followed by a frame of the floor: a minimal hand-written GLES2 loop that clears
 // the same buffers, computes the same moved and turned quads into one array, streams it into a vertex
 // buffer, draws it with one call with the same program, texture and matrices, presents and finishes.
@@ -30,6 +32,7 @@
 
 #include "bench/GxBenchQuads.h"
 #include "engine/GxDirector.h"
+#include "engine/GxScheduler.h"
 #include "engine/base/GxTypes.h"
 #include "engine/gl/GxGLProgram.h"
 #include "engine/gl/GxGLStateCache.h"
@@ -243,13 +246,8 @@ template <class F>
     return std::chrono::duration<double>(end - start).count();
 }
 
-void runFrames(benchmark::State& state, unsigned int batched, unsigned int standalone) {
-    Window* window = Window::shared();
-    if (!window) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
-    gx::GxDirector* director = gx::GxDirector::sharedDirector();
+// A stage of the scene moving the given counts of batched and standalone sprites, scheduled.
+MovingSprites* addStage(Window* window, unsigned int batched, unsigned int standalone) {
     auto* stage = new MovingSprites();
     stage->init();
     if (batched > 0) {
@@ -261,15 +259,50 @@ void runFrames(benchmark::State& state, unsigned int batched, unsigned int stand
     window->scene->addChild(stage);
     stage->scheduleUpdate();
     stage->release();
+    return stage;
+}
+
+// Only the stage runs and shows: the other one's sprites neither move nor draw.
+void runOnly(MovingSprites* stage, MovingSprites* other) {
+    other->setVisible(false);
+    other->getScheduler()->pauseTarget(other);
+    stage->setVisible(true);
+    stage->getScheduler()->resumeTarget(stage);
+}
+
+// With batchedFloor, the floor is the engine's own frame of the same sprites under a batch node instead
+// of the hand-written loop: what drawing sprites standalone costs over batching them.
+void runFrames(benchmark::State& state, unsigned int batched, unsigned int standalone,
+               bool batchedFloor = false) {
+    Window* window = Window::shared();
+    if (!window) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    gx::GxDirector* director = gx::GxDirector::sharedDirector();
+    MovingSprites* stage = addStage(window, batched, standalone);
+    MovingSprites* floorStage = batchedFloor ? addStage(window, batched + standalone, 0) : nullptr;
     Floor floor(batched + standalone, window->texture);
 
     auto engineFrame = [director] {
         director->mainLoop();
         glFinish();
     };
+    auto floorFrame = [&] {
+        if (!floorStage) {
+            floor.frame();
+            return;
+        }
+        runOnly(floorStage, stage);
+        engineFrame();
+        runOnly(stage, floorStage);
+    };
+    if (floorStage) {
+        runOnly(stage, floorStage);
+    }
     for (int i = 0; i < kWarmUpFrames; ++i) {
         engineFrame();
-        floor.frame();
+        floorFrame();
     }
 
     std::vector<double> engineTimes;
@@ -281,7 +314,7 @@ void runFrames(benchmark::State& state, unsigned int batched, unsigned int stand
         const unsigned int drawsBefore = gx::g_uNumberOfDraws;
         const double engineSeconds = timed(engineFrame, &engineFaults);
         draws += gx::g_uNumberOfDraws - drawsBefore;
-        floorTimes.push_back(timed([&floor] { floor.frame(); }, &floorFaults));
+        floorTimes.push_back(timed(floorFrame, &floorFaults));
         engineTimes.push_back(engineSeconds);
         state.SetIterationTime(engineSeconds);
     }
@@ -314,6 +347,15 @@ void BM_FrameStandalone(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStandalone)
     ->Arg(1000)
+    ->Arg(10000)
+    ->ArgName("sprites")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_FrameStandaloneToBatched(benchmark::State& state) {
+    runFrames(state, 0, static_cast<unsigned int>(state.range(0)), true);
+}
+BENCHMARK(BM_FrameStandaloneToBatched)
     ->Arg(10000)
     ->ArgName("sprites")
     ->UseManualTime()
