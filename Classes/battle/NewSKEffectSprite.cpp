@@ -1,7 +1,5 @@
 #include "Classes/battle/NewSKEffectSprite.h"
 
-#include <GLES2/gl2.h>
-
 #include <utility>
 
 #include "Classes/battle/EffectItemTable.h"
@@ -10,6 +8,7 @@
 #include "Classes/shell/CAudio.h"
 #include "engine/base/GxLog.h"
 #include "engine/base/GxObject.h"
+#include "engine/gl/GxBlendFactors.h"
 
 namespace {
 
@@ -93,7 +92,7 @@ bool NewSKEffectSprite::init() {
     setScaleY(m_effect.scaleY);
     setRotation(m_effect.rotation);
     if (m_effect.blendMode == 1) {
-        skeleton->setBlendFunc(gx::gxBlendFunc{skeleton->getBlendFunc().src, GL_ONE});
+        skeleton->setBlendFunc(gx::gxBlendFunc{skeleton->getBlendFunc().src, gx::kGxBlendOne});
     }
     return true;
 }

@@ -1,7 +1,5 @@
 #include "Classes/shell/GameGuideLayer.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/draw/GxDrawNode.h"
+#include "engine/gl/GxBlendFactors.h"
 #include "engine/input/GxTargetedTouchHandler.h"
 #include "engine/input/GxTouch.h"
 #include "engine/input/GxTouchDispatcher.h"
@@ -160,7 +159,7 @@ void GameGuideLayer::addTextBox() {
 void GameGuideLayer::addCircles() {
     addChild(dimming(director()->getWinSize(), 100), -2);
     gx::GxDrawNode* lights = gx::GxDrawNode::create();
-    lights->setBlendFunc(gx::gxBlendFunc{GL_DST_COLOR, GL_ONE});
+    lights->setBlendFunc(gx::gxBlendFunc{gx::kGxBlendDstColor, gx::kGxBlendOne});
     const gx::gxColor4F white{1.0f, 1.0f, 1.0f, 1.0f};
     for (const GuideCircle& circle : m_step.circles) {
         const std::vector<gx::GxPoint> outline = circleOutline(circle);
@@ -178,7 +177,7 @@ void GameGuideLayer::addRects() {
         gx::GxLayerColor* light =
             gx::GxLayerColor::create(gx::gxColor4B{255, 255, 255, 255}, rect.size.width, rect.size.height);
         light->setPosition(rect.origin);
-        light->setBlendFunc(gx::gxBlendFunc{GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR});
+        light->setBlendFunc(gx::gxBlendFunc{gx::kGxBlendDstColor, gx::kGxBlendOneMinusDstColor});
         addChild(light, -1);
     }
 }

@@ -1,13 +1,10 @@
 #include "Classes/ui/AlphaTouchTester.h"
 
-#include <GLES2/gl2.h>
-
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "engine/base/GxGeometry.h"
-#include "engine/gl/GxRenderer.h"
 #include "engine/input/GxTouch.h"
 #include "engine/nodes/GxNode.h"
 #include "engine/rendertexture/GxRenderTexture.h"
@@ -53,17 +50,10 @@ bool AlphaTouchTester::isOpaqueAt(gx::GxNode* node, gx::GxTouch* touch) {
         node->setPosition(position);
         return false;
     }
-    std::uint8_t pixel[4] = {0, 0, 0, 0};
-    // The pack alignment is shared GL state: whatever reads pixels after the test expects its own.
-    GLint packAlignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
     m_texture->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     node->visit();
-    gx::gxGLFlushPendingDraws();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    const gx::gxColor4B pixel = m_texture->readPixel(x, y);
     m_texture->end();
     node->setPosition(position);
-    return pixel[3] > kOpaqueAlpha;
+    return pixel.a > kOpaqueAlpha;
 }

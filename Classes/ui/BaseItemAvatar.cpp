@@ -1,12 +1,11 @@
 #include "Classes/ui/BaseItemAvatar.h"
 
-#include <GLES2/gl2.h>
-
 #include <cmath>
 
 #include "Classes/base/TextUtils.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/ItemTable.h"
+#include "engine/gl/GxBlendFactors.h"
 #include "engine/rendertexture/GxRenderTexture.h"
 #include "engine/sprites/GxSprite.h"
 
@@ -89,7 +88,7 @@ gx::GxSprite* BaseItemAvatar::buildFragmentIcon(const CItem& item) {
     silhouette->setRotation(90.0f);
     // The icon keeps only what lies over the silhouette's opaque pixels.
     icon->setPosition(centre);
-    icon->setBlendFunc(gx::gxBlendFunc{GL_DST_ALPHA, GL_ZERO});
+    icon->setBlendFunc(gx::gxBlendFunc{gx::kGxBlendDstAlpha, gx::kGxBlendZero});
     canvas->begin();
     silhouette->visit();
     icon->visit();

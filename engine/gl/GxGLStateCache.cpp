@@ -7,11 +7,19 @@
 #include <optional>
 
 #include "engine/base/GxLog.h"
+#include "engine/gl/GxBlendFactors.h"
 #include "engine/gl/GxRenderer.h"
 #include "engine/math/GxMatrixStack.h"
 #include "engine/platform/linux/GxGLContext.h"
 
 namespace gx {
+
+static_assert(kGxBlendZero == GL_ZERO && kGxBlendOne == GL_ONE && kGxBlendSrcColor == GL_SRC_COLOR &&
+                  kGxBlendOneMinusSrcColor == GL_ONE_MINUS_SRC_COLOR && kGxBlendSrcAlpha == GL_SRC_ALPHA &&
+                  kGxBlendOneMinusSrcAlpha == GL_ONE_MINUS_SRC_ALPHA && kGxBlendDstAlpha == GL_DST_ALPHA &&
+                  kGxBlendOneMinusDstAlpha == GL_ONE_MINUS_DST_ALPHA && kGxBlendDstColor == GL_DST_COLOR &&
+                  kGxBlendOneMinusDstColor == GL_ONE_MINUS_DST_COLOR,
+              "the blend factors game code names are the GL's");
 
 namespace {
 

@@ -215,6 +215,22 @@ void GxRenderTexture::end() {
     gxMarkProjectionMatrixDirty();
 }
 
+gxColor4B GxRenderTexture::readPixel(int x, int y) {
+    gxColor4B pixel{0, 0, 0, 0};
+    const GxSize size = m_texture->getContentSizeInPixels();
+    if (x < 0 || y < 0 || x >= static_cast<int>(size.width) || y >= static_cast<int>(size.height)) {
+        return pixel;
+    }
+    gxGLFlushPendingDraws();
+    // Shared GL state: whatever reads pixels next expects its own alignment.
+    GLint packAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    return pixel;
+}
+
 void GxRenderTexture::clear(const gxColor4F& color, float depth, int stencil, GLbitfield flags) {
     gxGLFlushPendingDraws();
     GLfloat oldColor[4] = {};

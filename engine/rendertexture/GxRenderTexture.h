@@ -15,7 +15,7 @@ class GxTexture2D;
 constexpr GLenum kGxDepth24Stencil8 = 0x88F0;
 
 // Draws nodes into a texture of its own. Between begin and end everything drawn lands in the texture,
-// window points mapping to its pixels, and glReadPixels reads it back; end puts back the frame buffer,
+// window points mapping to its pixels, and readPixel reads them back; end puts back the frame buffer,
 // viewport and matrices that were current at begin, so render textures may nest. The texture is shown
 // by a sprite (flipped, since GL rows run bottom up), which is the node's child and the one thing its
 // visit draws. Main thread only, with the GL context current.
@@ -41,6 +41,10 @@ public:
     // GL_STENCIL_BUFFER_BIT) to the given values; the GL clear values stay as they were.
     void beginWithClear(float r, float g, float b, float a, float depth, int stencil, GLbitfield flags);
     void end();
+    // Between begin and end: the colour of the texture's pixel (x, y), counted from the bottom left as GL
+    // rows run, once what was drawn so far has landed; transparent black outside the texture. The GL's
+    // pack alignment stays as it was.
+    gxColor4B readPixel(int x, int y);
 
     // Draws the sprite, under the node's transform, and none of the other children.
     void visit() override;

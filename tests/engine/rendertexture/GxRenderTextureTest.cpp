@@ -7,6 +7,7 @@
 
 #include "engine/GxDirector.h"
 #include "engine/base/GxRetainRef.h"
+#include "engine/gl/GxBlendFactors.h"
 #include "engine/nodes/GxLayerColor.h"
 #include "engine/services/GxConfiguration.h"
 #include "engine/sprites/GxSprite.h"
@@ -88,6 +89,35 @@ TEST_F(GxRenderTextureTest, DrawingLandsInTheTextureAndEndPutsTheScreenBack) {
     EXPECT_EQ(boundFrameBuffer(), screen);
     EXPECT_EQ(viewport(), screenViewport);
     EXPECT_EQ(clearColor(), screenClear);
+}
+
+TEST_F(GxRenderTextureTest, ReadPixelAnswersOnePixelOfWhatWasDrawnAndLeavesThePackAlignment) {
+    GxRenderTexture* target = GxRenderTexture::create(32, 16);
+    ASSERT_NE(target, nullptr);
+    GxLayerColor* red = GxLayerColor::create(kRed, 8.0f, 4.0f);
+    red->setPosition(4.0f, 2.0f);
+    red->setBlendFunc(gxBlendFunc{kGxBlendOne, kGxBlendZero});
+    glPixelStorei(GL_PACK_ALIGNMENT, 8);
+    target->beginWithClear(0.0f, 0.0f, 1.0f, 1.0f);
+    red->visit();
+    const struct {
+        int x, y;
+        gxColor4B expected;
+    } cases[] = {
+        {5, 3, kRed},          {11, 5, kRed},         {12, 5, kBlue},        {31, 15, kBlue},
+        {32, 0, kTransparent}, {0, 16, kTransparent}, {-1, 0, kTransparent},
+    };
+    for (const auto& c : cases) {
+        const gxColor4B pixel = target->readPixel(c.x, c.y);
+        EXPECT_EQ((std::array<int, 4>{pixel.r, pixel.g, pixel.b, pixel.a}),
+                  (std::array<int, 4>{c.expected.r, c.expected.g, c.expected.b, c.expected.a}))
+            << c.x << "," << c.y;
+    }
+    target->end();
+    GLint packAlignment = 0;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    EXPECT_EQ(packAlignment, 8);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
 }
 
 TEST_F(GxRenderTextureTest, RenderTexturesNest) {
