@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "Classes/shell/GameShutdown.h"
-#include "Classes/ui/PlatformBridge.h"
+#include "Classes/net/PlatformBridge.h"
 #include "app/Letterbox.h"
 #include "app/PPLoginController.h"
 #include "app/RootViewController.h"

@@ -22,8 +22,8 @@
 
 #include "Classes/base/GameListener.h"
 #include "Classes/net/FakeGameServer.h"
+#include "Classes/net/ServerEndpoints.h"
 #include "Classes/net/WebEvent.h"
-#include "Classes/shell/GameConstants.h"
 #include "Classes/social/CLayerMailbox.h"
 #include "Classes/social/CMail.h"
 #include "Classes/social/CMailboxs.h"

@@ -20,7 +20,7 @@
 
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/NewWeb.h"
-#include "Classes/shell/GameConstants.h"
+#include "Classes/net/ServerEndpoints.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "engine/platform/linux/GxWritableFolder.h"

@@ -13,3 +13,11 @@ AnalyticsAgent* AnalyticsAgent::getInstance() {
     static AnalyticsAgent instance;
     return &instance;
 }
+
+void analyticsPurchase(const std::string& item, const std::string& currency, int count, int balance) {
+    AnalyticsAgent::getInstance()->onPurchase(item, currency, count);
+}
+
+void analyticsLevelUp(int level) {
+    AnalyticsAgent::getInstance()->setLevel(level);
+}

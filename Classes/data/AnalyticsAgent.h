@@ -55,3 +55,7 @@ private:
     std::vector<RewardReport> m_rewards;
     std::vector<PurchaseReport> m_purchases;
 };
+
+// Gems spent on item (currency "宝石"); balance is what remains.
+void analyticsPurchase(const std::string& item, const std::string& currency, int count, int balance);
+void analyticsLevelUp(int level);

@@ -9,11 +9,13 @@
 #include "Classes/data/PendingRecharges.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/NewWeb.h"
+#include "Classes/net/PushManager.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/quests/QuestManager.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/NewBadgeFlags.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/ui/WebReporterView.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "engine/actions/GxCallFunc.h"
@@ -92,7 +94,13 @@ GameManage::~GameManage() {
     }
 }
 
+void GameManage::connectAreas() {
+    NewWeb::setReporter(WebReporterView::shared());
+    PushManager::setServerClock([] { return DB_User::getInstance()->getServerTime(); });
+}
+
 bool GameManage::enterLoadingPage() {
+    connectAreas();
     WindowManager::getInstance()->switchTo(GAME_SCENE_LOADING, nullptr);
     return true;
 }

@@ -44,7 +44,11 @@ public:
     // Tests start each case from a fresh manager; the game keeps its one for the whole run.
     static void destroyInstance();
 
-    // Shows the loading page, which carries the start screen.
+    // What the game sets up before its first page: the server link reports to the loading overlay, the
+    // retry popups and the toasts, and the push poll reads the account record's clock. Again sets up the
+    // same.
+    static void connectAreas();
+    // connectAreas, then shows the loading page, which carries the start screen.
     bool enterLoadingPage();
 
     // The "GetInfoSuccess" observer; object is the login data as a GxString. Login data the record

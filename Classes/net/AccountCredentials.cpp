@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/data/AnalyticsAgent.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/WebForm.h"
 #include "engine/base/GxLog.h"
@@ -59,12 +58,4 @@ void saveAccountAndRequestInfo(const std::string& body) {
         gx::GxLog("account: the account creation reply carries no account");
     }
     CWeb::getInstance()->GetInfo("");
-}
-
-void analyticsPurchase(const std::string& item, const std::string& currency, int count, int balance) {
-    AnalyticsAgent::getInstance()->onPurchase(item, currency, count);
-}
-
-void analyticsLevelUp(int level) {
-    AnalyticsAgent::getInstance()->setLevel(level);
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 // The account the server issued to this device (its id and password), kept in the platform's credential
-// store under "userID" and "userPassWord", and the analytics forwarders of the account side. Main thread.
+// store under "userID" and "userPassWord". Main thread.
 
 // The credentials part of a request body, read afresh from the store: empty without a stored account id,
 // else "userid=" + id + "&pwd=" + password, both form-encoded (the password may be empty). An account
@@ -14,7 +14,3 @@ std::string buildAccountQuery();
 // the pair durably and sends "User/GetInfo", whose body then carries it. A reply without an id and a
 // password field stores nothing and leaves an earlier pair as it is.
 void saveAccountAndRequestInfo(const std::string& body);
-
-// Gems spent on item (currency "宝石"); balance is what remains.
-void analyticsPurchase(const std::string& item, const std::string& currency, int count, int balance);
-void analyticsLevelUp(int level);

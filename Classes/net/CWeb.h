@@ -19,8 +19,9 @@
 // separator; status 9 is the server's refusal (a reply beginning with "0"). A status an operation does
 // not name gets the error popup; where an operation names what giving it up does, that popup offers
 // "放弃" once the server turned the request down again after a retry (NewWeb::showError). The operations live
-// in files by area: CWeb.cpp (account), CWebBattle.cpp (legion and battle), CWebSocial.cpp (friends and
-// mail), CWebCards.cpp (generals, strategies and exchange).
+// in files by area: CWeb.cpp (account), CWebSocial.cpp (friends and mail), CWebCards.cpp (generals,
+// strategies and exchange), and battle/CWebBattle.cpp (legion and battle), whose replies reach the battle's
+// managers and windows.
 //
 // Main thread only.
 class CWeb : public gx::GxNode {

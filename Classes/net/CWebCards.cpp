@@ -6,7 +6,6 @@
 #include "Classes/net/CWeb.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/net/WebOutcome.h"
-#include "Classes/ui/CommonUtils.h"
 
 namespace {
 
@@ -59,7 +58,7 @@ void CWeb::Exchange(const NewWeb::Params& params, bool touchLockHeld) {
                                [lockHeld](const WebResponseInfo& info) {
                                    if (*lockHeld) {
                                        *lockHeld = false;
-                                       CommonUtils::unlockTouches();
+                                       WebOutcome::unlockTouches()(info);
                                    }
                                    // The handbook stops waiting for its summon; a retry that works
                                    // still delivers the general.

@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "Classes/net/AccountCredentials.h"
+#include "Classes/net/ServerEndpoints.h"
 #include "Classes/net/WebForm.h"
-#include "Classes/shell/GameConstants.h"
-#include "Classes/shell/GameScene.h"
-#include "Classes/shell/WindowManager.h"
-#include "Classes/ui/CLayerLoading.h"
-#include "Classes/ui/CLayerRetry.h"
-#include "Classes/ui/CommonUtils.h"
+#include "Classes/net/WebReporter.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
-#include "engine/actions/GxCallFuncO.h"
-#include "engine/base/GxArray.h"
-#include "engine/base/GxInteger.h"
+#include "engine/actions/GxCallFunc.h"
 #include "engine/base/GxLog.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/base/GxSelectors.h"
@@ -39,6 +33,7 @@ constexpr const char* kClientTooOldButton = "关闭";
 constexpr const char* kGiveUpTitle = "放弃";
 
 NewWeb* s_instance = nullptr;
+WebReporter* s_reporter = nullptr;
 
 // 64 bits from the system's random device, in hexadecimal: a new one at every start of the game.
 std::string drawNonce() {
@@ -65,6 +60,14 @@ std::string withoutTitleSeparator(std::string text) {
 }
 
 }  // namespace
+
+void NewWeb::setReporter(WebReporter* reporter) {
+    s_reporter = reporter;
+}
+
+WebReporter* NewWeb::getReporter() {
+    return s_reporter;
+}
 
 NewWeb* NewWeb::getInstance() {
     if (!s_instance) {
@@ -142,7 +145,7 @@ void NewWeb::send(int requestId) {
         request->release();
     }
     // Without a client to send through, the time-out answers the request.
-    showLoading(record);
+    reportBusy(record);
 }
 
 std::string NewWeb::appendSessionQuery() {
@@ -186,7 +189,7 @@ void NewWeb::onHttpResponse(gx::extension::GxHttpClient*, gx::extension::GxHttpR
             dispatch(id, kWebBadReplyType, std::string(1, body[0]), "");
         } else if (*status == kWebClientTooOld) {
             // The request stays in flight: its time-out answers it.
-            showClientTooOld();
+            reportClientTooOld();
         } else {
             dispatch(id, *status, body.substr(2), body);
         }
@@ -224,7 +227,7 @@ void NewWeb::dispatch(int requestId, int status, const std::string& message, con
 void NewWeb::answer(PendingRequest& record, int status, const std::string& message, const std::string& data) {
     record.answered = true;
     record.keepForRetry = false;
-    hideLoading(record);
+    reportIdle(record);
     const WebResponseInfo info{record.id, record.extra, status, message, data};
     // A copy: what the callback does may end the record.
     const Callback callback = record.callback;
@@ -276,93 +279,70 @@ void NewWeb::showError(const WebResponseInfo& info, gx::GxCallFunc* followUp, Wa
         return;
     }
     auto found = m_pending.find(info.requestId);
-    if (found == m_pending.end()) {
+    if (found == m_pending.end() || !s_reporter) {
         return;
     }
     found->second.keepForRetry = true;
-    // One popup per request: a second showError for it leaves the first.
-    gx::GxScene* scene = gx::GxDirector::sharedDirector()->getRunningScene();
-    if (scene && scene->getChildByTag(info.requestId)) {
-        return;
-    }
+    const int id = info.requestId;
+    // The offer's actions may outlive this instance (tests start afresh); they act on a live one only.
+    NewWeb* self = this;
+    auto live = [self]() { return s_instance == self ? self : nullptr; };
+
+    WebReporter::RetryOffer offer;
+    offer.requestId = id;
     // A status without a message has no information line.
-    std::string text =
+    offer.text =
         std::string("类型：") + NET_STATUS_TEXT[info.status] + "(" + std::to_string(info.status) + ")";
     if (!info.message.empty()) {
-        text += "\n信息：" + withoutTitleSeparator(info.message);
+        offer.text += "\n信息：" + withoutTitleSeparator(info.message);
     }
-    text += "#网络错误";
-    gx::GxArray* args = gx::GxArray::create();
-    args->addObject(gx::GxString::create(text));
-    args->addObject(
-        gx::GxCallFuncO::create(this, gxSelector(&NewWeb::onRetry), gx::GxInteger::create(info.requestId)));
-    CLayerRetry* popup = CLayerRetry::create(args, kPopupTouchPriority);
-    if (!popup) {
-        return;
-    }
+    offer.text += "#网络错误";
+    offer.retry = [live, id] {
+        if (NewWeb* web = live()) {
+            web->resend(id);
+        }
+    };
+    const bool abandonable =
+        !followUp && wayBack && !isTransportFailure(info.status) && found->second.sending > 1;
     if (followUp) {
-        gx::GxArray* giveUp = gx::GxArray::create();
-        giveUp->addObject(gx::GxInteger::create(info.requestId));
-        giveUp->addObject(followUp);
-        popup->addWayOut(gx::GxCallFuncO::create(this, gxSelector(&NewWeb::onGiveUp), giveUp), kGiveUpTitle);
-    } else if (wayBack && !isTransportFailure(info.status) && found->second.sending > 1) {
+        offer.wayOut = [live, id, held = gx::GxRetainRef(followUp)] {
+            if (NewWeb* web = live()) {
+                web->dropKeptRequest(id);
+            }
+            static_cast<gx::GxCallFunc*>(held.get())->execute();
+        };
+    } else if (abandonable) {
         // Turned down once more after a retry: the server is likely to go on turning it down.
-        found->second.wayBack = std::move(wayBack);
-        popup->addWayOut(gx::GxCallFuncO::create(this, gxSelector(&NewWeb::onAbandon),
-                                                 gx::GxInteger::create(info.requestId)),
-                         kGiveUpTitle);
+        offer.wayOut = [live, id] {
+            if (NewWeb* web = live()) {
+                web->abandon(id);
+            }
+        };
     }
-    popup->setTag(info.requestId);
-    const int id = info.requestId;
-    WindowManager::getInstance()->showPopup(popup, [id] {
+    if (offer.wayOut) {
+        offer.wayOutTitle = kGiveUpTitle;
+    }
+    offer.dismissed = [id] {
         if (s_instance) {
             s_instance->dropKeptRequest(id);
         }
-    });
-}
-
-void NewWeb::onRetry(gx::GxObject* boxedId) {
-    auto* id = dynamic_cast<gx::GxInteger*>(boxedId);
-    if (!id) {
-        return;
-    }
-    if (gx::GxScene* scene = gx::GxDirector::sharedDirector()->getRunningScene()) {
-        scene->removeChildByTag(id->getValue(), true);
-    }
-    resend(id->getValue());
-}
-
-void NewWeb::onGiveUp(gx::GxObject* giveUp) {
-    auto* args = dynamic_cast<gx::GxArray*>(giveUp);
-    auto* id = args ? CommonUtils::argumentAt<gx::GxInteger>(args, 0) : nullptr;
-    auto* followUp = args ? CommonUtils::argumentAt<gx::GxCallFunc>(args, 1) : nullptr;
-    if (!id) {
-        return;
-    }
-    // Taking the popup down lets its actions go, this one's arguments with them.
-    gx::GxRetainRef held(args);
-    if (gx::GxScene* scene = gx::GxDirector::sharedDirector()->getRunningScene()) {
-        scene->removeChildByTag(id->getValue(), true);
-    }
-    dropKeptRequest(id->getValue());
-    if (followUp) {
-        followUp->execute();
+    };
+    // One offer per request: a second showError for it leaves the first.
+    if (s_reporter->offerRetry(std::move(offer)) && abandonable) {
+        found = m_pending.find(id);
+        if (found != m_pending.end()) {
+            found->second.wayBack = std::move(wayBack);
+        }
     }
 }
 
-void NewWeb::onAbandon(gx::GxObject* boxedId) {
-    auto* id = dynamic_cast<gx::GxInteger*>(boxedId);
-    auto found = id ? m_pending.find(id->getValue()) : m_pending.end();
+void NewWeb::abandon(int requestId) {
+    auto found = m_pending.find(requestId);
     if (found == m_pending.end()) {
         return;
     }
-    const int requestId = id->getValue();
-    // Taken before the record goes with the popup.
+    // Taken before the record goes.
     const WayBack wayBack = std::move(found->second.wayBack);
-    const gx::GxRetainRef held(boxedId);
-    if (gx::GxScene* scene = gx::GxDirector::sharedDirector()->getRunningScene()) {
-        scene->removeChildByTag(requestId, true);
-    }
     dropKeptRequest(requestId);
     if (wayBack) {
         wayBack();
@@ -376,24 +356,26 @@ void NewWeb::dropKeptRequest(int requestId) {
     }
 }
 
-void NewWeb::showLoading(PendingRequest& record) {
+void NewWeb::reportBusy(PendingRequest& record) {
     if (record.showLoading && !record.loadingShown) {
         record.loadingShown = true;
-        CLayerLoading::getInstance()->show();
+        if (s_reporter) {
+            s_reporter->busy();
+        }
     }
 }
 
-void NewWeb::hideLoading(PendingRequest& record) {
+void NewWeb::reportIdle(PendingRequest& record) {
     if (record.loadingShown) {
         record.loadingShown = false;
-        CLayerLoading::getInstance()->hide();
+        if (s_reporter) {
+            s_reporter->idle();
+        }
     }
 }
 
-void NewWeb::showClientTooOld() {
-    gx::GxArray* args = gx::GxArray::create();
-    args->addObject(gx::GxString::create(kClientTooOldText));
-    args->addObject(gx::GxCallFunc::create(GameScene::getInstance(), gxSelector(&GameScene::quitGame)));
-    args->addObject(gx::GxString::create(kClientTooOldButton));
-    WindowManager::getInstance()->showPopup(GameWindow::Retry, args, kPopupTouchPriority, nullptr);
+void NewWeb::reportClientTooOld() {
+    if (s_reporter) {
+        s_reporter->clientTooOld(kClientTooOldText, kClientTooOldButton);
+    }
 }

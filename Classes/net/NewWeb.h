@@ -10,9 +10,10 @@
 
 namespace gx {
 class GxCallFunc;
-class GxNode;
 class GxScheduler;
 }  // namespace gx
+
+class WebReporter;
 
 namespace gx::extension {
 class GxHttpClient;
@@ -21,16 +22,19 @@ class GxHttpResponse;
 
 // The request core of the server link: every server action goes out through request, and every sending
 // is answered exactly once on the main thread, by the server's reply, a transport failure, or the
-// time-out of 20 s of scheduler time. Failed requests can be offered again in a retry popup. A transport
-// failure may pass, so its popup only retries; a request the server itself turned down (by its reply's
+// time-out of 20 s of scheduler time. Failed requests can be offered again for a retry. A transport
+// failure may pass, so its offer only retries; a request the server itself turned down (by its reply's
 // status or its HTTP status) may be turned down for good, so once sent again and turned down again its
-// popup also lets the player give it up, when the caller says how the screen goes back.
+// offer also lets the player give it up, when the caller says how the screen goes back.
 //
 // A request is a form POST to SERVER_API_URL() + action. Its body is the stored account's credentials,
 // "&clientver=" and the client version, then the parameters in byte order of their keys; keys and values
 // are form-encoded. Every sending carries the header "Idempotency-Key: <nonce>-<id>", the nonce drawn at
 // each start of the game: a re-sent request repeats its key, so the server can answer it from its record
 // instead of applying the action twice.
+//
+// What the player sees of it (the loading overlay, the retry popups) is the reporter's: the link says when
+// it is busy, idle, or offers a failed request again, and shows nothing itself.
 //
 // Main thread only. Nothing is logged of bodies, credentials or replies.
 class NewWeb : public gx::GxObject {
@@ -47,6 +51,11 @@ public:
     static constexpr int kPopupTouchPriority = -2147483545;
     static constexpr const char* kIdempotencyHeader = "Idempotency-Key";
 
+    // Where the link reports; the game installs its own at start-up, and it outlives the instances. Null
+    // (the default): nobody is told, and a failure is not offered again.
+    static void setReporter(WebReporter* reporter);
+    static WebReporter* getReporter();
+
     // Made on the first call, with its update scheduled on the director's scheduler.
     static NewWeb* getInstance();
     // The game keeps its one for the whole run; tests start each case from a fresh one. Answers still on
@@ -54,17 +63,16 @@ public:
     static void destroyInstance();
 
     // Sends the action and answers the callback later, never inside request. Returns the request's id
-    // (1, 2, 3, ..., never reused). With showLoading the loading overlay counts the request while it is in
-    // flight.
+    // (1, 2, 3, ..., never reused). With showLoading the request is reported busy while it is in flight.
     int request(const std::string& action, Callback callback, const Params& params, bool showLoading,
                 const std::string& extra);
     // Sends a kept request again under its id and with its parameters; its callback answers again.
     void resend(int requestId);
-    // The standard failure handling of a callback: for a failure, the retry popup of the request (kept
-    // until its button sends it again), with followUp, when given, as the popup's way out ("放弃": the
-    // request is forgotten, then followUp runs); for success, followUp runs at once. Without a followUp,
-    // wayBack, when given, becomes the way out of a request the server turned down again after a retry
-    // (never of a transport failure): "放弃" forgets the request, then wayBack runs.
+    // The standard failure handling of a callback: for a failure, the request is offered again (kept until
+    // the retry sends it again), with followUp, when given, as the offer's way out ("放弃": the request is
+    // forgotten, then followUp runs); for success, followUp runs at once. Without a followUp, wayBack,
+    // when given, becomes the way out of a request the server turned down again after a retry (never of a
+    // transport failure): "放弃" forgets the request, then wayBack runs.
     void showError(const WebResponseInfo& info, gx::GxCallFunc* followUp, WayBack wayBack = nullptr);
     // No answer came from the server: no connection, a time-out, another transfer failure.
     static bool isTransportFailure(int status);
@@ -82,14 +90,6 @@ public:
     void update(float dt) override;
     // The HTTP client's callback.
     void onHttpResponse(gx::extension::GxHttpClient* client, gx::extension::GxHttpResponse* response);
-    // The retry button: the popup goes and the request is sent again. boxedId is a GxInteger.
-    void onRetry(gx::GxObject* boxedId);
-    // The way out: the popup goes, the request is forgotten and the caller's follow-up runs. giveUp is a
-    // GxArray of the request's id (GxInteger) and the follow-up (GxCallFunc).
-    void onGiveUp(gx::GxObject* giveUp);
-    // The way out of a request turned down again: the popup goes, the request is forgotten and its way
-    // back runs. boxedId is a GxInteger.
-    void onAbandon(gx::GxObject* boxedId);
 
 private:
     struct PendingRequest {
@@ -98,19 +98,19 @@ private:
         std::string action;
         Params params;
         Callback callback;
-        // Given by the popup of a request turned down again, run when the player gives it up.
+        // Given by the offer of a request turned down again, run when the player gives it up.
         WayBack wayBack;
         // The clock when the request was last sent, and how often it was sent; only the latest sending's
         // transfer may answer it.
         double startTime = 0.0;
         int sending = 0;
         bool showLoading = false;
-        // A retry popup offers the request: the record outlives its callback.
+        // The request is offered again: the record outlives its callback.
         bool keepForRetry = false;
         // The callback has run for the current sending; later answers are ignored.
         bool answered = false;
-        // The overlay counts this request now. One show per sending in flight and one hide per answer,
-        // whatever order re-sends, replies and time-outs come in.
+        // Reported busy now. One busy per sending in flight and one idle per answer, whatever order
+        // re-sends, replies and time-outs come in.
         bool loadingShown = false;
     };
 
@@ -119,13 +119,15 @@ private:
 
     void send(int requestId);
     void dispatch(int requestId, int status, const std::string& message, const std::string& data);
-    // Marks the record answered, takes its share of the overlay back and calls its callback; the record
+    // Marks the record answered, reports its sending idle and calls its callback; the record
     // goes afterwards unless the callback kept it for a retry.
     void answer(PendingRequest& record, int status, const std::string& message, const std::string& data);
-    void showLoading(PendingRequest& record);
-    void hideLoading(PendingRequest& record);
-    void showClientTooOld();
-    // Forgets a request whose retry popup was taken down without being pressed.
+    void reportBusy(PendingRequest& record);
+    void reportIdle(PendingRequest& record);
+    void reportClientTooOld();
+    // The way out of a request turned down again: it is forgotten and its way back runs.
+    void abandon(int requestId);
+    // Forgets a request whose offer was given up or taken down.
     void dropKeptRequest(int requestId);
 
     int m_requestCounter = 0;

@@ -1,6 +1,6 @@
 #include "Classes/net/PublishManager.h"
 
-#include "Classes/ui/PlatformBridge.h"
+#include "Classes/net/PlatformBridge.h"
 
 PublishManager* PublishManager::getInstance() {
     static PublishManager* const instance = new PublishManager();

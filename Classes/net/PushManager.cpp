@@ -1,12 +1,12 @@
 #include "Classes/net/PushManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/data/DB_User.h"
 #include "Classes/net/NewWeb.h"
+#include "Classes/net/ServerEndpoints.h"
 #include "Classes/net/WebResponseInfo.h"
-#include "Classes/shell/GameConstants.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxSelectors.h"
@@ -23,7 +23,16 @@ using gx::extension::GxHttpResponse;
 
 PushManager* s_instance = nullptr;
 
+PushManager::ServerClock& serverClock() {
+    static PushManager::ServerClock clock;
+    return clock;
+}
+
 }  // namespace
+
+void PushManager::setServerClock(ServerClock clock) {
+    serverClock() = std::move(clock);
+}
 
 PushManager* PushManager::getInstance() {
     if (!s_instance) {
@@ -98,7 +107,7 @@ void PushManager::poll() {
     request->setType(GxHttpRequest::RequestType::Post);
     request->setUrl(SERVER_API_URL() + kAction);
     const std::string body =
-        NewWeb::buildRequestBody({{"time", std::to_string(DB_User::getInstance()->getServerTime())}});
+        NewWeb::buildRequestBody({{"time", std::to_string(serverClock() ? serverClock()() : 0)}});
     request->setBody(body.data(), body.size());
     request->setTag(std::to_string(m_pollCounter));
     request->setTimeout(kTransferTimeout);

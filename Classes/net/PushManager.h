@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -56,6 +57,11 @@ public:
     // Seconds of scheduler time after which an unanswered poll counts as lost and the regular poll goes
     // on (an HTTP client destroyed with a poll queued drops it unanswered).
     static constexpr double kPollLostAfter = 60.0;
+
+    // The server's time in seconds, which each poll carries: the account record's clock, which the game
+    // installs at start-up and which outlives the instances. Without one a poll carries 0.
+    using ServerClock = std::function<int64_t()>;
+    static void setServerClock(ServerClock clock);
 
     // Made and started on the first call; the game keeps it for the whole run.
     static PushManager* getInstance();

@@ -3,11 +3,20 @@
 #include <utility>
 
 #include "Classes/base/GameListener.h"
-#include "Classes/shell/GameConstants.h"
-#include "Classes/shell/WindowManager.h"
-#include "Classes/ui/CommonUtils.h"
+#include "Classes/net/ServerEndpoints.h"
+#include "Classes/net/WebReporter.h"
 #include "engine/base/GxString.h"
 #include "engine/services/GxNotificationCenter.h"
+
+namespace {
+
+void tell(const std::string& text) {
+    if (WebReporter* reporter = NewWeb::getReporter()) {
+        reporter->tell(text);
+    }
+}
+
+}  // namespace
 
 NewWeb::Callback WebOutcome::handler(Step success, Step refused, Step otherwise) {
     return [success = std::move(success), refused = std::move(refused),
@@ -49,12 +58,11 @@ WebOutcome::Step WebOutcome::notification(const char* name, Text text) {
 }
 
 WebOutcome::Step WebOutcome::toast(std::string text) {
-    return
-        [text = std::move(text)](const WebResponseInfo&) { WindowManager::getInstance()->showToast(text); };
+    return [text = std::move(text)](const WebResponseInfo&) { tell(text); };
 }
 
 WebOutcome::Step WebOutcome::failureToast() {
-    return [](const WebResponseInfo& info) { WindowManager::getInstance()->showToast(failureText(info)); };
+    return [](const WebResponseInfo& info) { tell(failureText(info)); };
 }
 
 WebOutcome::Step WebOutcome::errorPopup() {
@@ -68,7 +76,11 @@ WebOutcome::Step WebOutcome::errorPopup(Step wayBack) {
 }
 
 WebOutcome::Step WebOutcome::unlockTouches() {
-    return [](const WebResponseInfo&) { CommonUtils::unlockTouches(); };
+    return [](const WebResponseInfo&) {
+        if (WebReporter* reporter = NewWeb::getReporter()) {
+            reporter->giveBackTouchLock();
+        }
+    };
 }
 
 WebOutcome::Step WebOutcome::steps(std::vector<Step> steps) {

@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "Classes/base/TextUtils.h"
+#include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/ItemTable.h"
-#include "Classes/net/AccountCredentials.h"
 #include "Classes/net/NewWeb.h"
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxLog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/shell/ConstantTable.h"
+#include "Classes/base/ConstantTable.h"
 
 // The card suits (a general's type3) by the nation each stands for; "" for another code.
 inline constexpr ConstantEntry<const char*> kSuitNations[] = {

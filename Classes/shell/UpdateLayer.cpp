@@ -6,6 +6,7 @@
 #include "Classes/battle/SKAnimationSprite.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/PublishManager.h"
+#include "Classes/net/ServerEndpoints.h"
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/CLayerNoticeBoard.h"
 #include "Classes/shell/GameConstants.h"

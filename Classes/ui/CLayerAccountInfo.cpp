@@ -11,7 +11,7 @@
 #include "Classes/ui/CLayerChangeName.h"
 #include "Classes/ui/CommonUtils.h"
 #include "Classes/ui/DialogParts.h"
-#include "Classes/ui/PlatformBridge.h"
+#include "Classes/net/PlatformBridge.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/services/GxNotificationCenter.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Classes/net/FakeGameServer.h"
-#include "Classes/shell/GameConstants.h"
+#include "Classes/net/ServerEndpoints.h"
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "engine/platform/linux/GxWritableFolder.h"
 #include "tests/support/GxTempDir.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Classes/base/ConfigSingleton.h"
+#include "Classes/data/GameManage.h"
 #include "Classes/shell/GameShutdown.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/CLayerSearchPlayerAlert.h"
@@ -33,9 +34,9 @@
 namespace gx::test {
 
 // For tests of the game: a director over the test window with the game's 960 x 640 design shown whole,
-// the sample resource pack (res/) as the resource root, a writable folder of the test's own, and fresh
-// game singletons; whatever touch locks a test leaves are released. Header only: only the game's and the
-// application's tests link the game.
+// the sample resource pack (res/) as the resource root, a writable folder of the test's own, fresh game
+// singletons, and the areas connected as the game connects them; whatever touch locks a test
+// leaves are released. Header only: only the game's and the application's tests link the game.
 class GameFixture : public GxDirectorFixture {
 protected:
     static std::string resourceRoot() { return std::string(GX_RES_DIR) + "/"; }
@@ -50,6 +51,7 @@ protected:
         // Tables and stores an earlier test made read another root or hold another player.
         destroyAllConfigSingletons();
         attachView()->setDesignResolutionSize(960.0f, 640.0f, kResolutionShowAll);
+        GameManage::connectAreas();
     }
 
     void TearDown() override {

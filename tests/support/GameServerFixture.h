@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Classes/net/FakeGameServer.h"
-#include "Classes/shell/GameConstants.h"
+#include "Classes/net/ServerEndpoints.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/WindowManager.h"

@@ -13,7 +13,8 @@
 
 #include "Classes/net/AccountCredentials.h"
 #include "Classes/net/FakeGameServer.h"
-#include "Classes/shell/GameConstants.h"
+#include "Classes/net/ServerEndpoints.h"
+#include "Classes/net/WebReporter.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/ui/CLayerLoading.h"
 #include "Classes/ui/CLayerRetry.h"
@@ -426,6 +427,74 @@ TEST_F(NewWebTest, ARequestTurnedDownAgainAfterARetryMayBeGivenUpATransportFailu
         EXPECT_TRUE(director()->getTouchDispatcher()->isDispatchEvents());
         EXPECT_EQ(m_server.requests("User/EditBattleArray").size(), sentBefore + 2) << "not sent again";
     }
+}
+
+// What the link reports, in order, and the offers it made.
+struct RecordingReporter : WebReporter {
+    void busy() override { reports.push_back("busy"); }
+    void idle() override { reports.push_back("idle"); }
+    bool offerRetry(RetryOffer offer) override {
+        reports.push_back("offer " + std::to_string(offer.requestId));
+        offers.push_back(std::move(offer));
+        return true;
+    }
+    void clientTooOld(const std::string& text, const std::string&) override { reports.push_back(text); }
+    void tell(const std::string& text) override { reports.push_back("tell " + text); }
+    void giveBackTouchLock() override { reports.push_back("unlock"); }
+
+    std::vector<std::string> reports;
+    std::vector<RetryOffer> offers;
+};
+
+// Installs a reporter for a scope, then puts the game's back.
+class ReporterInstalled {
+public:
+    explicit ReporterInstalled(WebReporter* reporter) : m_previous(NewWeb::getReporter()) {
+        NewWeb::setReporter(reporter);
+    }
+    ~ReporterInstalled() { NewWeb::setReporter(m_previous); }
+
+private:
+    WebReporter* m_previous;
+};
+
+TEST_F(NewWebTest, TheLinkReportsBusyIdleAndItsOffersAndShowsNothingItself) {
+    RecordingReporter reporter;
+    const ReporterInstalled installed(&reporter);
+    m_server.script("User/EditBattleArray", {FakeGameReply::status('0', "x"), FakeGameReply::status('0', "x"),
+                                             FakeGameReply::success("ok")});
+    int wayBacks = 0;
+    m_onAnswer = [&wayBacks](const WebResponseInfo& info) {
+        NewWeb::getInstance()->showError(info, nullptr, [&wayBacks] { ++wayBacks; });
+    };
+    const size_t childrenBefore = GameScene::getInstance()->getChildrenCount();
+    const int id = send("User/EditBattleArray");
+    ASSERT_TRUE(deliver(1));
+    EXPECT_EQ(reporter.reports, (std::vector<std::string>{"busy", "idle", "offer " + std::to_string(id)}));
+    ASSERT_EQ(reporter.offers.size(), 1u);
+    EXPECT_EQ(reporter.offers[0].text, "类型：网络请求失败(9)\n信息：x#网络错误");
+    EXPECT_FALSE(reporter.offers[0].wayOut) << "the first refusal is only retried";
+    EXPECT_EQ(GameScene::getInstance()->getChildrenCount(), childrenBefore) << "no overlay, no popup";
+
+    reporter.offers[0].retry();
+    ASSERT_TRUE(deliver(2));
+    ASSERT_EQ(reporter.offers.size(), 2u);
+    ASSERT_TRUE(reporter.offers[1].wayOut) << "turned down again after a retry";
+    EXPECT_EQ(reporter.offers[1].wayOutTitle, "放弃");
+    reporter.offers[1].wayOut();
+    EXPECT_EQ(wayBacks, 1);
+    EXPECT_FALSE(NewWeb::getInstance()->isPending(id));
+
+    // An offer taken down by something else forgets its request.
+    reporter.reports.clear();
+    m_onAnswer = [](const WebResponseInfo& info) { NewWeb::getInstance()->showError(info, nullptr); };
+    m_server.reply("User/GetInfo", FakeGameReply::httpError(500));
+    const int dropped = send("User/GetInfo");
+    ASSERT_TRUE(deliver(3));
+    ASSERT_EQ(reporter.offers.size(), 3u);
+    EXPECT_TRUE(NewWeb::getInstance()->isPending(dropped));
+    reporter.offers[2].dismissed();
+    EXPECT_FALSE(NewWeb::getInstance()->isPending(dropped));
 }
 
 TEST_F(NewWebTest, ARepeatedSendingIsNotAppliedTwice) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/ui/PlatformBridge.h"
+#include "Classes/net/PlatformBridge.h"
 
 namespace {
 

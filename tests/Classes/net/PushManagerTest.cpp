@@ -13,7 +13,7 @@
 #include "Classes/data/DB_User.h"
 #include "Classes/net/FakeGameServer.h"
 #include "Classes/net/NewWeb.h"
-#include "Classes/shell/GameConstants.h"
+#include "Classes/net/ServerEndpoints.h"
 #include "engine/GxScheduler.h"
 #include "engine/platform/linux/GxCredentialStore.h"
 #include "extensions/network/GxHttpClient.h"

@@ -16,6 +16,7 @@
 #include "Classes/data/DailyBattlefieldTable.h"
 #include "Classes/data/SystemOpenTable.h"
 #include "Classes/net/FakeGameServer.h"
+#include "Classes/net/ServerEndpoints.h"
 #include "Classes/net/SocialPeer.h"
 #include "Classes/quests/CLayerEventMainPageAndSelector.h"
 #include "Classes/quests/CLayerQuest.h"

@@ -11,7 +11,7 @@
 #include "Classes/ui/CLayerChangeName.h"
 #include "Classes/ui/CLayerNewNameAlert.h"
 #include "Classes/ui/CLayerNewNameConfirm.h"
-#include "Classes/ui/PlatformBridge.h"
+#include "Classes/net/PlatformBridge.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/sprites/GxSprite.h"
 #include "tests/Classes/ui/AccountWindowFixture.h"

@@ -1,4 +1,4 @@
-#include "Classes/ui/PlatformBridge.h"
+#include "Classes/net/PlatformBridge.h"
 
 #include "engine/base/GxLog.h"
 

@@ -1,4 +1,4 @@
-#include "Classes/shell/GameConstants.h"
+#include "Classes/net/ServerEndpoints.h"
 
 #include <algorithm>
 #include <cctype>
