@@ -39,9 +39,9 @@ public:
     // The push key of a changed hand-pattern count.
     static constexpr const char* kPokerPatternPushKey = "2";
 
-    // Fills the record from the whole reply (status character included) and hands its other fields to
-    // the managers that own them, then starts the clock's timers and the daily sign-in chain. False, with
-    // nothing changed and nothing handed on, for a text of fewer than kLoginFields fields. Posts nothing:
+    // Fills the record from the whole reply (status character included) and announces the parts other
+    // areas keep (LoginAnnouncer), the last once the record is filled. False, with nothing changed and
+    // nothing announced, for a text of fewer than kLoginFields fields. Posts nothing:
     // the screens built after login read the record directly.
     bool parseUserInfo(const std::string& loginData);
     // Takes the hand-pattern counts (","-separated, empty pieces skipped) when there are at least

@@ -7,22 +7,13 @@
 
 #include "Classes/base/GlobalConfig.h"
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/CFormationConfig.h"
-#include "Classes/battle/PVEManager.h"
-#include "Classes/battle/StrategyManager.h"
-#include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
+#include "Classes/data/LoginAnnouncer.h"
 #include "Classes/data/OwnedTroopSet.h"
 #include "Classes/net/PushManager.h"
-#include "Classes/quests/EveryDay.h"
-#include "Classes/quests/GameEventsManager.h"
-#include "Classes/quests/TaskManager.h"
-#include "Classes/shell/TimeManager.h"
-#include "Classes/social/FriendsManage.h"
-#include "Classes/ui/GameTips.h"
 #include "engine/GxDirector.h"
 #include "engine/services/GxClock.h"
 
@@ -58,28 +49,36 @@ bool DB_User::parseUserInfo(const std::string& loginData) {
     m_power = stringToInt(field[7]);
     m_maxPower = stringToInt(field[8]);
 
+    LoginAnnouncer::Data parts;
+    parts.formations = field[11];
+    parts.selectedFormation = stringToInt(field[10]);
+    parts.stages = field[12];
+    parts.friends = field[16];
+    parts.generals = field[17];
+    parts.tasks = field[27];
+    parts.events = field[32];
+    using Part = LoginAnnouncer::Part;
+
     BagManager::getInstance()->init(field[9]);
     GeneralStateStore::getInstance()->initFromItems(field[9]);
     OwnedTroopSet::getInstance()->initFromItems(field[9]);
 
-    CFormationConfig* formations = CFormationConfig::getInstance();
-    formations->setFormations(field[11]);
-    formations->selectFormation(stringToInt(field[10]));
-    PVEManager::getInstance()->init(field[12]);
+    LoginAnnouncer::announce(Part::Formations, parts);
+    LoginAnnouncer::announce(Part::Stages, parts);
 
     m_lastPowerRecovery = stringToInt(field[13]);
     const int64_t deviceSeconds = gx::GxDirector::sharedDirector()->getClock()->now().tv_sec;
     m_serverOffset = deviceSeconds - stringToInt(field[14]);
-    TimeManager::getInstance()->start();
+    LoginAnnouncer::announce(Part::Clock, parts);
 
     m_accountId = stringToUInt(field[15]);
     if (!field[16].empty()) {
-        FriendsManage::getInstance()->setFriendList(field[16]);
+        LoginAnnouncer::announce(Part::Friends, parts);
     }
     m_maxLevel = GlobalConfig::getInstance()->getIntValue("maxPlayerLevel");
 
     GeneralStateStore::getInstance()->initDetails(field[17]);
-    GeneralInfoManager::getInstance()->loadFromUserInfo(field[17]);
+    LoginAnnouncer::announce(Part::Generals, parts);
 
     m_powerBuyCount = stringToInt(field[18]);
     m_curEventPoints = stringToInt(field[21]);
@@ -91,24 +90,19 @@ bool DB_User::parseUserInfo(const std::string& loginData) {
     // A trailing "," reads as one more group, 0: "3,7," finishes 3, 7 and 0.
     m_finishedGuideSteps = field[25].empty() ? std::vector<int>() : splitToInts(field[25], ",");
     initPokerPatternCount(field[26]);
-    TaskManager::getInstance()->init(field[27]);
+    LoginAnnouncer::announce(Part::Tasks, parts);
 
     m_vipLevel = stringToInt(field[28]);
     m_vipPoints = stringToInt(field[29]);
     m_totalRecharge = stringToInt(field[30]);
-    GameEventsManager::getInstance()->init(field[32]);
+    LoginAnnouncer::announce(Part::Events, parts);
 
     m_mintCount = stringToInt(field[33]);
     m_renamed = stringToInt(field[34]) != 0;
     m_weekBattleCount = stringToInt(field[35]);
     m_weekBattleBuyCount = stringToInt(field[36]);
 
-    // Each step of the daily sign-in chain waits for the previous request's success (a failure's retry
-    // popup carries it on).
-    getEveryDay()->updateItemList([] {
-        DB_User::getInstance()->getEveryDay()->updateReceiveInfo([] { GameTips::getInstance()->init(); });
-    });
-    StrategyManager::getInstance();
+    LoginAnnouncer::announce(Part::Read, parts);
     return true;
 }
 

@@ -4,17 +4,28 @@
 
 #include "Classes/base/GlobalConfig.h"
 #include "Classes/base/TextUtils.h"
+#include "Classes/battle/CFormationConfig.h"
 #include "Classes/battle/NewBattleData.h"
+#include "Classes/battle/PVEManager.h"
+#include "Classes/battle/StrategyManager.h"
+#include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/DB_User.h"
+#include "Classes/data/LoginAnnouncer.h"
 #include "Classes/data/PendingRecharges.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/PushManager.h"
 #include "Classes/net/WebEvent.h"
+#include "Classes/quests/EveryDay.h"
+#include "Classes/quests/GameEventsManager.h"
 #include "Classes/quests/QuestManager.h"
+#include "Classes/quests/TaskManager.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/NewBadgeFlags.h"
+#include "Classes/shell/TimeManager.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/social/FriendsManage.h"
+#include "Classes/ui/GameTips.h"
 #include "Classes/ui/WebReporterView.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
@@ -97,6 +108,35 @@ GameManage::~GameManage() {
 void GameManage::connectAreas() {
     NewWeb::setReporter(WebReporterView::shared());
     PushManager::setServerClock([] { return DB_User::getInstance()->getServerTime(); });
+
+    using Part = LoginAnnouncer::Part;
+    using Data = LoginAnnouncer::Data;
+    LoginAnnouncer::clearSubscribers();
+    LoginAnnouncer::subscribe(Part::Formations, [](const Data& data) {
+        CFormationConfig* formations = CFormationConfig::getInstance();
+        formations->setFormations(data.formations);
+        formations->selectFormation(data.selectedFormation);
+    });
+    LoginAnnouncer::subscribe(Part::Stages,
+                              [](const Data& data) { PVEManager::getInstance()->init(data.stages); });
+    LoginAnnouncer::subscribe(Part::Clock, [](const Data&) { TimeManager::getInstance()->start(); });
+    LoginAnnouncer::subscribe(
+        Part::Friends, [](const Data& data) { FriendsManage::getInstance()->setFriendList(data.friends); });
+    LoginAnnouncer::subscribe(Part::Generals, [](const Data& data) {
+        GeneralInfoManager::getInstance()->loadFromUserInfo(data.generals);
+    });
+    LoginAnnouncer::subscribe(Part::Tasks,
+                              [](const Data& data) { TaskManager::getInstance()->init(data.tasks); });
+    LoginAnnouncer::subscribe(Part::Events,
+                              [](const Data& data) { GameEventsManager::getInstance()->init(data.events); });
+    LoginAnnouncer::subscribe(Part::Read, [](const Data&) {
+        // Each step of the daily sign-in chain waits for the previous request's success (a failure's retry
+        // popup carries it on).
+        DB_User::getInstance()->getEveryDay()->updateItemList([] {
+            DB_User::getInstance()->getEveryDay()->updateReceiveInfo([] { GameTips::getInstance()->init(); });
+        });
+        StrategyManager::getInstance();
+    });
 }
 
 bool GameManage::enterLoadingPage() {

@@ -1,6 +1,7 @@
 // The account record filled from the login data, and what the login hands on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <set>
@@ -10,6 +11,7 @@
 
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/data/DB_User.h"
+#include "Classes/data/LoginAnnouncer.h"
 #include "Classes/net/PushManager.h"
 #include "Classes/net/SocialPeer.h"
 #include "Classes/quests/EveryDay.h"
@@ -144,6 +146,44 @@ TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrd
     EXPECT_EQ(m_server.requests("User/GetPlayerInfo")[0].params.at("id"), "10002,10003")
         << "the friends' profiles, before the mail's senders";
     EXPECT_NE(COtherPlayer::getInstance()->findPlayer(10003), nullptr);
+}
+
+TEST_F(DB_UserLoginTest, ThePartsOtherAreasKeepAreAnnouncedInTheirOrderWithTheirFields) {
+    using Part = LoginAnnouncer::Part;
+    LoginAnnouncer::clearSubscribers();
+    // The part, and the server time the record had by then (the login data's comes between).
+    std::vector<std::pair<Part, long long>> heard;
+    LoginAnnouncer::Data last;
+    for (Part part : {Part::Read, Part::Events, Part::Tasks, Part::Generals, Part::Friends, Part::Clock,
+                      Part::Stages, Part::Formations}) {
+        LoginAnnouncer::subscribe(part, [&heard, &last, part](const LoginAnnouncer::Data& data) {
+            heard.emplace_back(part, static_cast<long long>(user()->getServerTime()));
+            last = data;
+        });
+    }
+    constexpr long long kBefore = 1710000000;
+    constexpr long long kAfter = 1710037815;
+    ASSERT_TRUE(user()->parseUserInfo(sampleLogin()));
+    EXPECT_EQ(heard, (std::vector<std::pair<Part, long long>>{{Part::Formations, kBefore},
+                                                              {Part::Stages, kBefore},
+                                                              {Part::Clock, kAfter},
+                                                              {Part::Friends, kAfter},
+                                                              {Part::Generals, kAfter},
+                                                              {Part::Tasks, kAfter},
+                                                              {Part::Events, kAfter},
+                                                              {Part::Read, kAfter}}));
+    EXPECT_EQ(last.friends, "10002,10003");
+
+    heard.clear();
+    ASSERT_TRUE(user()->parseUserInfo(loginWith({{16, ""}})));
+    EXPECT_EQ(heard.size(), 7u);
+    EXPECT_TRUE(std::none_of(heard.begin(), heard.end(), [](const auto& entry) {
+        return entry.first == Part::Friends;
+    })) << "no friend list, no friends announced";
+
+    heard.clear();
+    EXPECT_FALSE(user()->parseUserInfo("1#a%b"));
+    EXPECT_TRUE(heard.empty()) << "a refused text announces nothing";
 }
 
 TEST_F(DB_UserLoginTest, TheSignInChainGoesOnOnlyAfterASuccess) {
