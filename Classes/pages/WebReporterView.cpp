@@ -1,4 +1,4 @@
-#include "Classes/ui/WebReporterView.h"
+#include "Classes/pages/WebReporterView.h"
 
 #include <utility>
 
