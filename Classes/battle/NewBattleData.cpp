@@ -14,6 +14,7 @@
 namespace {
 
 NewBattleData* s_instance = nullptr;
+BattleDataListener* s_listener = nullptr;
 
 // The stage table's battle type of the week battles, which count scores.
 constexpr int kScoreBattleType = 2;
@@ -40,6 +41,14 @@ NewBattleData* NewBattleData::getInstance() {
         s_instance->reset();
     }
     return s_instance;
+}
+
+void NewBattleData::setListener(BattleDataListener* listener) {
+    s_listener = listener;
+}
+
+BattleDataListener* NewBattleData::getListener() {
+    return s_listener;
 }
 
 void NewBattleData::destroyInstance() {
@@ -119,43 +128,37 @@ BattleUnitInfo* NewBattleData::findUnit(int position) {
 }
 
 BattleAttackRecord NewBattleData::popPlayerAttack() {
-    return popFront(m_playerAttacks, BattleAttackRecord());
+    return popFront(m_turn.playerAttacks, BattleAttackRecord());
 }
 
 BattleAttackRecord NewBattleData::popEnemyAttack() {
-    return popFront(m_enemyAttacks, BattleAttackRecord());
+    return popFront(m_turn.enemyAttacks, BattleAttackRecord());
 }
 
 BattleUnitAttackInfluence NewBattleData::popOpeningInfluence() {
-    return popFront(m_openingInfluences, noInfluence());
+    return popFront(m_turn.openingInfluences, noInfluence());
 }
 
 BattleUnitAttackInfluence NewBattleData::popPlayerPhaseInfluence() {
-    return popFront(m_playerPhaseInfluences, noInfluence());
+    return popFront(m_turn.playerPhaseInfluences, noInfluence());
 }
 
 BattleUnitAttackInfluence NewBattleData::popEnemyPhaseInfluence() {
-    return popFront(m_enemyPhaseInfluences, noInfluence());
+    return popFront(m_turn.enemyPhaseInfluences, noInfluence());
 }
 
 std::vector<std::string> NewBattleData::takeEffectCards(int count) {
-    if (count < 0 || static_cast<size_t>(count) > m_effectCards.size()) {
+    std::vector<std::string>& granted = m_turn.effectCards;
+    if (count < 0 || static_cast<size_t>(count) > granted.size()) {
         return {};
     }
-    std::vector<std::string> taken(m_effectCards.begin(), m_effectCards.begin() + count);
-    m_effectCards.erase(m_effectCards.begin(), m_effectCards.begin() + count);
+    std::vector<std::string> taken(granted.begin(), granted.begin() + count);
+    granted.erase(granted.begin(), granted.begin() + count);
     return taken;
 }
 
 void NewBattleData::clearAttackLists() {
-    m_playerAttacks.clear();
-    m_enemyAttacks.clear();
-    m_openingInfluences.clear();
-    m_playerPhaseInfluences.clear();
-    m_enemyPhaseInfluences.clear();
-    m_drawnCards.clear();
-    m_effectCards.clear();
-    m_strategyPointChange = 0;
+    m_turn = BattleTurn();
 }
 
 int NewBattleData::getNextPhase() const {

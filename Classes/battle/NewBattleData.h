@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "Classes/battle/BattleAttackRecord.h"
+#include "Classes/battle/BattleTurn.h"
 #include "Classes/battle/BattleUnitInfo.h"
 #include "engine/base/GxObject.h"
 
 struct WebResponseInfo;
+class BattleDataListener;
 class BattleStageRecord;
 
 // The battle in progress, as the server has told it: the stage and its wave, the units on the field, the
@@ -54,7 +56,7 @@ public:
     virtual bool isFriendAttackUsed() const { return m_friendAttackUsed; }
     virtual void setFriendAttackUsed(bool used) { m_friendAttackUsed = used; }
     // The change of strategy points the last turn announced, still to be shown.
-    virtual int getStrategyPointChange() const { return m_strategyPointChange; }
+    virtual int getStrategyPointChange() const { return m_turn.strategyPointChange; }
     // A card list: cards joined by "$", each four numbers joined by ",".
     virtual std::string getOpeningHand() const { return m_openingHand; }
     virtual bool isScoreBattle() const { return m_scoreBattle; }
@@ -85,23 +87,25 @@ public:
     const std::map<int, BattleUnitInfo>& getUnits() const { return m_units; }
     const std::map<int, WaveEnemySlot>& getNextWaveEnemies() const { return m_nextWaveEnemies; }
 
-    bool isPlayerAttackListEmpty() const { return m_playerAttacks.empty(); }
-    bool isEnemyAttackListEmpty() const { return m_enemyAttacks.empty(); }
+    // The last turn read, less what the playback has taken off it.
+    const BattleTurn& getTurn() const { return m_turn; }
+    bool isPlayerAttackListEmpty() const { return m_turn.playerAttacks.empty(); }
+    bool isEnemyAttackListEmpty() const { return m_turn.enemyAttacks.empty(); }
     // The first attack, taken off its list; an empty record when there is none.
     BattleAttackRecord popPlayerAttack();
     BattleAttackRecord popEnemyAttack();
-    bool isOpeningInfluenceListEmpty() const { return m_openingInfluences.empty(); }
-    bool isPlayerPhaseInfluenceListEmpty() const { return m_playerPhaseInfluences.empty(); }
-    bool isEnemyPhaseInfluenceListEmpty() const { return m_enemyPhaseInfluences.empty(); }
+    bool isOpeningInfluenceListEmpty() const { return m_turn.openingInfluences.empty(); }
+    bool isPlayerPhaseInfluenceListEmpty() const { return m_turn.playerPhaseInfluences.empty(); }
+    bool isEnemyPhaseInfluenceListEmpty() const { return m_turn.enemyPhaseInfluences.empty(); }
     // The first effect, taken off its list; {0, "", kNoUnit} when there is none.
     BattleUnitAttackInfluence popOpeningInfluence();
     BattleUnitAttackInfluence popPlayerPhaseInfluence();
     BattleUnitAttackInfluence popEnemyPhaseInfluence();
     // The card texts dealt after the turn, and those an effect granted in the enemy phase.
-    const std::vector<std::string>& getDrawnCards() const { return m_drawnCards; }
-    const std::vector<std::string>& getEffectCards() const { return m_effectCards; }
+    const std::vector<std::string>& getDrawnCards() const { return m_turn.drawnCards; }
+    const std::vector<std::string>& getEffectCards() const { return m_turn.effectCards; }
     // The drawn cards are in the hand now.
-    void clearDrawnCards() { m_drawnCards.clear(); }
+    void clearDrawnCards() { m_turn.drawnCards.clear(); }
     // The first count granted cards, taken off their list; none, and the list untouched, when it holds
     // fewer (or count is below 0).
     std::vector<std::string> takeEffectCards(int count);
@@ -115,10 +119,16 @@ public:
     // places (a place the wave leaves empty keeps its unit).
     void advanceWave();
 
-    // Applies the server's account of a turn ("|"-separated records of "#"-separated fields) to the model.
-    // False when a record cannot be applied: the parse stops there, and what the records before it did
-    // stays.
+    // Applies the server's account of a turn ("|"-separated records of "#"-separated fields) to the model:
+    // the units change at once, and the turn's attacks, effects and cards become the kept BattleTurn, which
+    // the listener is given. False when a record cannot be applied: the parse stops there, what the records
+    // before it did stays, and the listener hears nothing.
     bool parseTurnReply(const std::string& text);
+
+    // The one listener of every model, made now or later; null for none. Process-wide, as the battle
+    // screen that listens is.
+    static void setListener(BattleDataListener* listener);
+    static BattleDataListener* getListener();
 
     // The player's strategy points, 0 to 100.
     int getStrategyGauge() const { return m_strategyPoints; }
@@ -212,19 +222,12 @@ private:
     int m_waveIndex = 0;
     int m_nextWave = 0;
     int m_strategyPoints = 0;
-    int m_strategyPointChange = 0;
     std::string m_openingHand;
     const BattleStageRecord* m_stage = nullptr;
     std::vector<int> m_assistPlayerIds;
     bool m_playingFriendAttack = false;
     std::map<int, BattleUnitInfo> m_units;
-    std::deque<BattleAttackRecord> m_playerAttacks;
-    std::deque<BattleAttackRecord> m_enemyAttacks;
-    std::deque<BattleUnitAttackInfluence> m_openingInfluences;
-    std::deque<BattleUnitAttackInfluence> m_playerPhaseInfluences;
-    std::deque<BattleUnitAttackInfluence> m_enemyPhaseInfluences;
-    std::vector<std::string> m_drawnCards;
-    std::vector<std::string> m_effectCards;
+    BattleTurn m_turn;
     std::map<int, WaveEnemySlot> m_nextWaveEnemies;
     int m_killScore = 0;
     int m_bonusScore = 0;

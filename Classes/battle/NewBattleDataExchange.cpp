@@ -367,7 +367,7 @@ bool NewBattleData::parseFriendAttack(std::string text) {
     }
     m_playingFriendAttack = true;
     m_friendAttackUsed = true;
-    m_strategyPointChange = 0;
+    m_turn.strategyPointChange = 0;
     NewBattleLayer* screen = NewBattleLayer::getInstance();
     screen->setState(kPlaybackState);
     screen->performAfterDelay(

@@ -1,13 +1,13 @@
 // The turn reply: the server's account of one turn, applied to the battle model record by record.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
+#include "Classes/battle/BattleDataListener.h"
 #include "Classes/battle/BattleInfluenceKind.h"
-#include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
-#include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/Poker.h"
 #include "Classes/data/CGeneral.h"
 #include "Classes/data/CTroop.h"
@@ -209,10 +209,10 @@ public:
 
 private:
     BattleAttackRecord* currentPlayerAttack() {
-        return m_data.m_playerAttacks.empty() ? nullptr : &m_data.m_playerAttacks.back();
+        return m_data.m_turn.playerAttacks.empty() ? nullptr : &m_data.m_turn.playerAttacks.back();
     }
     BattleAttackRecord* currentEnemyAttack() {
-        return m_data.m_enemyAttacks.empty() ? nullptr : &m_data.m_enemyAttacks.back();
+        return m_data.m_turn.enemyAttacks.empty() ? nullptr : &m_data.m_turn.enemyAttacks.back();
     }
 
     static bool refuse(const char* why) {
@@ -241,8 +241,8 @@ private:
         attack.targetPosition = kArmyPosition;
         attack.actorKind = kind;
         attack.animationIndex = 1;
-        m_data.m_enemyAttacks.push_back(std::move(attack));
-        return m_data.m_enemyAttacks.back();
+        m_data.m_turn.enemyAttacks.push_back(std::move(attack));
+        return m_data.m_turn.enemyAttacks.back();
     }
 
     // A strike on the army, unless the attack struck it already.
@@ -319,7 +319,7 @@ private:
 
     bool cardDrawn(const RecordFields& record) {
         if (!record.text(1).empty()) {
-            m_data.m_drawnCards.push_back(record.text(1));
+            m_data.m_turn.drawnCards.push_back(record.text(1));
         }
         m_lastType = 2;
         return true;
@@ -346,7 +346,7 @@ private:
     }
 
     bool strategyPoints(const RecordFields& record) {
-        m_data.m_strategyPointChange =
+        m_data.m_turn.strategyPointChange =
             std::clamp(record.number(1), 0, kMaxStrategyPoints) - m_data.m_strategyPoints;
         return true;
     }
@@ -361,11 +361,11 @@ private:
             }
             played.push_back(Poker{values[0], values[1], values[2], 0, valueAt(values, 3)});
         }
-        // The server names the hand it played and the cards it counted; the hand's manager notes the chosen
-        // cards it left out.
-        CPokerManager* cards = NewBattleLayer::getInstance()->getPokerManager();
-        cards->setTypeId(record.number(1));
-        cards->collectUnusedCards(played);
+        // The server names the hand it played and the cards it counted; the hand notes the chosen cards it
+        // left out.
+        m_data.m_turn.handPlayed = true;
+        m_data.m_turn.handType = record.number(1);
+        m_data.m_turn.playedCards = std::move(played);
         m_lastType = 6;
         return true;
     }
@@ -498,7 +498,7 @@ private:
                 continue;
             }
             if (next.stagger > kNoStagger) {
-                BattleAttackRecord& before = m_data.m_enemyAttacks.back();
+                BattleAttackRecord& before = m_data.m_turn.enemyAttacks.back();
                 before.chained = false;
                 before.skillAttack = false;
                 before.pause = next.stagger;
@@ -510,7 +510,7 @@ private:
             attack.chained = true;
             attack.skillAttack = false;
         }
-        m_data.m_enemyPhaseInfluences.push_back({INFLUENCE_UNIT_DOWN, "", kArmyPosition});
+        m_data.m_turn.enemyPhaseInfluences.push_back({INFLUENCE_UNIT_DOWN, "", kArmyPosition});
     }
 
     // Hit points lost or restored outside an attack: the army's open the turn, the enemies' follow the
@@ -519,7 +519,7 @@ private:
         const int amount = record.number(1);
         const int position = record.number(2);
         auto& influences =
-            position == kArmyPosition ? m_data.m_openingInfluences : m_data.m_playerPhaseInfluences;
+            position == kArmyPosition ? m_data.m_turn.openingInfluences : m_data.m_turn.playerPhaseInfluences;
         influences.push_back({INFLUENCE_DAMAGE, intToString(amount), position});
         influences.push_back({INFLUENCE_UNIT_DOWN, "", position});
         m_lastType = 14;
@@ -529,7 +529,7 @@ private:
     bool hpRestored(const RecordFields& record) {
         const int position = record.number(2);
         auto& influences =
-            position == kArmyPosition ? m_data.m_openingInfluences : m_data.m_playerPhaseInfluences;
+            position == kArmyPosition ? m_data.m_turn.openingInfluences : m_data.m_turn.playerPhaseInfluences;
         influences.push_back({INFLUENCE_HEAL, intToString(record.number(1)), position});
         m_lastType = 15;
         return true;
@@ -585,7 +585,7 @@ private:
         attack.actorKind = BattleUnitInfo::kArmy;
         attack.cardNumber = record.number(3);
         stageActor(attack, record.number(4));
-        m_data.m_playerAttacks.push_back(std::move(attack));
+        m_data.m_turn.playerAttacks.push_back(std::move(attack));
         m_beforeHit = true;
         m_noAttackYet = false;
         m_lastType = 22;
@@ -605,17 +605,17 @@ private:
             unit->buffs.end());
         const BattleUnitAttackInfluence removed{INFLUENCE_REMOVE_BUFF, intToString(buffId), position};
         if (m_noAttackYet) {
-            m_data.m_openingInfluences.push_back(removed);
+            m_data.m_turn.openingInfluences.push_back(removed);
         } else if (m_playerPhase) {
             if (m_lastType == 22) {
                 currentPlayerAttack()->influencesAfter.push_back(removed);
             } else {
-                m_data.m_playerPhaseInfluences.push_back(removed);
+                m_data.m_turn.playerPhaseInfluences.push_back(removed);
             }
         } else if (m_lastType == 8) {
             currentEnemyAttack()->influencesAfter.push_back(removed);
         } else {
-            m_data.m_enemyPhaseInfluences.push_back(removed);
+            m_data.m_turn.enemyPhaseInfluences.push_back(removed);
         }
         return true;
     }
@@ -626,7 +626,7 @@ private:
             return refuse("cards granted without an enemy attack");
         }
         const std::vector<std::string> cards = splitTrimmed(record.text(1), "$");
-        m_data.m_effectCards.insert(m_data.m_effectCards.end(), cards.begin(), cards.end());
+        m_data.m_turn.effectCards.insert(m_data.m_turn.effectCards.end(), cards.begin(), cards.end());
         attack->influencesAfter.push_back(
             {INFLUENCE_DEAL_CARDS, intToString(static_cast<int>(cards.size())), kNoUnit});
         return true;
@@ -637,7 +637,7 @@ private:
         if (m_lastType == 8) {
             currentEnemyAttack()->influencesAfter.push_back(shown);
         } else {
-            m_data.m_enemyPhaseInfluences.push_back(shown);
+            m_data.m_turn.enemyPhaseInfluences.push_back(shown);
         }
         return true;
     }
@@ -674,14 +674,17 @@ bool NewBattleData::parseTurnReply(const std::string& text) {
         }
     }
     fixUpPlayerChain();
+    if (BattleDataListener* listener = getListener()) {
+        listener->turnRead(m_turn);
+    }
     return true;
 }
 
 void NewBattleData::fixUpPlayerChain() {
-    if (m_playerAttacks.empty() || !m_playerAttacks.front().chained) {
+    if (m_turn.playerAttacks.empty() || !m_turn.playerAttacks.front().chained) {
         return;
     }
-    auto unchained = std::find_if(m_playerAttacks.begin(), m_playerAttacks.end(),
+    auto unchained = std::find_if(m_turn.playerAttacks.begin(), m_turn.playerAttacks.end(),
                                   [](const BattleAttackRecord& attack) { return !attack.chained; });
     BattleAttackRecord& last = *std::prev(unchained);
     last.chained = false;

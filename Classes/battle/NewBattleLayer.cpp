@@ -61,12 +61,16 @@ NewBattleLayer* NewBattleLayer::getInstance() {
     if (!s_instance) {
         s_instance = new NewBattleLayer();
         s_instance->init();
+        NewBattleData::setListener(s_instance);
     }
     return s_instance;
 }
 
 void NewBattleLayer::destroyInstance() {
     if (s_instance) {
+        if (NewBattleData::getListener() == s_instance) {
+            NewBattleData::setListener(nullptr);
+        }
         s_instance->release();
         s_instance = nullptr;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Classes/battle/AttackAction.h"
+#include "Classes/battle/BattleDataListener.h"
 #include "Classes/battle/BattleSignal.h"
 #include "Classes/battle/BattleUnit.h"
 #include "Classes/ui/CommonUtils.h"
@@ -42,7 +43,7 @@ class StrategyButton;
 // interface, 6 overlays, 7 the retreat dialog. Leaving the stage empties them and drops the pending calls.
 //
 // Main thread only.
-class NewBattleLayer : public gx::GxLayer {
+class NewBattleLayer : public gx::GxLayer, public BattleDataListener {
 public:
     static constexpr int kContainerCount = 8;
     static constexpr int kGroundHitContainer = 2;
@@ -262,6 +263,8 @@ public:
     // The reply's playback: the buttons away and the lock held; a friend's attack goes straight to the
     // player's phase, a hand first shows its banner (or "no_pair").
     void startPlayback(bool friendAttack);
+    // A turn read: the hand takes the type the server played and notes the chosen cards it left out.
+    void turnRead(const BattleTurn& turn) override;
     // The model's verdict after a turn, or at a wave's start.
     void nextPhase();
     // The listed hand cards (indices joined by ",") become the choice and attack at once as the turn.

@@ -8,6 +8,7 @@
 
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
+#include "Classes/battle/BattleTurn.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
@@ -296,6 +297,15 @@ void NewBattleLayer::attackWithHand(const std::string& indices) {
 }
 
 // Playing the reply.
+
+void NewBattleLayer::turnRead(const BattleTurn& turn) {
+    if (!turn.handPlayed) {
+        return;
+    }
+    CPokerManager* cards = getPokerManager();
+    cards->setTypeId(turn.handType);
+    cards->collectUnusedCards(turn.playedCards);
+}
 
 void NewBattleLayer::startPlayback(bool friendAttack) {
     for (CommonUtils::ButtonNode* button : {m_exitButton, m_menuArrowButton}) {

@@ -20,7 +20,7 @@ struct NewBattleDataProbe {
         battle->placeArmy(hp, hp, std::move(buffs));
     }
     static std::deque<BattleAttackRecord>& enemyAttacks(NewBattleData* battle) {
-        return battle->m_enemyAttacks;
+        return battle->m_turn.enemyAttacks;
     }
     static void setOpeningHand(NewBattleData* battle, const std::string& hand) {
         battle->m_openingHand = hand;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
+#include "Classes/battle/BattleDataListener.h"
+#include "Classes/battle/BattleTurn.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
@@ -513,6 +515,33 @@ TEST_F(NewBattleDataTurnTest, EachReplyReplacesTheLastOnesListsAndNumbersItsAtta
     EXPECT_TRUE(battle()->getDrawnCards().empty());
     EXPECT_EQ(battle()->getStrategyPointChange(), 0);
     EXPECT_EQ(battle()->popPlayerAttack().serial, serial + 1);
+}
+
+// The turn a reply brings is one value: the model keeps it and hands it to its listener once, whole; a turn
+// the model refuses reaches no listener.
+TEST_F(NewBattleDataTurnTest, ATurnIsOneValueTheModelKeepsAndHandsToItsListener) {
+    struct Listener : BattleDataListener {
+        void turnRead(const BattleTurn& turn) override { turns.push_back(turn); }
+        std::vector<BattleTurn> turns;
+    } listener;
+    BattleDataListener* const screen = NewBattleData::getListener();
+    NewBattleData::setListener(&listener);
+    EXPECT_TRUE(
+        battle()->parseTurnReply("22#120007#1#3#0|6#4#120007,110012,5$110012,110012,7|8#0#1000001|2#a|5#90"));
+    EXPECT_FALSE(battle()->parseTurnReply("22#120007#1#3#0|3#40")) << "a hit without an enemy attack";
+    NewBattleData::setListener(screen);
+
+    ASSERT_EQ(listener.turns.size(), 1u);
+    const BattleTurn& turn = listener.turns[0];
+    ASSERT_EQ(turn.playerAttacks.size(), 1u);
+    EXPECT_EQ(turn.playerAttacks[0].actorId, 120007);
+    ASSERT_EQ(turn.enemyAttacks.size(), 1u);
+    EXPECT_EQ(turn.enemyAttacks[0].actorId, 1000001);
+    EXPECT_EQ(turn.drawnCards, std::vector<std::string>{"a"});
+    EXPECT_EQ(turn.strategyPointChange, 90);
+    EXPECT_TRUE(turn.handPlayed);
+    EXPECT_EQ(turn.handType, 4);
+    EXPECT_EQ(turn.playedCards, (std::vector<Poker>{{120007, 110012, 5, 0, 0}, {110012, 110012, 7, 0, 0}}));
 }
 
 TEST_F(NewBattleDataTurnTest, TheScriptedFirstBattlePlaysItsFiveTurns) {
