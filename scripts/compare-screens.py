@@ -8,9 +8,9 @@ one folder has; exits 1 when anything differs, 0 when every picture is the same.
 folder from one build, run the walk on the other, and compare: a change that should draw the same
 frames shows as no difference.
 
-A few screens are not steady from run to run: the countdowns follow the local server's wall clock, and
-what animates behind a window has run for as many frames as the waits on the server and the loading
-threads took. With a second run of the first build (BEFORE-AGAIN), the screens that differ between the
+A few screens are not steady from run to run. The walk fixes the local server's clock and lets no frame
+pass while an answer of the server is on its way, but a page's sheets load on threads in real time: what
+animates behind a window, and the seconds of a countdown, have run for as many frames as the loads took. With a second run of the first build (BEFORE-AGAIN), the screens that differ between the
 two runs of one build are listed as unsteady and not counted.
 
 Standard library only: files with the same bytes are the same; others are decoded (8-bit PNGs without

@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -362,11 +363,28 @@ protected:
 
     // Plays the script; once it has played through, the screen it ends on is kept (GameWalkScreens).
     bool play(GxInputScript& script) {
-        if (!script.play([this](int frames) { refresh(frames); })) {
+        if (!script.play([this](int frames) { refreshSettled(frames); })) {
             return false;
         }
         m_screens.keepCurrent();
         return true;
+    }
+
+    // Frames one by one, each once every answer the game awaits from the local server has arrived: a
+    // step then takes as many frames as the game needs, however fast the server's thread ran, and what
+    // animates meanwhile is at the same point on every run.
+    // While m_settled is false (a server holding an answer back on purpose) frames pass regardless.
+    void refreshSettled(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            extension::GxHttpClient* client = m_settled ? extension::GxHttpClient::getInstance() : nullptr;
+            gxPollUntil(
+                [client] {
+                    return !client ||
+                           client->getArrivedCount() >= static_cast<size_t>(client->getOutstandingCount());
+                },
+                [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, std::chrono::seconds(10));
+            refresh();
+        }
     }
 
     // A battle of the stage begun for the account on another of the player's devices: the local server
@@ -450,6 +468,7 @@ protected:
     std::unique_ptr<AppController> m_controller;
     GameWalkScreens m_screens;
     BattleTranscript m_transcript;
+    bool m_settled = true;
 };
 
 // The dots after the busy overlay's text, while it shows them.
@@ -837,6 +856,7 @@ TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
         released.wait_for(std::chrono::seconds(60));
         return *server->demoReply(request);
     });
+    m_settled = false;
     GxInputScript toBusy;
     toBusy.tap({480, 62}).waitFor("the busy overlay's second dot", [] { return busyDots() >= 2; });
     const bool busy = play(toBusy);
@@ -858,6 +878,7 @@ TEST_F(GameWalkTest, ANewPlayerReachesTheTown) {
     explore.action = "User/GetExplore";
     m_server->script("User/GetExplore", {FakeGameReply::httpError(500), *m_server->demoReply(explore)});
     release.set_value();
+    m_settled = true;
     GxInputScript toRetry;
     toRetry.waitFor("the retry popup", [] { return findInScene<CLayerRetry>() != nullptr; }).wait(2);
     ASSERT_TRUE(play(toRetry)) << toRetry.failure()
