@@ -9,14 +9,14 @@
 #include <optional>
 #include <string>
 
-#include "Classes/net/AccountPeer.h"
-#include "Classes/net/BattlePeer.h"
-#include "Classes/net/CardPeer.h"
-#include "Classes/net/DemoAccounts.h"
-#include "Classes/net/FakeGameServer.h"
-#include "Classes/net/QuestPeer.h"
+#include "Classes/localserver/AccountPeer.h"
+#include "Classes/localserver/BattlePeer.h"
+#include "Classes/localserver/CardPeer.h"
+#include "Classes/localserver/DemoAccounts.h"
+#include "Classes/localserver/FakeGameServer.h"
+#include "Classes/localserver/QuestPeer.h"
+#include "Classes/localserver/SocialPeer.h"
 #include "Classes/net/ServerEndpoints.h"
-#include "Classes/net/SocialPeer.h"
 #include "engine/files/ZipUtils.h"
 #include "engine/platform/linux/GxDevice.h"
 #include "engine/platform/linux/GxResourceRoot.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "Classes/net/FakeGameServer.h"
+#include "Classes/localserver/FakeGameServer.h"
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
 #include "app/AppSettings.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "Classes/base/GameListener.h"
-#include "Classes/net/FakeGameServer.h"
+#include "Classes/localserver/FakeGameServer.h"
 #include "Classes/net/ServerEndpoints.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/social/CLayerMailbox.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "Classes/net/FakeGameServer.h"
+#include "Classes/localserver/FakeGameServer.h"
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/ServerEndpoints.h"
 #include "engine/GxDirector.h"

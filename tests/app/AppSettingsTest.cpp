@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/net/FakeGameServer.h"
+#include "Classes/localserver/FakeGameServer.h"
 #include "Classes/net/ServerEndpoints.h"
 #include "engine/platform/linux/GxResourceRoot.h"
 #include "engine/platform/linux/GxWritableFolder.h"

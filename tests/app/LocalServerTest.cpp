@@ -8,7 +8,7 @@
 #include "Classes/base/TextUtils.h"
 #include "Classes/data/BattleStageRecord.h"
 #include "Classes/data/BattleStageTable.h"
-#include "Classes/net/FakeGameServer.h"
+#include "Classes/localserver/FakeGameServer.h"
 #include "app/AppSettings.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxObject.h"

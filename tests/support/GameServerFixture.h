@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/net/FakeGameServer.h"
+#include "Classes/localserver/FakeGameServer.h"
 #include "Classes/net/ServerEndpoints.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"

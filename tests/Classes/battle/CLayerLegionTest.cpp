@@ -10,7 +10,7 @@
 #include "Classes/battle/CLayerLegionListSelect.h"
 #include "Classes/battle/CLayerLegionTeamSel.h"
 #include "Classes/battle/GeneralLockStore.h"
-#include "Classes/net/FakeGameServer.h"
+#include "Classes/localserver/FakeGameServer.h"
 #include "Classes/shell/NewBadgeFlags.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
 #include "Classes/ui/CLayerRetry.h"

@@ -20,7 +20,7 @@
 #include "Classes/battle/PVEManager.h"
 #include "Classes/campaign/CLayerBattleEndRewardShow.h"
 #include "Classes/data/DB_User.h"
-#include "Classes/net/BattlePeer.h"
+#include "Classes/localserver/BattlePeer.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/ui/CLayerRetry.h"

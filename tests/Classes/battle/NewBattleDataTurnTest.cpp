@@ -15,7 +15,7 @@
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
-#include "Classes/net/BattlePeer.h"
+#include "Classes/localserver/BattlePeer.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "engine/nodes/GxScene.h"

@@ -7,7 +7,7 @@
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/StrategyManager.h"
-#include "Classes/net/BattlePeer.h"
+#include "Classes/localserver/BattlePeer.h"
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/ui/CommonUtils.h"

@@ -13,7 +13,7 @@
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/StrategyButton.h"
 #include "Classes/campaign/CLayerBattleStrategySelect.h"
-#include "Classes/net/BattlePeer.h"
+#include "Classes/localserver/BattlePeer.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/GameConstants.h"

@@ -11,7 +11,7 @@
 #include "Classes/battle/CFormationConfig.h"
 #include "Classes/campaign/BattleLegionGeneralIcon.h"
 #include "Classes/data/DB_User.h"
-#include "Classes/net/BattlePeer.h"
+#include "Classes/localserver/BattlePeer.h"
 #include "Classes/ui/CItemAvatar.h"
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxString.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Classes/base/GameListener.h"
-#include "Classes/net/FakeGameServer.h"
+#include "Classes/localserver/FakeGameServer.h"
 #include "Classes/net/WebEvent.h"
 #include "engine/files/GxUserDefault.h"
 #include "tests/support/GameServerFixture.h"

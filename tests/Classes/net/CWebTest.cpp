@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
+#include "Classes/localserver/BattlePeer.h"
+#include "Classes/localserver/FakeGameServer.h"
 #include "Classes/net/AccountCredentials.h"
-#include "Classes/net/BattlePeer.h"
-#include "Classes/net/FakeGameServer.h"
 #include "Classes/net/PublishManager.h"
 #include "Classes/net/ServerEndpoints.h"
 #include "Classes/net/WebEvent.h"

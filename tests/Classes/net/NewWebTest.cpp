@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/localserver/FakeGameServer.h"
 #include "Classes/net/AccountCredentials.h"
-#include "Classes/net/FakeGameServer.h"
 #include "Classes/net/ServerEndpoints.h"
 #include "Classes/net/WebReporter.h"
 #include "Classes/shell/GameScene.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Classes/data/DB_User.h"
-#include "Classes/net/FakeGameServer.h"
+#include "Classes/localserver/FakeGameServer.h"
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/ServerEndpoints.h"
 #include "engine/GxScheduler.h"

@@ -8,7 +8,7 @@
 
 #include "Classes/data/BagManager.h"
 #include "Classes/data/DB_User.h"
-#include "Classes/net/QuestPeer.h"
+#include "Classes/localserver/QuestPeer.h"
 #include "Classes/ui/CommonUtils.h"
 #include "tests/Classes/data/AccountRecordFixture.h"
 #include "tests/support/NotificationRecorder.h"

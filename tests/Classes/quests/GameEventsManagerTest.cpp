@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Classes/data/DB_User.h"
+#include "Classes/localserver/SocialPeer.h"
 #include "Classes/net/PushManager.h"
-#include "Classes/net/SocialPeer.h"
 #include "Classes/shell/GameConstants.h"
 #include "engine/GxScheduler.h"
 #include "engine/files/GxFileUtils.h"

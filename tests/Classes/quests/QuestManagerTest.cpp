@@ -7,8 +7,8 @@
 
 #include "Classes/data/BagManager.h"
 #include "Classes/data/DB_User.h"
-#include "Classes/net/FakeGameServer.h"
-#include "Classes/net/SocialPeer.h"
+#include "Classes/localserver/FakeGameServer.h"
+#include "Classes/localserver/SocialPeer.h"
 #include "tests/Classes/data/AccountRecordFixture.h"
 #include "tests/Classes/quests/ExploreDataText.h"
 #include "tests/support/GameServerFixture.h"

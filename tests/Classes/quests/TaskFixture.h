@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Classes/data/DB_User.h"
-#include "Classes/net/SocialPeer.h"
+#include "Classes/localserver/SocialPeer.h"
 #include "Classes/quests/TaskManager.h"
 #include "Classes/shell/TimeManager.h"
 #include "Classes/shell/WindowManager.h"

@@ -10,9 +10,9 @@
 
 #include "Classes/battle/PVEManager.h"
 #include "Classes/data/DB_User.h"
+#include "Classes/localserver/QuestPeer.h"
+#include "Classes/localserver/SocialPeer.h"
 #include "Classes/net/PushManager.h"
-#include "Classes/net/QuestPeer.h"
-#include "Classes/net/SocialPeer.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/TimeManager.h"
 #include "engine/GxDirector.h"

@@ -8,7 +8,7 @@
 #include "Classes/base/GlobalConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/VipLevelTable.h"
-#include "Classes/net/FakeGameServer.h"
+#include "Classes/localserver/FakeGameServer.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameScene.h"

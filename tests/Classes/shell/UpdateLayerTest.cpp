@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Classes/data/NoticeTable.h"
-#include "Classes/net/FakeGameServer.h"
+#include "Classes/localserver/FakeGameServer.h"
 #include "Classes/net/PublishManager.h"
 #include "Classes/net/ServerEndpoints.h"
 #include "Classes/shell/CLayerNoticeBoard.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Classes/data/DB_User.h"
-#include "Classes/net/SocialPeer.h"
+#include "Classes/localserver/SocialPeer.h"
 #include "Classes/ui/CLayerLoading.h"
 #include "tests/support/GameServerFixture.h"
 

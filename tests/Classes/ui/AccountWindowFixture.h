@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "Classes/net/AccountPeer.h"
-#include "Classes/net/SocialPeer.h"
+#include "Classes/localserver/AccountPeer.h"
+#include "Classes/localserver/SocialPeer.h"
 #include "Classes/shell/WindowManager.h"
 #include "engine/files/GxFileUtils.h"
 #include "extensions/controls/GxControlButton.h"

@@ -1,4 +1,4 @@
-#include "Classes/net/SocialPeer.h"
+#include "Classes/localserver/SocialPeer.h"
 
 #include <gtest/gtest.h>
 

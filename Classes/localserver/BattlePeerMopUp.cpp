@@ -6,7 +6,7 @@
 #include "Classes/data/BattleStageRecord.h"
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/ItemCount.h"
-#include "Classes/net/BattlePeer.h"
+#include "Classes/localserver/BattlePeer.h"
 
 // The sweeps of the battle peer ("User/MopUp" with "id" and "count"). A sweep settles "count" (1 or 10)
 // battles of a stage the account has won, for count times its "NeedEn" of stamina; each battle pays what a

@@ -1,4 +1,4 @@
-#include "Classes/net/CardPeer.h"
+#include "Classes/localserver/CardPeer.h"
 
 #include <gtest/gtest.h>
 

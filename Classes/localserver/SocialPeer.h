@@ -10,9 +10,9 @@ class FakeGameServer;
 // it: the new player 10001 "主公", whose friends are the returning player 10002 "老将" and 10003; the
 // returning player, whose friends are 10001 and 10003; and the patron 10011 "陶朱公", whose friends are
 // the other two (as their login data names them); any other account is taken for the new player. Six
-// players are recommended to all (10004 to 10009). The players' avatars are the sample pack's generals. Each account's
-// mailbox holds a notice (mail 1), a reward mail of 5,000 copper and three of item 5001 (mail 2), a letter
-// from 10003 (mail 3) and a friend invitation from 10010 (mail 4), all sent before the world began.
+// players are recommended to all (10004 to 10009). The players' avatars are the sample pack's generals. Each
+// account's mailbox holds a notice (mail 1), a reward mail of 5,000 copper and three of item 5001 (mail 2), a
+// letter from 10003 (mail 3) and a friend invitation from 10010 (mail 4), all sent before the world began.
 //
 // Actions answered:
 // - "User/GetPlayerInfo" ("id", ids joined by ","): "1#" and the profiles of the known ids, in the order

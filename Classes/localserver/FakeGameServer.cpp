@@ -1,4 +1,4 @@
-#include "Classes/net/FakeGameServer.h"
+#include "Classes/localserver/FakeGameServer.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "Classes/net/DemoAccounts.h"
-#include "Classes/net/FakeGameServer.h"
-#include "Classes/net/PeerLogin.h"
+#include "Classes/localserver/DemoAccounts.h"
+#include "Classes/localserver/FakeGameServer.h"
+#include "Classes/localserver/PeerLogin.h"
 
 class AccountLevelTable;
 class BattleStageRecord;

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "Classes/net/DemoAccounts.h"
-#include "Classes/net/FakeGameServer.h"
-#include "Classes/net/PeerLogin.h"
+#include "Classes/localserver/DemoAccounts.h"
+#include "Classes/localserver/FakeGameServer.h"
+#include "Classes/localserver/PeerLogin.h"
 #include "Classes/quests/EveryDay.h"
 
 // The quest and reward actions of the local game server, decided by rules of ours: the gold mint

@@ -1,9 +1,9 @@
-#include "Classes/net/PeerLogin.h"
+#include "Classes/localserver/PeerLogin.h"
 
 #include <string_view>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/net/DemoAccounts.h"
+#include "Classes/localserver/DemoAccounts.h"
 
 std::vector<std::string> PeerLogin::fields(const Source& source, const std::string& account) {
     const std::string reply = source ? source(account) : std::string();

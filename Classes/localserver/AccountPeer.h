@@ -5,8 +5,8 @@
 #include <mutex>
 #include <string>
 
-#include "Classes/net/FakeGameServer.h"
-#include "Classes/net/PeerLogin.h"
+#include "Classes/localserver/FakeGameServer.h"
+#include "Classes/localserver/PeerLogin.h"
 
 class DemoAccounts;
 

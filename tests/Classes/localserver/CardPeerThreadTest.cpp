@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "Classes/net/CardPeer.h"
+#include "Classes/localserver/CardPeer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Classes/base/TextUtils.h"
 #include "Classes/data/BattleStageRecord.h"
 #include "Classes/data/BattleStageTable.h"
-#include "Classes/net/BattlePeer.h"
+#include "Classes/localserver/BattlePeer.h"
 
 namespace {
 

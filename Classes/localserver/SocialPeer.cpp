@@ -1,4 +1,4 @@
-#include "Classes/net/SocialPeer.h"
+#include "Classes/localserver/SocialPeer.h"
 
 #include <algorithm>
 #include <map>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/net/DemoAccounts.h"
-#include "Classes/net/FakeGameServer.h"
+#include "Classes/localserver/DemoAccounts.h"
+#include "Classes/localserver/FakeGameServer.h"
 
 namespace {
 

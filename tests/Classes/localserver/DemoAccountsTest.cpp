@@ -1,4 +1,4 @@
-#include "Classes/net/DemoAccounts.h"
+#include "Classes/localserver/DemoAccounts.h"
 
 #include <gtest/gtest.h>
 

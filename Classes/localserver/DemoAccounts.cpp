@@ -1,4 +1,4 @@
-#include "Classes/net/DemoAccounts.h"
+#include "Classes/localserver/DemoAccounts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +13,7 @@
 #include "Classes/data/CItem.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/data/ItemTable.h"
-#include "Classes/net/FakeGameServer.h"
+#include "Classes/localserver/FakeGameServer.h"
 #include "engine/base/GxLog.h"
 #include "engine/platform/linux/GxFileSystem.h"
 

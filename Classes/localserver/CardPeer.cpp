@@ -1,4 +1,4 @@
-#include "Classes/net/CardPeer.h"
+#include "Classes/localserver/CardPeer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,7 +15,7 @@
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/data/ItemTable.h"
-#include "Classes/net/PeerLogin.h"
+#include "Classes/localserver/PeerLogin.h"
 #include "engine/base/GxLog.h"
 
 namespace {

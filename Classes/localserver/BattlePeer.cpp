@@ -1,4 +1,4 @@
-#include "Classes/net/BattlePeer.h"
+#include "Classes/localserver/BattlePeer.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "Classes/net/AccountPeer.h"
+#include "Classes/localserver/AccountPeer.h"
 
 #include <gtest/gtest.h>
 

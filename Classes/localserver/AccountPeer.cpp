@@ -1,11 +1,11 @@
-#include "Classes/net/AccountPeer.h"
+#include "Classes/localserver/AccountPeer.h"
 
 #include <utility>
 #include <vector>
 
 #include "Classes/base/TableRow.h"
 #include "Classes/base/TextUtils.h"
-#include "Classes/net/DemoAccounts.h"
+#include "Classes/localserver/DemoAccounts.h"
 #include "Classes/shell/WindowManager.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Classes/net/DemoAccounts.h"
-#include "Classes/net/FakeGameServer.h"
-#include "Classes/net/PeerLogin.h"
+#include "Classes/localserver/DemoAccounts.h"
+#include "Classes/localserver/FakeGameServer.h"
+#include "Classes/localserver/PeerLogin.h"
 
 class CGeneral;
 class ExchangeTable;

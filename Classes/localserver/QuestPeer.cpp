@@ -1,4 +1,4 @@
-#include "Classes/net/QuestPeer.h"
+#include "Classes/localserver/QuestPeer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,8 +9,8 @@
 
 #include "Classes/base/TableRow.h"
 #include "Classes/base/TextUtils.h"
-#include "Classes/net/DemoAccounts.h"
-#include "Classes/net/PeerLogin.h"
+#include "Classes/localserver/DemoAccounts.h"
+#include "Classes/localserver/PeerLogin.h"
 #include "Classes/quests/EveryDay.h"
 #include "Classes/quests/MintRules.h"
 #include "Classes/quests/QuestManager.h"

@@ -1,4 +1,4 @@
-#include "Classes/net/QuestPeer.h"
+#include "Classes/localserver/QuestPeer.h"
 
 #include <gtest/gtest.h>
 
