@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "Classes/shell/GameShutdown.h"
 #include "Classes/net/PlatformBridge.h"
+#include "Classes/pages/GameShutdown.h"
 #include "app/Letterbox.h"
 #include "app/PPLoginController.h"
 #include "app/RootViewController.h"

@@ -1,7 +1,7 @@
 #include "app/AppServices.h"
 
 #include "Classes/data/AnalyticsManager.h"
-#include "Classes/data/GameManage.h"
+#include "Classes/pages/GameManage.h"
 #include "Classes/shell/CAudio.h"
 #include "audio/GxSimpleAudioEngine.h"
 

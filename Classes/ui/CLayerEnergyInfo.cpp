@@ -7,7 +7,7 @@
 #include "Classes/base/GlobalConfig.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/data/DB_User.h"
-#include "Classes/data/GameManage.h"
+#include "Classes/pages/GameManage.h"
 #include "Classes/shell/TimeManager.h"
 #include "Classes/ui/CommonUtils.h"
 #include "Classes/ui/PopupPanel.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/pages/LoadingScene.h"
 #include "Classes/shell/GameScene.h"
-#include "Classes/shell/LoadingScene.h"
 #include "Classes/shell/WindowManager.h"
 #include "app/AppServices.h"
 #include "engine/GxDirector.h"

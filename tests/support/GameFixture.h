@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Classes/base/ConfigSingleton.h"
-#include "Classes/data/GameManage.h"
-#include "Classes/shell/GameShutdown.h"
+#include "Classes/pages/GameManage.h"
+#include "Classes/pages/GameShutdown.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/CLayerSearchPlayerAlert.h"
 #include "Classes/ui/CommonUtils.h"

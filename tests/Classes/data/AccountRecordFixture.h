@@ -19,10 +19,10 @@
 #include "Classes/data/OwnedTroopSet.h"
 #include "Classes/data/TroopTable.h"
 #include "Classes/data/VipLevelTable.h"
+#include "Classes/pages/GameTips.h"
 #include "Classes/quests/GameEventsManager.h"
 #include "Classes/quests/TaskManager.h"
 #include "Classes/social/FriendsManage.h"
-#include "Classes/ui/GameTips.h"
 #include "engine/files/GxFileUtils.h"
 #include "tests/support/GxTempDir.h"
 
@@ -69,9 +69,7 @@ protected:
     }
 
 private:
-    static void forgetModel() {
-        destroyAllConfigSingletons();
-    }
+    static void forgetModel() { destroyAllConfigSingletons(); }
 };
 
 }  // namespace gx::test

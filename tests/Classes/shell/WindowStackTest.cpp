@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "Classes/data/DB_User.h"
+#include "Classes/pages/MainPage.h"
 #include "Classes/shell/CWindow.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameScene.h"
-#include "Classes/shell/MainPage.h"
 #include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CommonUtils.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Classes/base/GlobalConfig.h"
-#include "Classes/data/GameManage.h"
+#include "Classes/pages/GameManage.h"
 #include "Classes/shell/GameScene.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "tests/Classes/ui/TopBarFixture.h"

@@ -1,4 +1,4 @@
-#include "Classes/shell/MainPage.h"
+#include "Classes/pages/MainPage.h"
 
 #include <cmath>
 #include <string>
@@ -9,17 +9,17 @@
 #include "Classes/battle/SKAnimationSprite.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/SystemOpenTable.h"
+#include "Classes/pages/GameTips.h"
+#include "Classes/pages/MMBGameEvent.h"
+#include "Classes/pages/MMBRecharge.h"
+#include "Classes/pages/MMBRegistration.h"
+#include "Classes/pages/RotationButton.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/CMailboxs.h"
 #include "Classes/ui/ButtonNode.h"
 #include "Classes/ui/FeatureGate.h"
-#include "Classes/ui/GameTips.h"
-#include "Classes/ui/MMBGameEvent.h"
-#include "Classes/ui/MMBRecharge.h"
-#include "Classes/ui/MMBRegistration.h"
-#include "Classes/ui/RotationButton.h"
 #include "Classes/ui/UserInfoPanelAvatar.h"
 #include "Classes/ui/UserInfoPanelEnergy.h"
 #include "Classes/ui/UserInfoPanelMoney.h"

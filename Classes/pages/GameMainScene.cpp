@@ -1,9 +1,9 @@
-#include "Classes/shell/GameMainScene.h"
+#include "Classes/pages/GameMainScene.h"
 
 #include "Classes/battle/NewBattleData.h"
+#include "Classes/pages/MainPage.h"
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/GameGuideManager.h"
-#include "Classes/shell/MainPage.h"
 #include "Classes/shell/WindowManager.h"
 
 void GameMainScene::onEnter() {

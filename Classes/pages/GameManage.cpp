@@ -1,4 +1,4 @@
-#include "Classes/data/GameManage.h"
+#include "Classes/pages/GameManage.h"
 
 #include <algorithm>
 
@@ -16,6 +16,7 @@
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/PushManager.h"
 #include "Classes/net/WebEvent.h"
+#include "Classes/pages/GameTips.h"
 #include "Classes/pages/WebReporterView.h"
 #include "Classes/quests/EveryDay.h"
 #include "Classes/quests/GameEventsManager.h"
@@ -26,7 +27,6 @@
 #include "Classes/shell/TimeManager.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/FriendsManage.h"
-#include "Classes/ui/GameTips.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "engine/actions/GxCallFunc.h"

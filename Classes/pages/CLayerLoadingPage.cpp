@@ -1,4 +1,4 @@
-#include "Classes/shell/CLayerLoadingPage.h"
+#include "Classes/pages/CLayerLoadingPage.h"
 
 #include <vector>
 

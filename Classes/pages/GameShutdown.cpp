@@ -1,11 +1,12 @@
-#include "Classes/shell/GameShutdown.h"
+#include "Classes/pages/GameShutdown.h"
 
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/SkeletonRefCache.h"
-#include "Classes/data/GameManage.h"
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/PushManager.h"
+#include "Classes/pages/GameManage.h"
+#include "Classes/pages/GameTips.h"
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameScene.h"
@@ -14,7 +15,6 @@
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CLayerEnergyInfo.h"
 #include "Classes/ui/CLayerLoading.h"
-#include "Classes/ui/GameTips.h"
 #include "Classes/ui/HoverFrame.h"
 
 void releaseGameObjects() {

@@ -1,4 +1,4 @@
-#include "Classes/shell/GamePage.h"
+#include "Classes/pages/GamePage.h"
 
 #include "Classes/shell/CAudio.h"
 

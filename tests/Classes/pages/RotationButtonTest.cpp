@@ -1,14 +1,14 @@
-#include "Classes/ui/RotationButton.h"
+#include "Classes/pages/RotationButton.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "Classes/battle/CLayerLegion.h"
+#include "Classes/pages/GameTips.h"
+#include "Classes/pages/MainMenuButton.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/social/CLayerMailbox.h"
-#include "Classes/ui/GameTips.h"
-#include "Classes/ui/MainMenuButton.h"
 #include "engine/sprites/GxSprite.h"
 #include "tests/Classes/ui/TopBarFixture.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/ui/MainMenuButton.h"
+#include "Classes/pages/MainMenuButton.h"
 
 // The recharge button of the town's top bar: recharging is not offered here, which a toast says. It has
 // no dot.

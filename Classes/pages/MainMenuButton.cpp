@@ -1,4 +1,4 @@
-#include "Classes/ui/MainMenuButton.h"
+#include "Classes/pages/MainMenuButton.h"
 
 #include "engine/GxDirector.h"
 #include "engine/actions/GxCallFunc.h"

@@ -1,4 +1,4 @@
-#include "Classes/shell/CLayerNoticeBoard.h"
+#include "Classes/pages/CLayerNoticeBoard.h"
 
 #include "Classes/data/NoticeTable.h"
 #include "Classes/shell/GameConstants.h"

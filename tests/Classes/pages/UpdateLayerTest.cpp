@@ -1,4 +1,4 @@
-#include "Classes/shell/UpdateLayer.h"
+#include "Classes/pages/UpdateLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 
 #include "Classes/data/NoticeTable.h"
 #include "Classes/localserver/FakeGameServer.h"
+#include "Classes/net/PlatformBridge.h"
 #include "Classes/net/PublishManager.h"
 #include "Classes/net/ServerEndpoints.h"
-#include "Classes/shell/CLayerNoticeBoard.h"
+#include "Classes/pages/CLayerNoticeBoard.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
 #include "Classes/ui/CLayerRetry.h"
-#include "Classes/net/PlatformBridge.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxAffineTransform.h"
 #include "engine/base/GxArray.h"

@@ -1,4 +1,4 @@
-#include "Classes/ui/MMBRecharge.h"
+#include "Classes/pages/MMBRecharge.h"
 
 #include "Classes/shell/WindowManager.h"
 #include "engine/services/GxNotificationCenter.h"

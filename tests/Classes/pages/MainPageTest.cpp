@@ -1,4 +1,4 @@
-#include "Classes/shell/MainPage.h"
+#include "Classes/pages/MainPage.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,8 @@
 #include "Classes/localserver/FakeGameServer.h"
 #include "Classes/localserver/SocialPeer.h"
 #include "Classes/net/ServerEndpoints.h"
+#include "Classes/pages/GameTips.h"
+#include "Classes/pages/RotationButton.h"
 #include "Classes/quests/CLayerEventMainPageAndSelector.h"
 #include "Classes/quests/CLayerQuest.h"
 #include "Classes/quests/QuestManager.h"
@@ -31,8 +33,6 @@
 #include "Classes/social/CMailboxs.h"
 #include "Classes/ui/CLayerAccountInfo.h"
 #include "Classes/ui/CLayerLoading.h"
-#include "Classes/ui/GameTips.h"
-#include "Classes/ui/RotationButton.h"
 #include "Classes/ui/UserInfoPanelEnergy.h"
 #include "Classes/ui/UserInfoPanelMoney.h"
 #include "Classes/ui/UserInfoPanelRMB.h"

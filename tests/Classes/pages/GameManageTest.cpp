@@ -1,4 +1,4 @@
-#include "Classes/data/GameManage.h"
+#include "Classes/pages/GameManage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Classes/ui/MainMenuButton.h"
+#include "Classes/pages/MainMenuButton.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/pages/GameTips.h"
+#include "Classes/pages/MMBGameEvent.h"
+#include "Classes/pages/MMBRecharge.h"
+#include "Classes/pages/MMBRegistration.h"
 #include "Classes/quests/CLayerEverydaySignIn.h"
 #include "Classes/quests/CLayerGameEvents.h"
 #include "Classes/quests/EveryDay.h"
-#include "Classes/ui/GameTips.h"
-#include "Classes/ui/MMBGameEvent.h"
-#include "Classes/ui/MMBRecharge.h"
-#include "Classes/ui/MMBRegistration.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/sprites/GxSprite.h"
 #include "tests/Classes/ui/TopBarFixture.h"

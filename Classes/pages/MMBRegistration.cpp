@@ -1,9 +1,9 @@
-#include "Classes/ui/MMBRegistration.h"
+#include "Classes/pages/MMBRegistration.h"
 
 #include "Classes/data/DB_User.h"
+#include "Classes/pages/GameTips.h"
 #include "Classes/quests/EveryDay.h"
 #include "Classes/shell/WindowManager.h"
-#include "Classes/ui/GameTips.h"
 
 MMBRegistration* MMBRegistration::create(const char* image, const char* pressedImage) {
     auto* button = new MMBRegistration();

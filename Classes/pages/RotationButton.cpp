@@ -1,9 +1,9 @@
-#include "Classes/ui/RotationButton.h"
+#include "Classes/pages/RotationButton.h"
 
+#include "Classes/pages/GameTips.h"
+#include "Classes/pages/MainMenuButton.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/WindowManager.h"
-#include "Classes/ui/GameTips.h"
-#include "Classes/ui/MainMenuButton.h"
 #include "engine/GxDirector.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxDelayTime.h"

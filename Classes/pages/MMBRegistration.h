@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/ui/MainMenuButton.h"
+#include "Classes/pages/MainMenuButton.h"
 
 // The daily sign-in button of the town's top bar: opens the sign-in window; its dot shows while a sign-in
 // reward can be claimed today, following the reminders.

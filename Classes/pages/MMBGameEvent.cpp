@@ -1,7 +1,7 @@
-#include "Classes/ui/MMBGameEvent.h"
+#include "Classes/pages/MMBGameEvent.h"
 
+#include "Classes/pages/GameTips.h"
 #include "Classes/shell/WindowManager.h"
-#include "Classes/ui/GameTips.h"
 
 MMBGameEvent* MMBGameEvent::create(const char* image, const char* pressedImage) {
     auto* button = new MMBGameEvent();

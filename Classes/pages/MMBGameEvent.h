@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/ui/MainMenuButton.h"
+#include "Classes/pages/MainMenuButton.h"
 
 // The events button of the town's top bar: opens the events window; its dot shows while an event task
 // can be handed in, following the reminders.

@@ -1,4 +1,4 @@
-#include "Classes/shell/CLayerNoticeBoard.h"
+#include "Classes/pages/CLayerNoticeBoard.h"
 
 #include <gtest/gtest.h>
 

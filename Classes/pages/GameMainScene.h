@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/shell/GamePage.h"
+#include "Classes/pages/GamePage.h"
 
 // The main page, the town.
 class GameMainScene : public GamePage {

@@ -1,7 +1,7 @@
-#include "Classes/shell/LoadingScene.h"
+#include "Classes/pages/LoadingScene.h"
 
+#include "Classes/pages/UpdateLayer.h"
 #include "Classes/shell/CAudio.h"
-#include "Classes/shell/UpdateLayer.h"
 
 void LoadingScene::onEnter() {
     GamePage::onEnter();

@@ -1,4 +1,4 @@
-#include "Classes/ui/GameTips.h"
+#include "Classes/pages/GameTips.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Classes/shell/BattleScene.h"
+#include "Classes/pages/BattleScene.h"
 
 #include "Classes/battle/NewBattleLayer.h"
 

@@ -1,4 +1,4 @@
-#include "Classes/shell/UpdateLayer.h"
+#include "Classes/pages/UpdateLayer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include "Classes/net/CWeb.h"
 #include "Classes/net/PublishManager.h"
 #include "Classes/net/ServerEndpoints.h"
+#include "Classes/pages/CLayerNoticeBoard.h"
 #include "Classes/shell/CAudio.h"
-#include "Classes/shell/CLayerNoticeBoard.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/shell/GamePage.h"
+#include "Classes/pages/GamePage.h"
 
 // The loading page: the start and update screen, shown once at start-up.
 class LoadingScene : public GamePage {

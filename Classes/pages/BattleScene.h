@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/shell/GamePage.h"
+#include "Classes/pages/GamePage.h"
 
 // The battle page: the battle screen's one layer, added again on every entry.
 class BattleScene : public GamePage {
