@@ -5,13 +5,13 @@
 
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/CLayerLegionGeneralList.h"
-#include "Classes/cards/CLayerSortTrain.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/CGeneral.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/shell/CAudio.h"
+#include "Classes/shell/ScreenDoors.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CLayerFilterProperty.h"
 #include "Classes/ui/CLayerFilterToopType.h"
@@ -223,8 +223,7 @@ void CLayerGeneralSelector::openSuitFilter(gx::GxObject*, unsigned int) {
 }
 
 void CLayerGeneralSelector::openSortChoice(gx::GxObject*, unsigned int) {
-    WindowManager::getInstance()->pushWindow(&CLayerSortTrain::create,
-                                             answerTo(this, &CLayerGeneralSelector::onSortChosen));
+    ScreenDoors::openGeneralSortChoice(answerTo(this, &CLayerGeneralSelector::onSortChosen));
 }
 
 void CLayerGeneralSelector::onEnter() {

@@ -5,7 +5,6 @@
 
 #include "Classes/battle/BattleBuffSprite.h"
 #include "Classes/battle/CPokerManager.h"
-#include "Classes/battle/CPokerView.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/cards/GeneralInfo.h"
 #include "Classes/cards/GeneralInfoManager.h"
@@ -18,6 +17,7 @@
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameGuideManager.h"
+#include "Classes/ui/CPokerView.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxDelayTime.h"
 #include "engine/actions/GxFadeOut.h"

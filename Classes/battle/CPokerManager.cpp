@@ -6,11 +6,11 @@
 
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/CPoker.h"
-#include "Classes/battle/CPokerView.h"
 #include "Classes/battle/NewSKEffectSprite.h"
 #include "Classes/battle/StrategyButton.h"
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/GameConstants.h"
+#include "Classes/ui/CPokerView.h"
 #include "Classes/ui/FrameAnimationSprite.h"
 #include "engine/GxDirector.h"
 #include "engine/actions/GxBezierTo.h"

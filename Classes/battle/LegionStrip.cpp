@@ -1,7 +1,7 @@
 #include "Classes/battle/LegionStrip.h"
 
+#include "Classes/battle/LegionGeneralCell.h"
 #include "Classes/shell/GameGuideManager.h"
-#include "Classes/social/LegionGeneralCell.h"
 #include "engine/GxDirector.h"
 #include "engine/input/GxTouchDispatcher.h"
 #include "extensions/scrollview/GxTableView.h"

@@ -1,9 +1,9 @@
 #include "Classes/campaign/FriendGeneralPokerCell.h"
 
-#include "Classes/battle/CPokerView.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/social/COtherPlayer.h"
 #include "Classes/social/OtherPlayerInfo.h"
+#include "Classes/ui/CPokerView.h"
 #include "Classes/ui/CommonUtils.h"
 #include "Classes/ui/DialogParts.h"
 #include "engine/base/GxInteger.h"

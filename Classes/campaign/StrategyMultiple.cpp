@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/CPokerView.h"
 #include "Classes/data/CStrategy.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/ui/CPokerView.h"
 
 void StrategyMultiple::initWithUI() {
     PokerSelectWindow::initWithUI();

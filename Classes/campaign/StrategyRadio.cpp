@@ -1,8 +1,8 @@
 #include "Classes/campaign/StrategyRadio.h"
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/CPokerView.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/ui/CPokerView.h"
 
 void StrategyRadio::initWithUI() {
     PokerSelectWindow::initWithUI();

@@ -3,13 +3,13 @@
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
-#include "Classes/battle/CPokerView.h"
 #include "Classes/campaign/SelectNumberCell.h"
 #include "Classes/data/CStrategy.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/ButtonNode.h"
+#include "Classes/ui/CPokerView.h"
 #include "engine/sprites/GxSprite.h"
 
 void StrategySelectNumber::initWithUI() {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/campaign/CLayerGetItemBattleGuide.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/cards/TrainDialogParts.h"
 #include "Classes/data/BagManager.h"
@@ -13,6 +12,7 @@
 #include "Classes/data/ExchangeRecord.h"
 #include "Classes/data/ExchangeTable.h"
 #include "Classes/data/ItemTable.h"
+#include "Classes/shell/ScreenDoors.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CItemAvatar.h"
 #include "Classes/ui/CommonUtils.h"
@@ -182,6 +182,5 @@ void CDExchangeLayer::onMaterialTouched(gx::GxObject* sender, unsigned int) {
     if (!node) {
         return;
     }
-    WindowManager::getInstance()->pushWindow(&CLayerGetItemBattleGuide::create,
-                                             gx::GxInteger::create(node->getTag()));
+    ScreenDoors::openItemSources(node->getTag());
 }

@@ -4,7 +4,6 @@
 
 #include "Classes/base/GameListener.h"
 #include "Classes/base/TextUtils.h"
-#include "Classes/campaign/CLayerGetItemBattleGuide.h"
 #include "Classes/cards/CLayerTrainSecPage.h"
 #include "Classes/cards/HandbookGeneralCell.h"
 #include "Classes/data/BagManager.h"
@@ -16,6 +15,7 @@
 #include "Classes/data/ItemTable.h"
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/GameGuideManager.h"
+#include "Classes/shell/ScreenDoors.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
 #include "Classes/ui/CommonUtils.h"
@@ -187,8 +187,7 @@ void CLayerGeneralHandbookListSel::onCellClicked(gx::GxObject* object) {
             break;
         }
         default:
-            windows->pushWindow(&CLayerGetItemBattleGuide::create,
-                                gx::GxInteger::create(general ? general->getFragId() : 0));
+            ScreenDoors::openItemSources(general ? general->getFragId() : 0);
             break;
     }
 }

@@ -4,7 +4,6 @@
 
 #include "Classes/base/GameListener.h"
 #include "Classes/base/TextUtils.h"
-#include "Classes/campaign/CLayerGetItemBattleGuide.h"
 #include "Classes/cards/CLayerTrainSecPromoteSuccess.h"
 #include "Classes/cards/CLayerTrainSecRarityUpSuccess.h"
 #include "Classes/cards/GeneralInfoManager.h"
@@ -18,6 +17,7 @@
 #include "Classes/data/GeneralTable.h"
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/GameGuideManager.h"
+#include "Classes/shell/ScreenDoors.h"
 #include "Classes/shell/SuitNations.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CGeneralAvatar.h"
@@ -431,8 +431,7 @@ void CLayerTrainSecPage::onTrainButton(gx::GxObject* sender) {
         case 2:
             m_snapshot = *m_record;
             if (m_record->fragmentCount < m_record->fragmentsToBreak || m_record->rarity >= 6) {
-                WindowManager::getInstance()->pushWindow(&CLayerGetItemBattleGuide::create,
-                                                         gx::GxInteger::create(m_record->fragmentId));
+                ScreenDoors::openItemSources(m_record->fragmentId);
             } else {
                 toggle(button, TrainLeftSectionView::kBreak, false);
             }

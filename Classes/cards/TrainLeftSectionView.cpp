@@ -3,17 +3,17 @@
 #include <cstdlib>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/campaign/CLayerGetItemBattleGuide.h"
 #include "Classes/cards/CDBreakLayer.h"
 #include "Classes/cards/CDEquipLayer.h"
 #include "Classes/cards/CDExchangeLayer.h"
 #include "Classes/cards/CDGradeLayer.h"
+#include "Classes/cards/CDMainLayer.h"
 #include "Classes/cards/CDTrainLayer.h"
 #include "Classes/cards/CLayerTrainSecExchangeSuccess.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/CTroop.h"
 #include "Classes/data/TroopTable.h"
-#include "Classes/shell/CDMainLayer.h"
+#include "Classes/shell/ScreenDoors.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/ButtonNormal.h"
 #include "Classes/ui/CItemAvatar.h"
@@ -392,8 +392,7 @@ void TrainLeftSectionView::onEquipNext() {
     if (!info || m_equipSlot < 0 || m_equipSlot >= static_cast<int>(info->equips.size())) {
         return;
     }
-    WindowManager::getInstance()->pushWindow(&CLayerGetItemBattleGuide::create,
-                                             gx::GxInteger::create(info->equips[m_equipSlot].itemId));
+    ScreenDoors::openItemSources(info->equips[m_equipSlot].itemId);
 }
 
 void TrainLeftSectionView::onExchangeShown() {

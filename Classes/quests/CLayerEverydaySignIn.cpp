@@ -5,7 +5,6 @@
 #include <string>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/cards/CLayerGetNewCardAnimation.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/DB_User.h"
@@ -14,6 +13,7 @@
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameScene.h"
+#include "Classes/shell/ScreenDoors.h"
 #include "Classes/shell/TimeManager.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CItemAvatar.h"
@@ -383,10 +383,8 @@ void CLayerEverydaySignIn::onRewardReceived(gx::GxObject* rewardText) {
     m_pendingCard = itemId;
     gx::GxObject* handOver =
         gx::GxCallFuncO::create(this, gxSelector(&CLayerEverydaySignIn::onCardShown), nullptr);
-    CLayerGetNewCardAnimation* card = CLayerGetNewCardAnimation::create(
-        CLayerGetNewCardAnimation::makeArgs(
-            itemId, BagManager::getInstance()->getItemCount(itemId) > 0 ? 1 : 0, handOver),
-        m_touchPriority);
+    gx::GxLayer* card = ScreenDoors::createNewCardReveal(
+        itemId, BagManager::getInstance()->getItemCount(itemId) > 0 ? 1 : 0, handOver, m_touchPriority);
     if (!card) {
         showReceivedItem(itemId, 1);
         return;

@@ -3,11 +3,11 @@
 #include <climits>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/cards/CLayerGetNewCardAnimation.h"
 #include "Classes/quests/LotteryShowCell.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameScene.h"
+#include "Classes/shell/ScreenDoors.h"
 #include "Classes/ui/ButtonNode.h"
 #include "Classes/ui/FrameAnimationSprite.h"
 #include "engine/GxDirector.h"
@@ -233,9 +233,8 @@ void LotteryShow::pauseForCard(size_t index) {
     const _ItemInfo& result = m_results[index];
     gx::GxObject* handOver =
         gx::GxCallFuncO::create(this, gx::gxSelector(&LotteryShow::onCardShown), nullptr);
-    CLayerGetNewCardAnimation* card = CLayerGetNewCardAnimation::create(
-        CLayerGetNewCardAnimation::makeArgs(result.itemId, result.firstTime ? 1 : 0, handOver),
-        kCardPriority);
+    gx::GxLayer* card =
+        ScreenDoors::createNewCardReveal(result.itemId, result.firstTime ? 1 : 0, handOver, kCardPriority);
     if (!card) {
         // Nothing to wait for: the card is dealt at once.
         getCell(index)->setNewCard(false);

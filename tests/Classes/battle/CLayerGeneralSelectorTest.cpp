@@ -7,8 +7,8 @@
 
 #include "Classes/base/GameListener.h"
 #include "Classes/battle/CLayerLegionGeneralList.h"
+#include "Classes/battle/LegionGeneralCell.h"
 #include "Classes/cards/CLayerSortTrain.h"
-#include "Classes/social/LegionGeneralCell.h"
 #include "Classes/ui/CLayerFilterProperty.h"
 #include "Classes/ui/CLayerFilterToopType.h"
 #include "engine/base/GxArray.h"

@@ -8,7 +8,7 @@
 
 #include "Classes/battle/CLayerGeneralSelector.h"
 #include "Classes/battle/GeneralLockStore.h"
-#include "Classes/social/LegionGeneralCell.h"
+#include "Classes/battle/LegionGeneralCell.h"
 #include "extensions/scrollview/GxTableView.h"
 #include "extensions/scrollview/GxTableViewCell.h"
 #include "tests/Classes/battle/LegionScreenFixture.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Classes/battle/CPoker.h"
-#include "Classes/battle/CPokerView.h"
+#include "Classes/ui/CPokerView.h"
 #include "engine/actions/GxFadeIn.h"
 #include "engine/sprites/GxSprite.h"
 #include "tests/Classes/battle/BattleCardFixture.h"

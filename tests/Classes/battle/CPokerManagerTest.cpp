@@ -7,9 +7,9 @@
 
 #include "Classes/battle/CLayerPokerTable.h"
 #include "Classes/battle/CPoker.h"
-#include "Classes/battle/CPokerView.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/shell/GameConstants.h"
+#include "Classes/ui/CPokerView.h"
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxPoolManager.h"
 #include "engine/base/GxRetainRef.h"

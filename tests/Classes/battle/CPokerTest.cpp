@@ -7,10 +7,10 @@
 
 #include "Classes/battle/BattleBuffSprite.h"
 #include "Classes/battle/CPokerManager.h"
-#include "Classes/battle/CPokerView.h"
 #include "Classes/battle/Poker.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/DB_User.h"
+#include "Classes/ui/CPokerView.h"
 #include "engine/base/GxPoolManager.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/sprites/GxSprite.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "Classes/battle/CPoker.h"
-#include "Classes/battle/CPokerView.h"
 #include "Classes/campaign/StrategyMultiple.h"
 #include "Classes/campaign/StrategyRadio.h"
 #include "Classes/campaign/StrategySelectMini.h"
 #include "Classes/campaign/StrategySelectNumber.h"
 #include "Classes/campaign/StrategyUseViewFriendSelect.h"
+#include "Classes/ui/CPokerView.h"
 #include "engine/base/GxRetainRef.h"
 #include "tests/Classes/campaign/StrategyWindowFixture.h"
 #include "tests/support/GxDesignSnapshot.h"

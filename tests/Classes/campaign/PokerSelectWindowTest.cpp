@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "Classes/battle/CPoker.h"
-#include "Classes/battle/CPokerView.h"
 #include "Classes/campaign/SelectNumberCell.h"
 #include "Classes/campaign/StrategyMultiple.h"
 #include "Classes/campaign/StrategyRadio.h"
 #include "Classes/campaign/StrategySelectMini.h"
 #include "Classes/campaign/StrategySelectNumber.h"
+#include "Classes/ui/CPokerView.h"
 #include "engine/base/GxString.h"
 #include "engine/services/GxNotificationCenter.h"
 #include "tests/Classes/campaign/StrategyWindowFixture.h"

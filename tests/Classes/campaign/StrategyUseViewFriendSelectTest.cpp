@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "Classes/battle/CPokerView.h"
 #include "Classes/campaign/CLayerBattleStrategySelect.h"
 #include "Classes/campaign/FriendGeneralPokerCell.h"
 #include "Classes/social/COtherPlayer.h"
+#include "Classes/ui/CPokerView.h"
 #include "tests/Classes/campaign/StrategyWindowFixture.h"
 
 namespace gx::test {

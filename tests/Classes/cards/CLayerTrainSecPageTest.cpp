@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "Classes/base/GameListener.h"
+#include "Classes/battle/LegionGeneralCell.h"
 #include "Classes/campaign/CLayerGetItemBattleGuide.h"
 #include "Classes/cards/CLayerTrainSecPromoteSuccess.h"
 #include "Classes/cards/CLayerTrainSecRarityUpSuccess.h"
 #include "Classes/cards/TrainButton.h"
 #include "Classes/cards/TrainLeftSectionView.h"
-#include "Classes/social/LegionGeneralCell.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/base/GxArray.h"
 #include "engine/labels/GxLabelTTF.h"

@@ -1,4 +1,4 @@
-#include "Classes/social/LegionGeneralCell.h"
+#include "Classes/battle/LegionGeneralCell.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Classes/battle/CPokerView.h"
+#include "Classes/ui/CPokerView.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "Classes/shell/CDMainLayer.h"
+#include "Classes/cards/CDMainLayer.h"
 
 #include "Classes/ui/GeneralImageBig.h"
 

@@ -1,9 +1,9 @@
-#include "Classes/shell/CDMainLayer.h"
+#include "Classes/cards/CDMainLayer.h"
 
 #include <gtest/gtest.h>
 
-#include "Classes/ui/GeneralImageBig.h"
 #include "Classes/data/ItemTable.h"
+#include "Classes/ui/GeneralImageBig.h"
 #include "engine/base/GxArray.h"
 #include "tests/support/GameFixture.h"
 
