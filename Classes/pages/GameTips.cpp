@@ -40,6 +40,12 @@ void GameTips::destroyInstance() {
     }
 }
 
+void GameTips::forgetListener(gx::GxNode* owner) {
+    if (s_instance) {
+        s_instance->removeListener(owner);
+    }
+}
+
 GameTips::GameTips() {
     notifications()->addObserver(this, gxSelector(&GameTips::onEveryDayChanged), "EveryDayReward", nullptr);
     notifications()->addObserver(this, gxSelector(&GameTips::onEveryDayChanged), "VipLevelChange", nullptr);

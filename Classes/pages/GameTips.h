@@ -34,6 +34,10 @@ public:
     static GameTips* getInstance();
     // The close path lets it go, before the clock's timers; tests start each case from a fresh one.
     static void destroyInstance();
+    // Takes the owner's listener off, if the reminders are still there: the town's buttons leave the
+    // stage after shutdown destroyed them, and asking getInstance() then would make a new instance that
+    // observes a notification centre about to go.
+    static void forgetListener(gx::GxNode* owner);
     ~GameTips() override;
 
     // Computes every kind (telling nobody) and starts the three once-a-second checks, first stopping those

@@ -16,7 +16,7 @@ void MMBGameEvent::onEnter() {
 }
 
 void MMBGameEvent::onExit() {
-    GameTips::getInstance()->removeListener(this);
+    GameTips::forgetListener(this);
     MainMenuButton::onExit();
 }
 

@@ -18,7 +18,7 @@ void MMBRegistration::onEnter() {
 }
 
 void MMBRegistration::onExit() {
-    GameTips::getInstance()->removeListener(this);
+    GameTips::forgetListener(this);
     MainMenuButton::onExit();
 }
 

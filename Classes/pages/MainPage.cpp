@@ -279,7 +279,7 @@ void MainPage::onEnter() {
 void MainPage::onExit() {
     unschedule(gx::gxSelector(&MainPage::pollMail));
     gx::GxNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
-    GameTips::getInstance()->removeListener(this);
+    GameTips::forgetListener(this);
     GxLayer::onExit();
 }
 

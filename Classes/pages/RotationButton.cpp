@@ -102,7 +102,7 @@ void RotationButton::onExit() {
         m_registered = false;
     }
     gx::GxNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
-    GameTips::getInstance()->removeListener(this);
+    GameTips::forgetListener(this);
     GxLayer::onExit();
 }
 
