@@ -27,3 +27,23 @@ enum BattleSignal {
     SIGNAL_MOVE_DONE = 21,
     SIGNAL_TARGET_SELECTED = 22,
 };
+
+// The steps of one attack: their payload's element 0 is the attack's key.
+inline bool isAttackStep(BattleSignal signal) {
+    switch (signal) {
+        case SIGNAL_ATTACKER_MOVE:
+        case SIGNAL_ATTACKER_FINISH:
+        case SIGNAL_ATTACK_BEGIN:
+        case SIGNAL_UNIT_PLACED:
+        case SIGNAL_STRIKE:
+        case SIGNAL_EFFECT_DONE:
+        case SIGNAL_HURT_DONE:
+        case SIGNAL_HEAL_DONE:
+        case SIGNAL_UNIT_DEAD:
+        case SIGNAL_ATTACKER_HOME:
+        case SIGNAL_MOVE_DONE:
+            return true;
+        default:
+            return false;
+    }
+}

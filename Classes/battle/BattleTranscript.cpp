@@ -18,25 +18,6 @@ std::string counterName(int counter) {
            "#" + std::to_string(counter % BattleTranscript::kCounterStride);
 }
 
-bool isAttackStep(BattleSignal signal) {
-    switch (signal) {
-        case SIGNAL_ATTACKER_MOVE:
-        case SIGNAL_ATTACKER_FINISH:
-        case SIGNAL_ATTACK_BEGIN:
-        case SIGNAL_UNIT_PLACED:
-        case SIGNAL_STRIKE:
-        case SIGNAL_EFFECT_DONE:
-        case SIGNAL_HURT_DONE:
-        case SIGNAL_HEAL_DONE:
-        case SIGNAL_UNIT_DEAD:
-        case SIGNAL_ATTACKER_HOME:
-        case SIGNAL_MOVE_DONE:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The counters of the attack (0: the machine's own), those never set or back at 0 left out.
 std::string countersOf(const std::map<int, int>& counters, int attack) {
     std::string held;

@@ -486,23 +486,12 @@ void NewBattleLayer::handlePlayback(BattleSignal signal, const std::vector<gx::G
         case SIGNAL_ALL_ATTACKS_DONE:
             handlePhaseSignal(signal);
             break;
-        case SIGNAL_ATTACKER_MOVE:
-        case SIGNAL_ATTACKER_FINISH:
-        case SIGNAL_ATTACK_BEGIN:
-        case SIGNAL_UNIT_PLACED:
-        case SIGNAL_STRIKE:
-        case SIGNAL_EFFECT_DONE:
-        case SIGNAL_HURT_DONE:
-        case SIGNAL_HEAL_DONE:
-        case SIGNAL_UNIT_DEAD:
-        case SIGNAL_ATTACKER_HOME:
-        case SIGNAL_MOVE_DONE: {
-            int key = 0;
-            payloadInt(payload, 0, key);
-            handleAttackSignal(signal, key, payload);
-            break;
-        }
         default:
+            if (isAttackStep(signal)) {
+                int key = 0;
+                payloadInt(payload, 0, key);
+                handleAttackSignal(signal, key, payload);
+            }
             break;
     }
 }
