@@ -147,6 +147,17 @@ TEST_F(GameTipsTest, AnOwnerRemovedDuringThePassIsNotCalled) {
     EXPECT_EQ(m_calls + otherCalls, 1);
 }
 
+TEST_F(GameTipsTest, AButtonLeavingAfterShutdownLeavesTheNextGamesRemindersListening) {
+    GameTips::destroyInstance();
+    // A town button leaves the stage after the close path let the reminders go, then the director's
+    // notification centre goes with the director.
+    GameTips::forgetListener(m_owner);
+    GxNotificationCenter::purgeNotificationCenter();
+    listen();
+    post("MailboxRemindNotice");
+    EXPECT_EQ(m_calls, 1);
+}
+
 TEST_F(GameTipsTest, TheGeneralAndMailNoticesAlwaysTellAndTheSignInNoticesOnlyOnAChange) {
     start();
     listen();
