@@ -128,7 +128,7 @@ TEST(spAtlasTest, APageWithoutTextureHasSizeZeroAndZeroUVs) {
 TEST(spAtlasTest, TheTextureHookGetsTheImageBesideTheAtlasTheFlagAndTheCallingThread) {
     spTestHost host;
     host.putFile("SkeletonAtlas/common/skeleton.atlas",
-                 gx::test::gxReadFile(GX_FIXTURES_DIR "/spine/unit.atlas"));
+                 gx::test::gxReadFile(std::string(GX_FIXTURES_DIR) + "/spine/unit.atlas"));
     for (int threaded : {0, 1}) {
         SCOPED_TRACE(threaded);
         spTestHost::TextureCall calls[2];
