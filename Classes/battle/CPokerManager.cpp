@@ -102,14 +102,6 @@ void playSound(const char* name) {
     CAudio::getInstance()->playEffect(name);
 }
 
-void erase(std::vector<CPoker*>& list, CPoker* card) {
-    list.erase(std::remove(list.begin(), list.end(), card), list.end());
-}
-
-bool contains(const std::vector<CPoker*>& list, const CPoker* card) {
-    return std::find(list.begin(), list.end(), card) != list.end();
-}
-
 }  // namespace
 
 CPokerManager::CPokerManager() {
@@ -140,13 +132,8 @@ void CPokerManager::resetTable() {
     // The cards go with the table: nothing may point at them any more, and nothing waiting on them may call
     // back, as those calls hold this manager.
     dropNewCards();
-    m_hand.clear();
-    m_selected.clear();
-    m_unplayed.clear();
-    m_handCards.clear();
+    m_rules.clear();
     m_replacements.clear();
-    m_typeId = -1;
-    m_seal = 0;
     if (m_cardHolder) {
         m_cardHolder->stopAllActions();
         if (gx::GxArray* cards = m_cardHolder->getChildren()) {
@@ -165,16 +152,16 @@ void CPokerManager::resetTable() {
 
 CPoker* CPokerManager::rowCard(gx::GxObject* object) const {
     auto* card = dynamic_cast<CPoker*>(object);
-    return card && contains(m_hand, card) ? card : nullptr;
+    return card && m_rules.inRow(card) ? card : nullptr;
 }
 
 void CPokerManager::onTouchIn(gx::GxObject* object) {
     CPoker* card = rowCard(object);
-    if (!card || contains(m_selected, card) || static_cast<int>(m_selected.size()) >= kMostChosen) {
+    if (!card || !m_rules.mayChoose(card)) {
         return;
     }
     card->select();
-    m_selected.push_back(card);
+    m_rules.choose(card);
     card->moveToSlot(true);
     post(kChosenNotice);
     refreshHandType();
@@ -188,16 +175,8 @@ void CPokerManager::onTouchOut(gx::GxObject* object) {
     }
     card->unselect();
     card->moveToSlot(true);
-    if (m_selected.empty()) {
+    if (m_rules.drop(card)) {
         post(kNoneChosenNotice);
-    } else {
-        const auto found = std::find(m_selected.begin(), m_selected.end(), card);
-        if (found != m_selected.end()) {
-            m_selected.erase(found);
-        }
-        if (m_selected.empty()) {
-            post(kNoneChosenNotice);
-        }
     }
     refreshHandType();
     playSound("card_move");
@@ -205,8 +184,8 @@ void CPokerManager::onTouchOut(gx::GxObject* object) {
 
 void CPokerManager::refreshHandType() {
     generatePokerType();
-    post(NOTICE_POKER_ATK_CHANGE, gx::GxInteger::create(m_typeId));
-    for (CPoker* card : std::vector<CPoker*>(m_selected)) {
+    post(NOTICE_POKER_ATK_CHANGE, gx::GxInteger::create(getTypeId()));
+    for (CPoker* card : std::vector<CPoker*>(m_rules.chosen())) {
         card->refreshEffectGlow();
     }
 }
@@ -214,8 +193,7 @@ void CPokerManager::refreshHandType() {
 void CPokerManager::addNewCard(CPoker* card, int slot) {
     card->setTouchKey(-1);
     card->moveToSlot(false);
-    card->setTouchKey(slot);
-    m_newCards.push_back(card);
+    m_rules.addNew(card, slot);
 }
 
 void CPokerManager::dealHand(const std::string& text) {
@@ -250,7 +228,7 @@ void CPokerManager::putNewCardsOnTable() {
         return;
     }
     std::vector<CPoker*> waiting;
-    for (CPoker* card : m_newCards) {
+    for (CPoker* card : m_rules.newCards()) {
         if (!card->getParent()) {
             waiting.push_back(card);
         }
@@ -264,22 +242,16 @@ void CPokerManager::putNewCardsOnTable() {
 }
 
 void CPokerManager::arrangeAfterDeal() {
-    compactSlots(kRowLength - static_cast<int>(m_hand.size()), m_hand);
-    compactSlots(0, m_newCards);
+    compactSlots(kRowLength - static_cast<int>(m_rules.hand().size()), m_rules.hand());
+    compactSlots(0, m_rules.newCards());
     m_cardHolder->runAction(
         gx::makeSequence(gx::GxDelayTime::create(kSortWait),
                          gx::GxCallFunc::create(this, gx::gxSelector(&CPokerManager::mergeAndSortHand))));
 }
 
 void CPokerManager::compactSlots(int base, const std::vector<CPoker*>& cards) {
-    std::vector<CPoker*> bySlot(cards);
-    std::stable_sort(bySlot.begin(), bySlot.end(),
-                     [](const CPoker* a, const CPoker* b) { return a->getTouchKey() < b->getTouchKey(); });
-    for (size_t position = 0; position < bySlot.size(); ++position) {
-        CPoker* card = bySlot[position];
-        const int slot = base + static_cast<int>(position);
-        card->setTouchKey(slot);
-        // Cards bound for the right end start first.
+    for (CPoker* card : m_rules.compactSlots(base, cards)) {
+        const int slot = card->getTouchKey();
         card->runAction(
             gx::makeSequence(gx::GxDelayTime::create(static_cast<float>(kRowLength - 1 - slot) * kReturnStep),
                              gx::GxCallFuncN::create(this, gx::gxSelector(&CPokerManager::onCardReturn))));
@@ -294,14 +266,8 @@ void CPokerManager::onCardReturn(gx::GxNode* node) {
 }
 
 void CPokerManager::mergeAndSortHand() {
-    m_hand.insert(m_hand.end(), m_newCards.begin(), m_newCards.end());
-    m_newCards.clear();
-    std::vector<CPoker*> sorted(m_hand);
-    std::stable_sort(sorted.begin(), sorted.end(), aceHighBefore);
-    for (size_t slot = 0; slot < sorted.size(); ++slot) {
-        sorted[slot]->setTouchKey(static_cast<int>(slot));
-    }
-    for (CPoker* card : m_hand) {
+    m_rules.mergeAndSort();
+    for (CPoker* card : m_rules.hand()) {
         const gx::GxSize& size = card->getContentSize();
         const gx::GxPoint gathering((size.width + 6.0f) * 3.0f + 56.0f, 0.0f);
         card->runAction(gx::makeSequence(
@@ -314,33 +280,26 @@ void CPokerManager::mergeAndSortHand() {
 }
 
 std::string CPokerManager::getSelectedIndexText() const {
-    std::vector<int> indices;
-    for (const CPoker* card : m_selected) {
-        indices.push_back(card->getIndex());
-    }
-    return joinInts(indices);
+    return m_rules.chosenIndexText();
 }
 
 void CPokerManager::discardSelected() {
-    for (CPoker* card : std::vector<CPoker*>(m_selected)) {
-        forget(card);
+    for (CPoker* card : std::vector<CPoker*>(m_rules.chosen())) {
+        m_rules.forget(card);
         card->discard();
     }
-    m_selected.clear();
     generatePokerType();
-    post(NOTICE_POKER_ATK_CHANGE, gx::GxInteger::create(m_typeId));
+    post(NOTICE_POKER_ATK_CHANGE, gx::GxInteger::create(getTypeId()));
 }
 
 void CPokerManager::renumberHand() {
-    for (size_t index = 0; index < m_hand.size(); ++index) {
-        m_hand[index]->setIndex(static_cast<int>(index));
-    }
+    m_rules.renumber();
 }
 
 void CPokerManager::addNewCards(const std::vector<std::string>& texts, int count) {
     dropNewCards();
     renumberHand();
-    const int first = static_cast<int>(m_hand.size());
+    const int first = static_cast<int>(m_rules.hand().size());
     if (count != static_cast<int>(texts.size())) {
         gx::GxLog("CPokerManager: %d new cards announced with %d texts; dealing what both give", count,
                   static_cast<int>(texts.size()));
@@ -355,22 +314,13 @@ void CPokerManager::addNewCards(const std::vector<std::string>& texts, int count
 }
 
 void CPokerManager::collectUnusedCards(const std::vector<Poker>& played) {
-    m_unplayed.clear();
-    for (CPoker* card : m_selected) {
-        const bool counted = std::any_of(played.begin(), played.end(), [card](const Poker& record) {
-            return record.cardId == card->getCardId() && record.number == card->getNumber();
-        });
-        if (!counted) {
-            m_unplayed.push_back(card);
-        }
-    }
+    m_rules.collectUnplayed(played);
 }
 
 void CPokerManager::hideUnusedCards() {
-    for (CPoker* card : m_unplayed) {
+    for (CPoker* card : m_rules.takeUnplayed()) {
         card->setVisible(false);
     }
-    m_unplayed.clear();
 }
 
 void CPokerManager::breakCards(const std::vector<Poker>& replacements) {
@@ -428,7 +378,7 @@ void CPokerManager::onBreakDone(gx::GxObject* table) {
     dropNewCards();
     removeFirstCards(static_cast<int>(m_replacements.size()));
     renumberHand();
-    const int first = static_cast<int>(m_hand.size());
+    const int first = static_cast<int>(m_rules.hand().size());
     std::vector<Poker> replacements;
     replacements.swap(m_replacements);
     for (size_t i = 0; i < replacements.size(); ++i) {
@@ -443,31 +393,24 @@ void CPokerManager::onBreakDone(gx::GxObject* table) {
 }
 
 void CPokerManager::removeFirstCards(int count) {
-    for (int i = 0; i < count && !m_hand.empty(); ++i) {
-        CPoker* card = m_hand.front();
-        forget(card);
+    for (CPoker* card : m_rules.takeFirst(count)) {
         card->removeFromParent();
     }
 }
 
 void CPokerManager::applySeal(int value) {
-    if (value == m_seal) {
-        return;
-    }
-    clearSeal(m_seal);
-    m_seal = value;
-    for (CPoker* card : m_hand) {
-        card->setMarkedType(value);
-    }
+    markRow(m_rules.applySeal(value));
 }
 
 void CPokerManager::clearSeal(int value) {
-    if (value != m_seal) {
-        return;
-    }
-    m_seal = 0;
-    for (CPoker* card : m_hand) {
-        card->setMarkedType(0);
+    markRow(m_rules.clearSeal(value));
+}
+
+void CPokerManager::markRow(const std::vector<int>& marks) {
+    for (const int mark : marks) {
+        for (CPoker* card : m_rules.hand()) {
+            card->setMarkedType(mark);
+        }
     }
 }
 
@@ -483,15 +426,10 @@ void CPokerManager::setEffectLayer(gx::GxNode* layer) {
 
 bool CPokerManager::sendCard(float delay, const gx::GxPoint& target, int level, int cardId, int number,
                              std::function<void()> onArrival) {
-    const auto found =
-        std::find_if(m_selected.begin(), m_selected.end(), [cardId, number](const CPoker* card) {
-            return !card->isSent() && card->getCardId() == cardId &&
-                   (number == 0 || card->getNumber() == number);
-        });
-    if (found == m_selected.end()) {
+    CPoker* card = m_rules.launch(cardId, number);
+    if (!card) {
         return false;
     }
-    CPoker* card = *found;
     const int key = m_launchCounter++;
     m_arrivals[key] = std::move(onArrival);
     gx::GxArray* args = gx::GxArray::create();
@@ -509,7 +447,6 @@ bool CPokerManager::sendCard(float delay, const gx::GxPoint& target, int level, 
     } else {
         flyCard(args);
     }
-    card->setSent(true);
     return true;
 }
 
@@ -639,19 +576,15 @@ void CPokerManager::sendPokerGroundHitCallback(gx::GxObject* object) {
 }
 
 CPoker* CPokerManager::findCardByIndex(int index) const {
-    const auto found = std::find_if(m_hand.begin(), m_hand.end(),
-                                    [index](const CPoker* card) { return card->getIndex() == index; });
-    return found == m_hand.end() ? nullptr : *found;
+    return m_rules.findByIndex(index);
 }
 
 CPoker* CPokerManager::findCardByKey(int slot) const {
-    const auto found = std::find_if(m_hand.begin(), m_hand.end(),
-                                    [slot](const CPoker* card) { return card->getTouchKey() == slot; });
-    return found == m_hand.end() ? nullptr : *found;
+    return m_rules.findBySlot(slot);
 }
 
 void CPokerManager::unselectAll() {
-    for (CPoker* card : std::vector<CPoker*>(m_hand)) {
+    for (CPoker* card : std::vector<CPoker*>(m_rules.hand())) {
         if (card->isSelected()) {
             card->unselect();
             card->postTouchOut();
@@ -659,15 +592,14 @@ void CPokerManager::unselectAll() {
     }
     // Cards put on the list as they are (selectByIndexList) never rose: they leave it here, or a turn
     // after a refused one would send them again beside its own.
-    if (!m_selected.empty()) {
-        m_selected.clear();
+    if (m_rules.dropAll()) {
         post(kNoneChosenNotice);
         refreshHandType();
     }
 }
 
 void CPokerManager::announceChoice() {
-    if (m_selected.empty()) {
+    if (m_rules.chosen().empty()) {
         return;
     }
     post(kChosenNotice);
@@ -675,7 +607,7 @@ void CPokerManager::announceChoice() {
 }
 
 void CPokerManager::selectCardsOfKind3() {
-    for (CPoker* card : std::vector<CPoker*>(m_hand)) {
+    for (CPoker* card : std::vector<CPoker*>(m_rules.hand())) {
         if (!card->isSelected() && card->getKind() == 3) {
             card->postTouchIn();
         }
@@ -683,64 +615,44 @@ void CPokerManager::selectCardsOfKind3() {
 }
 
 void CPokerManager::clearViewHighlights() {
-    for (CPoker* card : m_hand) {
+    for (CPoker* card : m_rules.hand()) {
         card->getView()->unselect();
     }
 }
 
 void CPokerManager::selectByIndexList(const std::string& text) {
-    std::string_view indices(text);
-    while (!indices.empty() && indices.front() == ',') {
-        indices.remove_prefix(1);
-    }
-    while (!indices.empty() && indices.back() == ',') {
-        indices.remove_suffix(1);
-    }
-    if (indices.empty()) {
-        return;
-    }
-    for (const int index : splitToInts(indices, ",")) {
-        CPoker* card = findCardByIndex(index);
-        if (card && !contains(m_selected, card) && static_cast<int>(m_selected.size()) < kMostChosen) {
-            m_selected.push_back(card);
-        }
-    }
+    m_rules.listChosen(text);
 }
 
 void CPokerManager::removeFromHand(CPoker* card) {
-    const auto found = std::find(m_hand.begin(), m_hand.end(), card);
-    if (found != m_hand.end()) {
-        m_hand.erase(found);
-    }
+    m_rules.removeFromRow(card);
 }
 
 void CPokerManager::appendToHand(CPoker* card) {
-    if (card && std::find(m_hand.begin(), m_hand.end(), card) == m_hand.end()) {
-        m_hand.push_back(card);
-    }
+    m_rules.append(card);
 }
 
 void CPokerManager::takeOffTable(CPoker* card) {
     if (!card) {
         return;
     }
-    forget(card);
+    m_rules.forget(card);
     card->removeFromParentAndCleanup(true);
 }
 
-void CPokerManager::forget(CPoker* card) {
-    erase(m_hand, card);
-    erase(m_selected, card);
-    erase(m_newCards, card);
-    erase(m_unplayed, card);
-    erase(m_handCards, card);
-}
-
 void CPokerManager::dropNewCards() {
-    for (CPoker* card : m_newCards) {
+    for (CPoker* card : m_rules.newCards()) {
         if (!card->getParent()) {
             card->release();
         }
     }
-    m_newCards.clear();
+    m_rules.forgetNewCards();
+}
+
+void CPokerManager::generatePokerType() {
+    m_rules.evaluate();
+}
+
+bool CPokerManager::aceHighBefore(const CPoker* a, const CPoker* b) {
+    return HandRules<CPoker>::aceHighBefore(a, b);
 }

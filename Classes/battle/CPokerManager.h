@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/battle/HandRules.h"
 #include "Classes/battle/Poker.h"
 #include "engine/base/GxObject.h"
 
@@ -17,7 +18,9 @@ class CPoker;
 
 // The battle hand of the battle screen: the row of up to seven cards on the card table, the player's
 // choice of up to five (chosen and dropped through the cards' touch notifications), the hand type the
-// choice forms, and the deal, sort, discard, refill and break of the row with their waits and sounds.
+// choice forms, and the deal, sort, discard, refill and break of the row with their waits and sounds. What
+// the hand is and may do (the lists, the choice, the types, the slots, the seal) is decided by HandRules;
+// this class moves the cards, posts the notices and plays the sounds.
 //
 // The battle screen makes the card table and hands the manager the two parts of it the hand needs: the card
 // holder, which owns the cards once they are dealt, and the background the first deal fades in. The lists
@@ -27,15 +30,15 @@ class CPoker;
 // the manager and the card holder it was meant for, which must still be the manager's. Main thread only.
 class CPokerManager : public gx::GxObject {
 public:
-    static constexpr int kMostChosen = 5;
-    static constexpr int kRowLength = 7;
+    static constexpr int kMostChosen = HandRules<CPoker>::kMostChosen;
+    static constexpr int kRowLength = HandRules<CPoker>::kRowLength;
 
     CPokerManager();
     ~CPokerManager() override;
 
     // The current hand type: -1 with nothing chosen, 0 when the choice forms none, else its id.
-    virtual int getTypeId() const { return m_typeId; }
-    virtual void setTypeId(int typeId) { m_typeId = typeId; }
+    virtual int getTypeId() const { return m_rules.typeId(); }
+    virtual void setTypeId(int typeId) { m_rules.setTypeId(typeId); }
 
     // A new battle's table: its card holder and its background (both held). resetTable starts over without
     // one: it stops the calls waiting on the old holder and its cards, lets go of both with every card the
@@ -71,18 +74,18 @@ public:
     // A seal on one type for every card of the row; clearSeal lifts it only when it names the current one.
     void applySeal(int value);
     void clearSeal(int value);
-    int getSeal() const { return m_seal; }
+    int getSeal() const { return m_rules.seal(); }
 
     // Names the hand type of the chosen cards and the cards that form it (-1 and none with nothing chosen).
     void generatePokerType();
-    const std::vector<CPoker*>& getHandCards() const { return m_handCards; }
+    const std::vector<CPoker*>& getHandCards() const { return m_rules.handCards(); }
     // Ace-high order: the ace after the king, the other numbers in their order.
     static bool aceHighBefore(const CPoker* a, const CPoker* b);
 
-    const std::vector<CPoker*>& getHandList() const { return m_hand; }
-    const std::vector<CPoker*>& getSelectedList() const { return m_selected; }
-    const std::vector<CPoker*>& getNewCards() const { return m_newCards; }
-    const std::vector<CPoker*>& getUnplayedCards() const { return m_unplayed; }
+    const std::vector<CPoker*>& getHandList() const { return m_rules.hand(); }
+    const std::vector<CPoker*>& getSelectedList() const { return m_rules.chosen(); }
+    const std::vector<CPoker*>& getNewCards() const { return m_rules.newCards(); }
+    const std::vector<CPoker*>& getUnplayedCards() const { return m_rules.unplayed(); }
     // The first card of the row with that index, or with that slot; null when none.
     CPoker* findCardByIndex(int index) const;
     CPoker* findCardByKey(int slot) const;
@@ -110,11 +113,14 @@ private:
     void onTouchOut(gx::GxObject* object);
     // The card of a touch notification when it is one of the row's.
     CPoker* rowCard(gx::GxObject* object) const;
+    // Every card of the row takes the seal marks, in order.
+    void markRow(const std::vector<int>& marks);
     void refreshHandType();
     // A new card waiting left of the row for its slot.
     void addNewCard(CPoker* card, int slot);
     void putNewCardsOnTable();
     void arrangeAfterDeal();
+    // The cards take slots base, base + 1, ... in their slot order and walk there, those bound right first.
     void compactSlots(int base, const std::vector<CPoker*>& cards);
     void onCardReturn(gx::GxNode* node);
     void mergeAndSortHand();
@@ -128,22 +134,14 @@ private:
     void onCardArrived(gx::GxObject* key);
     // The impact where a card of level 2 or 3 lands: the array holds the level and the target's x and y.
     void sendPokerGroundHitCallback(gx::GxObject* args);
-    // Takes the card off every list.
-    void forget(CPoker* card);
     // Lets go of the new cards, releasing those that never reached the table.
     void dropNewCards();
 
-    std::vector<CPoker*> m_hand;
-    std::vector<CPoker*> m_selected;
-    std::vector<CPoker*> m_newCards;  // those off the table hold one reference each
-    std::vector<CPoker*> m_unplayed;
-    std::vector<CPoker*> m_handCards;
+    HandRules<CPoker> m_rules;  // its new cards off the table hold one reference each
     std::vector<Poker> m_replacements;
     gx::GxNode* m_cardHolder = nullptr;   // retained
     gx::GxNode* m_background = nullptr;   // retained
     gx::GxNode* m_effectLayer = nullptr;  // retained
     int m_launchCounter = 0;
     std::map<int, std::function<void()>> m_arrivals;
-    int m_typeId = -1;
-    int m_seal = 0;
 };

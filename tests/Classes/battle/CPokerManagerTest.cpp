@@ -97,65 +97,6 @@ protected:
     std::vector<std::string> m_notes;
 };
 
-struct TypeCase {
-    const char* name;
-    std::vector<std::string> chosen;
-    int type;
-    // The cards that form the type, by their place in the choice.
-    std::vector<int> hand;
-};
-
-// Every hand type by the cards chosen, in the order chosen.
-TEST_F(CPokerManagerTest, HandTypes) {
-    const std::vector<TypeCase> cases = {
-        {"nothing chosen", {}, -1, {}},
-        {"one card", {"5h"}, 0, {}},
-        {"pair", {"5h", "5c"}, 1, {1, 0}},
-        {"three of a kind", {"5h", "5c", "5s"}, 6, {2, 1, 0}},
-        {"three sevens", {"7h", "7c", "7s"}, 7, {2, 1, 0}},
-        {"five sevens", {"7h", "7c", "7h", "7c", "7s"}, 18, {4, 3, 2, 1, 0}},
-        {"one-suit five sevens", {"7h", "7h", "7h", "7h", "7h"}, 19, {4, 3, 2, 1, 0}},
-        {"three in a row", {"3h", "4c", "5h"}, 2, {0, 1, 2}},
-        {"queen, king, ace", {"12h", "13c", "1h"}, 2, {0, 1, 2}},
-        {"ace, two, three", {"1h", "2c", "3h"}, 2, {0, 1, 2}},
-        {"king, ace, two", {"13h", "1c", "2h"}, 0, {}},
-        {"the later of two threes", {"2h", "3c", "3h", "4c"}, 2, {0, 2, 3}},
-        {"a run broken by a gap", {"3h", "4c", "6h", "7c", "8h"}, 2, {2, 3, 4}},
-        {"four in a row from the ace", {"2h", "3c", "4h", "1c"}, 4, {3, 0, 1, 2}},
-        {"five in a row from the ace", {"1h", "2c", "3h", "4c", "5h"}, 8, {0, 1, 2, 3, 4}},
-        {"the low end first", {"2h", "3c", "4h", "1c", "5h"}, 8, {3, 0, 1, 2, 4}},
-        {"ten to ace", {"10h", "11c", "12h", "13c", "1h"}, 12, {0, 1, 2, 3, 4}},
-        {"one-suit ten to ace", {"10s", "11s", "12s", "13s", "1s"}, 20, {0, 1, 2, 3, 4}},
-        {"one-suit five in a row", {"9d", "10d", "11d", "12d", "13d"}, 16, {0, 1, 2, 3, 4}},
-        {"two pairs", {"2h", "2c", "3h", "3c"}, 3, {1, 0, 3, 2}},
-        {"full house", {"2h", "2c", "2h", "3c", "3h"}, 9, {2, 1, 0, 4, 3}},
-        {"one-suit full house", {"2h", "2h", "2h", "3h", "3h"}, 13, {2, 1, 0, 4, 3}},
-        {"a full house from two pairs", {"2h", "2c", "9h", "9c", "9h"}, 9, {4, 1, 0, 3, 2}},
-        {"four of a kind", {"2h", "2c", "2h", "2c"}, 11, {3, 2, 1, 0}},
-        {"five of a kind", {"2h", "2c", "2s", "2d", "2h"}, 15, {4, 3, 2, 1, 0}},
-        {"one-suit five of a kind", {"2c", "2c", "2c", "2c", "2c"}, 17, {4, 3, 2, 1, 0}},
-        {"flush", {"2h", "5h", "8h", "11h", "13h"}, 5, {0, 1, 2, 3, 4}},
-        {"a flush beats its pair", {"2h", "2h", "8h", "11h", "13h"}, 5, {0, 1, 2, 3, 4}},
-        {"three of a kind beats a flush", {"2h", "2h", "2h", "11h", "13h"}, 6, {2, 1, 0}},
-        {"no longer run", {"2h", "3c", "4h", "6c", "7h"}, 2, {0, 1, 2}},
-        {"cards without suit are no flush", {"2x", "5x", "8x", "11x", "13x"}, 0, {}},
-    };
-    for (const TypeCase& c : cases) {
-        newTable();
-        if (!c.chosen.empty()) {
-            deal(c.chosen);
-        }
-        std::string indices;
-        for (size_t i = 0; i < c.chosen.size(); ++i) {
-            indices += (i ? "," : "") + std::to_string(i);
-        }
-        m_manager->selectByIndexList(indices);
-        m_manager->generatePokerType();
-        EXPECT_EQ(m_manager->getTypeId(), c.type) << c.name;
-        EXPECT_EQ(positionsOf(m_manager->getHandCards()), c.hand) << c.name;
-    }
-}
-
 // Up to five cards are chosen, each rising with a sound and the notices; a sixth tap is silent; dropping
 // the last card says none is chosen and the type is -1; a notice without a card changes nothing.
 TEST_F(CPokerManagerTest, ChoosingAndDroppingCards) {

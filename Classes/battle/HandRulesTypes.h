@@ -1,25 +1,24 @@
-// The hand types of the chosen cards: eighteen detectors, one per type, run in ascending id over the choice,
-// each later one free to build on the result of an earlier one; the strongest type found wins.
+#pragma once
+// The hand types of the chosen cards: eighteen rules, one per type, run in ascending id over the choice, each
+// later one free to build on the cards of an earlier one; the strongest type found wins. Cards are told apart
+// by identity, never by value, so several cards of one number and suit make five of a kind.
+
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <utility>
 #include <vector>
 
-#include "Classes/battle/CPoker.h"
-#include "Classes/battle/CPokerManager.h"
+namespace hand_rules_detail {
 
-namespace {
-
-using Cards = std::vector<CPoker*>;
-using Results = std::map<int, Cards>;
-
-bool holds(const Cards& cards, const CPoker* card) {
+template <class Card>
+bool holds(const std::vector<Card*>& cards, const Card* card) {
     return std::find(cards.begin(), cards.end(), card) != cards.end();
 }
 
 // The first card j after a card i of the same number: [j, i].
-Cards findPair(const Cards& list) {
+template <class Card>
+std::vector<Card*> findPair(const std::vector<Card*>& list) {
     for (size_t i = 0; i < list.size(); ++i) {
         for (size_t j = i + 1; j < list.size(); ++j) {
             if (list[j]->getNumber() == list[i]->getNumber()) {
@@ -31,8 +30,9 @@ Cards findPair(const Cards& list) {
 }
 
 // The first card of the choice with the number that is not in the cards, or null.
-CPoker* firstWithNumber(const Cards& choice, int number, const Cards& cards) {
-    for (CPoker* card : choice) {
+template <class Card>
+Card* firstWithNumber(const std::vector<Card*>& choice, int number, const std::vector<Card*>& cards) {
+    for (Card* card : choice) {
         if (card->getNumber() == number && !holds(cards, card)) {
             return card;
         }
@@ -42,21 +42,22 @@ CPoker* firstWithNumber(const Cards& choice, int number, const Cards& cards) {
 
 // A run one card longer: below its low end first (not below an ace), else above its high end (an ace above
 // a king; nothing above an ace).
-Cards extendRun(const Cards& choice, const Cards& run) {
+template <class Card>
+std::vector<Card*> extendRun(const std::vector<Card*>& choice, const std::vector<Card*>& run) {
     const int low = run.front()->getNumber();
     const int high = run.back()->getNumber();
     if (low != 1) {
-        for (CPoker* card : choice) {
+        for (Card* card : choice) {
             if (card->getNumber() == low - 1 && card->getNumber() != high && !holds(run, card)) {
-                Cards longer{card};
+                std::vector<Card*> longer{card};
                 longer.insert(longer.end(), run.begin(), run.end());
                 return longer;
             }
         }
     }
     if (high != 1) {
-        if (CPoker* card = firstWithNumber(choice, high == 13 ? 1 : high + 1, run)) {
-            Cards longer(run);
+        if (Card* card = firstWithNumber(choice, high == 13 ? 1 : high + 1, run)) {
+            std::vector<Card*> longer(run);
             longer.push_back(card);
             return longer;
         }
@@ -65,11 +66,12 @@ Cards extendRun(const Cards& choice, const Cards& run) {
 }
 
 // A group one card bigger: a card of the number of its first or its last card, put in front.
-Cards extendGroup(const Cards& choice, const Cards& group) {
-    for (CPoker* card : choice) {
+template <class Card>
+std::vector<Card*> extendGroup(const std::vector<Card*>& choice, const std::vector<Card*>& group) {
+    for (Card* card : choice) {
         if (!holds(group, card) && (card->getNumber() == group.front()->getNumber() ||
                                     card->getNumber() == group.back()->getNumber())) {
-            Cards bigger{card};
+            std::vector<Card*> bigger{card};
             bigger.insert(bigger.end(), group.begin(), group.end());
             return bigger;
         }
@@ -78,21 +80,23 @@ Cards extendGroup(const Cards& choice, const Cards& group) {
 }
 
 // Every card of the suit of the first; a card without suit matches none.
-bool oneSuit(const Cards& cards) {
+template <class Card>
+bool oneSuit(const std::vector<Card*>& cards) {
     if (cards.empty() || cards.front()->getSuit() == 0) {
         return false;
     }
     const int suit = cards.front()->getSuit();
     return std::all_of(cards.begin(), cards.end(),
-                       [suit](const CPoker* card) { return card->getSuit() == suit; });
+                       [suit](const Card* card) { return card->getSuit() == suit; });
 }
 
 // Three in a row in ace-high order; of several cards of one number the later stays in the run; queen,
 // king, ace runs, and without any other run ace, two, three.
-Cards findRun(const Cards& choice) {
-    Cards sorted(choice);
-    std::stable_sort(sorted.begin(), sorted.end(), CPokerManager::aceHighBefore);
-    Cards run;
+template <class Card>
+std::vector<Card*> findRun(const std::vector<Card*>& choice) {
+    std::vector<Card*> sorted(choice);
+    std::stable_sort(sorted.begin(), sorted.end(), HandRules<Card>::aceHighBefore);
+    std::vector<Card*> run;
     for (size_t current = 0; current < sorted.size(); ++current) {
         run.push_back(sorted[current]);
         if (run.size() == 3) {
@@ -113,31 +117,29 @@ Cards findRun(const Cards& choice) {
         }
     }
     if (sorted.back()->getNumber() == 1 && sorted.front()->getNumber() == 2) {
-        if (CPoker* three = firstWithNumber(sorted, 3, {})) {
+        if (Card* three = firstWithNumber(sorted, 3, {})) {
             return {sorted.back(), sorted.front(), three};
         }
     }
     return {};
 }
 
-}  // namespace
+}  // namespace hand_rules_detail
 
-bool CPokerManager::aceHighBefore(const CPoker* a, const CPoker* b) {
-    return a->getNumber() != 1 && (b->getNumber() == 1 || a->getNumber() < b->getNumber());
-}
-
-void CPokerManager::generatePokerType() {
+template <class Card>
+void HandRules<Card>::evaluate() {
+    using namespace hand_rules_detail;
     m_handCards.clear();
-    const Cards& choice = m_selected;
+    const Cards& choice = m_chosen;
     if (choice.empty()) {
         m_typeId = -1;
         return;
     }
     m_typeId = 0;
     const size_t n = choice.size();
-    Results found;
+    std::map<int, Cards> found;
     const auto result = [&found](int type) -> const Cards& { return found[type]; };
-    // A detector of a type that builds on another: nothing unless the choice is big enough and the other was
+    // A rule of a type that builds on another: nothing unless the choice is big enough and the other was
     // found (with at least `least` cards).
     const auto on = [&](size_t needs, int base, size_t least, std::function<Cards(const Cards&)> rule) {
         return [&, needs, base, least, rule](const Cards&) -> Cards {
@@ -152,13 +154,13 @@ void CPokerManager::generatePokerType() {
     const auto grow = [&choice](const Cards& group) { return extendGroup(choice, group); };
     const auto lengthen = [&choice](const Cards& run) { return extendRun(choice, run); };
 
-    std::vector<std::pair<int, std::function<Cards(const Cards&)>>> detectors = {
+    std::vector<std::pair<int, std::function<Cards(const Cards&)>>> rules = {
         {1, [n](const Cards& cards) { return n >= 2 ? findPair(cards) : Cards{}; }},
         {2, [n](const Cards& cards) { return n >= 3 ? findRun(cards) : Cards{}; }},
         {3, on(4, 1, 0,
                [&choice](const Cards& pair) {
                    Cards rest;
-                   for (CPoker* card : choice) {
+                   for (Card* card : choice) {
                        if (card->getNumber() != pair.front()->getNumber()) {
                            rest.push_back(card);
                        }
@@ -190,9 +192,9 @@ void CPokerManager::generatePokerType() {
         {19, on(5, 18, 5, ifOneSuit)},
         {20, on(5, 12, 5, ifOneSuit)},
     };
-    std::stable_sort(detectors.begin(), detectors.end(),
+    std::stable_sort(rules.begin(), rules.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [type, detect] : detectors) {
+    for (const auto& [type, detect] : rules) {
         Cards cards = detect(choice);
         if (!cards.empty()) {
             m_typeId = type;
