@@ -9,6 +9,7 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -183,6 +184,8 @@ struct FakeGameServer::State {
     size_t logLimit = 0;
     size_t received = 0;
     std::chrono::milliseconds replyDelay{0};
+    std::set<std::string> held;
+    bool stopping = false;
     // Last, so it goes first: its threads stop before anything they use.
     GxLocalHttpServer http;
 
@@ -215,6 +218,8 @@ struct FakeGameServer::State {
         }
         GxLocalHttpReply http = toHttp(request.replayed ? FakeGameReply::raw(reply->body) : *reply);
         http.delay += extraDelay;
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return stopping || held.count(request.action) == 0; });
         return http;
     }
 
@@ -314,7 +319,12 @@ FakeGameServer::FakeGameServer() : m_state(std::make_unique<State>()) {
     state->http.setResponder([state](const GxLocalHttpRecord& record) { return state->answer(record); });
 }
 
-FakeGameServer::~FakeGameServer() = default;
+FakeGameServer::~FakeGameServer() {
+    // Held answers let go first, or the HTTP server's threads would wait for them as it stops.
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->stopping = true;
+    m_state->changed.notify_all();
+}
 
 bool FakeGameServer::isListening() const {
     return m_state->http.isListening();
@@ -422,6 +432,17 @@ void FakeGameServer::setLogLimit(size_t count) {
 void FakeGameServer::setReplyDelay(std::chrono::milliseconds delay) {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     m_state->replyDelay = delay;
+}
+
+void FakeGameServer::hold(const std::string& action) {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->held.insert(action);
+}
+
+void FakeGameServer::release(const std::string& action) {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->held.erase(action);
+    m_state->changed.notify_all();
 }
 
 bool FakeGameServer::waitForRequests(size_t count, std::chrono::milliseconds timeout) const {

@@ -117,6 +117,10 @@ public:
     void setLogLimit(size_t count);
     // Every answer is held this much longer than its own delay (replayed ones too), as a slow server's.
     void setReplyDelay(std::chrono::milliseconds delay);
+    // The action's answers wait, on the server's threads, until release(action) or the server stops: a
+    // test orders answers that would otherwise race (one reply overtaking another on the wire).
+    void hold(const std::string& action);
+    void release(const std::string& action);
     // Waits until count requests have arrived; false when timeout passes first.
     bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
 

@@ -230,6 +230,26 @@ TEST_F(FakeGameServerThreadTest, AReplyDelayHoldsEveryAnswer) {
     EXPECT_EQ(answer.body, "1#late");
 }
 
+TEST_F(FakeGameServerThreadTest, AHeldActionIsAnsweredAfterItsReleaseAndOthersMeanwhile) {
+    m_server.reply("User/Slow", FakeGameReply::success("slow"));
+    m_server.reply("User/Fast", FakeGameReply::success("fast"));
+    m_server.hold("User/Slow");
+    auto* request = new GxHttpRequest();
+    request->setType(GxHttpRequest::RequestType::Post);
+    request->setUrl(m_server.address() + FakeGameServer::kPath + "?r=User/Slow");
+    request->setCallback(m_recorder, gxSelector(&Recorder::onResponse));
+    GxHttpClient::getInstance()->send(request);
+    request->release();
+    ASSERT_TRUE(m_server.waitForRequests(1, kTimeout));
+
+    EXPECT_EQ(action("User/Fast").body, "1#fast");
+    ASSERT_EQ(m_recorder->answers.size(), 1u) << "the held answer has not come";
+    m_server.release("User/Slow");
+    ASSERT_TRUE(gxPollUntil([&] { return m_recorder->answers.size() == 2; },
+                            [this] { m_scheduler->update(1.0f / 30.0f); }, kTimeout));
+    EXPECT_EQ(m_recorder->answers.back().body, "1#slow");
+}
+
 TEST_F(FakeGameServerThreadTest, KeepsOnlyTheLatestRequestsWhenLimited) {
     m_server.reply("user/push", FakeGameReply::status('0', ""));
     m_server.setLogLimit(2);

@@ -181,9 +181,19 @@ TEST_F(CLayerMailboxTest, AnEmptyMailboxShowsNothingAndWaitsForNothing) {
 }
 
 TEST_F(CLayerMailboxTest, ALetterIsListedWithinASecondOfItsSendersProfile) {
+    // The mails come, then the senders' profiles, which the screen does not hear of. The window's first use
+    // of the mailbox asks for the mails twice; the profiles are held until both answers are in, since a
+    // mail answer after them would rebuild the list with them.
+    m_server.hold("User/GetPlayerInfo");
     CLayerMailbox* window = open();
     ASSERT_NE(window, nullptr);
-    // The mails come, then the senders' profiles, which the screen does not hear of.
+    ASSERT_TRUE(gxPollUntil(
+        [this] {
+            return !m_server.requests("User/GetPlayerInfo").empty() &&
+                   CLayerLoading::getInstance()->getPendingCount() <= 1;
+        },
+        [this] { m_httpScheduler->update(1.0f / 30.0f); }));
+    m_server.release("User/GetPlayerInfo");
     ASSERT_TRUE(waitForAnswers());
     ASSERT_NE(COtherPlayer::getInstance()->findPlayer(10003), nullptr);
     Ids ids = shownIds(window);
