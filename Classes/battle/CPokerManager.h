@@ -15,18 +15,20 @@ class GxNode;
 struct GxPoint;
 }  // namespace gx
 class CPoker;
+class HandView;
 
 // The battle hand of the battle screen: the row of up to seven cards on the card table, the player's
 // choice of up to five (chosen and dropped through the cards' touch notifications), the hand type the
 // choice forms, and the deal, sort, discard, refill and break of the row with their waits and sounds. What
 // the hand is and may do (the lists, the choice, the types, the slots, the seal) is decided by HandRules;
-// this class moves the cards, posts the notices and plays the sounds.
+// the nodes (the table, the cards' walks, shakes and flights) are moved by the HandView it owns; this class
+// joins the two, posts the notices and plays the sounds.
 //
 // The battle screen makes the card table and hands the manager the two parts of it the hand needs: the card
 // holder, which owns the cards once they are dealt, and the background the first deal fades in. The lists
 // here point at the cards, and a card that leaves the table leaves every list first. Calls that wait run as
-// actions on the card holder or its cards, which hold the manager: resetTable stops them, so the manager
-// and the table it holds never keep each other alive. A break's wait runs on the running scene, holding
+// actions on the card holder or its cards, which hold the manager or its view: resetTable stops them, so
+// the manager and the table it holds never keep each other alive. A break's wait runs on the running scene, holding
 // the manager and the card holder it was meant for, which must still be the manager's. Main thread only.
 class CPokerManager : public gx::GxObject {
 public:
@@ -45,7 +47,7 @@ public:
     // lists name and forgets the type and the seal; the screen takes the table off itself.
     void setTable(gx::GxNode* cardHolder, gx::GxNode* background);
     void resetTable();
-    gx::GxNode* getCardHolder() const { return m_cardHolder; }
+    gx::GxNode* getCardHolder() const;
 
     // The first hand of a battle: card texts joined by "$" (empty pieces are skipped). The cards wait left
     // of the row while the table and the strategy button fade in over 0.5 s, then come in and are sorted.
@@ -122,26 +124,20 @@ private:
     void arrangeAfterDeal();
     // The cards take slots base, base + 1, ... in their slot order and walk there, those bound right first.
     void compactSlots(int base, const std::vector<CPoker*>& cards);
-    void onCardReturn(gx::GxNode* node);
     void mergeAndSortHand();
     void shakeCard(int index);
-    void playBreakAnimation(gx::GxNode* node);
     void onBreakDone(gx::GxObject* table);
     void removeFirstCards(int count);
     // The flight of a launched card: the array holds the card, its key, the target's x and y and the level.
     void flyCard(gx::GxObject* args);
     // Runs and forgets what waits for the launched card of that key.
     void onCardArrived(gx::GxObject* key);
-    // The impact where a card of level 2 or 3 lands: the array holds the level and the target's x and y.
-    void sendPokerGroundHitCallback(gx::GxObject* args);
     // Lets go of the new cards, releasing those that never reached the table.
     void dropNewCards();
 
     HandRules<CPoker> m_rules;  // its new cards off the table hold one reference each
     std::vector<Poker> m_replacements;
-    gx::GxNode* m_cardHolder = nullptr;   // retained
-    gx::GxNode* m_background = nullptr;   // retained
-    gx::GxNode* m_effectLayer = nullptr;  // retained
+    HandView* m_view;  // retained
     int m_launchCounter = 0;
     std::map<int, std::function<void()>> m_arrivals;
 };
