@@ -29,6 +29,7 @@ constexpr const char* kSignInCountAction = "User/GetEveryDayCount";
 constexpr size_t kMintsField = 33;
 constexpr size_t kWeekBattlesField = 35;
 constexpr size_t kWeekBattlesBoughtField = 36;
+constexpr size_t kTasksField = 27;
 
 // The payload of a whole reply: the text after its status and "#"; empty without one.
 std::string payloadOf(const std::string& reply) {
@@ -42,6 +43,40 @@ std::string joinTexts(const std::vector<std::string>& texts, const char* separat
         joined += (i == 0 ? "" : separator) + texts[i];
     }
     return joined;
+}
+
+// The daily tasks come back on a new day, each counted from nought, those handed in the day before too.
+// The login's tasks: the main ones, ";", then each daily task's "id,count" joined by "#".
+void restartDailyTasks(DemoAccounts::Account& account) {
+    std::vector<std::string> parts = splitString(account.field(kTasksField), ";");
+    std::vector<int> ids;
+    if (parts.size() >= 2) {
+        forEachField(parts[1], "#", [&ids](std::string_view entry) {
+            const std::vector<int> numbers = splitToInts(entry, ",");
+            if (!numbers.empty()) {
+                ids.push_back(numbers[0]);
+            }
+        });
+    }
+    const auto handedIn = account.texts.find(DemoAccounts::kDailyTasksHandedInRecord);
+    if (handedIn != account.texts.end()) {
+        for (const int id : splitToInts(handedIn->second, ",")) {
+            ids.push_back(id);
+        }
+        account.texts.erase(handedIn);
+    }
+    if (ids.empty()) {
+        return;
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::vector<std::string> entries;
+    for (const int id : ids) {
+        entries.push_back(intToString(id) + ",0");
+    }
+    parts.resize(std::max<size_t>(parts.size(), 2));
+    parts[1] = joinTexts(entries, "#");
+    account.setField(kTasksField, joinTexts(parts, ";"));
 }
 
 // A line of the file holds tabs between its parts and no line break: both are written as escapes.
@@ -320,6 +355,7 @@ void DemoAccounts::startToday(Account& account) {
         if (signIn != account.texts.end()) {
             signIn->second = intToString(stringToInt(signIn->second)) + ",0";
         }
+        restartDailyTasks(account);
     }
     day = today;
 }
@@ -375,7 +411,6 @@ void DemoAccounts::loadTables() {
 
 namespace {
 
-constexpr size_t kTasksField = 27;
 constexpr size_t kEventsField = 32;
 constexpr const char* kPushesRecord = "pushes";
 

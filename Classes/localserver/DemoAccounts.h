@@ -135,6 +135,8 @@ public:
     static constexpr int kDailyMints = 10;
     static constexpr int kEventStagesCleared = 1;
     static constexpr int kEventGeneralsGained = 2;
+    // The daily tasks handed in today, a ","-list of ids: they come back on a new day.
+    static constexpr const char* kDailyTasksHandedInRecord = "QuestPeer/daily tasks handed in";
 
     // Answers "User/GetInfo", "User/GetExplore" and the push poll ("user/push": the records of the tasks
     // that became ready since the last poll, joined by "|", once each) from the accounts.
@@ -143,7 +145,7 @@ public:
 private:
     Account& stateOf(const std::string& account);
     // On the first change of a new day (local time), the day's counts start again: stamina bought, mints,
-    // pursuit attempts used and bought, and the sign-in claimed today.
+    // pursuit attempts used and bought, the sign-in claimed today and the daily tasks.
     void startToday(Account& account);
     void loadTables();
     void save();

@@ -40,6 +40,7 @@ constexpr size_t kTasksField = 27;
 constexpr size_t kEventsField = 32;
 // The account's own records.
 constexpr const char* kPrizesDrawnRecord = "QuestPeer/prizes drawn";
+// The main tasks handed in (before the daily ones had a record of their own, these too).
 constexpr const char* kTasksRecord = "QuestPeer/tasks handed in";
 constexpr const char* kEventTasksRecord = "QuestPeer/event tasks handed in";
 
@@ -239,7 +240,8 @@ FakeGameReply QuestPeer::handIn(Account& account, const FakeGameRequest& request
     const auto next = m_mainTasks.find(id);
     const auto daily = m_dailyTasks.find(id);
     const bool known = main ? next != m_mainTasks.end() : daily != m_dailyTasks.end();
-    if (!known || !addToList(account.texts[kTasksRecord], id)) {
+    if (!known ||
+        !addToList(account.texts[main ? kTasksRecord : DemoAccounts::kDailyTasksHandedInRecord], id)) {
         return FakeGameReply::status('0', "0");
     }
     creditLoot(account, main ? next->second.second : daily->second);

@@ -146,4 +146,21 @@ TEST_F(QuestPeerTest, AnEventTaskIsAcceptedOncePerAccount) {
     EXPECT_EQ(handIn("4040", "rich"), "0#2") << "no such task";
 }
 
+TEST_F(QuestPeerTest, ADailyTaskIsHandedInOnceADay) {
+    const auto handIn = [this] {
+        FakeGameRequest request;
+        request.action = QuestPeer::kDailyTaskAction;
+        request.params = {{"id", "1"}, {"userid", "rich"}};
+        return m_peer.answer(request).body;
+    };
+    // Noon, so that a day later is another day in any time zone's local time.
+    const int64_t noon = 1800000000 - 1800000000 % 86400 + 43200;
+    FakeGameServer::setClock(noon);
+    EXPECT_EQ(handIn(), "1#0");
+    EXPECT_EQ(handIn(), "0#0") << "handed in today";
+    FakeGameServer::setClock(noon + 86400);
+    EXPECT_EQ(handIn(), "1#0") << "back the next day";
+    FakeGameServer::setClock(0);
+}
+
 }  // namespace
