@@ -10,10 +10,10 @@
 #include <string>
 
 #include "Classes/base/ConfigSingleton.h"
-#include "Classes/battle/CFormationConfig.h"
 #include "Classes/battle/CLayerGeneralSelector.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/BagManager.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "bench/GxBenchContext.h"
 #include "bench/GxBenchTempDir.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "Classes/battle/CFormationConfig.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/BagManager.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"

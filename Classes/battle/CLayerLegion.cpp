@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/CFormationConfig.h"
 #include "Classes/battle/CLayerLegionListSelect.h"
 #include "Classes/battle/CLayerLegionTeamSel.h"
 #include "Classes/battle/GeneralLockStore.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/data/CGeneral.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/net/CWeb.h"

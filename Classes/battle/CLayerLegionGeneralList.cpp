@@ -2,9 +2,9 @@
 
 #include "Classes/base/GameListener.h"
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/CFormationConfig.h"
 #include "Classes/battle/LegionGeneralCell.h"
 #include "Classes/data/BagManager.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/WindowManager.h"
 #include "engine/actions/GxCallFuncO.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/CFormationConfig.h"
 #include "Classes/battle/CLayerGeneralSelector.h"
 #include "Classes/battle/GeneralLockStore.h"
 #include "Classes/battle/LegionGeneralCell.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/WindowManager.h"
 #include "engine/actions/GxCallFuncO.h"

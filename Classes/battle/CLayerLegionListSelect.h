@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Classes/battle/LegionFormation.h"
 #include "Classes/battle/LegionStrip.h"
+#include "Classes/data/LegionFormation.h"
 
 // The legion editor's horizontal strip of the selected legion's positions, one card per position: the
 // position's general (the leader mark on the first card only) or an empty slot. A tap on a card's button,

@@ -1,7 +1,7 @@
 #include "Classes/battle/CLayerLegionTeamSel.h"
 
-#include "Classes/battle/CFormationConfig.h"
 #include "Classes/battle/LegionTeamList.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/shell/CAudio.h"
 #include "Classes/ui/CommonUtils.h"

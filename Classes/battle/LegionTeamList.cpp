@@ -1,7 +1,7 @@
 #include "Classes/battle/LegionTeamList.h"
 
-#include "Classes/battle/CFormationConfig.h"
-#include "Classes/battle/LegionFormation.h"
+#include "Classes/data/CFormationConfig.h"
+#include "Classes/data/LegionFormation.h"
 #include "Classes/ui/CItemAvatar.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/CFormationConfig.h"
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/BuffConfigTable.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/data/EnemyTable.h"
 #include "engine/base/GxLog.h"
 #include "engine/services/GxNotificationCenter.h"

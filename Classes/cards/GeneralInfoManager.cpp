@@ -165,9 +165,27 @@ int GeneralInfoManager::fragmentsToBreakAt(const std::string& setting, int rarit
     return counts[rarity] < 0 ? -1 : counts[rarity];
 }
 
+GeneralInfoManager::GeneralInfoManager() {
+    GeneralRecordSource::install(this);
+}
+
+GeneralInfoManager::~GeneralInfoManager() {
+    GeneralRecordSource::withdraw(this);
+}
+
 GeneralInfo* GeneralInfoManager::getInfo(int generalId) {
     const auto entry = m_infos.find(generalId);
     return entry == m_infos.end() ? nullptr : &entry->second;
+}
+
+void GeneralInfoManager::forEachTroop(int generalId, const std::function<void(const Troop&)>& visit) const {
+    const auto entry = m_infos.find(generalId);
+    if (entry == m_infos.end()) {
+        return;
+    }
+    for (const GeneralTroopInfo& troop : entry->second.troops) {
+        visit(Troop{troop.attack, troop.defence, troop.hitPoints});
+    }
 }
 
 void GeneralInfoManager::loadFromUserInfo(const std::string& detailList) {

@@ -7,6 +7,7 @@
 #include "Classes/base/ConfigSingleton.h"
 #include "Classes/cards/GeneralInfo.h"
 #include "Classes/cards/GeneralInfoDelegate.h"
+#include "Classes/data/GeneralRecordSource.h"
 
 class CGeneral;
 class CItem;
@@ -17,8 +18,14 @@ class CItem;
 // obtained later, and are never removed: a pointer to one stays valid for the whole run, and screens keep
 // them. It never talks to the server to fill them: the tables, the per-general state store and the bag
 // are its sources. Main thread only.
-class GeneralInfoManager : public GeneralInfoDelegate, public ConfigSingleton<GeneralInfoManager> {
+class GeneralInfoManager : public GeneralInfoDelegate,
+                           public GeneralRecordSource,
+                           public ConfigSingleton<GeneralInfoManager> {
 public:
+    // Installs the records as the GeneralRecordSource for as long as they live.
+    GeneralInfoManager();
+    ~GeneralInfoManager() override;
+
     // Posted after every fan-out, for the reminders to ask hasPartRemind again.
     static constexpr const char* kRemindNotice = "GeneralPartRemindNotice";
     // The rules work on five slots of a grade's equipment.
@@ -74,6 +81,8 @@ public:
     // Whether the card reminder shows: fragments enough to summon a general not owned, or an empty slot
     // whose equipment is owned or can be made now.
     bool hasPartRemind() const;
+
+    void forEachTroop(int generalId, const std::function<void(const Troop&)>& visit) const override;
     // Whether one of the general's slots of his grade is empty while its piece is held or can be made now
     // from the bag (the reminder's equipment rule, for one general).
     static bool hasFillableSlot(const GeneralInfo& info);

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/CFormationConfig.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/AnalyticsAgent.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/data/CGeneral.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/DB_User.h"

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/CFormationConfig.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/data/DB_User.h"
+#include "Classes/net/PlatformBridge.h"
 #include "Classes/net/PublishManager.h"
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CLayerChangeName.h"
 #include "Classes/ui/CommonUtils.h"
 #include "Classes/ui/DialogParts.h"
-#include "Classes/net/PlatformBridge.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/services/GxNotificationCenter.h"

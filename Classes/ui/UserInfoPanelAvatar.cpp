@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/CFormationConfig.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/ui/CommonUtils.h"
 #include "Classes/ui/UserInfoPanel.h"

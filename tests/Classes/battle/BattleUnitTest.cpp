@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "Classes/battle/BattleSKPlayerSprite.h"
-#include "Classes/battle/CFormationConfig.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/NewBattleUnitStateBar.h"
+#include "Classes/data/CFormationConfig.h"
 #include "tests/Classes/battle/BattleUnitFixture.h"
 
 namespace gx::test {

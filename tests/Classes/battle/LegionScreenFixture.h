@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Classes/battle/CFormationConfig.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/BagManager.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameScene.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/battle/CFormationConfig.h"
-#include "Classes/battle/LegionFormation.h"
+#include "Classes/data/CFormationConfig.h"
+#include "Classes/data/LegionFormation.h"
 #include "tests/Classes/data/CardTablesTest.h"
 
 // Generals to arrange in legions, each at level 1 with rarity 1 once owned, so that his rating

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Classes/battle/BattleSKPlayerSprite.h"
-#include "Classes/battle/CFormationConfig.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
@@ -18,6 +17,7 @@
 #include "Classes/campaign/CBossLayer.h"
 #include "Classes/campaign/CLayerBattleEndGameOver.h"
 #include "Classes/campaign/CLayerBattleEndRewardShow.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "engine/files/GxFileUtils.h"

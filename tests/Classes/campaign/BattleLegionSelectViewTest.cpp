@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Classes/base/GameRandom.h"
-#include "Classes/battle/CFormationConfig.h"
 #include "Classes/campaign/BattleLegionGeneralIcon.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/localserver/BattlePeer.h"
 #include "Classes/ui/CItemAvatar.h"

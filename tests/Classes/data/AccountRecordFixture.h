@@ -6,11 +6,11 @@
 
 #include "Classes/base/GlobalConfig.h"
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/CFormationConfig.h"
 #include "Classes/battle/PVEManager.h"
 #include "Classes/battle/StrategyManager.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/BagManager.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "Classes/base/GameListener.h"
-#include "Classes/battle/CFormationConfig.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/BagManager.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"

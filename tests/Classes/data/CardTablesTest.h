@@ -3,11 +3,11 @@
 #include <string>
 
 #include "Classes/base/GlobalConfig.h"
-#include "Classes/battle/CFormationConfig.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/AccountLevelTable.h"
 #include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/BagManager.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Classes/battle/CFormationConfig.h"
 #include "Classes/campaign/BattleMapSelectView.h"
 #include "Classes/campaign/CLayerChallenge.h"
 #include "Classes/campaign/WeekBattleSelectCell.h"
 #include "Classes/campaign/WeekBattleSelectView.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/DailyBattlefieldTable.h"
 #include "Classes/data/SystemOpenTable.h"

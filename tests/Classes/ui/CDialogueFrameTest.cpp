@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Classes/base/GameRandom.h"
-#include "Classes/battle/CFormationConfig.h"
 #include "Classes/data/BattleDialogueTable.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/ui/BattleDialogue.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/base/GxArray.h"

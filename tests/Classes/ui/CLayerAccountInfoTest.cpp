@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/CFormationConfig.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/data/DB_User.h"
+#include "Classes/net/PlatformBridge.h"
 #include "Classes/ui/CLayerChangeName.h"
 #include "Classes/ui/CLayerNewNameAlert.h"
 #include "Classes/ui/CLayerNewNameConfirm.h"
-#include "Classes/net/PlatformBridge.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/sprites/GxSprite.h"
 #include "tests/Classes/ui/AccountWindowFixture.h"

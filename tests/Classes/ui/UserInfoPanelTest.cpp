@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/battle/CFormationConfig.h"
+#include "Classes/data/CFormationConfig.h"
 #include "Classes/quests/CLayerGoldMint.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
 #include "Classes/ui/CLayerEnergyInfo.h"

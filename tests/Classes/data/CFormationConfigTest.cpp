@@ -1,4 +1,4 @@
-#include "Classes/battle/CFormationConfig.h"
+#include "Classes/data/CFormationConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Classes/base/ConfigSingleton.h"
-#include "Classes/battle/LegionFormation.h"
+#include "Classes/data/LegionFormation.h"
 
 // The player's legions: the five legion strings exactly as the server sent them ("#" between legions), the
 // selected legion's index, an editable parsed copy of the selected legion, and where the legion list was

@@ -1,4 +1,4 @@
-#include "Classes/battle/LegionFormation.h"
+#include "Classes/data/LegionFormation.h"
 
 #include <gtest/gtest.h>
 

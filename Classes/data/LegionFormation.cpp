@@ -1,12 +1,12 @@
-#include "Classes/battle/LegionFormation.h"
+#include "Classes/data/LegionFormation.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/CGeneral.h"
+#include "Classes/data/GeneralRecordSource.h"
 #include "Classes/data/GeneralTable.h"
 
 namespace {
@@ -29,7 +29,7 @@ LegionPosition::LegionPosition() {
 LegionPower LegionPower::ofGenerals(const std::vector<int>& generalIds) {
     LegionPower sums;
     const GeneralTable* generals = GeneralTable::getInstance();
-    GeneralInfoManager* infos = GeneralInfoManager::getInstance();
+    const GeneralRecordSource* troops = GeneralRecordSource::installed();
     for (const int generalId : generalIds) {
         const CGeneral* general = generalId != 0 ? generals->find(generalId) : nullptr;
         if (!general) {
@@ -38,12 +38,12 @@ LegionPower LegionPower::ofGenerals(const std::vector<int>& generalIds) {
         sums.atkSum = saturatingSum(sums.atkSum, general->getAtk());
         sums.defSum = saturatingSum(sums.defSum, general->getDef());
         sums.hpSum = saturatingSum(sums.hpSum, general->getHp());
-        if (const GeneralInfo* info = infos->getInfo(generalId)) {
-            for (const GeneralTroopInfo& troop : info->troops) {
+        if (troops) {
+            troops->forEachTroop(generalId, [&sums](const GeneralRecordSource::Troop& troop) {
                 sums.atkSum = saturatingSum(sums.atkSum, troop.attack);
                 sums.defSum = saturatingSum(sums.defSum, troop.defence);
                 sums.hpSum = saturatingSum(sums.hpSum, troop.hitPoints);
-            }
+            });
         }
     }
     return sums;
