@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/battle/NewBattleLayer.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
@@ -51,6 +52,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     resources->setSynchronous(true);
     m_services->loadAudioSettings();
     director->runWithScene(GameScene::getInstance());
+    // The battle screen listens to the battle model from the start: a battle created, or found running at
+    // the login, brings the battle page through it.
+    NewBattleLayer::getInstance();
     // Synchronous: the game manager has shown the loading page when this returns.
     AppServices* services = m_services;
     if (!resources->preload(

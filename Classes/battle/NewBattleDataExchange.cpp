@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
+#include "Classes/battle/BattleDataListener.h"
 #include "Classes/battle/BattleScriptStore.h"
-#include "Classes/battle/CPoker.h"
-#include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
-#include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/PVEManager.h"
 #include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/BattleStageTable.h"
@@ -23,11 +21,8 @@
 #include "Classes/net/WebResponseInfo.h"
 #include "Classes/shell/WindowManager.h"
 #include "engine/actions/GxCallFunc.h"
-#include "engine/base/GxArray.h"
-#include "engine/base/GxInteger.h"
 #include "engine/base/GxLog.h"
 #include "engine/base/GxString.h"
-#include "engine/nodes/GxLayer.h"
 #include "engine/services/GxNotificationCenter.h"
 
 namespace {
@@ -44,11 +39,6 @@ constexpr float kScriptDelay = 0.02f;
 constexpr const char* kRequestFailed = "网络请求失败";
 // Told when the first battle's turn is thrown with other cards than the script's, before their numbers.
 constexpr const char* kScriptedHandText = "这一回合请出：";
-// A friend's attack is played this long after its reply has been read.
-constexpr float kFriendAttackDelay = 0.02f;
-constexpr int kPlayerTurnState = 2;
-constexpr int kWaitingState = 3;
-constexpr int kPlaybackState = 4;
 
 gx::GxNotificationCenter* notifications() {
     return gx::GxNotificationCenter::sharedNotificationCenter();
@@ -99,10 +89,8 @@ std::vector<CardFace> playedCards(const std::string& reply) {
 }
 
 std::vector<CardFace> chosenCards() {
-    std::vector<CardFace> cards;
-    for (const CPoker* card : NewBattleLayer::getInstance()->getPokerManager()->getSelectedList()) {
-        cards.emplace_back(card->getCardId(), card->getNumber());
-    }
+    BattleDataListener* screen = NewBattleData::getListener();
+    std::vector<CardFace> cards = screen ? screen->chosenCards() : std::vector<CardFace>();
     std::sort(cards.begin(), cards.end());
     return cards;
 }
@@ -125,7 +113,9 @@ std::string cardNumbers(const std::vector<CardFace>& cards) {
 }
 
 void signalReply(int replyType) {
-    NewBattleLayer::getInstance()->handleSignal(SIGNAL_REPLY, {gx::GxInteger::create(replyType)});
+    if (BattleDataListener* screen = NewBattleData::getListener()) {
+        screen->replyRead(replyType);
+    }
 }
 
 }  // namespace
@@ -146,8 +136,10 @@ void NewBattleData::requestAttack(const std::map<std::string, std::string>& para
         // hand at odds with every turn after. Such a throw is handed back with the cards to choose.
         const std::vector<CardFace> scripted = playedCards(BattleScriptStore::getInstance()->peekReply());
         if (!scripted.empty() && chosenCards() != scripted) {
-            onAttackRequestFailed();
-            NewBattleLayer::getInstance()->getPokerManager()->unselectAll();
+            clearAttackLists();
+            if (BattleDataListener* screen = getListener()) {
+                screen->turnGivenBack(true);
+            }
             WindowManager::getInstance()->showToast(std::string(kScriptedHandText) + cardNumbers(scripted));
             return;
         }
@@ -186,8 +178,9 @@ void NewBattleData::serveScript(int replyType, bool later) {
         info.message = BattleScriptStore::getInstance()->nextReply();
         getInstance()->handleResponse(replyType, info);
     };
-    if (later) {
-        NewBattleLayer::getInstance()->performAfterDelay(kScriptDelay, serve, false);
+    BattleDataListener* screen = getListener();
+    if (later && screen) {
+        screen->runLater(kScriptDelay, serve);
     } else {
         serve();
     }
@@ -222,7 +215,9 @@ void NewBattleData::handleResponse(int replyType, const WebResponseInfo& info) {
             }
             break;
         case kReplyBattleLeft:
-            NewBattleLayer::getInstance()->exitBattle();
+            if (BattleDataListener* screen = getListener()) {
+                screen->battleLeft();
+            }
             break;
         case kReplyScores:
             parseScores(info.message);
@@ -338,16 +333,8 @@ bool NewBattleData::parseScores(const std::string& text) {
 
 void NewBattleData::endBattle(const std::string& reward) {
     PVEManager::getInstance()->markCompleted(m_stageId);
-    NewBattleLayer* screen = NewBattleLayer::getInstance();
-    gx::GxArray* args = gx::GxArray::create();
-    args->addObject(gx::GxString::create(reward));
-    args->addObject(gx::GxCallFunc::create(screen, gxSelector(&NewBattleLayer::releaseBusy)));
-    args->addObject(gx::GxString::create(""));
-    args->addObject(gx::GxInteger::create(1));
-    // The window keeps its own touch priority, above the battle's controls.
-    gx::GxLayer* window = WindowManager::factoryOf(GameWindow::BattleEndRewardShow)(args, 0);
-    if (window) {
-        screen->getChildByTag(NewBattleLayer::kOverlayContainer)->addChild(window);
+    if (BattleDataListener* screen = getListener()) {
+        screen->battleWon(reward);
     }
 }
 
@@ -368,10 +355,9 @@ bool NewBattleData::parseFriendAttack(std::string text) {
     m_playingFriendAttack = true;
     m_friendAttackUsed = true;
     m_turn.strategyPointChange = 0;
-    NewBattleLayer* screen = NewBattleLayer::getInstance();
-    screen->setState(kPlaybackState);
-    screen->performAfterDelay(
-        kFriendAttackDelay, [] { NewBattleLayer::getInstance()->startPlayback(true); }, false);
+    if (BattleDataListener* screen = getListener()) {
+        screen->friendAttackRead();
+    }
     return true;
 }
 
@@ -379,7 +365,9 @@ void NewBattleData::onAttackRequestFailed() {
     // The turn's request took no touch lock of its own (the loading overlay gives its own back): none is
     // released here.
     clearAttackLists();
-    NewBattleLayer::getInstance()->setState(kPlayerTurnState);
+    if (BattleDataListener* screen = getListener()) {
+        screen->turnGivenBack(false);
+    }
 }
 
 void NewBattleData::giveUpTurn() {
@@ -388,20 +376,21 @@ void NewBattleData::giveUpTurn() {
 }
 
 void NewBattleData::giveUpRequest(int replyType) {
-    NewBattleLayer* screen = NewBattleLayer::getInstance();
+    BattleDataListener* screen = getListener();
+    if (!screen) {
+        return;
+    }
     switch (replyType) {
         case kReplyBattleLeft:
             // The retreat was chosen in the player's turn, which comes back as the dialog's cancel gives it.
-            if (screen->getState() == kWaitingState) {
-                screen->setState(kPlayerTurnState);
-            }
+            screen->leaveGivenUp();
             break;
         case kReplyScores:
         case kReplyBattleEnded:
             // The battle was won on the screen, and the server most likely ended it already: the town, as
             // after the reward, with the account read again as at a login, which brings what the battle
             // gave and takes up a battle the server still runs.
-            screen->exitBattle();
+            screen->battleLeft();
             CWeb::getInstance()->GetInfo("");
             break;
         default:
@@ -411,7 +400,9 @@ void NewBattleData::giveUpRequest(int replyType) {
 }
 
 void NewBattleData::resumeFromServer() {
-    NewBattleLayer::getInstance()->exitBattle();
+    if (BattleDataListener* screen = getListener()) {
+        screen->battleLeft();
+    }
     notifications()->removeObserver(this, kBattleStateNotification);
     notifications()->addObserver(this, gxSelector(&NewBattleData::onBattleState), kBattleStateNotification,
                                  nullptr);

@@ -7,6 +7,7 @@
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/BattleTranscript.h"
 #include "Classes/battle/CLayerPokerTable.h"
+#include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/StrategyButton.h"
@@ -33,6 +34,8 @@ int s_busyCount = 0;
 
 // Delays below this run at once.
 constexpr float kImmediate = 0.01f;
+// A friend's attack is played this long after its reply has been read.
+constexpr float kFriendAttackDelay = 0.02f;
 constexpr const char* kRetreatText = "退出战斗将无法获得任何奖励和掉落,是否退出?#退出战斗";
 // The enemies' places, in the order a target is looked for when the chosen one fell.
 constexpr int kTargetOrder[] = {1, 0, 2};
@@ -542,6 +545,55 @@ void NewBattleLayer::onExitConfirmed() {
     // Waiting before the request goes: a second answer finds the battle no longer ended.
     setState(kStateWaiting);
     battle()->requestExit();
+}
+
+void NewBattleLayer::replyRead(int replyType) {
+    handleSignal(SIGNAL_REPLY, {gx::GxInteger::create(replyType)});
+}
+
+std::vector<std::pair<int, int>> NewBattleLayer::chosenCards() {
+    std::vector<std::pair<int, int>> cards;
+    for (const CPoker* card : getPokerManager()->getSelectedList()) {
+        cards.emplace_back(card->getCardId(), card->getNumber());
+    }
+    return cards;
+}
+
+void NewBattleLayer::turnGivenBack(bool dropChoice) {
+    setState(kStatePlayerTurn);
+    if (dropChoice) {
+        getPokerManager()->unselectAll();
+    }
+}
+
+void NewBattleLayer::leaveGivenUp() {
+    if (m_state == kStateWaiting) {
+        setState(kStatePlayerTurn);
+    }
+}
+
+void NewBattleLayer::runLater(float delay, std::function<void()> fn) {
+    performAfterDelay(delay, std::move(fn), false);
+}
+
+void NewBattleLayer::battleLeft() {
+    exitBattle();
+}
+
+void NewBattleLayer::battleWon(const std::string& reward) {
+    gx::GxArray* args = gx::makeArray(gx::GxString::create(reward),
+                                      gx::GxCallFunc::create(this, gxSelector(&NewBattleLayer::releaseBusy)),
+                                      gx::GxString::create(""), gx::GxInteger::create(1));
+    // The window keeps its own touch priority, above the battle's controls.
+    if (gx::GxLayer* window = WindowManager::factoryOf(GameWindow::BattleEndRewardShow)(args, 0)) {
+        getLayer(kOverlayContainer)->addChild(window);
+    }
+}
+
+void NewBattleLayer::friendAttackRead() {
+    setState(kStatePlayback);
+    performAfterDelay(
+        kFriendAttackDelay, [] { NewBattleLayer::getInstance()->startPlayback(true); }, false);
 }
 
 void NewBattleLayer::exitBattle() {

@@ -263,8 +263,21 @@ public:
     // The reply's playback: the buttons away and the lock held; a friend's attack goes straight to the
     // player's phase, a hand first shows its banner (or "no_pair").
     void startPlayback(bool friendAttack);
-    // A turn read: the hand takes the type the server played and notes the chosen cards it left out.
+    // What the battle model tells its listener (NewBattleLayer.cpp). A turn read: the hand takes the type
+    // the server played and notes the chosen cards it left out. A reply read is SIGNAL_REPLY with its
+    // type. A turn given back is the player's turn again (its choice dropped when asked); a leave given up
+    // gives back the turn that waited on it. The model's delayed replies run on the screen's clock. A battle
+    // left is exitBattle; a battle won opens the reward window over the battle, which lets the playback's
+    // lock go as it closes. A friend's attack plays as the turn a moment after it is read.
     void turnRead(const BattleTurn& turn) override;
+    void replyRead(int replyType) override;
+    std::vector<std::pair<int, int>> chosenCards() override;
+    void turnGivenBack(bool dropChoice) override;
+    void leaveGivenUp() override;
+    void runLater(float delay, std::function<void()> fn) override;
+    void battleLeft() override;
+    void battleWon(const std::string& reward) override;
+    void friendAttackRead() override;
     // The model's verdict after a turn, or at a wave's start.
     void nextPhase();
     // The listed hand cards (indices joined by ",") become the choice and attack at once as the turn.

@@ -50,6 +50,8 @@ protected:
         GxFileUtils::sharedFileUtils()->setSearchPaths({m_temp.path() + "tables/", "Data/", "Uncompressed/"});
         showLoadingPage();
         m_playbacks = new NotificationCounter(NOTICE_ATTACK_BUTTON_DIM);
+        // As the application does at its start: the screen listens to the model before any reply.
+        screen();
     }
 
     // A page switch a reply started is let finish: one cut short holds the director's world.

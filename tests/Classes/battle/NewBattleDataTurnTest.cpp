@@ -522,6 +522,14 @@ TEST_F(NewBattleDataTurnTest, EachReplyReplacesTheLastOnesListsAndNumbersItsAtta
 TEST_F(NewBattleDataTurnTest, ATurnIsOneValueTheModelKeepsAndHandsToItsListener) {
     struct Listener : BattleDataListener {
         void turnRead(const BattleTurn& turn) override { turns.push_back(turn); }
+        void replyRead(int) override {}
+        std::vector<std::pair<int, int>> chosenCards() override { return {}; }
+        void turnGivenBack(bool) override {}
+        void leaveGivenUp() override {}
+        void runLater(float, std::function<void()>) override {}
+        void battleLeft() override {}
+        void battleWon(const std::string&) override {}
+        void friendAttackRead() override {}
         std::vector<BattleTurn> turns;
     } listener;
     BattleDataListener* const screen = NewBattleData::getListener();

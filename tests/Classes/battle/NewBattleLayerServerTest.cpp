@@ -31,6 +31,8 @@ protected:
         GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Uncompressed/"});
         showLoadingPage();
         BattlePeer::install(m_server, std::make_shared<BattlePeer>(std::string(GX_RES_DIR) + "/Data/"));
+        // As the application does at its start: the screen listens to the model before any reply.
+        screen();
         // Stage 10101's first wave: the taunting 1000001 at 0, 1000002 at 1, nobody at 2.
         battle()->requestBattleStart(10101);
         ASSERT_TRUE(waitForAnswers());

@@ -34,6 +34,8 @@ protected:
         showLoadingPage();
         m_peer = std::make_shared<BattlePeer>(std::string(GX_RES_DIR) + "/Data/");
         BattlePeer::install(m_server, m_peer);
+        // As the application does at its start: the screen listens to the model before any reply.
+        NewBattleLayer::getInstance();
         battle()->requestBattleStart(10101);
         ASSERT_TRUE(waitForAnswers());
         ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));

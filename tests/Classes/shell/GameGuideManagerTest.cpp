@@ -9,6 +9,7 @@
 
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/NewBattleData.h"
+#include "Classes/battle/NewBattleLayer.h"
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/DB_User.h"
@@ -47,6 +48,8 @@ protected:
         CStrategyConfig::destroyInstance();
         ItemTable::destroyInstance();
         BattleStageTable::destroyInstance();
+        // As the application does at its start: the battle screen listens to the model before any reply.
+        NewBattleLayer::getInstance();
     }
 
     void TearDown() override {
