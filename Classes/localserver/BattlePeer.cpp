@@ -272,6 +272,10 @@ FakeGameReply BattlePeer::create(const std::string& account, const Params& param
     if (!stage) {
         return refused();
     }
+    // The stage's stamina goes as the battle starts, as the client takes it when the battle is created; the
+    // client refuses a battle it cannot pay for before asking, so a purse short of it is only emptied.
+    Purse& purse = purseOf(account);
+    purse.power -= std::min(purse.power, std::max(stage->getNeedEnergy(), 0));
     Battle battle;
     battle.stage = stage;
     battle.dice.seed(m_seed + static_cast<uint32_t>(stage->getId()));

@@ -187,7 +187,7 @@ private:
         int selected = 0;
         std::vector<int> generals;
     };
-    // What the sweeps pay from and into, besides the progress.
+    // What the battles and sweeps pay from and into, besides the progress.
     struct Purse {
         int power = 0;
         int64_t money = 0;

@@ -360,6 +360,25 @@ void DemoAccounts::startToday(Account& account) {
     day = today;
 }
 
+void DemoAccounts::recoverPower(Account& account) {
+    loadTables();
+    if (m_powerPeriod <= 0 || account.login.size() <= kPowerRecoveredField) {
+        return;
+    }
+    const int64_t power = account.number(kPowerField);
+    const int64_t maximum = account.number(kMaxPowerField);
+    if (power >= maximum) {
+        return;
+    }
+    const int64_t periods = (FakeGameServer::now() - account.number(kPowerRecoveredField)) / m_powerPeriod;
+    const int64_t regained = periods * m_powerPerPeriod;
+    if (regained < 1) {
+        return;
+    }
+    account.setNumber(kPowerField, std::min(maximum, power + regained));
+    account.setNumber(kPowerRecoveredField, FakeGameServer::now());
+}
+
 std::string& DemoAccounts::keptText(Account& account, const std::string& action) {
     const auto found = account.texts.find(action);
     if (found != account.texts.end()) {
@@ -396,6 +415,14 @@ void DemoAccounts::loadTables() {
     if (m_dataFolder.empty()) {
         return;
     }
+    TableRow::forEachInFile(m_dataFolder + "globalConfig.xml", [this](const TableRow& row) {
+        const std::string key = row.getText("key");
+        if (key == "secondsPerRegularPowerRecovery") {
+            m_powerPeriod = row.getInt("value");
+        } else if (key == "regularPowerRecoveryValue") {
+            m_powerPerPeriod = row.getInt("value");
+        }
+    });
     m_items = std::make_unique<ItemTable>(m_dataFolder + "t_iteminfo.xml");
     m_generals = std::make_unique<GeneralTable>(m_dataFolder + "t_general.xml");
     TableRow::forEachInFile(m_dataFolder + "t_dayquest.xml", [this](const TableRow& row) {

@@ -39,6 +39,8 @@ public:
     static constexpr size_t kCopperField = 4;
     static constexpr size_t kGemsField = 5;
     static constexpr size_t kPowerField = 7;
+    static constexpr size_t kMaxPowerField = 8;
+    static constexpr size_t kPowerRecoveredField = 13;
     static constexpr size_t kItemsField = 9;
     static constexpr size_t kServerTimeField = 14;
     static constexpr size_t kDetailsField = 17;
@@ -99,6 +101,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         Account& state = stateOf(account);
         startToday(state);
+        recoverPower(state);
         const Account before = state;
         auto result = change(state);
         if (!(state == before)) {
@@ -147,6 +150,9 @@ private:
     // On the first change of a new day (local time), the day's counts start again: stamina bought, mints,
     // pursuit attempts used and bought, the sign-in claimed today and the daily tasks.
     void startToday(Account& account);
+    // Stamina comes back over time as the client reckons it: below the maximum, each whole period since the
+    // last recovery gives its value (at most up to the maximum), and the recovery is dated now.
+    void recoverPower(Account& account);
     void loadTables();
     void save();
     bool read(const std::string& text);
@@ -164,4 +170,7 @@ private:
     std::map<int, std::pair<int, int>> m_dailyTasks;
     std::map<int, std::pair<int, int>> m_eventTasks;
     std::map<int, std::vector<int>> m_eventLists;
+    // "secondsPerRegularPowerRecovery" and "regularPowerRecoveryValue" of the global configuration.
+    int m_powerPeriod = 0;
+    int m_powerPerPeriod = 0;
 };

@@ -369,6 +369,17 @@ TEST_F(BattlePeerTest, ASweepPaysEachBattleAndEndsWithTheAccount) {
     EXPECT_EQ(ask("User/MopUp", {{"id", "10101"}, {"count", "1"}}, "10009"), "0#0") << "nothing won";
 }
 
+TEST_F(BattlePeerTest, ABattleTakesItsStagesStaminaAsItStarts) {
+    ask("user/creatbattle_pve1", {{"id", "10101"}});
+    EXPECT_EQ(splitString(ask("User/MopUp", {{"id", "10101"}, {"count", "1"}}), "$").back(), "1#15#26#25100")
+        << "38 stamina, 6 for the battle and 6 for the sweep";
+    for (int i = 0; i < 5; ++i) {
+        ask("user/creatbattle_pve1", {{"id", "10101"}});
+    }
+    EXPECT_EQ(ask("User/MopUp", {{"id", "10101"}, {"count", "1"}}), "0#体力不足")
+        << "26 - 5 x 6 empties the purse, without going below nought";
+}
+
 // Ten sweeps raise a level: the tenth battle's experience reaches level 2's 150.
 TEST_F(BattlePeerTest, TenSweepsRaiseALevel) {
     std::vector<std::string> fields = splitString(sampleLogin(), "%");

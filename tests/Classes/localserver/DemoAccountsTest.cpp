@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Classes/base/TextUtils.h"
+#include "Classes/localserver/FakeGameServer.h"
 #include "tests/support/GxTempDir.h"
 
 namespace {
@@ -129,6 +130,41 @@ TEST(DemoAccountsTest, ANewDayStartsTheDaysCountsAgain) {
                                return account.texts.count(DemoAccounts::kDailyTasksHandedInRecord);
                            }),
               0u);
+}
+
+// The sample configuration: one stamina every 300 seconds, up to the login's maximum (40 here).
+TEST(DemoAccountsTest, StaminaComesBackOverTimeUpToItsMaximumAsTheClientReckonsIt) {
+    struct Case {
+        const char* name;
+        int power;
+        int64_t secondsSinceRecovery;
+        int powerAfter;
+        bool recoveryDatedNow;
+    };
+    const Case cases[] = {
+        {"within a period", 10, 299, 10, false},
+        {"two periods and a bit", 10, 650, 12, true},
+        {"up to the maximum", 10, 300 * 100, 40, true},
+        {"at the maximum", 40, 300 * 100, 40, false},
+        {"above it, as a purchase leaves it", 120, 300 * 100, 120, false},
+    };
+    const int64_t now = 1800000000;
+    FakeGameServer::setClock(now);
+    for (const Case& c : cases) {
+        DemoAccounts accounts(demoSource(), std::string(GX_RES_DIR) + "/Data/");
+        accounts.update("10001", [&](DemoAccounts::Account& account) {
+            account.setNumber(DemoAccounts::kPowerField, c.power);
+            account.setNumber(DemoAccounts::kPowerRecoveredField, now - c.secondsSinceRecovery);
+            return 0;
+        });
+        const auto [power, recovered] = accounts.update("10001", [](DemoAccounts::Account& account) {
+            return std::make_pair(account.number(DemoAccounts::kPowerField),
+                                  account.number(DemoAccounts::kPowerRecoveredField));
+        });
+        EXPECT_EQ(power, c.powerAfter) << c.name;
+        EXPECT_EQ(recovered == now, c.recoveryDatedNow) << c.name;
+    }
+    FakeGameServer::setClock(0);
 }
 
 TEST(DemoAccountsTest, AFileThatCannotBeReadIsSetAsideAndThePlayersStartAfresh) {
