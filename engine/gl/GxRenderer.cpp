@@ -1,7 +1,9 @@
 #include "engine/gl/GxRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "engine/GxDirector.h"
 #include "engine/base/GxLog.h"
@@ -29,28 +31,114 @@ GxRenderer* GxRenderer::sharedRenderer() {
     return &renderer;
 }
 
-unsigned int GxRenderer::begin(const GxRenderState& state, unsigned int vertexCount,
-                               unsigned int indexCount) {
-    if (m_indexCount != 0 && (state != m_state || vertexCount > kMaxVertices - m_vertexCount)) {
+unsigned int GxRenderer::reserveVertices(unsigned int vertexCount) {
+    if (vertexCount > kMaxVertices - m_vertexCount) {
         flush();
     }
-    m_state = state;
     const unsigned int first = m_vertexCount;
     m_vertexCount += vertexCount;
     if (m_vertices.size() < m_vertexCount) {
         m_vertices.resize(m_vertexCount + m_vertexCount / 2);
     }
-    if (m_indices.size() < m_indexCount + indexCount) {
-        m_indices.resize((m_indexCount + indexCount) * 3 / 2);
-    }
-    g_gxPendingDraws = true;
-
     GxMat4 projection;
     GxMat4 modelView;
     gxGLGetMatrix(GX_GL_PROJECTION, &projection);
     gxGLGetMatrix(GX_GL_MODELVIEW, &modelView);
     m_transform = projection * modelView;
     return first;
+}
+
+GxRenderer::Box GxRenderer::boundsOf(unsigned int first, unsigned int vertexCount) const {
+    constexpr float kEverywhere = std::numeric_limits<float>::max();
+    Box box{kEverywhere, kEverywhere, -kEverywhere, -kEverywhere};
+    for (unsigned int i = first; i < first + vertexCount; ++i) {
+        const Vertex& v = m_vertices[i];
+        // Behind the eye (or not a number) the rectangle says nothing: such a piece overlaps everything.
+        if (!(v.w > 0.0f)) {
+            return Box{-kEverywhere, -kEverywhere, kEverywhere, kEverywhere};
+        }
+        const float x = v.x / v.w;
+        const float y = v.y / v.w;
+        if (!(std::isfinite(x) && std::isfinite(y))) {
+            return Box{-kEverywhere, -kEverywhere, kEverywhere, kEverywhere};
+        }
+        box.left = std::min(box.left, x);
+        box.right = std::max(box.right, x);
+        box.bottom = std::min(box.bottom, y);
+        box.top = std::max(box.top, y);
+    }
+    box.left -= kGxRenderMargin;
+    box.bottom -= kGxRenderMargin;
+    box.right += kGxRenderMargin;
+    box.top += kGxRenderMargin;
+    return box;
+}
+
+namespace {
+
+// A blend that adds to the colour buffer a term read from the fragment alone: fragments drawn with such
+// blends sum to the same (saturated) value in any order.
+bool onlyAdds(const gxBlendFunc& blend) {
+    return blend.dst == GL_ONE && (blend.src == GL_ONE || blend.src == GL_SRC_ALPHA);
+}
+
+}  // namespace
+
+std::uint64_t GxRenderer::Box::cells() const {
+    // An 8 x 8 grid over the viewport; whatever lies outside counts in the edge cells.
+    const auto cell = [](float at) {
+        const float c = std::floor((at + 1.0f) * 4.0f);
+        return c < 0.0f ? 0 : c > 7.0f ? 7 : static_cast<int>(c);
+    };
+    const int x0 = cell(left), x1 = cell(right), y0 = cell(bottom), y1 = cell(top);
+    const std::uint64_t row = ((std::uint64_t{1} << (x1 + 1)) - 1) & ~((std::uint64_t{1} << x0) - 1);
+    std::uint64_t mask = 0;
+    for (int y = y0; y <= y1; ++y) {
+        mask |= row << (y * 8);
+    }
+    return mask;
+}
+
+std::uint16_t* GxRenderer::joinRun(const GxRenderState& state, unsigned int first, unsigned int vertexCount,
+                                   unsigned int indexCount) {
+    const Box box = boundsOf(first, vertexCount);
+    const std::uint64_t cells = box.cells();
+    const bool adds = onlyAdds(state.blend);
+    unsigned int target = m_runCount;
+    // Back from the last run, as long as nothing on the way must stay below this geometry, to the earliest
+    // run of its state: the earlier it goes, the more later geometry finds it. Without batching only the
+    // last run is looked at, as each node drew alone.
+    const unsigned int lowest = !m_batching
+                                    ? (m_runCount == 0 ? 0 : m_runCount - 1)
+                                    : (m_runCount > kGxLookBackRuns ? m_runCount - kGxLookBackRuns : 0);
+    for (unsigned int r = m_runCount; r > lowest; --r) {
+        const Run& run = m_runs[r - 1];
+        if (run.state == state) {
+            target = r - 1;
+        }
+        if ((run.cells & cells) != 0 && !(adds && onlyAdds(run.state.blend)) &&
+            std::any_of(run.pieces.rbegin(), run.pieces.rend(),
+                        [&](const Box& piece) { return piece.overlaps(box); })) {
+            break;
+        }
+    }
+    if (target == m_runCount) {
+        if (m_runs.size() == m_runCount) {
+            m_runs.emplace_back();
+        }
+        Run& run = m_runs[m_runCount++];
+        run.state = state;
+        run.indices.clear();
+        run.pieces.clear();
+        run.cells = 0;
+    }
+    Run& run = m_runs[target];
+    run.pieces.push_back(box);
+    run.cells |= cells;
+    const std::size_t at = run.indices.size();
+    run.indices.resize(at + indexCount);
+    g_gxPendingDraws = true;
+    return &run.indices[at];
 }
 
 namespace {
@@ -80,10 +168,9 @@ void GxRenderer::addQuads(const GxRenderState& state, const gxV3F_C4B_T2F_Quad* 
     const std::uint16_t* second = order == GxQuadOrder::kStrip ? kStripSecond : kAtlasSecond;
     while (count > 0) {
         const unsigned int n = count < kMaxQuads ? count : kMaxQuads;
-        const unsigned int first = begin(state, n * 4, n * 6);
+        const unsigned int first = reserveVertices(n * 4);
         const ClipTransform transform{m_transform.m};
         Vertex* out = vertexAt(first);
-        std::uint16_t* index = &m_indices[m_indexCount];
         for (unsigned int q = 0; q < n; ++q) {
             const gxV3F_C4B_T2F* corners = &quads[q].tl;
             for (int c = 0; c < 4; ++c, ++out) {
@@ -93,6 +180,9 @@ void GxRenderer::addQuads(const GxRenderState& state, const gxV3F_C4B_T2F_Quad* 
                 out->u = in.texCoords.u;
                 out->v = in.texCoords.v;
             }
+        }
+        std::uint16_t* index = joinRun(state, first, n * 4, n * 6);
+        for (unsigned int q = 0; q < n; ++q) {
             const auto base = static_cast<std::uint16_t>(first + q * 4);
             index[0] = base;
             index[1] = static_cast<std::uint16_t>(base + 1);
@@ -102,14 +192,13 @@ void GxRenderer::addQuads(const GxRenderState& state, const gxV3F_C4B_T2F_Quad* 
             index[5] = static_cast<std::uint16_t>(base + second[2]);
             index += 6;
         }
-        m_indexCount += n * 6;
         quads += n;
         count -= n;
     }
 }
 
-GxRenderer::Vertex* GxRenderer::beginTriangles(const GxRenderState& state, unsigned int vertexCount,
-                                               const std::uint16_t* indices, unsigned int indexCount) {
+GxRenderer::Vertex* GxRenderer::beginTriangles(unsigned int vertexCount, unsigned int indexCount,
+                                               unsigned int* first) {
     if (vertexCount > kMaxVertices) {
         GxLog("GxRenderer: %u vertices at once are more than a draw takes", vertexCount);
         return nullptr;
@@ -117,19 +206,23 @@ GxRenderer::Vertex* GxRenderer::beginTriangles(const GxRenderState& state, unsig
     if (vertexCount == 0 || indexCount == 0) {
         return nullptr;
     }
-    const unsigned int first = begin(state, vertexCount, indexCount);
-    std::uint16_t* index = &m_indices[m_indexCount];
+    *first = reserveVertices(vertexCount);
+    return vertexAt(*first);
+}
+
+void GxRenderer::endTriangles(const GxRenderState& state, unsigned int first, unsigned int vertexCount,
+                              const std::uint16_t* indices, unsigned int indexCount) {
+    std::uint16_t* index = joinRun(state, first, vertexCount, indexCount);
     for (unsigned int i = 0; i < indexCount; ++i) {
         index[i] = static_cast<std::uint16_t>(first + indices[i]);
     }
-    m_indexCount += indexCount;
-    return vertexAt(first);
 }
 
 void GxRenderer::addTriangles(const GxRenderState& state, const gxV2F_C4B_T2F* vertices,
                               unsigned int vertexCount, const std::uint16_t* indices,
                               unsigned int indexCount) {
-    Vertex* out = beginTriangles(state, vertexCount, indices, indexCount);
+    unsigned int first = 0;
+    Vertex* out = beginTriangles(vertexCount, indexCount, &first);
     if (out == nullptr) {
         return;
     }
@@ -140,12 +233,14 @@ void GxRenderer::addTriangles(const GxRenderState& state, const gxV2F_C4B_T2F* v
         out->u = vertices[i].texCoords.u;
         out->v = vertices[i].texCoords.v;
     }
+    endTriangles(state, first, vertexCount, indices, indexCount);
 }
 
 void GxRenderer::addTriangles(const GxRenderState& state, const float* positions, const float* uvs,
                               unsigned int vertexCount, const std::uint16_t* indices, unsigned int indexCount,
                               gxColor4B color) {
-    Vertex* out = beginTriangles(state, vertexCount, indices, indexCount);
+    unsigned int first = 0;
+    Vertex* out = beginTriangles(vertexCount, indexCount, &first);
     if (out == nullptr) {
         return;
     }
@@ -156,16 +251,56 @@ void GxRenderer::addTriangles(const GxRenderState& state, const float* positions
         out->u = uvs[i * 2];
         out->v = uvs[i * 2 + 1];
     }
+    endTriangles(state, first, vertexCount, indices, indexCount);
 }
 
 void GxRenderer::flush() {
     // Cleared first: the state calls below would otherwise come back here.
     g_gxPendingDraws = false;
-    if (m_indexCount == 0) {
+    if (m_runCount == 0) {
         m_vertexCount = 0;
         return;
     }
-    const GxRenderState& state = m_state;
+    m_indices.clear();
+    for (unsigned int r = 0; r < m_runCount; ++r) {
+        m_indices.insert(m_indices.end(), m_runs[r].indices.begin(), m_runs[r].indices.end());
+    }
+    if (!m_buffersMade) {
+        setUpBuffers();
+    }
+    const auto vertexBytes = static_cast<GLsizeiptr>(sizeof(Vertex) * m_vertexCount);
+    const auto indexBytes = static_cast<GLsizeiptr>(sizeof(std::uint16_t) * m_indices.size());
+    if (m_vertexArray != 0) {
+        // The array object keeps the layout and the index buffer; only the data is new.
+        gxGLBindVAO(m_vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, vertexBytes, m_vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, m_indices.data(), GL_STREAM_DRAW);
+    } else {
+        gxGLEnableVertexAttribs(kGxVertexAttribFlagPosColorTex);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, vertexBytes, m_vertices.data(), GL_STREAM_DRAW);
+        bindVertexLayout();
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, m_indices.data(), GL_STREAM_DRAW);
+    }
+    std::size_t offset = 0;
+    for (unsigned int r = 0; r < m_runCount; ++r) {
+        drawRun(m_runs[r], offset);
+        offset += m_runs[r].indices.size();
+    }
+    if (m_vertexArray != 0) {
+        // Client-memory drawing elsewhere needs no array buffer bound; it is not the array object's state.
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    } else {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    m_vertexCount = 0;
+    m_runCount = 0;
+}
+
+void GxRenderer::drawRun(const Run& run, std::size_t indexOffset) {
+    const GxRenderState& state = run.state;
     if (state.program) {
         state.program->use();
         // The vertices are in clip space already.
@@ -182,40 +317,15 @@ void GxRenderer::flush() {
     }
     gxGLBlendFunc(state.blend.src, state.blend.dst);
     gxGLBindTexture2D(state.texture);
-    if (!m_buffersMade) {
-        setUpBuffers();
-    }
-
-    const auto vertexBytes = static_cast<GLsizeiptr>(sizeof(Vertex) * m_vertexCount);
-    const auto indexBytes = static_cast<GLsizeiptr>(sizeof(std::uint16_t) * m_indexCount);
-    if (m_vertexArray != 0) {
-        // The array object keeps the layout and the index buffer; only the data is new.
-        gxGLBindVAO(m_vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, vertexBytes, m_vertices.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, m_indices.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indexCount), GL_UNSIGNED_SHORT, nullptr);
-        // Client-memory drawing elsewhere needs no array buffer bound; it is not the array object's state.
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    } else {
-        gxGLEnableVertexAttribs(kGxVertexAttribFlagPosColorTex);
-        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, vertexBytes, m_vertices.data(), GL_STREAM_DRAW);
-        bindVertexLayout();
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, m_indices.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indexCount), GL_UNSIGNED_SHORT, nullptr);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indices.size()), GL_UNSIGNED_SHORT,
+                   byteOffset(indexOffset * sizeof(std::uint16_t)));
     ++g_uNumberOfDraws;
-    m_vertexCount = 0;
-    m_indexCount = 0;
 }
 
 void GxRenderer::discard() {
     g_gxPendingDraws = false;
     m_vertexCount = 0;
-    m_indexCount = 0;
+    m_runCount = 0;
 }
 
 void GxRenderer::setUpBuffers() {

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -36,14 +37,24 @@ struct GxRenderState {
 enum class GxQuadOrder { kStrip, kAtlas };
 
 // The frame's one vertex stream. Drawing nodes hand it their textured triangles in the node's own space;
-// it carries them through the current model-view and projection matrices at once and keeps appending
-// while the state stays the same, so consecutive sprites, glyphs, nine-slice pieces, progress timers and
-// skeleton slots of one texture, blend function and program become one draw call, in the order added.
+// it carries them through the current model-view and projection matrices at once and gathers them into
+// runs of one state (program, texture, blend function, colour shift), each drawn with one call.
 //
-// Whatever else reaches GL first draws what is pending: every call of the GL state cache and every
-// uniform change does so on its own, and code that changes GL state directly (frame buffers, scissor,
-// viewport, clear, reading pixels) calls gxGLFlushPendingDraws before it. Main thread only, with the GL
-// context current.
+// A piece (what one add call hands over) joins the earliest pending run of its state that no piece it
+// overlaps follows, else it opens a new run at the end: draw order only shows where geometry covers the
+// same pixels, and with the depth test off (as the director keeps it) only through blending. Overlap is
+// judged on bounding rectangles in normalised device coordinates, each widened by kGxRenderMargin, more
+// than the rasteriser's sub-pixel snapping moves a vertex, so pieces whose rectangles stay apart never
+// cover one pixel (or sample) both. Pieces whose blends only add to the colour buffer (destination
+// factor one, source factor one or source alpha: additive glows) pass one another even where they
+// overlap, since a sum saturated at the top has no order. So every pixel is blended from the same
+// fragments, in an order that gives the same value, as when each node drew alone. The search looks back
+// at most kGxLookBackRuns runs.
+//
+// Whatever else reaches GL first draws every pending run, in order: every call of the GL state cache
+// and every uniform change does so on its own, and code that changes GL state directly (frame buffers,
+// scissor, viewport, clear, reading pixels) calls gxGLFlushPendingDraws before it. Main thread only,
+// with the GL context current.
 class GxRenderer {
 public:
     static GxRenderer* sharedRenderer();
@@ -81,7 +92,7 @@ public:
     // the vertex array object stay: the process keeps one context.
     void discard();
 
-    bool hasPending() const { return m_indexCount != 0; }
+    bool hasPending() const { return m_runCount != 0; }
 
 private:
     // The vertex GL reads: the position already in clip space, so runs from nodes with different
@@ -91,29 +102,62 @@ private:
         gxColor4B color;
         float u, v;
     };
+    // A rectangle in normalised device coordinates.
+    struct Box {
+        float left, bottom, right, top;
+        bool overlaps(const Box& other) const {
+            return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
+        }
+        // The cells of a coarse grid over the viewport that the rectangle touches, one bit each.
+        std::uint64_t cells() const;
+    };
+    // Geometry of one state waiting for its draw: its indices into the frame's vertices, and the
+    // rectangle of each piece added to it.
+    struct Run {
+        GxRenderState state;
+        std::vector<std::uint16_t> indices;
+        std::vector<Box> pieces;
+        std::uint64_t cells = 0;  // the pieces' cells together
+    };
 
-    // Makes room for vertexCount vertices and indexCount indices drawn with state (drawing what is pending
-    // first when the state differs or the room is short) and answers the index of the first vertex.
-    unsigned int begin(const GxRenderState& state, unsigned int vertexCount, unsigned int indexCount);
-    Vertex* vertexAt(unsigned int index) { return &m_vertices[index]; }
-    // begin() for a triangle list: writes its indices and answers where its vertices go, or null when
-    // the list is empty or larger than one draw takes.
-    Vertex* beginTriangles(const GxRenderState& state, unsigned int vertexCount, const std::uint16_t* indices,
+    // Makes room for vertexCount more vertices (drawing what is pending first when the room is short),
+    // reads the current matrices and answers the index of the first.
+    unsigned int reserveVertices(unsigned int vertexCount);
+    // The run that vertexCount vertices from first, drawn with state, join (see the class comment);
+    // answers where their indexCount indices go.
+    std::uint16_t* joinRun(const GxRenderState& state, unsigned int first, unsigned int vertexCount,
                            unsigned int indexCount);
+    Box boundsOf(unsigned int first, unsigned int vertexCount) const;
+    Vertex* vertexAt(unsigned int index) { return &m_vertices[index]; }
+    // Room for a triangle list's vertices (the first one's index in first); null when the list is empty
+    // or larger than one draw takes.
+    Vertex* beginTriangles(unsigned int vertexCount, unsigned int indexCount, unsigned int* first);
+    void endTriangles(const GxRenderState& state, unsigned int first, unsigned int vertexCount,
+                      const std::uint16_t* indices, unsigned int indexCount);
+    void drawRun(const Run& run, std::size_t indexOffset);
     void setUpBuffers();
     void bindVertexLayout();
 
     bool m_batching = true;
-    GxRenderState m_state;
     GxMat4 m_transform;  // projection x model-view, read at each add
     std::vector<Vertex> m_vertices;
-    std::vector<std::uint16_t> m_indices;
     unsigned int m_vertexCount = 0;
-    unsigned int m_indexCount = 0;
+    // Runs in drawing order; the slots past m_runCount keep their storage for the next frames.
+    std::vector<Run> m_runs;
+    unsigned int m_runCount = 0;
+    std::vector<std::uint16_t> m_indices;  // the runs' indices, one after the other, as uploaded
     GLuint m_vertexArray = 0;
     GLuint m_buffers[2] = {0, 0};
     bool m_buffersMade = false;
 };
+
+// How many runs back a piece looks for a run of its state: a bound on the search over a long frame.
+constexpr unsigned int kGxLookBackRuns = 64;
+
+// How far each piece's rectangle reaches beyond its vertices, in normalised device coordinates: viewport
+// size / 512 pixels (almost 2 at 960 x 640), never less than the 1/512 of a pixel that rasterisers with
+// 8 bits of sub-pixel precision (as Mesa's) move a vertex by.
+constexpr float kGxRenderMargin = 1.0f / 256.0f;
 
 extern bool g_gxPendingDraws;
 

@@ -1,5 +1,5 @@
 // The renderer's batching seen on a whole frame of mixed nodes: batched or drawn one draw per node, the
-// picture is the same, and the draws are the runs of equal state the scene's order makes.
+// picture is the same, and the draws are the runs the batching rule (GxRenderer) makes of the scene.
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
@@ -96,12 +96,29 @@ TEST_F(GxBatchedFrameTest, AMixedSceneLooksTheSameBatchedAndTakesOneDrawPerRunOf
     target->addChild(atlasSprite(8.0f, 4.0f));
     root->addChild(target);
     root->addChild(atlasSprite(50.0f, 36.0f));
+    // Three added glows over one another, of two textures: the third passes the second, since sums have
+    // no order, and joins the first. Then a sprite that overlaps none of them joins the run before them.
+    const gxBlendFunc adds{GL_SRC_ALPHA, GL_ONE};
+    GxSprite* glow = atlasSprite(40.0f, 56.0f);
+    glow->setBlendFunc(adds);
+    root->addChild(glow);
+    GxSprite* wideGlow = GxSprite::create("wide.png");
+    wideGlow->setAnchorPoint(GxPointZero);
+    wideGlow->setScale(0.1f);
+    wideGlow->setPosition(42.0f, 55.5f);
+    wideGlow->setBlendFunc(adds);
+    root->addChild(wideGlow);
+    GxSprite* lastGlow = atlasSprite(44.0f, 57.0f);
+    lastGlow->setBlendFunc(adds);
+    root->addChild(lastGlow);
+    root->addChild(atlasSprite(2.0f, 58.0f));
 
     const Frame alone = drawnFrame(false);
     const Frame batched = drawnFrame(true);
 
-    EXPECT_EQ(alone.draws, 12u) << "one draw per sprite, label, nine-slice and render texture sprite";
-    EXPECT_EQ(batched.draws, 10u) << "the two first sprites and the two inside the render texture share";
+    EXPECT_EQ(alone.draws, 16u) << "one draw per sprite, label, nine-slice and render texture sprite";
+    EXPECT_EQ(batched.draws, 12u) << "the two first sprites, the two inside the render texture, the first "
+                                     "and last glow, and the last sprite with the one before the glows share";
     ASSERT_EQ(batched.pixels.size(), alone.pixels.size());
     EXPECT_TRUE(batched.pixels == alone.pixels) << "saved: " << savePng();
     unsigned int lit = 0;
@@ -127,8 +144,9 @@ TEST_F(GxBatchedFrameTest, NodesOfEveryKindJoinARunOfTheirState) {
     GxSprite* added = atlasSprite(0.0f, 40.0f);
     added->setBlendFunc(gxBlendFunc{GL_SRC_ALPHA, GL_ONE});
     root->addChild(added);
-    root->addChild(atlasSprite(40.0f, 40.0f));
-    EXPECT_EQ(drawCallsOfFrame(), 3u) << "another blend function is a run of its own";
+    root->addChild(atlasSprite(4.0f, 41.0f));
+    EXPECT_EQ(drawCallsOfFrame(), 3u) << "another blend function is a run of its own, and what overlaps it "
+                                         "stays after it";
 
     added->setBlendFunc(gxBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
     added->setColorShiftEnabled(true);

@@ -139,6 +139,91 @@ TEST_F(GxRendererTest, WithoutBatchingEachNodeDrawsAlone) {
     EXPECT_EQ(g_uNumberOfDraws - before, 1u + 3u);
 }
 
+// Each case: quads with their states, in the order added, and the draws the joining rule makes of them.
+// Batched or drawn one quad at a time, the pixels are the same.
+TEST_F(GxRendererTest, GeometryJoinsTheEarliestRunOfItsStateThatNothingOverlappingItFollows) {
+    const GxGLTestTexture grey(1, 1, std::vector<gxColor4B>{gxColor4B{200, 200, 200, 255}});
+    GxRenderState over = m_state;
+    over.blend = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    GxRenderState overGrey = over;
+    overGrey.texture = grey.name();
+    GxRenderState adds = m_state;
+    adds.blend = {GL_ONE, GL_ONE};
+    GxRenderState addsGrey = adds;
+    addsGrey.texture = grey.name();
+    addsGrey.blend = {GL_SRC_ALPHA, GL_ONE};
+    constexpr gxColor4B kHalfRed{128, 0, 0, 128};
+    constexpr gxColor4B kHalfBlue{0, 0, 128, 128};
+    constexpr gxColor4B kDimGreen{0, 60, 20, 90};
+    struct Piece {
+        const GxRenderState* state;
+        gxV3F_C4B_T2F_Quad quad;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Piece> pieces;
+        unsigned int draws;
+    };
+    const std::vector<Case> cases = {
+        {"a quad passes one it does not overlap",
+         {{&over, quad(-1.0f, -1.0f, -0.5f, 1.0f, kHalfRed)},
+          {&overGrey, quad(-0.25f, -1.0f, 0.25f, 1.0f, kHalfBlue)},
+          {&over, quad(0.5f, -1.0f, 1.0f, 1.0f, kHalfRed)}},
+         2},
+        {"but stays after one it overlaps",
+         {{&over, quad(-1.0f, -1.0f, -0.5f, 1.0f, kHalfRed)},
+          {&overGrey, quad(-0.75f, -1.0f, 0.25f, 1.0f, kHalfBlue)},
+          {&over, quad(0.0f, -1.0f, 1.0f, 1.0f, kHalfRed)}},
+         3},
+        {"rectangles a hair apart count as overlapping",
+         {{&over, quad(-1.0f, -1.0f, -0.5f, 1.0f, kHalfRed)},
+          {&overGrey, quad(-0.499f, -1.0f, 0.0f, 1.0f, kHalfBlue)},
+          {&over, quad(-1.0f, -1.0f, -0.5f, 1.0f, kHalfRed)}},
+         3},
+        {"figures of a part over and an added glow, side by side, take a run for each kind",
+         {{&over, quad(-1.0f, -1.0f, -0.5f, 0.0f, kHalfRed)},
+          {&adds, quad(-0.9f, -0.5f, -0.6f, 0.5f, kDimGreen)},
+          {&over, quad(-0.4f, -1.0f, 0.1f, 0.0f, kHalfRed)},
+          {&adds, quad(-0.3f, -0.5f, 0.0f, 0.5f, kDimGreen)},
+          {&over, quad(0.2f, -1.0f, 0.7f, 0.0f, kHalfRed)},
+          {&adds, quad(0.3f, -0.5f, 0.6f, 0.5f, kDimGreen)}},
+         2},
+        {"added glows pass each other where they overlap, since a sum has no order",
+         {{&over, quad(-1.0f, -1.0f, 1.0f, 1.0f, kHalfBlue)},
+          {&adds, quad(-1.0f, -1.0f, 0.5f, 0.5f, kDimGreen)},
+          {&addsGrey, quad(-0.5f, -0.5f, 1.0f, 1.0f, kHalfRed)},
+          {&adds, quad(-0.75f, -0.75f, 0.75f, 0.75f, kDimGreen)}},
+         3},
+        {"a part over a glow stays after it",
+         {{&over, quad(-1.0f, -1.0f, 0.0f, 1.0f, kHalfBlue)},
+          {&adds, quad(-1.0f, -1.0f, 0.5f, 0.5f, kDimGreen)},
+          {&over, quad(-0.5f, -0.5f, 1.0f, 1.0f, kHalfRed)}},
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> alone;
+        for (bool batching : {false, true}) {
+            renderer()->setBatching(batching);
+            glClear(GL_COLOR_BUFFER_BIT);
+            const unsigned int before = g_uNumberOfDraws;
+            for (const Piece& piece : c.pieces) {
+                renderer()->addQuads(*piece.state, &piece.quad, 1);
+                renderer()->endNode();
+            }
+            renderer()->flush();
+            const unsigned int draws = g_uNumberOfDraws - before;
+            if (!batching) {
+                EXPECT_EQ(draws, c.pieces.size());
+                alone = readFrame();
+            } else {
+                EXPECT_EQ(draws, c.draws);
+                EXPECT_TRUE(readFrame() == alone) << "saved: " << savePng();
+            }
+        }
+    }
+}
+
 // The positions go through the matrices when added: a node's later transform does not move them.
 TEST_F(GxRendererTest, GeometryIsPlacedWithTheMatricesOfItsMoment) {
     const gxV3F_C4B_T2F_Quad left = quad(-1.0f, -1.0f, 0.0f, 1.0f, kRed);

@@ -114,7 +114,9 @@ TEST_F(SkeletonRendererTest, TheBatchDrawsOnlyWhenTheBlendingOrTheTextureChanges
         const char* why;
     };
     const std::vector<Case> cases = {
-        {{}, 4u, "red | additive green | blue, cyan, half | magenta of the other page"},
+        {{},
+         3u,
+         "red, blue, cyan, half (none overlaps the glow) | additive green | magenta of the other page"},
         {{"green"}, 2u, "red, blue, cyan, half | magenta"},
         {{"green", "magenta"}, 1u, "one run of one texture and one blending"},
         {{"red", "blue", "cyan", "half", "magenta"}, 1u, "the additive slot alone"},
@@ -131,7 +133,8 @@ TEST_F(SkeletonRendererTest, TheBatchDrawsOnlyWhenTheBlendingOrTheTextureChanges
     }
 }
 
-// A run goes on from one skeleton into the next while texture and blending stay the same.
+// A run goes on from one skeleton into the next while texture and blending stay the same, and takes in
+// what overlaps none of the runs after it.
 TEST_F(SkeletonRendererTest, SkeletonsOneAfterAnotherShareTheirRuns) {
     std::vector<SkeletonRenderer*> nodes;
     for (int i = 0; i < 3; ++i) {
@@ -140,7 +143,9 @@ TEST_F(SkeletonRendererTest, SkeletonsOneAfterAnotherShareTheirRuns) {
         hide(node, "green");
         node->setPositionX(static_cast<float>(i));
     }
-    EXPECT_EQ(drawCallsOfFrame(), 6u) << "each ends on the second page and starts again on the first";
+    EXPECT_EQ(drawCallsOfFrame(), 2u)
+        << "each ends on the second page, and the next one's slots on the first "
+           "overlap no magenta: one run a page";
     for (SkeletonRenderer* node : nodes) {
         hide(node, "magenta");
     }
@@ -211,7 +216,8 @@ TEST_F(SkeletonRendererTest, SlotsOnAPageWithoutTextureAreLeftOut) {
     const auto* cyan =
         static_cast<const spMeshAttachmentBase*>(node->getSkeleton()->findSlot("cyan")->getAttachment());
     EXPECT_EQ(node->getTexture(*cyan), m_atlas->getPages()[0].rendererObject);
-    EXPECT_EQ(drawCallsOfFrame([&] { EXPECT_TRUE(pixelNear(56, 56, kBlack)); }), 3u);
+    EXPECT_EQ(drawCallsOfFrame([&] { EXPECT_TRUE(pixelNear(56, 56, kBlack)); }), 2u)
+        << "the first page's slots | additive green";
 }
 
 TEST_F(SkeletonRendererTest, TheBoundingBoxSpansWhatIsDrawnScaledAtThePosition) {
