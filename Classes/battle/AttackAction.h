@@ -11,6 +11,15 @@ struct AttackAction {
     gx::GxRetainRef sprite;
     BattleAttackRecord record;
 
+    // Holds the attacker's figure (null: none).
+    template <class Figure>
+    void holdSprite(Figure* figure) {
+        sprite = figure;
+        m_figure = figure;
+    }
     // The attacker's figure, or null.
-    BattleSKPlayerSprite* getSprite() const;
+    BattleSKPlayerSprite* getSprite() const { return m_figure; }
+
+private:
+    BattleSKPlayerSprite* m_figure = nullptr;  // the one sprite holds
 };

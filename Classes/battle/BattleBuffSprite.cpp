@@ -61,7 +61,7 @@ NewSKEffectSprite* BattleBuffSprite::makeEffect(int effectId, bool loop) const {
     if (effectId == 0) {
         return nullptr;
     }
-    NewSKEffectSprite* effect = EffectItemTable::getInstance()->createEffect(effectId);
+    NewSKEffectSprite* effect = NewSKEffectSprite::createPlaced(effectId);
     if (!effect) {
         return nullptr;
     }

@@ -573,7 +573,7 @@ NewSKBaseSprite* BattleSKPlayerSprite::createEffect(int effectId) {
         return nullptr;
     }
     if (row.characterState == 0) {
-        return EffectItemTable::getInstance()->createEffect(effectId);
+        return NewSKEffectSprite::createPlaced(effectId);
     }
     BattleSKPlayerSprite* copy = BattleSKPlayerSprite::create(m_unitId, m_battlePosition, false);
     if (!copy) {

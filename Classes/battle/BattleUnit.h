@@ -4,16 +4,17 @@ class BattleSKPlayerSprite;
 class NewBattleUnitStateBar;
 
 // The battle screen's handle on one place of the field: its position, the unit's figure and its state
-// bar. A value copied freely; the figure and the bar belong to the screen's containers, and a handle
-// whose figure could not be made has neither (test both for null). Main thread only.
+// bar. A value copied freely; the figure and the bar belong to the screen's containers, which the screen
+// builds them into (NewBattleLayer::placeUnit), and a handle without a figure has neither (test both for
+// null). Main thread only.
 class BattleUnit {
 public:
     static constexpr int kNoUnit = 9999;
 
-    // The unit the battle model has at the position, built and placed: the figure at its off-stage point
-    // in the unit container, drawn in front by how low its place is (the army behind all), the bar in the
-    // container above. 9999 is the empty handle.
-    explicit BattleUnit(int position);
+    // The place's handle on the figure and bar the screen made for it; without a figure, the empty
+    // handle of the place (9999: of no place).
+    explicit BattleUnit(int position, BattleSKPlayerSprite* sprite = nullptr,
+                        NewBattleUnitStateBar* stateBar = nullptr);
     virtual ~BattleUnit() = default;
     BattleUnit(const BattleUnit&) = default;
     BattleUnit& operator=(const BattleUnit&) = default;

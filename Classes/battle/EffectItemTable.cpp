@@ -5,7 +5,6 @@
 #include "Classes/base/GameRandom.h"
 #include "Classes/base/RecordLookup.h"
 #include "Classes/base/RxmlDoc.h"
-#include "Classes/battle/NewSKEffectSprite.h"
 
 namespace {
 
@@ -42,18 +41,4 @@ const EffectItemRecord& EffectItemTable::getByName(const std::string& name) cons
 float EffectItemTable::rotationOf(const EffectItemRecord& row) {
     const bool turned = row.rotation >= 0.0f && row.rotation <= kFullTurn;
     return turned ? row.rotation : static_cast<float>(GameRandom::draw(361) - 1);
-}
-
-NewSKEffectSprite* EffectItemTable::createEffect(int id) const {
-    const EffectItemRecord& record = getById(id);
-    if (record.effectName.empty()) {
-        return nullptr;
-    }
-    NewSKEffectSprite* effect = NewSKEffectSprite::create(id);
-    if (!effect) {
-        return nullptr;
-    }
-    effect->setRotation(rotationOf(record));
-    effect->setPosition(record.getPosition());
-    return effect;
 }

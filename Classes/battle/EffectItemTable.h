@@ -6,8 +6,6 @@
 #include "Classes/base/ConfigSingleton.h"
 #include "Classes/battle/EffectItemRecord.h"
 
-class NewSKEffectSprite;
-
 // The battle effects of "effect_item.xml" by "id" and by effect name, read with RxmlDoc on the first
 // getInstance (inside a battle frame). A row without "id" is skipped; the first row of an id and the first
 // id of a name win. Without the file every lookup answers the default record, whose empty name makes no
@@ -21,10 +19,6 @@ public:
     // The row of the first id with that effect name, else the default record.
     const EffectItemRecord& getByName(const std::string& name) const;
 
-    // The effect of the id, autoreleased and on no parent, or null when the id has no row or its sprite
-    // cannot be made: turned by the row's rotation (a random whole angle from 0 to 360 for a rotation
-    // outside that range, drawn through GameRandom), scaled and tinted, at the place its param gives.
-    NewSKEffectSprite* createEffect(int id) const;
     // The row's rotation, or a random whole angle from 0 to 360 (GameRandom) for one outside that range.
     static float rotationOf(const EffectItemRecord& row);
 

@@ -6,10 +6,12 @@
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/BattleTranscript.h"
+#include "Classes/battle/BattleUnitInfo.h"
 #include "Classes/battle/CLayerPokerTable.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
+#include "Classes/battle/NewBattleUnitStateBar.h"
 #include "Classes/battle/StrategyButton.h"
 #include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/BattleStageRecord.h"
@@ -32,6 +34,10 @@ namespace {
 NewBattleLayer* s_instance = nullptr;
 int s_busyCount = 0;
 
+// State bars stand over everything else of the container above the units.
+constexpr int kStateBarZ = 2147483644;
+// Where a unit stands before it walks in (unitPosition's kind).
+constexpr int kUnitOffStage = 0;
 // Delays below this run at once.
 constexpr float kImmediate = 0.01f;
 // A friend's attack is played this long after its reply has been read.
@@ -65,6 +71,7 @@ NewBattleLayer* NewBattleLayer::getInstance() {
         s_instance = new NewBattleLayer();
         s_instance->init();
         NewBattleData::setListener(s_instance);
+        BattleScreenAccess::install(s_instance);
     }
     return s_instance;
 }
@@ -73,6 +80,9 @@ void NewBattleLayer::destroyInstance() {
     if (s_instance) {
         if (NewBattleData::getListener() == s_instance) {
             NewBattleData::setListener(nullptr);
+        }
+        if (BattleScreenAccess::get() == s_instance) {
+            BattleScreenAccess::install(nullptr);
         }
         s_instance->release();
         s_instance = nullptr;
@@ -145,9 +155,34 @@ BattleUnit NewBattleLayer::getUnit(int position) const {
 }
 
 BattleUnit NewBattleLayer::placeUnit(int position) {
-    const BattleUnit unit(position);
+    const BattleUnit unit = buildUnit(position);
     m_units.insert_or_assign(position, unit);
     return unit;
+}
+
+BattleUnit NewBattleLayer::buildUnit(int position) {
+    if (position == BattleUnit::kNoUnit) {
+        return BattleUnit(position);
+    }
+    const BattleUnitInfo record = battle()->getUnit(position);
+    BattleSKPlayerSprite* sprite = BattleSKPlayerSprite::create(record.unitId, record.position, true);
+    if (!sprite) {
+        gx::GxLog("BattleUnit: unit %d at %d has no figure; the place stays empty", record.unitId, position);
+        return BattleUnit(position);
+    }
+    sprite->setPosition(unitPosition(record.position, kUnitOffStage, gx::GxPoint()));
+    getLayer(kUnitContainer)->addChild(sprite, BattleUnit::drawOrder(record.position, record.kind));
+    int troopType = 0;
+    if (record.kind != BattleUnitInfo::kArmy) {
+        if (const EnemyRecord* enemy = EnemyTable::getInstance()->find(record.unitId)) {
+            troopType = enemy->getTroopType();
+        }
+    }
+    NewBattleUnitStateBar* stateBar = NewBattleUnitStateBar::create(&record, sprite, troopType);
+    if (stateBar) {
+        getLayer(kReactionContainer)->addChild(stateBar, kStateBarZ);
+    }
+    return BattleUnit(position, sprite, stateBar);
 }
 
 gx::GxPoint NewBattleLayer::unitPosition(int position, int kind, const gx::GxPoint& offset) {

@@ -10,6 +10,7 @@
 
 #include "Classes/battle/AttackAction.h"
 #include "Classes/battle/BattleDataListener.h"
+#include "Classes/battle/BattleScreenAccess.h"
 #include "Classes/battle/BattleSignal.h"
 #include "Classes/battle/BattleUnit.h"
 #include "Classes/ui/CommonUtils.h"
@@ -43,7 +44,7 @@ class StrategyButton;
 // interface, 6 overlays, 7 the retreat dialog. Leaving the stage empties them and drops the pending calls.
 //
 // Main thread only.
-class NewBattleLayer : public gx::GxLayer, public BattleDataListener {
+class NewBattleLayer : public gx::GxLayer, public BattleDataListener, public BattleScreenAccess {
 public:
     static constexpr int kContainerCount = 8;
     static constexpr int kGroundHitContainer = 2;
@@ -97,7 +98,7 @@ public:
 
     // The enemy the player's attacks go to: the one chosen (1 until a choice), or, when it is no longer
     // standing, a living enemy instead, a taunting one first, else the first of 1, 0 and 2 alive.
-    virtual int getTargetPosition();
+    int getTargetPosition() override;
 
     // Runs as the screen enters the stage, which then deals the first battle's hand and shows container 5,
     // hidden until then. The wave's background in container 1; in container 5 the hand's card table, new,
@@ -194,8 +195,10 @@ public:
 
     // The handle listed under the position, or the empty one (position 9999, no figure, no bar).
     BattleUnit getUnit(int position) const;
-    // Builds the unit the battle model has at the position (BattleUnit) and lists it under its position,
-    // in place of any listed there; answers the handle.
+    // Builds the unit the battle model has at the position and lists it under its position, in place of
+    // any listed there; answers the handle: the figure at its off-stage point in the unit container, drawn
+    // in front by how low its place is (the army behind all), the bar in the container above; no figure,
+    // no bar (9999 is the empty handle).
     BattleUnit placeUnit(int position);
     // Where a unit of the position (0 to 2 the enemies, -1 to -3 the player's side) stands for the kind of
     // place, plus offset; offset alone for a position or kind the table lacks. Kinds: 0 off stage, where
@@ -244,7 +247,17 @@ public:
     }
 
     // Leaves the battle: the model emptied, the machine idle with nothing pending, the main page coming.
-    void exitBattle();
+    void exitBattle() override;
+
+    // What the windows over the battle ask of its hand (NewBattleLayerAccess.cpp), through the hand's
+    // card manager: the choice as taps make it, the windows' highlights by slot, a card turned over.
+    void unselectHand() override;
+    void chooseKind3Cards() override;
+    std::vector<HandCard> handCards() override;
+    bool handCardInSlot(int slot, HandCard& card) override;
+    void setHandCardHighlighted(int slot, bool highlighted) override;
+    void clearHandHighlights() override;
+    bool turnOverHandCard(const Poker& card) override;
 
     // The retreat dialog's answers, taken only while it is up (state 5): cancel takes it down and gives the
     // turn back; confirm leaves the battle through the server. The defeat window closes with confirm too.
@@ -297,6 +310,9 @@ public:
     bool isFirstRound() const { return m_firstRound; }
 
 private:
+    // The figure and bar of the model's unit at the position, in the containers (placeUnit).
+    BattleUnit buildUnit(int position);
+
     struct DelayedCall {
         int id = 0;
         float start = 0.0f;

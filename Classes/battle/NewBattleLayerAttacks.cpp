@@ -155,7 +155,7 @@ void NewBattleLayer::startNextEnemyAttack() {
 
 void NewBattleLayer::storeAction(const BattleAttackRecord& record, BattleSKPlayerSprite* attacker) {
     AttackAction action;
-    action.sprite = gx::GxRetainRef(attacker);
+    action.holdSprite(attacker);
     action.record = record;
     m_actions.insert_or_assign(record.serial, std::move(action));
 }

@@ -44,6 +44,20 @@ NewSKEffectSprite* NewSKEffectSprite::create(int effectId) {
     return gx::gxAutoreleaseIfInit(effect, effect->init());
 }
 
+NewSKEffectSprite* NewSKEffectSprite::createPlaced(int effectId) {
+    const EffectItemRecord& record = EffectItemTable::getInstance()->getById(effectId);
+    if (record.effectName.empty()) {
+        return nullptr;
+    }
+    NewSKEffectSprite* effect = create(effectId);
+    if (!effect) {
+        return nullptr;
+    }
+    effect->setRotation(EffectItemTable::rotationOf(record));
+    effect->setPosition(record.getPosition());
+    return effect;
+}
+
 NewSKEffectSprite* NewSKEffectSprite::create(const std::string& effectName) {
     EffectItemRecord named;
     named.effectName = effectName;

@@ -13,6 +13,10 @@ class NewSKEffectSprite : public NewSKBaseSprite {
 public:
     // The effect of the row of that id; null when there is none or its skeleton cannot be read.
     static NewSKEffectSprite* create(int effectId);
+    // The effect of the id as the battle shows it, autoreleased and on no parent, or null when the id has no
+    // row or its sprite cannot be made: turned by the row's rotation (EffectItemTable::rotationOf), scaled
+    // and tinted, at the place its param gives.
+    static NewSKEffectSprite* createPlaced(int effectId);
     // The effect of the first row of that name, or one with the default settings when no row has it;
     // null when its skeleton cannot be read.
     static NewSKEffectSprite* create(const std::string& effectName);

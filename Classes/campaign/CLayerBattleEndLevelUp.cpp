@@ -3,7 +3,7 @@
 #include <map>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/NewBattleLayer.h"
+#include "Classes/battle/BattleScreenAccess.h"
 #include "Classes/campaign/BattleEndParts.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/SystemOpenTable.h"
@@ -289,7 +289,7 @@ bool CLayerBattleEndLevelUp::touchBegan(gx::GxTouch*, gx::GxEvent*) {
     gx::GxNotificationCenter::sharedNotificationCenter()->postNotification(kCloseNotification);
     // After a sweep or a task there is no battle to leave: the page stays as it is.
     if (WindowManager::getInstance()->getCurrentPage() == GAME_SCENE_BATTLE) {
-        NewBattleLayer::getInstance()->exitBattle();
+        BattleScreenAccess::leaveBattle();
     }
     return true;
 }

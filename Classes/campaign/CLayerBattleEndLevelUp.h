@@ -18,8 +18,8 @@ class GxSprite;
 // handed-in task.
 //
 // It plays for about 2.6 s, swallowing every touch, and a tap afterwards closes it: it posts
-// "levelUp_window_close" and, on the battle page, leaves the battle (NewBattleLayer::exitBattle). Elsewhere
-// it only goes. Main thread only.
+// "levelUp_window_close" and, on the battle page, leaves the battle (BattleScreenAccess::leaveBattle).
+// Elsewhere it only goes. Main thread only.
 class CLayerBattleEndLevelUp : public gx::GxLayer {
 public:
     // Beside the battle screen's own, ahead of every window of a stack.

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/NewBattleLayer.h"
+#include "Classes/battle/BattleScreenAccess.h"
 #include "Classes/campaign/BattleEndParts.h"
 #include "Classes/campaign/CLayerBattleEndLevelUp.h"
 #include "Classes/campaign/CLayerNewEventBattleEnd.h"
@@ -218,7 +218,7 @@ bool CLayerBattleEndRewardShow::touchBegan(gx::GxTouch*, gx::GxEvent*) {
             }
         }
     }
-    NewBattleLayer::getInstance()->exitBattle();
+    BattleScreenAccess::leaveBattle();
     return true;
 }
 

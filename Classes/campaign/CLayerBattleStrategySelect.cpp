@@ -1,8 +1,7 @@
 #include "Classes/campaign/CLayerBattleStrategySelect.h"
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/CPokerManager.h"
-#include "Classes/battle/NewBattleLayer.h"
+#include "Classes/battle/BattleScreenAccess.h"
 #include "Classes/campaign/CStrategyCell.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/CStrategyConfig.h"
@@ -91,7 +90,9 @@ void CLayerBattleStrategySelect::onEnter() {
         m_built = true;
         initUI();
     }
-    NewBattleLayer::getInstance()->getPokerManager()->unselectAll();
+    if (BattleScreenAccess* screen = BattleScreenAccess::get()) {
+        screen->unselectHand();
+    }
 }
 
 bool CLayerBattleStrategySelect::touchBegan(gx::GxTouch*, gx::GxEvent*) {
@@ -137,7 +138,9 @@ void CLayerBattleStrategySelect::onClose(gx::GxObject*, unsigned int) {
     if (!CommonUtils::closeWindowIfTop(this)) {
         removeFromParent();
     }
-    NewBattleLayer::getInstance()->getPokerManager()->selectCardsOfKind3();
+    if (BattleScreenAccess* screen = BattleScreenAccess::get()) {
+        screen->chooseKind3Cards();
+    }
 }
 
 gx::GxSize CLayerBattleStrategySelect::cellSizeForTable(gx::extension::GxTableView*) {

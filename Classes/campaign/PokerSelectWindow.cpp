@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/CPoker.h"
-#include "Classes/battle/CPokerManager.h"
-#include "Classes/battle/NewBattleLayer.h"
+#include "Classes/battle/BattleScreenAccess.h"
+#include "Classes/battle/Poker.h"
 #include "Classes/battle/StrategyManager.h"
 #include "Classes/data/CStrategy.h"
 #include "Classes/data/StrategyTable.h"
@@ -72,8 +71,9 @@ void addSprite(gx::GxNode* parent, const char* picture, const gx::GxPoint& posit
 
 }  // namespace
 
-CPokerManager* PokerSelectWindow::hand() {
-    return NewBattleLayer::getInstance()->getPokerManager();
+std::vector<BattleScreenAccess::HandCard> PokerSelectWindow::handCards() {
+    BattleScreenAccess* screen = BattleScreenAccess::get();
+    return screen ? screen->handCards() : std::vector<BattleScreenAccess::HandCard>();
 }
 
 bool PokerSelectWindow::init(gx::GxObject* arg, int touchPriority) {
@@ -173,50 +173,56 @@ void PokerSelectWindow::showHandSelectedPanel() {
 }
 
 void PokerSelectWindow::onHandZoneTapped(int key) {
-    CPoker* card = hand()->findCardByKey(key);
-    if (!card) {
+    BattleScreenAccess* screen = BattleScreenAccess::get();
+    BattleScreenAccess::HandCard card;
+    if (!screen || !screen->handCardInSlot(key, card)) {
         return;
     }
     const int ban = m_strategy->getBanPlayerSelected();
-    if (ban == CStrategy::kOnlyTroopCards && card->isGeneralCard()) {
+    if (ban == CStrategy::kOnlyTroopCards && card.generalCard) {
         WindowManager::getInstance()->showToast("只允许选部队牌");
         return;
     }
-    if (ban == CStrategy::kOnlyGeneralCards && !card->isGeneralCard()) {
+    if (ban == CStrategy::kOnlyGeneralCards && !card.generalCard) {
         WindowManager::getInstance()->showToast("只允许选武将牌");
         return;
     }
     if (m_strategy->getSelectedCountMax() == 1) {
         clearHandHighlights();
-        card->getView()->select();
+        screen->setHandCardHighlighted(key, true);
         m_singleChoice = key;
         m_chosenKeys = {key};
         return;
     }
-    if (card->getView()->isSelected()) {
-        card->getView()->unselect();
+    if (card.highlighted) {
+        screen->setHandCardHighlighted(key, false);
         m_chosenKeys.erase(std::remove(m_chosenKeys.begin(), m_chosenKeys.end(), key), m_chosenKeys.end());
     } else if (countSelectedHandCards() < m_strategy->getSelectedCountMax()) {
-        card->getView()->select();
+        screen->setHandCardHighlighted(key, true);
         m_chosenKeys.push_back(key);
     }
 }
 
 void PokerSelectWindow::clearHandHighlights() {
-    hand()->clearViewHighlights();
+    if (BattleScreenAccess* screen = BattleScreenAccess::get()) {
+        screen->clearHandHighlights();
+    }
 }
 
 int PokerSelectWindow::countSelectedHandCards() const {
-    const std::vector<CPoker*>& cards = hand()->getHandList();
-    return static_cast<int>(std::count_if(cards.begin(), cards.end(),
-                                          [](const CPoker* card) { return card->getView()->isSelected(); }));
+    const std::vector<BattleScreenAccess::HandCard> cards = handCards();
+    return static_cast<int>(
+        std::count_if(cards.begin(), cards.end(),
+                      [](const BattleScreenAccess::HandCard& card) { return card.highlighted; }));
 }
 
 std::string PokerSelectWindow::getSelectedPositions() const {
     std::vector<int> positions;
+    BattleScreenAccess* screen = BattleScreenAccess::get();
+    BattleScreenAccess::HandCard card;
     for (const int key : m_chosenKeys) {
-        if (const CPoker* card = hand()->findCardByKey(key)) {
-            positions.push_back(card->getIndex());
+        if (screen && screen->handCardInSlot(key, card)) {
+            positions.push_back(card.index);
         }
     }
     return joinInts(positions);
@@ -270,7 +276,9 @@ void PokerSelectWindow::onClose(gx::GxObject*, unsigned int) {
     if (!CommonUtils::closeWindowIfTop(this)) {
         removeFromParent();
     }
-    hand()->selectCardsOfKind3();
+    if (BattleScreenAccess* screen = BattleScreenAccess::get()) {
+        screen->chooseKind3Cards();
+    }
 }
 
 void PokerSelectWindow::onConfirmPressed(gx::GxObject*, unsigned int) {
@@ -388,13 +396,12 @@ void PokerSelectWindow::onChoiceAccepted(gx::GxObject* payload) {
             gx::GxLog("strategy window: changed card \"%s\" skipped", entry.c_str());
             continue;
         }
-        CPoker* card = hand()->findCardByIndex(position);
-        if (!card) {
+        const std::vector<int> values = splitToInts(parts[1], ",");
+        BattleScreenAccess* screen = BattleScreenAccess::get();
+        if (!screen || !screen->turnOverHandCard({values[0], values[1], values[2], position, values[3]})) {
             gx::GxLog("strategy window: no hand card at position %d", position);
             continue;
         }
-        const std::vector<int> values = splitToInts(parts[1], ",");
-        card->setPokerWithFlip({values[0], values[1], values[2], position, values[3]});
     }
     const bool locked = m_waitingForChoice;
     m_waitingForChoice = false;

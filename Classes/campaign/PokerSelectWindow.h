@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes/base/GameListener.h"
+#include "Classes/battle/BattleScreenAccess.h"
 #include "Classes/battle/Poker.h"
 #include "engine/base/GxGeometry.h"
 #include "engine/nodes/GxLayer.h"
@@ -18,7 +19,6 @@ class GxControlButton;
 class GxScale9Sprite;
 }  // namespace extension
 }  // namespace gx
-class CPokerManager;
 class CPokerView;
 class CStrategy;
 
@@ -96,7 +96,8 @@ public:
 protected:
     PokerSelectWindow() = default;
 
-    static CPokerManager* hand();
+    // The battle hand's cards in row order; none without a battle screen.
+    static std::vector<BattleScreenAccess::HandCard> handCards();
     // Raises the frame and the content layer by dy.
     void raisePanel(float dy);
     // Shifts the centre node left by half a row of count choices spaced step apart (in whole points).

@@ -1,8 +1,6 @@
 #include "Classes/campaign/StrategySelectNumber.h"
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/CPoker.h"
-#include "Classes/battle/CPokerManager.h"
 #include "Classes/campaign/SelectNumberCell.h"
 #include "Classes/data/CStrategy.h"
 #include "Classes/net/CWeb.h"
@@ -58,9 +56,9 @@ void StrategySelectNumber::onConfirm() {
         return;
     }
     std::vector<int> positions;
-    for (const CPoker* card : hand()->getHandList()) {
-        if (card->getView()->isSelected()) {
-            positions.push_back(card->getIndex());
+    for (const BattleScreenAccess::HandCard& card : handCards()) {
+        if (card.highlighted) {
+            positions.push_back(card.index);
         }
     }
     lockForStrategyRequest();

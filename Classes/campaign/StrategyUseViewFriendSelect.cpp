@@ -1,7 +1,7 @@
 #include "Classes/campaign/StrategyUseViewFriendSelect.h"
 
+#include "Classes/battle/BattleScreenAccess.h"
 #include "Classes/battle/NewBattleData.h"
-#include "Classes/battle/NewBattleLayer.h"
 #include "Classes/campaign/FriendGeneralPokerCell.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/shell/WindowManager.h"
@@ -83,7 +83,8 @@ void StrategyUseViewFriendSelect::onConfirm() {
         return;
     }
     lockForStrategyRequest();
-    CWeb::getInstance()->friendAttack(m_strategyId, NewBattleLayer::getInstance()->getTargetPosition(),
-                                      m_chosenFriend);
+    BattleScreenAccess* screen = BattleScreenAccess::get();
+    const int target = screen ? screen->getTargetPosition() : BattleScreenAccess::kFirstTarget;
+    CWeb::getInstance()->friendAttack(m_strategyId, target, m_chosenFriend);
     clearHandHighlights();
 }

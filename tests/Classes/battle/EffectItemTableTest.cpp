@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Classes/battle/BuffEffectTable.h"
+#include "Classes/battle/NewSKEffectSprite.h"
 #include "engine/files/GxFileUtils.h"
 #include "tests/support/GameFixture.h"
 
@@ -98,7 +99,7 @@ TEST_F(EffectItemTableTest, TheFirstRowOfAnIdAndTheFirstIdOfANameWin) {
     EXPECT_EQ(effects()->getByName("other").zOrder, 1) << "the second row of id 1 named its id only";
     EXPECT_EQ(effects()->getById(99).effectName, "") << "the default record";
     EXPECT_EQ(effects()->getByName("missing").zOrder, 2);
-    EXPECT_EQ(effects()->createEffect(99), nullptr);
+    EXPECT_EQ(NewSKEffectSprite::createPlaced(99), nullptr);
 }
 
 TEST_F(EffectItemTableTest, WithoutItsFileEveryLookupAnswersTheDefault) {
@@ -106,7 +107,7 @@ TEST_F(EffectItemTableTest, WithoutItsFileEveryLookupAnswersTheDefault) {
     EXPECT_EQ(record.effectName, "");
     EXPECT_EQ(record.param, "0,0");
     EXPECT_EQ(&effects()->getByName(""), &record);
-    EXPECT_EQ(effects()->createEffect(1), nullptr);
+    EXPECT_EQ(NewSKEffectSprite::createPlaced(1), nullptr);
     EXPECT_EQ(BuffEffectTable::getInstance()->get(1).startEffect, 0);
 }
 

@@ -104,9 +104,8 @@ TEST_F(NewSKEffectSpriteTest, TheTablesEffectsTurnAndStandWhereTheirRowsSay) {
         asked.push_back(n);
         return next++ * 100;
     });
-    const EffectItemTable* table = EffectItemTable::getInstance();
-    NewSKEffectSprite* first = table->createEffect(5);
-    NewSKEffectSprite* second = table->createEffect(5);
+    NewSKEffectSprite* first = NewSKEffectSprite::createPlaced(5);
+    NewSKEffectSprite* second = NewSKEffectSprite::createPlaced(5);
     ASSERT_TRUE(first && second);
     EXPECT_FLOAT_EQ(first->getRotation(), 99.0f);
     EXPECT_FLOAT_EQ(second->getRotation(), 199.0f);
@@ -115,7 +114,7 @@ TEST_F(NewSKEffectSpriteTest, TheTablesEffectsTurnAndStandWhereTheirRowsSay) {
     EXPECT_EQ(first->getPosition().y, 34.0f);
     EXPECT_EQ(first->getParent(), nullptr);
 
-    NewSKEffectSprite* spark = table->createEffect(6);
+    NewSKEffectSprite* spark = NewSKEffectSprite::createPlaced(6);
     ASSERT_NE(spark, nullptr);
     EXPECT_FLOAT_EQ(spark->getRotation(), 360.0f);
     EXPECT_EQ(spark->getPosition().x, 5.0f);
@@ -125,7 +124,7 @@ TEST_F(NewSKEffectSpriteTest, TheTablesEffectsTurnAndStandWhereTheirRowsSay) {
 
 // The sound starts with the animation, here half a second late, on the scene or not.
 TEST_F(NewSKEffectSpriteTest, TheSoundStartsItsDelayAfterTheEffectIsMade) {
-    NewSKEffectSprite* start = EffectItemTable::getInstance()->createEffect(1);
+    NewSKEffectSprite* start = NewSKEffectSprite::createPlaced(1);
     ASSERT_NE(start, nullptr);
     advance(0.45f);
     EXPECT_TRUE(m_audio.take().empty());

@@ -41,7 +41,7 @@ TEST_F(SamplePackEffectsTest, EveryEffectPlaysAndSoundsFromThePack) {
     const std::vector<int> effects = ids("effect_item.xml", "id");
     ASSERT_GE(effects.size(), 10u);
     for (const int id : effects) {
-        NewSKEffectSprite* effect = EffectItemTable::getInstance()->createEffect(id);
+        NewSKEffectSprite* effect = NewSKEffectSprite::createPlaced(id);
         ASSERT_NE(effect, nullptr) << id;
         EXPECT_NE(effect->getSkeleton()->getCurrent(NewSKBaseSprite::kTrack), nullptr) << id;
         const std::string sound = effect->getEffectItem().audioName;
@@ -49,8 +49,8 @@ TEST_F(SamplePackEffectsTest, EveryEffectPlaysAndSoundsFromThePack) {
             EXPECT_NE(AudioTable::getInstance()->getFile(sound), "") << id;
         }
     }
-    EXPECT_NE(EffectItemTable::getInstance()->createEffect(20001), nullptr) << "the cards' ground hit";
-    EXPECT_NE(EffectItemTable::getInstance()->createEffect(20002), nullptr) << "the strong hands' impact";
+    EXPECT_NE(NewSKEffectSprite::createPlaced(20001), nullptr) << "the cards' ground hit";
+    EXPECT_NE(NewSKEffectSprite::createPlaced(20002), nullptr) << "the strong hands' impact";
     EXPECT_NE(NewSKEffectSprite::create(std::string("xiaoshi")), nullptr) << "a unit's vanishing";
 }
 
