@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "Classes/battle/BattleBuffSprite.h"
-#include "Classes/battle/CPokerManager.h"
-#include "Classes/battle/NewBattleLayer.h"
 #include "Classes/cards/GeneralInfo.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/CGeneral.h"
@@ -70,13 +68,13 @@ void endVisuals(gx::GxNode* layer) {
 
 }  // namespace
 
-CPoker* CPoker::create(int index, const std::string& text) {
-    return createWithPoker(Poker::fromText(index, text));
+CPoker* CPoker::create(int index, const std::string& text, int seal) {
+    return createWithPoker(Poker::fromText(index, text), seal);
 }
 
-CPoker* CPoker::createWithPoker(const Poker& poker) {
+CPoker* CPoker::createWithPoker(const Poker& poker, int seal) {
     auto* card = new CPoker();
-    if (!card->initWithPoker(poker)) {
+    if (!card->initWithPoker(poker, seal)) {
         delete card;
         return nullptr;
     }
@@ -85,11 +83,12 @@ CPoker* CPoker::createWithPoker(const Poker& poker) {
 
 CPoker::~CPoker() = default;
 
-bool CPoker::initWithPoker(const Poker& poker) {
+bool CPoker::initWithPoker(const Poker& poker, int seal) {
     if (!GxLayer::init()) {
         return false;
     }
     m_poker = poker;
+    m_seal = seal;
     build();
     setTouchMode(gx::kGxTouchesOneByOne);
     setTouchPriority(-129);
@@ -130,8 +129,8 @@ void CPoker::build() {
     if (kind != 0) {
         setKind(kind);
     }
-    if (const int seal = NewBattleLayer::getInstance()->getPokerManager()->getSeal()) {
-        setMarkedType(seal);
+    if (m_seal != 0) {
+        setMarkedType(m_seal);
     }
 }
 
@@ -223,6 +222,7 @@ void CPoker::setKind(int kind) {
 }
 
 void CPoker::setMarkedType(int type) {
+    m_seal = type;
     if (type == m_markedType) {
         return;
     }
@@ -310,16 +310,14 @@ void CPoker::onFaceDown() {
                                gx::GxNewOrbitCamera::create(kTurnTime, 90, -90, 0, 0)));
 }
 
-bool CPoker::refreshEffectGlow() {
+bool CPoker::refreshEffectGlow(int handType, const std::vector<CPoker*>& handCards) {
     const CGeneral* general = GeneralTable::getInstance()->find(m_poker.generalId);
-    NewBattleLayer* screen = NewBattleLayer::getInstance();
-    if (!isGeneralCard() || !m_selected || !screen->getParent() || !general) {
+    if (!isGeneralCard() || !m_selected || !isRunning() || !general) {
         removeEffectGlow();
         return false;
     }
-    const CPokerManager* manager = screen->getPokerManager();
-    const int type = manager->getTypeId();
-    const std::vector<CPoker*>& hand = manager->getHandCards();
+    const int type = handType;
+    const std::vector<CPoker*>& hand = handCards;
     const GeneralInfo* info = GeneralInfoManager::getInstance()->getInfo(m_poker.generalId);
     if (type > 0 && info && std::find(hand.begin(), hand.end(), this) != hand.end()) {
         for (const auto& [level, condition] : general->getCardEffectConditions()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Classes/battle/Poker.h"
 #include "engine/nodes/GxLayer.h"
@@ -25,9 +26,10 @@ public:
     static constexpr float kRaise = 30.0f;
     static constexpr float kLongPress = 0.6f;
 
-    // The card of a wire text ("cardId,generalId,number,kind"; values it lacks read 0) at the place index.
-    static CPoker* create(int index, const std::string& text);
-    static CPoker* createWithPoker(const Poker& poker);
+    // The card of a wire text ("cardId,generalId,number,kind"; values it lacks read 0) at the place index,
+    // under the seal its hand has in force (0 none).
+    static CPoker* create(int index, const std::string& text, int seal = 0);
+    static CPoker* createWithPoker(const Poker& poker, int seal = 0);
 
     ~CPoker() override;
 
@@ -48,7 +50,8 @@ public:
     void setPokerWithFlip(const Poker& poker);
     // Kinds outside 0 to 8 and the kind the card has are ignored.
     void setKind(int kind);
-    // A seal on a type: kind 8 when it is one of the card's record's types, else kind 0; 0 lifts it.
+    // A seal on a type: kind 8 when it is one of the card's record's types, else kind 0; 0 lifts it. The card
+    // keeps the seal for the faces it turns over to.
     void setMarkedType(int type);
     void setNumber(int number);
 
@@ -64,9 +67,10 @@ public:
     void showGoldFrame();
     void hideGoldFrame();
 
-    // The glow of the general's card effect for a chosen general card whose hand meets one of the general's
-    // conditions at his office grade; answers whether it shows.
-    bool refreshEffectGlow();
+    // The glow of the general's card effect for a chosen general card on the stage that is among the cards
+    // forming its hand's type (handType, handCards) and meets one of the general's conditions at his office
+    // grade; answers whether it shows.
+    bool refreshEffectGlow(int handType, const std::vector<CPoker*>& handCards);
     void showEffectGlow();
     void removeEffectGlow();
 
@@ -93,8 +97,8 @@ public:
 
 private:
     CPoker() = default;
-    bool initWithPoker(const Poker& poker);
-    // The face, the layers and the value of the stored card; its kind and the manager's seal applied.
+    bool initWithPoker(const Poker& poker, int seal);
+    // The face, the layers and the value of the stored card; its kind and the seal applied.
     void build();
     // Ends the visual of the current kind.
     void removeKindEffect();
@@ -111,6 +115,7 @@ private:
     gx::GxNode* m_glowLayer = nullptr;    // a child
     bool m_glowShown = false;
     int m_markedType = 0;
+    int m_seal = 0;  // the seal in force on the card's hand, as its maker or the hand last told it
     int m_slot = -1;
     int m_value = 0;
     bool m_selected = false;

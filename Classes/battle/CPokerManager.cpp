@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/HandView.h"
 #include "Classes/shell/CAudio.h"
@@ -111,7 +111,7 @@ void CPokerManager::refreshHandType() {
     generatePokerType();
     post(NOTICE_POKER_ATK_CHANGE, gx::GxInteger::create(getTypeId()));
     for (CPoker* card : std::vector<CPoker*>(m_rules.chosen())) {
-        card->refreshEffectGlow();
+        card->refreshEffectGlow(getTypeId(), getHandCards());
     }
 }
 
@@ -126,7 +126,7 @@ void CPokerManager::dealHand(const std::string& text) {
         if (piece.empty()) {
             continue;
         }
-        if (CPoker* card = CPoker::create(index, piece)) {
+        if (CPoker* card = CPoker::create(index, piece, m_rules.seal())) {
             addNewCard(card, index);
             ++index;
         }
@@ -193,7 +193,7 @@ void CPokerManager::addNewCards(const std::vector<std::string>& texts, int count
     }
     const int dealt = std::clamp(count, 0, static_cast<int>(texts.size()));
     for (int i = 0; i < dealt; ++i) {
-        if (CPoker* card = CPoker::create(first + i, texts[i] + ",0")) {
+        if (CPoker* card = CPoker::create(first + i, texts[i] + ",0", m_rules.seal())) {
             addNewCard(card, i);
         }
     }
@@ -243,7 +243,7 @@ void CPokerManager::onBreakDone(gx::GxObject* table) {
     for (size_t i = 0; i < replacements.size(); ++i) {
         Poker record = replacements[i];
         record.index = first + static_cast<int>(i);
-        if (CPoker* card = CPoker::createWithPoker(record)) {
+        if (CPoker* card = CPoker::createWithPoker(record, m_rules.seal())) {
             addNewCard(card, static_cast<int>(i));
         }
     }

@@ -239,7 +239,8 @@ void StrategyManager::playReplacement(const std::string& payload) {
             continue;
         }
         CPoker* old = row[position];
-        CPoker* replacement = old->getParent() ? CPoker::create(old->getIndex(), texts[i]) : nullptr;
+        CPoker* replacement =
+            old->getParent() ? CPoker::create(old->getIndex(), texts[i], hand()->getSeal()) : nullptr;
         if (!replacement) {
             continue;
         }

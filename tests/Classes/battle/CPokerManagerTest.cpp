@@ -285,6 +285,12 @@ TEST_F(CPokerManagerTest, Seals) {
     m_manager->clearSeal(13);
     EXPECT_EQ(at(0)->getKind(), 0);
     EXPECT_EQ(m_manager->getSeal(), 0);
+
+    m_manager->applySeal(13);
+    m_manager->addNewCards({"110001,110001,10", "110005,110005,11"}, 2);
+    ASSERT_EQ(m_manager->getNewCards().size(), 2u);
+    EXPECT_EQ(m_manager->getNewCards()[0]->getKind(), CPoker::kSealKind) << "dealt under the seal";
+    EXPECT_EQ(m_manager->getNewCards()[1]->getKind(), 0);
 }
 
 // The chosen cards the server's hand left out, told apart by card id and number.

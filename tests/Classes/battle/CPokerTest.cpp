@@ -207,10 +207,18 @@ TEST_F(CPokerTest, ASealOnOneOfTheCardsTypesMarksIt) {
     EXPECT_EQ(missed->getKind(), 0) << "a seal that misses lifts the card's kind";
     EXPECT_EQ(missed->getMarkedType(), 0);
 
-    NewBattleLayer::getInstance()->getPokerManager()->applySeal(12);
-    CPoker* troop = card(1, "120002,110001,5,0");
-    EXPECT_EQ(troop->getKind(), CPoker::kSealKind) << "new cards take the manager's seal";
-    NewBattleLayer::getInstance()->getPokerManager()->clearSeal(12);
+    CPoker* troop = CPoker::create(1, "120002,110001,5,0", 12);
+    m_cards.push_back(troop);
+    m_scene->addChild(troop);
+    EXPECT_EQ(troop->getKind(), CPoker::kSealKind) << "a card made under a seal takes it";
+    troop->setPokerWithFlip(Poker{120002, 110001, 7, 1, 0});
+    step(0.1f, 3);
+    EXPECT_EQ(troop->getNumber(), 7);
+    EXPECT_EQ(troop->getKind(), CPoker::kSealKind) << "the new face is weighed against the seal";
+    troop->setMarkedType(0);
+    troop->setPokerWithFlip(Poker{120002, 110001, 8, 1, 0});
+    step(0.1f, 3);
+    EXPECT_EQ(troop->getKind(), 0) << "a lifted seal stays lifted";
 }
 
 TEST_F(CPokerTest, KindsOutsideZeroToEightAreIgnoredAndSixAndSevenShowNothing) {
@@ -269,16 +277,19 @@ TEST_F(CPokerTest, TheCardEffectGlowsForAChosenGeneralCardWhoseHandMeetsAConditi
     GeneralInfo* info = GeneralInfoManager::getInstance()->refresh(110001, 7);
     ASSERT_NE(info, nullptr);
     info->grade = 3;
-    EXPECT_TRUE(guanYu->refreshEffectGlow()) << "number 10 at grade 3";
+    const auto refresh = [hand, guanYu] {
+        return guanYu->refreshEffectGlow(hand->getTypeId(), hand->getHandCards());
+    };
+    EXPECT_TRUE(refresh()) << "number 10 at grade 3";
     const std::vector<BattleBuffSprite*> glows = childrenOf<BattleBuffSprite>(guanYu->getGlowLayer());
     ASSERT_EQ(glows.size(), 1u);
     EXPECT_EQ(glows[0]->getBuffType(), 100000);
     EXPECT_EQ(glows[0]->getTag(), CPoker::kGlowTag);
-    EXPECT_TRUE(guanYu->refreshEffectGlow());
+    EXPECT_TRUE(refresh());
     EXPECT_EQ(childrenOf<BattleBuffSprite>(guanYu->getGlowLayer()).size(), 1u) << "shown once";
 
     info->grade = 1;
-    EXPECT_FALSE(guanYu->refreshEffectGlow()) << "a pair is no type of his, and 10 needs grade 3";
+    EXPECT_FALSE(refresh()) << "a pair is no type of his, and 10 needs grade 3";
     EXPECT_TRUE(glows[0]->isEnding());
     hand->findCardByIndex(2)->postTouchIn();
     hand->findCardByIndex(3)->postTouchIn();
@@ -286,7 +297,11 @@ TEST_F(CPokerTest, TheCardEffectGlowsForAChosenGeneralCardWhoseHandMeetsAConditi
     EXPECT_TRUE(guanYu->isGlowShown()) << "two pairs at grade 1, refreshed with the type";
     guanYu->postTouchOut();
     EXPECT_FALSE(guanYu->isGlowShown()) << "not chosen";
-    EXPECT_FALSE(guanYu->refreshEffectGlow());
+    EXPECT_FALSE(refresh());
+    EXPECT_FALSE(guanYu->refreshEffectGlow(3, {guanYu})) << "not chosen, whatever the hand";
+    guanYu->postTouchIn();
+    guanYu->removeFromParent();
+    EXPECT_FALSE(guanYu->refreshEffectGlow(3, {guanYu})) << "off the stage";
     hand->resetTable();
 }
 
