@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "Classes/battle/AttackAction.h"
+#include "Classes/battle/BattleControlsView.h"
 #include "Classes/battle/BattleDataListener.h"
+#include "Classes/battle/BattleFieldView.h"
+#include "Classes/battle/BattlePlayback.h"
 #include "Classes/battle/BattleScreenAccess.h"
 #include "Classes/battle/BattleSignal.h"
 #include "Classes/battle/BattleUnit.h"
@@ -34,17 +37,22 @@ class CPokerManager;
 class NewBattleData;
 class StrategyButton;
 
-// The battle screen: one layer for the whole run, which the battle page adds on every entry. One state
-// machine, handleSignal, drives everything that happens on it, fed by the parsed server replies, the unit
-// figures, the screen's buttons and its own timer. It also keeps the battle's clock (performAfterDelay) and
-// the touch lock that keeps the player's fingers off while something plays (busyCount).
+// The battle screen: one layer for the whole run, which the battle page adds on every entry. What happens
+// on it is decided by the battle's playback (BattlePlayback), which the screen composes and feeds with the
+// parsed server replies, the unit figures, its buttons and its frames; the screen shows what the playback
+// asks of the field and the controls. handleSignal, the battle's clock (performAfterDelay) and the touch
+// lock that keeps the player's fingers off while something plays (busyCount) are its public face.
 //
 // The containers are plain nodes tagged 0 to 7, drawn in that order: 1 the background, 2 the ground hits
 // of thrown cards, 3 the units, 4 what goes above them (buff reactions, state bars, banners), 5 the battle
 // interface, 6 overlays, 7 the retreat dialog. Leaving the stage empties them and drops the pending calls.
 //
 // Main thread only.
-class NewBattleLayer : public gx::GxLayer, public BattleDataListener, public BattleScreenAccess {
+class NewBattleLayer : public gx::GxLayer,
+                       public BattleDataListener,
+                       public BattleScreenAccess,
+                       private BattleFieldView,
+                       private BattleControlsView {
 public:
     static constexpr int kContainerCount = 8;
     static constexpr int kGroundHitContainer = 2;
@@ -59,12 +67,12 @@ public:
     static constexpr int kRetreatDialogPriority = INT_MIN + 103;
 
     // The states of the signal machine.
-    static constexpr int kStateIdle = 0;
-    static constexpr int kStateUnitsEntering = 1;
-    static constexpr int kStatePlayerTurn = 2;
-    static constexpr int kStateWaiting = 3;
-    static constexpr int kStatePlayback = 4;
-    static constexpr int kStateEnded = 5;
+    static constexpr int kStateIdle = BattlePlayback::kStateIdle;
+    static constexpr int kStateUnitsEntering = BattlePlayback::kStateUnitsEntering;
+    static constexpr int kStatePlayerTurn = BattlePlayback::kStatePlayerTurn;
+    static constexpr int kStateWaiting = BattlePlayback::kStateWaiting;
+    static constexpr int kStatePlayback = BattlePlayback::kStatePlayback;
+    static constexpr int kStateEnded = BattlePlayback::kStateEnded;
 
     // Made, and initialised, on first use.
     static NewBattleLayer* getInstance();
@@ -98,7 +106,7 @@ public:
 
     // The enemy the player's attacks go to: the one chosen (1 until a choice), or, when it is no longer
     // standing, a living enemy instead, a taunting one first, else the first of 1, 0 and 2 alive.
-    int getTargetPosition() override;
+    int getTargetPosition() override { return m_playback->getTargetPosition(); }
 
     // Runs as the screen enters the stage, which then deals the first battle's hand and shows container 5,
     // hidden until then. The wave's background in container 1; in container 5 the hand's card table, new,
@@ -118,13 +126,13 @@ public:
     void lockButtons();
     // The battleground's picture of the wave ("<battleground>_<wave mod 3 + 1>.png") at the screen's centre
     // in container 1, in place of the last one, with a new empty effect layer over it.
-    void loadBackground();
+    void loadBackground() override;
     // The effect layer emptied, then the speed lines of a strong hand: for level 3 scrolling left without
     // end, for level 2 still; nothing for other levels.
     void fadeBattleBackground(int level);
     // The bursts of the thrown cards at the hand's level ("no_pair" alone below level 1); level 3 adds the
     // thunder and shakes the running scene, which ends back at (0, 0).
-    void playHandBurst();
+    void playHandBurst() override;
     // The frames prefix + separator + k + ".png" of the sheet prefix + ".plist", 0.04 s each, loops times,
     // then endCall, then the sprite leaves its parent; the caller places it. Without frame 0 there is no
     // sprite (null) and endCall runs at once, so whoever waits on it is not left waiting.
@@ -136,17 +144,17 @@ public:
     // following; a change while the label counts adds to the target it counts to.
     void updateScoreLabel(gx::GxLabelBMFont* label, ScoreField field, int delta, float duration);
     // The bonus pool less the cards played this turn, never below 0, with its pop.
-    void reduceBonusPool();
+    void reduceBonusPool() override;
     // The amount counted from the bonus pool over to the bonus score.
-    void transferBonus(int amount);
+    void transferBonus(int amount) override;
     // A score flying up from the point and into the kill score.
-    void flyScore(const gx::GxPoint& point, int score);
+    void flyScore(const gx::GxPoint& point, int score) override;
     // The detail panel of the hand's card of that index (a GxInteger); another press replaces it.
     void onPokerLongTouchIn(gx::GxObject* object);
     void onPokerLongTouchOut(gx::GxObject* object);
     // The play-cards button's and the retreat button's calls into the signal machine, under the lock.
-    void onAttackPressed();
-    void onExitPressed();
+    void onAttackPressed() { m_playback->onAttackPressed(); }
+    void onExitPressed() { m_playback->onExitPressed(); }
 
     CLayerBattleATK* getAttackPanel() const { return m_attackPanel; }
     CButtonAttack* getAttackButton() const { return m_attackButton; }
@@ -164,10 +172,10 @@ public:
     bool isArrowMoving() const { return m_arrowMoving; }
     bool areButtonsLocked() const { return m_buttonsLocked; }
     // The thrown hand's level (PokerSkillTable) and how many cards it has; the turn sets them.
-    int getHandLevel() const { return m_handLevel; }
-    void setHandLevel(int level) { m_handLevel = level; }
-    int getPlayedCardCount() const { return m_playedCardCount; }
-    void setPlayedCardCount(int count) { m_playedCardCount = count; }
+    int getHandLevel() const { return m_playback->getHandLevel(); }
+    void setHandLevel(int level) { m_playback->setHandLevel(level); }
+    int getPlayedCardCount() const { return m_playback->getPlayedCardCount(); }
+    void setPlayedCardCount(int count) { m_playback->setPlayedCardCount(count); }
 
     // The hand of cards, made on first use and kept until the screen leaves the stage; never null.
     CPokerManager* getPokerManager();
@@ -177,21 +185,25 @@ public:
     // Runs fn once more than delay seconds of the screen's own clock have passed (again every delay since
     // its last run when repeat is set), or at once, answering 0, for a delay below 0.01 s. The clock moves
     // only while calls wait and the screen is on a running stage. Answers the call's id.
-    int performAfterDelay(float delay, std::function<void()> fn, bool repeat);
+    int performAfterDelay(float delay, std::function<void()> fn, bool repeat) {
+        return m_playback->performAfterDelay(delay, std::move(fn), repeat);
+    }
 
     // Feeds the signal machine, which runs the step at once. Nothing happens before a battle is loaded, or
     // for a signal the state does not expect. payload: element 0 a GxInteger (an attack key, a reply type
     // or a position), element 1 the unit figure that sent it.
     void handleSignal(BattleSignal signal, std::vector<gx::GxObject*> payload);
-    int getState() const { return m_state; }
+    int getState() const { return m_playback->getState(); }
     // Changes the state and empties the counters.
-    void setState(int state);
+    void setState(int state) { m_playback->setState(state); }
+    // The battle's playback, which the screen composes.
+    BattlePlayback* getPlayback() const { return m_playback; }
 
     // The signal machine's counters; a missing key reads 0 (and is then kept).
-    int getCounter(int key);
-    void setCounter(int key, int value);
+    int getCounter(int key) { return m_playback->getCounter(key); }
+    void setCounter(int key, int value) { m_playback->setCounter(key, value); }
     // The attack in flight under the key, or a shared empty one (no figure, empty lists, numbers 0).
-    const AttackAction& getAction(int attackKey) const;
+    const AttackAction& getAction(int attackKey) const { return m_playback->getAction(attackKey); }
 
     // The handle listed under the position, or the empty one (position 9999, no figure, no bar).
     BattleUnit getUnit(int position) const;
@@ -210,44 +222,46 @@ public:
     static constexpr float kArmyX = 93.0f;
     static constexpr float kArmyY = 280.0f;
 
-    // The turn's attacks, played one by one (NewBattleLayerAttacks.cpp). Each is kept under its serial,
+    // The turn's attacks, played one by one (BattlePlaybackAttacks.cpp). Each is kept under its serial,
     // its key, from its start until its attacker is home; the signals of its steps carry the key. The
     // player's next attack: its general made for it, coming on when the thrown cards land (or after a
     // friend's flash). The enemies' next: the unit at its place, its buff visuals ended but the taunt's.
     // Nothing starts once the army is down.
-    void startNextPlayerAttack();
-    void startNextEnemyAttack();
+    void startNextPlayerAttack() { m_playback->startNextPlayerAttack(); }
+    void startNextEnemyAttack() { m_playback->startNextEnemyAttack(); }
     // The next attack of the player (actorKind 1) or of the enemies, when one waits.
-    void startNextAttack(int actorKind);
+    void startNextAttack(int actorKind) { m_playback->startNextAttack(actorKind); }
     // An effect between attacks or their steps, applied at once; after its kind's delay the signal goes
     // again with the key (with no payload for key 0). Values that are not what the kind reads do nothing.
-    void influenceAction(const BattleUnitAttackInfluence& influence, BattleSignal signal, int attackKey);
+    void influenceAction(const BattleUnitAttackInfluence& influence, BattleSignal signal, int attackKey) {
+        m_playback->influenceAction(influence, signal, attackKey);
+    }
     // Seconds the screen waits after an influence of the kind, before the next step.
-    static float influenceDelay(int kind);
+    static float influenceDelay(int kind) { return BattlePlayback::influenceDelay(kind); }
     // The skill-name banner over the battle shows the name for the attack; only that attack takes it away.
-    void addSkillName(const std::string& name, int attackKey);
-    void removeSkillName(int attackKey);
+    void addSkillName(const std::string& name, int attackKey) override;
+    void removeSkillName(int attackKey) override;
     SKAnimationSprite* getSkillNameBanner() const { return m_skillNameBanner; }
     gx::GxLabelTTF* getSkillNameLabel() const { return m_skillNameLabel; }
     int getSkillNameOwner() const { return m_skillNameOwner; }
     // How long a step of an attack waits for the figure that should report it; then it goes on, logged.
-    static constexpr float kStepTimeout = 5.0f;
+    static constexpr float kStepTimeout = BattlePlayback::kStepTimeout;
     // Whether an attack of the key is in flight.
-    bool hasAction(int attackKey) const { return m_actions.count(attackKey) != 0; }
+    bool hasAction(int attackKey) const { return m_playback->hasAction(attackKey); }
     // The screen's own clock, in seconds.
-    float getClock() const { return m_clock; }
+    float getClock() const { return m_playback->getClock(); }
     // Takes a pending delayed call away; nothing for an id that is not pending.
-    void cancelDelayed(int id);
+    void cancelDelayed(int id) { m_playback->cancelDelayed(id); }
     // Given every signal the machine takes, before it acts, with the state and counters it finds; null (the
     // game's case) records nothing. The recorder outlives its use here.
-    void setRecorder(BattleTranscript* recorder) { m_recorder = recorder; }
+    void setRecorder(BattleTranscript* recorder) { m_playback->setRecorder(recorder); }
     // Told of every signal the machine takes, before it acts: the tests' view of the playback.
     void setSignalWatcher(std::function<void(BattleSignal, const std::vector<gx::GxObject*>&)> watcher) {
-        m_signalWatcher = std::move(watcher);
+        m_playback->setSignalWatcher(std::move(watcher));
     }
 
     // Leaves the battle: the model emptied, the machine idle with nothing pending, the main page coming.
-    void exitBattle() override;
+    void exitBattle() override { m_playback->exitBattle(); }
 
     // What the windows over the battle ask of its hand (NewBattleLayerAccess.cpp), through the hand's
     // card manager: the choice as taps make it, the windows' highlights by slot, a card turned over.
@@ -261,10 +275,10 @@ public:
 
     // The retreat dialog's answers, taken only while it is up (state 5): cancel takes it down and gives the
     // turn back; confirm leaves the battle through the server. The defeat window closes with confirm too.
-    void onExitCancelled();
-    void onExitConfirmed();
+    void onExitCancelled() { m_playback->onExitCancelled(); }
+    void onExitConfirmed() { m_playback->onExitConfirmed(); }
 
-    // The battle's course (NewBattleLayerCourse.cpp). A wave: the black fade lifts; at once on entering,
+    // The battle's course (BattlePlaybackCourse.cpp). A wave: the black fade lifts; at once on entering,
     // 1.3 s later after an earlier wave, its music, the boss banner before the last wave, the units walking
     // in, the wave's conversation, the deal, the tutorial's wave hook at 2.5 s and the turn at 3.5 s. A
     // turn: the new-turn alert, at whose end the player has the screen (state 2). The turn's reply: the
@@ -275,7 +289,7 @@ public:
     //
     // The reply's playback: the buttons away and the lock held; a friend's attack goes straight to the
     // player's phase, a hand first shows its banner (or "no_pair").
-    void startPlayback(bool friendAttack);
+    void startPlayback(bool friendAttack) { m_playback->startPlayback(friendAttack); }
     // What the battle model tells its listener (NewBattleLayer.cpp). A turn read: the hand takes the type
     // the server played and notes the chosen cards it left out. A reply read is SIGNAL_REPLY with its
     // type. A turn given back is the player's turn again (its choice dropped when asked); a leave given up
@@ -292,117 +306,108 @@ public:
     void battleWon(const std::string& reward) override;
     void friendAttackRead() override;
     // The model's verdict after a turn, or at a wave's start.
-    void nextPhase();
+    void nextPhase() { m_playback->nextPhase(); }
     // The listed hand cards (indices joined by ",") become the choice and attack at once as the turn.
-    void attackWithHand(const std::string& indices);
+    void attackWithHand(const std::string& indices) { m_playback->attackWithHand(indices); }
     // The units of the model walk onto the field (state 1).
-    void enterUnits();
+    void enterUnits() { m_playback->enterUnits(); }
     // The black fade over the field, the wave's units gone, and the next wave after it (the model moved).
-    void battleUIFadeOut();
+    void battleUIFadeOut() { m_playback->battleUIFadeOut(); }
     // Tags of the overlays the course puts in container 6.
     static constexpr int kFadeTag = 1234321;
     static constexpr int kNewRoundAlertZ = 10000;
     // The hand-type banner and the new-turn alert, once made (in containers 4 and 5).
     SKAnimationSprite* getPokerTypeAnimation() const { return m_pokerTypeAnimation; }
     SKAnimationSprite* getNewRoundAlert() const { return m_newRoundAlert; }
-    bool isNewRoundAlertPlaying() const { return m_newRoundAlertPlaying; }
-    int getHandType() const { return m_handType; }
-    bool isFirstRound() const { return m_firstRound; }
+    bool isNewRoundAlertPlaying() const { return m_playback->isNewRoundAlertPlaying(); }
+    int getHandType() const { return m_playback->getHandType(); }
+    bool isFirstRound() const { return m_playback->isFirstRound(); }
 
 private:
     // The figure and bar of the model's unit at the position, in the containers (placeUnit).
     BattleUnit buildUnit(int position);
 
-    struct DelayedCall {
-        int id = 0;
-        float start = 0.0f;
-        float delay = 0.0f;
-        std::function<void()> fn;
-        bool repeat = false;
-    };
-
     NewBattleLayer() = default;
 
-    void record(BattleSignal signal, const std::vector<gx::GxObject*>& payload);
-    void handleIdle(BattleSignal signal, const std::vector<gx::GxObject*>& payload);
-    void handleUnitsEntering(BattleSignal signal, const std::vector<gx::GxObject*>& payload);
-    void handlePlayerTurn(BattleSignal signal, const std::vector<gx::GxObject*>& payload);
-    void handleWaiting(BattleSignal signal, const std::vector<gx::GxObject*>& payload);
-    void handlePlayback(BattleSignal signal, const std::vector<gx::GxObject*>& payload);
-    // The turn goes to the server with the wave, the chosen cards and the target.
-    void sendTurn();
-    void openRetreatDialog();
-    // Empties the attack, timer and counter maps and sets the clock back.
-    void emptyMaps();
+    // The screen's part of what the playback shows (BattleFieldView, BattleControlsView).
+    int figurePosition(gx::GxObject* figure) const override;
+    void addUnit(int position) override;
+    bool walkIn(int position) override;
+    void layFallen(int position) override;
+    void unitArrived(int position) override;
+    bool lowerCountdowns(int cardsPlayed) override;
+    bool showTurnEnd() override;
+    bool enemiesFlee() override;
+    void armyLeaves() override;
+    void removeUnits() override;
+    void forgetUnits() override;
+    void clearEffects() override;
+    void showSpeedLines(int level) override;
+    void makeGeneral(AttackAction& attack) override;
+    void readyEnemyAttacker(AttackAction& attack) override;
+    void placeGeneral(gx::GxObject* figure, int position) override;
+    void reactBuffs(gx::GxObject* figure, int moment) override;
+    void walkToStrike(gx::GxObject* figure, int attackKey, int position, const SkillAnimRecord& row) override;
+    void strike(gx::GxObject* figure, int attackKey, int attackAction) override;
+    void hideFigure(gx::GxObject* figure) override;
+    void throwEffect(gx::GxObject* figure, int attackKey, int position, int effectId) override;
+    bool takeHit(int attackKey, const BattleHit& hit) override;
+    bool fadeDead(gx::GxObject* figure, gx::GxPoint& at) override;
+    void vanish(gx::GxObject* figure, int attackKey) override;
+    void takeOff(gx::GxObject* figure) override;
+    void bringBack(gx::GxObject* figure, int position) override;
+    bool isIdle(gx::GxObject* figure) override;
+    void whenFree(gx::GxObject* figure, std::function<void()> free) override;
+    void walkHome(gx::GxObject* figure, int attackKey, int position, int moveAction) override;
+    void faceLeft(gx::GxObject* figure) override;
+    void showBar(int position) override;
+    void addBuff(int position, int buffId) override;
+    void removeBuff(int position, int buffId) override;
+    void changeHp(int position, int delta, int shown, bool hurt) override;
+    void setCountdown(int position, int countdown) override;
+    void knockDown(int position) override;
+    void playInjuredEffect(int position, int effectId) override;
 
-    // The steps of one attack (NewBattleLayerAttacks.cpp).
-    void storeAction(const BattleAttackRecord& record, BattleSKPlayerSprite* attacker);
-    void beginAttack(int attackKey);
-    void sendPoker(int attackKey);
-    void playFriendAttack(int attackKey);
-    void onFriendFlashDone(gx::GxObject* key);
-    void beginAttackerMove(int attackKey);
-    void attackerMove(int attackKey);
-    void attackerStrike(int attackKey);
-    void attackerEffect(int attackKey);
-    void castAreaEffect(int attackKey, int effectId);
-    void unitReact(int attackKey);
-    struct Hit {
-        int position = 0;
-        int value = 0;
-        int index = 0;
-        int count = 0;
-        bool killed = false;
-        bool counterMark = false;
-        int effectId = -1;
-    };
-    void reactToHit(int attackKey, const Hit& hit);
-    void onTargetDone(int attackKey);
-    void onUnitDead(int attackKey, BattleSKPlayerSprite* dead);
-    void attackerFinish(int attackKey);
-    void walkHome(int attackKey);
-    void attackerHome(int attackKey);
-    void checkAttackCounter(int attackKey);
-    // One fewer attack in flight; at none, with the side's list empty, the side's phase is over.
-    void countDownAttacks(int actorKind);
-    // The state-4 handling of the attacks' signals.
-    void handleAttackSignal(BattleSignal signal, int attackKey, const std::vector<gx::GxObject*>& payload);
-    // Applies the influence and answers its delay.
-    float applyInfluence(const BattleUnitAttackInfluence& influence);
-    void dealEffectCards(int count, float& delay);
-    void markCardBonus(const std::string& value);
-    // The attack waits for the signal from a figure: after the bound (kStepTimeout, plus extra) it is
-    // handed on as if it had come. expectStep replaces the attack's earlier wait; takeStep answers whether
-    // the attack waited for that signal, and ends the wait.
-    void expectStep(int attackKey, BattleSignal signal, float extra = 0.0f);
-    bool takeStep(int attackKey, BattleSignal signal);
-    void onStepTimeout(int attackKey);
-    // The army fell: the attacks in flight end where they are.
-    void dropAttacks();
-
-    // The course of waves and turns (NewBattleLayerCourse.cpp).
-    void battleUIFadeIn();
-    void beginWave();
+    void holdTouches() override { raiseBusy(); }
+    void releaseTouches() override { releaseBusy(); }
+    void showBattlePage() override;
+    void showMainPage() override;
+    bool openRetreatDialog() override;
+    void closeRetreatDialog() override;
+    void showDefeatWindow() override;
+    void playMusic(const char* name) override;
+    void stopMusic() override;
+    void playSound(const char* name) override;
+    void tutorialWave() override;
+    void tutorialTurn() override;
+    void liftFade() override;
+    void fadeToBlack() override;
+    void showBossBanner(int unitId, std::function<void()> done) override;
+    void showWaveDialogue(int wave, std::function<void()> done) override;
+    void showInterface(bool shown) override;
+    bool playNewRoundAlert(std::function<void()> ended) override;
+    void showRetreat(bool shown) override;
+    void dimAttackButton() override;
+    void dealOpeningHand(const std::string& hand) override;
+    void dealDrawnCards(const std::vector<std::string>& cards) override;
+    void addCards(const std::vector<std::string>& cards) override;
+    void offerTurnCards() override;
+    void chooseCards(const std::string& indices) override;
+    std::string chosenCardText() override;
+    int chosenCardCount() override;
+    int handType() override;
+    void hideUnusedCards() override;
+    void markCardBonus(int bonus, const std::vector<int>& indices) override;
+    bool throwCard(int position, int handLevel, int cardId, int number,
+                   std::function<void()> landed) override;
+    bool playFriendFlash(int position, std::function<void()> done) override;
+    bool playHandBanner(const std::string& name, std::function<void()> ended) override;
+    void showStrategyPoints(bool gained) override;
+    int skillNameOwner() const override { return m_skillNameOwner; }
+    // The calls of the nodes that finish what the views were asked to show.
     void onBossBannerDone();
-    void createUnits();
-    void unitArrived(int position);
-    void onUnitsArrived();
-    void fromStartToFlushPoker();
-    void dealCards();
-    void startPlayerTurn();
-    void showNewRoundAlert();
-    void onNewRoundAlertEnded();
-    void addPokerSP();
-    void onHandBannerEnded();
-    // The phase signals of the playback (state 4).
-    void handlePhaseSignal(BattleSignal signal);
-    void beforeEnemyAttack();
-    void afterAllAttack();
-    void gotoNextRound();
-    void removeUnits();
-    void enemyFlee();
-    void showDefeat();
-    void showVictory();
+    void onWaveDialogueDone();
+    void onFriendFlashDone(gx::GxNode* flash);
 
     static NewBattleData* battle();
 
@@ -418,15 +423,11 @@ private:
     // The decorations' pointers forgotten as the containers are emptied.
     void forgetDecorations();
 
+    BattlePlayback* m_playback = nullptr;  // retained
     bool m_initialized = false;
     bool m_buttonsLocked = false;
-    bool m_firstRound = false;
     // The card details were switched off for the scripted first battle, and go back on as it is left.
     bool m_cardDetailsHeld = false;
-    int m_targetPosition = 1;
-    int m_lastTimerId = 0;
-    float m_clock = 0.0f;
-    int m_state = kStateIdle;
     CPokerManager* m_pokerManager = nullptr;     // retained
     StrategyButton* m_strategyButton = nullptr;  // in container 5
     CLayerPokerTable* m_pokerTable = nullptr;    // in container 5
@@ -452,34 +453,20 @@ private:
     std::map<gx::GxLabelBMFont*, ScoreTicker> m_scoreTickers;
     int m_detailCardIndex = -1;
     gx::GxNode* m_cardDetailPanel = nullptr;
-    int m_handLevel = 0;
-    int m_playedCardCount = 0;
     gx::GxArray* m_layers = nullptr;  // retained
-    std::map<int, int> m_counters;
-    std::map<int, AttackAction> m_actions;
     std::map<int, BattleUnit> m_units;
-    std::map<int, DelayedCall> m_timers;
     // The skill-name banner, made on first use, in container 5.
     SKAnimationSprite* m_skillNameBanner = nullptr;
     gx::GxLabelTTF* m_skillNameLabel = nullptr;
     bool m_skillNameShowing = false;
     bool m_skillNameHiding = false;
     int m_skillNameOwner = 0;
-    struct StepWait {
-        BattleSignal signal = SIGNAL_ATTACKER_HOME;
-        int timerId = 0;
-    };
-    std::map<int, StepWait> m_stepWaits;
-    // The army has fallen this playback: one defeat, then nothing more.
-    bool m_armyDown = false;
-    int m_handType = -1;
     SKAnimationSprite* m_pokerTypeAnimation = nullptr;  // in container 4
     SKAnimationSprite* m_newRoundAlert = nullptr;       // in container 5
-    bool m_newRoundAlertPlaying = false;
-    // A wave without a live enemy gives its verdict once the units walking in have arrived.
-    bool m_verdictOnArrival = false;
-    // The battle's end window is open (or asked for): no second one.
-    bool m_battleOver = false;
-    std::function<void(BattleSignal, const std::vector<gx::GxObject*>&)> m_signalWatcher;
-    BattleTranscript* m_recorder = nullptr;
+    // What the views were asked to finish, run as their nodes end.
+    std::function<void()> m_bossBannerDone;
+    std::function<void()> m_waveDialogueDone;
+    std::function<void()> m_handBannerEnded;
+    std::function<void()> m_newRoundAlertEnded;
+    std::map<gx::GxNode*, std::function<void()>> m_flashesDone;
 };

@@ -286,18 +286,6 @@ void NewBattleLayer::onArrowSlid() {
     startArrowBob();
 }
 
-void NewBattleLayer::onAttackPressed() {
-    raiseBusy();
-    handleSignal(SIGNAL_ATTACK_PRESSED, {});
-    releaseBusy();
-}
-
-void NewBattleLayer::onExitPressed() {
-    raiseBusy();
-    handleSignal(SIGNAL_EXIT_PRESSED, {});
-    releaseBusy();
-}
-
 void NewBattleLayer::loadBackground() {
     gx::GxNode* container = getLayer(kBackgroundContainer);
     if (m_background) {
@@ -358,11 +346,11 @@ gx::GxSprite* NewBattleLayer::createFrameAnimation(const std::string& prefix, in
 }
 
 void NewBattleLayer::playHandBurst() {
-    if (m_handLevel < 1) {
+    if (getHandLevel() < 1) {
         CAudio::getInstance()->playEffect("no_pair");
         return;
     }
-    const int level = levelWithin(m_handLevel);
+    const int level = levelWithin(getHandLevel());
     CAudio::getInstance()->playEffect("Texas_holdem");
     for (CPoker* card : getPokerManager()->getSelectedList()) {
         CPokerView* view = card->getView();
@@ -503,7 +491,7 @@ void NewBattleLayer::updateScoreLabel(gx::GxLabelBMFont* label, ScoreField field
 }
 
 void NewBattleLayer::reduceBonusPool() {
-    const int pool = std::max(battle()->getBonusPool() - std::max(m_playedCardCount, 0), 0);
+    const int pool = std::max(battle()->getBonusPool() - std::max(getPlayedCardCount(), 0), 0);
     battle()->setBonusPool(pool);
     if (!m_bonusPoolLabel) {
         return;
@@ -538,7 +526,7 @@ void NewBattleLayer::transferBonus(int amount) {
 }
 
 void NewBattleLayer::flyScore(const gx::GxPoint& point, int score) {
-    const std::string font = "num_huo_zhan_0" + intToString(levelWithin(m_handLevel)) + ".fnt";
+    const std::string font = "num_huo_zhan_0" + intToString(levelWithin(getHandLevel())) + ".fnt";
     if (gx::GxLabelBMFont* label = numberLabel(font, score)) {
         label->setPosition(gx::GxPoint(point.x, point.y + 70.0f));
         getLayer(kInterfaceContainer)->addChild(label);

@@ -1,6 +1,6 @@
-// The battle screen's attacks, played blow by blow: who comes on, walks, strikes, which effects fly, how
-// each target takes its hits, who dies, how the attacker goes home and when the side's next attack starts;
-// and the influences (buffs, heals, damage, points, cards) that stand between the steps.
+// The turn's attacks, played blow by blow: who comes on, walks, strikes, which effects fly, how each target
+// takes its hits, who dies, how the attacker goes home and when the side's next attack starts; and the
+// influences (buffs, heals, damage, points, cards) that stand between the steps.
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -8,32 +8,17 @@
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
+#include "Classes/battle/BattleControlsView.h"
+#include "Classes/battle/BattleFieldView.h"
 #include "Classes/battle/BattleInfluenceKind.h"
-#include "Classes/battle/BattleSKPlayerSprite.h"
-#include "Classes/battle/CPoker.h"
-#include "Classes/battle/CPokerManager.h"
+#include "Classes/battle/BattlePlayback.h"
 #include "Classes/battle/EffectItemTable.h"
 #include "Classes/battle/NewBattleData.h"
-#include "Classes/battle/NewBattleLayer.h"
-#include "Classes/battle/NewBattleUnitStateBar.h"
-#include "Classes/battle/SKAnimationSprite.h"
 #include "Classes/battle/SkillAnimTable.h"
-#include "Classes/battle/StrategyButton.h"
 #include "Classes/data/EnemyTable.h"
-#include "engine/GxDirector.h"
-#include "engine/actions/GxCallFunc.h"
-#include "engine/actions/GxCallFuncO.h"
-#include "engine/actions/GxFadeOut.h"
-#include "engine/actions/GxHide.h"
-#include "engine/actions/GxRemoveSelf.h"
-#include "engine/actions/GxScaleTo.h"
-#include "engine/actions/GxSequence.h"
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxLog.h"
 #include "engine/base/GxRetainRef.h"
-#include "engine/labels/GxLabelTTF.h"
-#include "engine/nodes/GxScene.h"
-#include "engine/sprites/GxSprite.h"
 
 namespace {
 
@@ -55,22 +40,14 @@ constexpr int kWalkHome = 100;
 
 constexpr int kPlayerSide = 1;
 constexpr int kOrdinaryEnemy = 3;
-// Unit actions (BattleSKPlayerSprite).
-constexpr int kActionIdle = 1;
-constexpr int kActionDeath = 4;
-// Facing: 1 looks left (mirrored).
-constexpr int kFacingLeft = 1;
-// Kinds of place (unitPosition).
-constexpr int kOffStage = 0;
-constexpr int kStanding = 1;
-constexpr int kStandingToo = 5;
+// Moments at which buffs react.
+constexpr int kOnAppearing = 1;
+constexpr int kOnHit = 2;
 
 constexpr float kReportDelay = 0.02f;
 constexpr float kHitInterval = 0.4f;
 constexpr float kNoStrikeTime = 0.5f;
-constexpr float kFadeTime = 0.32f;
 constexpr float kScoreDelay = 0.2f;
-constexpr float kFriendFlashTime = 0.4f;
 constexpr int kHealEffect = 10000;
 constexpr int kAllEnemiesEffect = 1004;
 
@@ -89,23 +66,17 @@ bool wholeInt(const std::string& text, int& value) {
     return first != last && error == std::errc() && end == last;
 }
 
-// Lowers the screen's counter when it is above 0; answers whether that brought it to 0.
-bool countDown(NewBattleLayer* screen, int counter) {
-    const int left = screen->getCounter(counter);
-    if (left <= 0) {
-        return false;
-    }
-    screen->setCounter(counter, left - 1);
-    return left == 1;
-}
-
 gx::GxInteger* keyObject(int attackKey) {
     return gx::GxInteger::create(attackKey);
 }
 
+const SkillAnimRecord& rowOf(const BattleAttackRecord& record) {
+    return SkillAnimTable::getInstance()->find(record.animationIndex);
+}
+
 }  // namespace
 
-void NewBattleLayer::startNextAttack(int actorKind) {
+void BattlePlayback::startNextAttack(int actorKind) {
     if (actorKind == kPlayerSide) {
         startNextPlayerAttack();
     } else {
@@ -113,54 +84,41 @@ void NewBattleLayer::startNextAttack(int actorKind) {
     }
 }
 
-void NewBattleLayer::startNextPlayerAttack() {
+void BattlePlayback::startNextPlayerAttack() {
     if (m_armyDown || battle()->isPlayerAttackListEmpty()) {
         return;
     }
-    const BattleAttackRecord record = battle()->popPlayerAttack();
-    BattleSKPlayerSprite* general = BattleSKPlayerSprite::create(record.actorId, record.actorPosition, true);
-    if (general) {
-        general->setScaleX(general->getScaleFix().x);
-        general->setScaleY(general->getScaleFix().y);
-    } else {
+    AttackAction action;
+    action.record = battle()->popPlayerAttack();
+    m_field->makeGeneral(action);
+    if (!action.sprite.get()) {
         gx::GxLog("battle: general %d of attack %d has no figure; the attack plays without him",
-                  record.actorId, record.serial);
+                  action.record.actorId, action.record.serial);
     }
-    storeAction(record, general);
-    beginAttack(record.serial);
+    storeAction(std::move(action));
 }
 
-void NewBattleLayer::startNextEnemyAttack() {
+void BattlePlayback::startNextEnemyAttack() {
     if (m_armyDown || battle()->isEnemyAttackListEmpty()) {
         return;
     }
-    const BattleAttackRecord record = battle()->popEnemyAttack();
-    const BattleUnit unit = getUnit(record.actorPosition);
-    BattleSKPlayerSprite* attacker = unit.getSprite();
-    if (attacker) {
-        attacker->endAllBuffs(false);
-        if (battle()->getUnit(record.actorPosition).actionMark > 1) {
-            attacker->removeStatusMark();
-        }
-    } else {
-        gx::GxLog("battle: attack %d comes from %d, where no unit stands", record.serial,
-                  record.actorPosition);
-    }
-    if (record.actorKind == kOrdinaryEnemy && unit.getStateBar()) {
-        unit.getStateBar()->hideBar();
-    }
-    storeAction(record, attacker);
-    beginAttack(record.serial);
-}
-
-void NewBattleLayer::storeAction(const BattleAttackRecord& record, BattleSKPlayerSprite* attacker) {
     AttackAction action;
-    action.holdSprite(attacker);
-    action.record = record;
-    m_actions.insert_or_assign(record.serial, std::move(action));
+    action.record = battle()->popEnemyAttack();
+    m_field->readyEnemyAttacker(action);
+    if (!action.sprite.get()) {
+        gx::GxLog("battle: attack %d comes from %d, where no unit stands", action.record.serial,
+                  action.record.actorPosition);
+    }
+    storeAction(std::move(action));
 }
 
-void NewBattleLayer::beginAttack(int attackKey) {
+void BattlePlayback::storeAction(AttackAction action) {
+    const int attackKey = action.record.serial;
+    m_actions.insert_or_assign(attackKey, std::move(action));
+    beginAttack(attackKey);
+}
+
+void BattlePlayback::beginAttack(int attackKey) {
     handleSignal(SIGNAL_ATTACK_BEGIN, {keyObject(attackKey)});
     if (!hasAction(attackKey)) {
         return;
@@ -174,54 +132,38 @@ void NewBattleLayer::beginAttack(int attackKey) {
     }
 }
 
-void NewBattleLayer::sendPoker(int attackKey) {
+void BattlePlayback::sendPoker(int attackKey) {
     const BattleAttackRecord& record = getAction(attackKey).record;
     expectStep(attackKey, SIGNAL_UNIT_PLACED);
-    const bool thrown = getPokerManager()->sendCard(
-        0.0f, unitPosition(record.actorPosition, kStandingToo, gx::GxPoint()), m_handLevel, record.actorId,
-        record.cardNumber, [attackKey] {
-            NewBattleLayer::getInstance()->handleSignal(SIGNAL_UNIT_PLACED, {keyObject(attackKey)});
-        });
+    const bool thrown = m_controls->throwCard(
+        record.actorPosition, m_handLevel, record.actorId, record.cardNumber,
+        guarded([this, attackKey] { handleSignal(SIGNAL_UNIT_PLACED, {keyObject(attackKey)}); }));
     if (!thrown) {
         // No card of the attack in the hand: its general comes on all the same.
-        gx::GxLog("battle: no card %d to throw for attack %d", record.actorId, attackKey);
+        gx::GxLog("battle: no card %d to throw for attack %d", getAction(attackKey).record.actorId,
+                  attackKey);
         handleSignal(SIGNAL_UNIT_PLACED, {keyObject(attackKey)});
     }
 }
 
-void NewBattleLayer::playFriendAttack(int attackKey) {
+void BattlePlayback::playFriendAttack(int attackKey) {
     expectStep(attackKey, SIGNAL_UNIT_PLACED);
-    gx::GxScene* scene = gx::GxDirector::sharedDirector()->getRunningScene();
-    // The flash loops until it has shrunk and gone.
-    gx::GxSprite* flash = scene ? createFrameAnimation("xiaoq", 10, 1000, nullptr, "_") : nullptr;
-    if (!flash) {
+    const bool flashing = m_controls->playFriendFlash(
+        getAction(attackKey).record.actorPosition,
+        guarded([this, attackKey] { handleSignal(SIGNAL_UNIT_PLACED, {keyObject(attackKey)}); }));
+    if (!flashing) {
         handleSignal(SIGNAL_UNIT_PLACED, {keyObject(attackKey)});
-        return;
-    }
-    flash->setVisible(false);
-    flash->setPosition(unitPosition(getAction(attackKey).record.actorPosition, kStandingToo, gx::GxPoint()));
-    scene->addChild(flash, kTopZ);
-    flash->runAction(
-        gx::makeSequence(gx::GxScaleTo::create(kFriendFlashTime, 0.5f),
-                         gx::GxCallFuncO::create(this, gx::gxSelector(&NewBattleLayer::onFriendFlashDone),
-                                                 keyObject(attackKey)),
-                         gx::GxRemoveSelf::create(true)));
-}
-
-void NewBattleLayer::onFriendFlashDone(gx::GxObject* key) {
-    if (auto* number = dynamic_cast<gx::GxInteger*>(key)) {
-        handleSignal(SIGNAL_UNIT_PLACED, {number});
     }
 }
 
-void NewBattleLayer::beginAttackerMove(int attackKey) {
-    if (BattleSKPlayerSprite* attacker = getAction(attackKey).getSprite()) {
-        attacker->reactBuffs(1);
+void BattlePlayback::beginAttackerMove(int attackKey) {
+    if (gx::GxObject* attacker = getAction(attackKey).sprite.get()) {
+        m_field->reactBuffs(attacker, kOnAppearing);
     }
     handleSignal(SIGNAL_ATTACKER_MOVE, {keyObject(attackKey)});
 }
 
-void NewBattleLayer::influenceAction(const BattleUnitAttackInfluence& influence, BattleSignal signal,
+void BattlePlayback::influenceAction(const BattleUnitAttackInfluence& influence, BattleSignal signal,
                                      int attackKey) {
     const gx::GxRetainRef key(attackKey != 0 ? keyObject(attackKey) : nullptr);
     const float delay = applyInfluence(influence);
@@ -237,7 +179,7 @@ void NewBattleLayer::influenceAction(const BattleUnitAttackInfluence& influence,
         false);
 }
 
-void NewBattleLayer::attackerMove(int attackKey) {
+void BattlePlayback::attackerMove(int attackKey) {
     const AttackAction& action = getAction(attackKey);
     if (action.record.attackMode == BattleAttackRecord::kNoStrike) {
         // The attacker sits this turn out: counted done, never finished, and forgotten.
@@ -252,52 +194,42 @@ void NewBattleLayer::attackerMove(int attackKey) {
             false);
         return;
     }
-    const SkillAnimRecord& row = SkillAnimTable::getInstance()->find(action.record.animationIndex);
-    BattleSKPlayerSprite* attacker = action.getSprite();
-    gx::GxPoint offset;
-    if (attacker && (row.position == 2 || row.position == 3)) {
-        offset = attacker->getPositionFix();
-        if (action.record.actorPosition < 0) {
-            offset.x = -offset.x;
-        }
-    }
-    const gx::GxPoint destination = unitPosition(action.record.actorPosition, row.position, offset);
+    const SkillAnimRecord& row = rowOf(action.record);
     setCounter(walkKey(attackKey), kWalkToStrike);
     if (action.record.skillAttack) {
-        addSkillName(row.skillName, attackKey);
+        m_controls->addSkillName(row.skillName, attackKey);
     }
     expectStep(attackKey, SIGNAL_MOVE_DONE);
-    if (attacker) {
-        attacker->moveTo(static_cast<unsigned>(attackKey), destination, row.moveAction, false);
+    if (gx::GxObject* attacker = action.sprite.get()) {
+        m_field->walkToStrike(attacker, attackKey, action.record.actorPosition, row);
     } else {
         handleSignal(SIGNAL_MOVE_DONE, {keyObject(attackKey)});
     }
 }
 
-void NewBattleLayer::attackerStrike(int attackKey) {
+void BattlePlayback::attackerStrike(int attackKey) {
     const AttackAction& action = getAction(attackKey);
     expectStep(attackKey, SIGNAL_STRIKE);
-    if (BattleSKPlayerSprite* attacker = action.getSprite()) {
-        attacker->attack(static_cast<unsigned>(attackKey),
-                         SkillAnimTable::getInstance()->find(action.record.animationIndex).attackAction);
+    if (gx::GxObject* attacker = action.sprite.get()) {
+        m_field->strike(attacker, attackKey, rowOf(action.record).attackAction);
     } else {
         handleSignal(SIGNAL_STRIKE, {keyObject(attackKey)});
     }
 }
 
-void NewBattleLayer::attackerEffect(int attackKey) {
+void BattlePlayback::attackerEffect(int attackKey) {
     if (!hasAction(attackKey)) {
         return;
     }
     const AttackAction& action = getAction(attackKey);
-    const SkillAnimRecord& row = SkillAnimTable::getInstance()->find(action.record.animationIndex);
+    const SkillAnimRecord& row = rowOf(action.record);
     setCounter(effectsKey(attackKey), 0);
     bool waiting = false;
     float latest = 0.0f;
     for (const SkillAnimRecord::TimedEffect& area : row.areaEffect) {
         const EffectItemRecord& effect = EffectItemTable::getInstance()->getById(area.effectId);
         // Without a caster there is nobody to throw the effect, and no hit to wait for.
-        if (effect.effectName.empty() || !action.getSprite()) {
+        if (effect.effectName.empty() || !action.sprite.get()) {
             continue;
         }
         const int effectId = area.effectId;
@@ -317,15 +249,14 @@ void NewBattleLayer::attackerEffect(int attackKey) {
     }
 }
 
-void NewBattleLayer::castAreaEffect(int attackKey, int effectId) {
+void BattlePlayback::castAreaEffect(int attackKey, int effectId) {
     const AttackAction& action = getAction(attackKey);
-    BattleSKPlayerSprite* attacker = action.getSprite();
+    gx::GxObject* attacker = action.sprite.get();
     if (!attacker) {
         return;
     }
-    const auto key = static_cast<unsigned>(attackKey);
     if (EffectItemTable::getInstance()->getById(effectId).isMultiTarget) {
-        attacker->actionEffect(key, getUnit(action.record.targetPosition).getSprite(), effectId);
+        m_field->throwEffect(attacker, attackKey, action.record.targetPosition, effectId);
         return;
     }
     // The attack may end while an effect is thrown: the targets are read from a copy.
@@ -333,12 +264,12 @@ void NewBattleLayer::castAreaEffect(int attackKey, int effectId) {
     const gx::GxRetainRef held(attacker);
     for (const auto& [position, target] : targets) {
         if (!target.absorbed) {
-            attacker->actionEffect(key, getUnit(position).getSprite(), effectId);
+            m_field->throwEffect(attacker, attackKey, position, effectId);
         }
     }
 }
 
-void NewBattleLayer::unitReact(int attackKey) {
+void BattlePlayback::unitReact(int attackKey) {
     if (!hasAction(attackKey)) {
         return;
     }
@@ -347,7 +278,7 @@ void NewBattleLayer::unitReact(int attackKey) {
         return;
     }
     const BattleAttackRecord record = getAction(attackKey).record;
-    const SkillAnimRecord& row = SkillAnimTable::getInstance()->find(record.animationIndex);
+    const SkillAnimRecord& row = rowOf(record);
     float latest = 0.0f;
     for (const auto& [position, target] : record.targets) {
         bool counterMark = false;
@@ -359,7 +290,7 @@ void NewBattleLayer::unitReact(int attackKey) {
         }
         const int count = static_cast<int>(target.hits.size());
         for (int i = 0; i < count; ++i) {
-            Hit hit{position, target.hits[i], i, count, target.killed, counterMark, -1};
+            BattleHit hit{position, target.hits[i], i, count, target.killed, counterMark, -1};
             float delay = kHitInterval * static_cast<float>(i);
             if (hit.value < 0) {
                 hit.effectId = kHealEffect + (target.absorbed ? 1 : 0);
@@ -380,58 +311,44 @@ void NewBattleLayer::unitReact(int attackKey) {
     }
 }
 
-void NewBattleLayer::reactToHit(int attackKey, const Hit& hit) {
+void BattlePlayback::reactToHit(int attackKey, const BattleHit& hit) {
     if (!hasAction(attackKey)) {
         return;
     }
-    const BattleUnit unit = getUnit(hit.position);
-    if (NewBattleUnitStateBar* bar = unit.getStateBar()) {
-        bar->changeHP(-hit.value, true);
-        bar->showNumber(hit.value, hit.value >= 1 && hit.counterMark);
-    }
-    BattleSKPlayerSprite* target = unit.getSprite();
-    if (!target) {
+    if (!m_field->takeHit(attackKey, hit)) {
         // Nobody stands there to take the hit: it counts as taken.
         performAfterDelay(
             kReportDelay, [this, attackKey] { onTargetDone(attackKey); }, false);
         return;
     }
-    const auto key = static_cast<unsigned>(attackKey);
-    if (hit.effectId != -1) {
-        target->injuredEffect(hit.effectId);
-    }
-    if (hit.value < 0) {
-        target->healed(key, true);
-        return;
-    }
-    target->reactBuffs(2);
     if (hit.value == 0) {
         performAfterDelay(
             kReportDelay, [this, attackKey] { handleSignal(SIGNAL_HURT_DONE, {keyObject(attackKey)}); },
             false);
-    } else if (hit.index + 1 == hit.count && hit.killed) {
-        target->dead(key);
-    } else {
-        target->injured(key, true);
     }
 }
 
-void NewBattleLayer::onTargetDone(int attackKey) {
+void BattlePlayback::onTargetDone(int attackKey) {
     if (attackKey == 0 || !hasAction(attackKey)) {
         return;
     }
-    if (countDown(this, hitsKey(attackKey))) {
+    const int left = getCounter(hitsKey(attackKey));
+    if (left <= 0) {
+        return;
+    }
+    setCounter(hitsKey(attackKey), left - 1);
+    if (left == 1) {
         takeStep(attackKey, SIGNAL_HURT_DONE);
         handleSignal(SIGNAL_ATTACKER_FINISH, {keyObject(attackKey)});
     }
 }
 
-void NewBattleLayer::onUnitDead(int attackKey, BattleSKPlayerSprite* dead) {
+void BattlePlayback::onUnitDead(int attackKey, gx::GxObject* dead) {
     if (!dead) {
         onTargetDone(attackKey);
         return;
     }
-    const int position = dead->getBattlePosition();
+    const int position = m_field->figurePosition(dead);
     if (position == NewBattleData::kArmyPosition) {
         if (m_armyDown) {
             return;
@@ -441,30 +358,23 @@ void NewBattleLayer::onUnitDead(int attackKey, BattleSKPlayerSprite* dead) {
         nextPhase();
         return;
     }
-    dead->runAction(gx::makeSequence(gx::GxFadeOut::create(kFadeTime), gx::GxHide::create()));
-    dead->endAllBuffs(true);
-    NewBattleUnitStateBar* bar = getUnit(position).getStateBar();
-    if (bar && getUnit(position).getSprite() == dead) {
-        bar->runAction(
-            gx::makeSequence(gx::GxFadeOut::create(kFadeTime), gx::GxHide::create(),
-                             gx::GxCallFunc::create(bar, gx::gxSelector(&NewBattleUnitStateBar::hideBar))));
-    }
+    gx::GxPoint at;
+    const bool onField = m_field->fadeDead(dead, at);
     if (battle()->isScoreBattle()) {
         const auto score = battle()->getExtraValues().find(position);
-        if (score != battle()->getExtraValues().end() && score->second != 0 && dead->getParent()) {
-            const gx::GxPoint from = dead->getParent()->convertToWorldSpace(dead->getPosition());
+        if (score != battle()->getExtraValues().end() && score->second != 0 && onField) {
             const int value = score->second;
             performAfterDelay(
-                kScoreDelay, [this, from, value] { flyScore(from, value); }, false);
+                kScoreDelay, [this, at, value] { m_controls->flyScore(at, value); }, false);
         }
     }
     onTargetDone(attackKey);
 }
 
-void NewBattleLayer::attackerFinish(int attackKey) {
+void BattlePlayback::attackerFinish(int attackKey) {
     const AttackAction& action = getAction(attackKey);
-    const SkillAnimRecord& row = SkillAnimTable::getInstance()->find(action.record.animationIndex);
-    BattleSKPlayerSprite* attacker = action.getSprite();
+    const SkillAnimRecord& row = rowOf(action.record);
+    gx::GxObject* attacker = action.sprite.get();
     if (!attacker) {
         attackerHome(attackKey);
         return;
@@ -472,64 +382,56 @@ void NewBattleLayer::attackerFinish(int attackKey) {
     if (action.record.actorKind == kPlayerSide) {
         expectStep(attackKey, SIGNAL_ATTACKER_HOME);
         if (!row.isHideSprite) {
-            attacker->disappear(static_cast<unsigned>(attackKey));
+            m_field->vanish(attacker, attackKey);
         } else {
             const gx::GxRetainRef held(attacker);
-            attacker->removeFromParent();
+            m_field->takeOff(attacker);
             handleSignal(SIGNAL_ATTACKER_HOME, {keyObject(attackKey), attacker});
         }
         return;
     }
     if (row.isHideSprite) {
-        attacker->setPosition(unitPosition(action.record.actorPosition, kOffStage, gx::GxPoint()));
-        attacker->setFacing(kFacingLeft);
-        attacker->setVisible(true);
+        m_field->bringBack(attacker, action.record.actorPosition);
     }
     setCounter(walkKey(attackKey), kWalkHome);
     expectStep(attackKey, SIGNAL_MOVE_DONE);
-    if (attacker->getAction() == kActionIdle) {
+    if (m_field->isIdle(attacker)) {
         walkHome(attackKey);
         return;
     }
     // Home once the attack's own animation has given way to the next.
-    attacker->addAnimationEventCallback(
-        NewSKBaseSprite::kEventStart,
-        [attackKey](NewSKBaseSprite*) {
-            NewBattleLayer::getInstance()->performAfterDelay(
-                kReportDelay, [attackKey] { NewBattleLayer::getInstance()->walkHome(attackKey); }, false);
-        },
-        false);
+    m_field->whenFree(attacker, guarded([this, attackKey] {
+                          performAfterDelay(
+                              kReportDelay, [this, attackKey] { walkHome(attackKey); }, false);
+                      }));
 }
 
-void NewBattleLayer::walkHome(int attackKey) {
+void BattlePlayback::walkHome(int attackKey) {
     const AttackAction& action = getAction(attackKey);
-    BattleSKPlayerSprite* attacker = action.getSprite();
+    gx::GxObject* attacker = action.sprite.get();
     if (!attacker || getCounter(walkKey(attackKey)) != kWalkHome) {
         return;
     }
-    attacker->moveTo(static_cast<unsigned>(attackKey),
-                     unitPosition(action.record.actorPosition, kStanding, gx::GxPoint()),
-                     SkillAnimTable::getInstance()->find(action.record.animationIndex).moveAction, false);
+    m_field->walkHome(attacker, attackKey, action.record.actorPosition, rowOf(action.record).moveAction);
 }
 
-void NewBattleLayer::attackerHome(int attackKey) {
+void BattlePlayback::attackerHome(int attackKey) {
     checkAttackCounter(attackKey);
     // The player's general was made for the attack and goes with it.
     const AttackAction& action = getAction(attackKey);
-    if (action.record.actorKind == kPlayerSide && action.getSprite()) {
-        action.getSprite()->removeFromParent();
+    if (action.record.actorKind == kPlayerSide && action.sprite.get()) {
+        m_field->takeOff(action.sprite.get());
     }
     m_stepWaits.erase(attackKey);
     m_actions.erase(attackKey);
 }
 
-void NewBattleLayer::checkAttackCounter(int attackKey) {
+void BattlePlayback::checkAttackCounter(int attackKey) {
     const BattleAttackRecord& record = getAction(attackKey).record;
     const int actorKind = record.actorKind;
     if (record.chained) {
-        const float delay = SkillAnimTable::getInstance()->find(record.animationIndex).afterAttackDelay;
         performAfterDelay(
-            delay,
+            rowOf(record).afterAttackDelay,
             [this, actorKind] {
                 startNextAttack(actorKind);
                 countDownAttacks(actorKind);
@@ -539,16 +441,14 @@ void NewBattleLayer::checkAttackCounter(int attackKey) {
         countDownAttacks(actorKind);
     }
     if (record.skillAttack) {
-        removeSkillName(attackKey);
+        m_controls->removeSkillName(attackKey);
     }
     if (actorKind == kOrdinaryEnemy) {
-        if (NewBattleUnitStateBar* bar = getUnit(record.actorPosition).getStateBar()) {
-            bar->showBar();
-        }
+        m_field->showBar(record.actorPosition);
     }
 }
 
-void NewBattleLayer::countDownAttacks(int actorKind) {
+void BattlePlayback::countDownAttacks(int actorKind) {
     if (m_armyDown) {
         return;
     }
@@ -566,12 +466,13 @@ void NewBattleLayer::countDownAttacks(int actorKind) {
     }
 }
 
-void NewBattleLayer::handleAttackSignal(BattleSignal signal, int attackKey,
+void BattlePlayback::handleAttackSignal(BattleSignal signal, int attackKey,
                                         const std::vector<gx::GxObject*>& payload) {
-    auto* sprite = payload.size() >= 2 ? dynamic_cast<BattleSKPlayerSprite*>(payload[1]) : nullptr;
+    gx::GxObject* sender = payload.size() >= 2 ? payload[1] : nullptr;
     if (signal == SIGNAL_UNIT_DEAD) {
         // A unit struck down by an influence (key 0) dies all the same, counting for no attack.
-        onUnitDead(attackKey, sprite);
+        onUnitDead(attackKey,
+                   sender && m_field->figurePosition(sender) != NewBattleData::kNoUnit ? sender : nullptr);
         return;
     }
     const auto found = m_actions.find(attackKey);
@@ -598,12 +499,8 @@ void NewBattleLayer::handleAttackSignal(BattleSignal signal, int attackKey,
             if (!takeStep(attackKey, SIGNAL_UNIT_PLACED)) {
                 break;
             }
-            if (BattleSKPlayerSprite* general = action.getSprite()) {
-                general->setPosition(unitPosition(action.record.actorPosition, kStandingToo, gx::GxPoint()));
-                if (!general->getParent()) {
-                    getLayer(kUnitContainer)
-                        ->addChild(general, BattleUnit::drawOrder(action.record.actorPosition, 0));
-                }
+            if (gx::GxObject* general = action.sprite.get()) {
+                m_field->placeGeneral(general, action.record.actorPosition);
             }
             beginAttackerMove(attackKey);
             break;
@@ -632,8 +529,9 @@ void NewBattleLayer::handleAttackSignal(BattleSignal signal, int attackKey,
                 attackerStrike(attackKey);
                 break;
             }
-            if (BattleSKPlayerSprite* walker = sprite ? sprite : action.getSprite()) {
-                walker->setFacing(kFacingLeft);
+            const bool figure = sender && m_field->figurePosition(sender) != NewBattleData::kNoUnit;
+            if (gx::GxObject* walker = figure ? sender : action.sprite.get()) {
+                m_field->faceLeft(walker);
             }
             attackerHome(attackKey);
             break;
@@ -642,21 +540,24 @@ void NewBattleLayer::handleAttackSignal(BattleSignal signal, int attackKey,
             if (!takeStep(attackKey, SIGNAL_STRIKE)) {
                 break;
             }
-            const SkillAnimRecord& row = SkillAnimTable::getInstance()->find(action.record.animationIndex);
-            if (row.isHideSprite && action.getSprite()) {
-                action.getSprite()->setVisible(false);
+            const SkillAnimRecord& row = rowOf(action.record);
+            if (row.isHideSprite && action.sprite.get()) {
+                m_field->hideFigure(action.sprite.get());
             }
             performAfterDelay(
                 row.attackToAreaDelay, [this, attackKey] { attackerEffect(attackKey); }, false);
             break;
         }
         case SIGNAL_EFFECT_DONE: {
-            if (countDown(this, effectsKey(attackKey))) {
+            const int left = getCounter(effectsKey(attackKey));
+            if (left > 0) {
+                setCounter(effectsKey(attackKey), left - 1);
+            }
+            if (left == 1) {
                 takeStep(attackKey, SIGNAL_EFFECT_DONE);
-                const float delay =
-                    SkillAnimTable::getInstance()->find(action.record.animationIndex).areaToInjuredDelay;
                 performAfterDelay(
-                    delay, [this, attackKey] { unitReact(attackKey); }, false);
+                    rowOf(action.record).areaToInjuredDelay, [this, attackKey] { unitReact(attackKey); },
+                    false);
             }
             break;
         }
@@ -674,7 +575,7 @@ void NewBattleLayer::handleAttackSignal(BattleSignal signal, int attackKey,
     }
 }
 
-void NewBattleLayer::expectStep(int attackKey, BattleSignal signal, float extra) {
+void BattlePlayback::expectStep(int attackKey, BattleSignal signal, float extra) {
     const auto earlier = m_stepWaits.find(attackKey);
     if (earlier != m_stepWaits.end()) {
         cancelDelayed(earlier->second.timerId);
@@ -684,7 +585,7 @@ void NewBattleLayer::expectStep(int attackKey, BattleSignal signal, float extra)
     m_stepWaits[attackKey] = StepWait{signal, timer};
 }
 
-bool NewBattleLayer::takeStep(int attackKey, BattleSignal signal) {
+bool BattlePlayback::takeStep(int attackKey, BattleSignal signal) {
     const auto wait = m_stepWaits.find(attackKey);
     if (wait == m_stepWaits.end() || wait->second.signal != signal) {
         return false;
@@ -694,7 +595,7 @@ bool NewBattleLayer::takeStep(int attackKey, BattleSignal signal) {
     return true;
 }
 
-void NewBattleLayer::onStepTimeout(int attackKey) {
+void BattlePlayback::onStepTimeout(int attackKey) {
     const auto wait = m_stepWaits.find(attackKey);
     if (wait == m_stepWaits.end() || !hasAction(attackKey)) {
         return;
@@ -708,10 +609,10 @@ void NewBattleLayer::onStepTimeout(int attackKey) {
     } else if (signal == SIGNAL_HURT_DONE) {
         setCounter(hitsKey(attackKey), 1);
     }
-    handleSignal(signal, {keyObject(attackKey), getAction(attackKey).getSprite()});
+    handleSignal(signal, {keyObject(attackKey), getAction(attackKey).sprite.get()});
 }
 
-void NewBattleLayer::dropAttacks() {
+void BattlePlayback::dropAttacks() {
     for (const auto& [key, wait] : m_stepWaits) {
         cancelDelayed(wait.timerId);
     }
@@ -721,7 +622,7 @@ void NewBattleLayer::dropAttacks() {
 
 // Influences.
 
-float NewBattleLayer::influenceDelay(int kind) {
+float BattlePlayback::influenceDelay(int kind) {
     switch (kind) {
         case INFLUENCE_DEAL_CARDS:
             return kDealDelay;
@@ -732,10 +633,8 @@ float NewBattleLayer::influenceDelay(int kind) {
     }
 }
 
-float NewBattleLayer::applyInfluence(const BattleUnitAttackInfluence& influence) {
-    const BattleUnit unit = getUnit(influence.position);
-    BattleSKPlayerSprite* sprite = unit.getSprite();
-    NewBattleUnitStateBar* bar = unit.getStateBar();
+float BattlePlayback::applyInfluence(const BattleUnitAttackInfluence& influence) {
+    const int position = influence.position;
     const float delay = influenceDelay(influence.kind);
     int value = 0;
     const bool number = wholeInt(influence.value, value);
@@ -743,35 +642,29 @@ float NewBattleLayer::applyInfluence(const BattleUnitAttackInfluence& influence)
         case INFLUENCE_ADD_BUFF: {
             const std::vector<std::string> parts = splitString(influence.value, ";");
             int buffId = 0;
-            if (sprite && wholeInt(parts.front(), buffId)) {
-                sprite->addBuff(buffId);
-                sprite->showBuffTip(buffId);
+            if (wholeInt(parts.front(), buffId)) {
+                m_field->addBuff(position, buffId);
             }
             return delay;
         }
         case INFLUENCE_REMOVE_BUFF:
-            if (sprite && number) {
-                sprite->removeBuff(value);
+            if (number) {
+                m_field->removeBuff(position, value);
             }
             return delay;
         case INFLUENCE_HEAL:
-            if (bar && number) {
-                bar->changeHP(value, true);
-                bar->showNumber(-value, false);
+            if (number) {
+                m_field->changeHp(position, value, -value, false);
             }
             return delay;
         case INFLUENCE_DAMAGE:
-            if (bar && number) {
-                bar->changeHP(-value, true);
-                bar->showNumber(value, false);
-            }
-            if (sprite && number) {
-                sprite->injured(0, false);
+            if (number) {
+                m_field->changeHp(position, -value, value, true);
             }
             return delay;
         case INFLUENCE_COUNTDOWN:
-            if (bar && number) {
-                bar->changeCountDown(value, false);
+            if (number) {
+                m_field->setCountdown(position, value);
             }
             return delay;
         case INFLUENCE_POINTS_GAIN:
@@ -780,9 +673,7 @@ float NewBattleLayer::applyInfluence(const BattleUnitAttackInfluence& influence)
                 const int points = battle()->getStrategyGauge();
                 const bool gain = influence.kind == INFLUENCE_POINTS_GAIN;
                 battle()->setStrategyGauge(gain ? std::min(points + value, kMostPoints) : points - value);
-                if (m_strategyButton) {
-                    gain ? m_strategyButton->refreshWithHighlight() : m_strategyButton->playConsume();
-                }
+                m_controls->showStrategyPoints(gain);
             }
             return delay;
         case INFLUENCE_DEAL_CARDS: {
@@ -798,17 +689,14 @@ float NewBattleLayer::applyInfluence(const BattleUnitAttackInfluence& influence)
             return delay;
         case INFLUENCE_UNIT_DOWN:
             // Only a unit the bar and the model both show with no HP falls, and only once.
-            if (sprite && bar && bar->getShownHp() <= 0 && battle()->getUnit(influence.position).hp < 1 &&
-                sprite->getAction() != kActionDeath) {
-                sprite->dead(0);
+            if (battle()->getUnit(position).hp < 1) {
+                m_field->knockDown(position);
             }
             return delay;
         case INFLUENCE_ALL_ENEMIES:
-            for (const auto& [position, info] : battle()->getUnits()) {
-                if (info.hp > 0 && info.kind != BattleUnitInfo::kArmy && position != NewBattleData::kNoUnit) {
-                    if (BattleSKPlayerSprite* enemy = getUnit(position).getSprite()) {
-                        enemy->injuredEffect(kAllEnemiesEffect);
-                    }
+            for (const auto& [at, info] : battle()->getUnits()) {
+                if (info.hp > 0 && info.kind != BattleUnitInfo::kArmy && at != NewBattleData::kNoUnit) {
+                    m_field->playInjuredEffect(at, kAllEnemiesEffect);
                 }
             }
             return delay;
@@ -817,7 +705,7 @@ float NewBattleLayer::applyInfluence(const BattleUnitAttackInfluence& influence)
     }
 }
 
-void NewBattleLayer::dealEffectCards(int count, float& delay) {
+void BattlePlayback::dealEffectCards(int count, float& delay) {
     if (count < 0 || static_cast<size_t>(count) > battle()->getEffectCards().size()) {
         delay = 0.0f;
         return;
@@ -832,11 +720,11 @@ void NewBattleLayer::dealEffectCards(int count, float& delay) {
         cards.push_back(values[0] + "," + values[1] + "," + values[2]);
     }
     if (!cards.empty()) {
-        getPokerManager()->addNewCards(cards, static_cast<int>(cards.size()));
+        m_controls->addCards(cards);
     }
 }
 
-void NewBattleLayer::markCardBonus(const std::string& value) {
+void BattlePlayback::markCardBonus(const std::string& value) {
     std::string text = value;
     while (!text.empty() && text.front() == '$') {
         text.erase(text.begin());
@@ -856,79 +744,5 @@ void NewBattleLayer::markCardBonus(const std::string& value) {
             indices.push_back(number);
         }
     }
-    for (CPoker* card : getPokerManager()->getHandList()) {
-        const bool listed = std::find(indices.begin(), indices.end(), card->getIndex()) != indices.end();
-        card->setKind(listed ? bonus : 0);
-    }
-}
-
-// The skill-name banner.
-
-void NewBattleLayer::addSkillName(const std::string& name, int attackKey) {
-    if (!m_skillNameBanner) {
-        m_skillNameBanner = SKAnimationSprite::create("chu_shu_zi_ha", "SKAnimationAtlas");
-        if (!m_skillNameBanner) {
-            gx::GxLog("battle: the skill-name banner could not be made");
-            return;
-        }
-        // It stays on its last frame with the name until the attack takes it away.
-        m_skillNameBanner->setHideOnEnd(false);
-        m_skillNameBanner->setResetOnEnd(false);
-        m_skillNameBanner->setPosition(gx::GxPoint(480.0f, 320.0f));
-        getLayer(kInterfaceContainer)->addChild(m_skillNameBanner, kTopZ);
-        m_skillNameLabel = gx::GxLabelTTF::create("", "Arial", 30.0f);
-        m_skillNameLabel->setAnchorPoint(gx::GxPoint(0.5f, 0.5f));
-        m_skillNameLabel->setPosition(gx::GxPoint(0.0f, 265.0f));
-        m_skillNameLabel->setColor(gx::gxColor3B{0, 0, 0});
-        m_skillNameBanner->addChild(m_skillNameLabel);
-    }
-    if (name.empty()) {
-        return;
-    }
-    m_skillNameBanner->setFacing(2);
-    const bool shown = m_skillNameBanner->playAnimationNumber(1, false);
-    m_skillNameLabel->setString("");
-    m_skillNameOwner = attackKey;
-    m_skillNameHiding = false;
-    m_skillNameShowing = shown;
-    if (!shown) {
-        return;
-    }
-    m_skillNameBanner->addAnimationEventCallback(
-        NewSKBaseSprite::kEventEnd,
-        [this, name](NewSKBaseSprite*) {
-            m_skillNameLabel->setString(name.c_str());
-            m_skillNameShowing = false;
-        },
-        false);
-}
-
-void NewBattleLayer::removeSkillName(int attackKey) {
-    if (!m_skillNameBanner || !m_skillNameBanner->isVisible() || m_skillNameHiding ||
-        attackKey != m_skillNameOwner) {
-        return;
-    }
-    if (m_skillNameShowing) {
-        m_skillNameBanner->addAnimationEventCallback(
-            NewSKBaseSprite::kEventEnd,
-            [this, attackKey](NewSKBaseSprite*) {
-                performAfterDelay(
-                    kReportDelay, [this, attackKey] { removeSkillName(attackKey); }, false);
-            },
-            false);
-        return;
-    }
-    m_skillNameLabel->setString("");
-    m_skillNameHiding = m_skillNameBanner->playAnimationNumber(2, false);
-    if (!m_skillNameHiding) {
-        m_skillNameBanner->setVisible(false);
-        return;
-    }
-    m_skillNameBanner->addAnimationEventCallback(
-        NewSKBaseSprite::kEventEnd,
-        [this](NewSKBaseSprite* banner) {
-            m_skillNameHiding = false;
-            banner->setVisible(false);
-        },
-        false);
+    m_controls->markCardBonus(bonus, indices);
 }
