@@ -330,11 +330,11 @@ void GxDirector::drawScene() {
     if (m_runningScene) {
         m_runningScene->visit();
     }
+    // The scene's last runs, so the statistics count them.
+    gxGLFlushPendingDraws();
     if (m_displayStats) {
         showStats();
     }
-    // The frame's last batch.
-    gxGLFlushPendingDraws();
     gxGLPopMatrix();
     ++m_totalFrames;
     if (m_openGLView) {

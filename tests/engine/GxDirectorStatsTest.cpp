@@ -7,6 +7,7 @@
 #include "engine/nodes/GxLayerColor.h"
 #include "engine/nodes/GxScene.h"
 #include "engine/platform/linux/GxEGLView.h"
+#include "engine/sprites/GxSprite.h"
 #include "engine/textures/GxTexture2D.h"
 #include "engine/textures/GxTextureCache.h"
 #include "tests/support/GxAllocationCounter.h"
@@ -78,15 +79,19 @@ TEST_F(GxDirectorStatsTest, TheLabelsScaleWithTheDesignHeight) {
 TEST_F(GxDirectorStatsTest, TheTextsChangeEveryHalfSecond) {
     GxScene* scene = GxScene::create();
     scene->addChild(GxLayerColor::create(gxColor4B{255, 0, 0, 255}, 10.0f, 10.0f));
+    GxSprite* sprite = GxSprite::create("gx_2x2_white_image");
+    sprite->setPosition(20.0f, 20.0f);
+    scene->addChild(sprite);
     director()->runWithScene(scene);
     director()->setDisplayStats(true);
     refresh(30);
     EXPECT_STREQ(Probe::fps(director())->getString(), "00.0") << "half a second has not passed";
     refresh(2);
     EXPECT_NEAR(std::stof(Probe::fps(director())->getString()), 60.0f, 2.0f);
-    // The clock stands still within a frame; the colour layer is the frame's one draw call.
+    // The clock stands still within a frame; the colour layer and the sprite's run, the last of the scene,
+    // are the frame's draw calls.
     EXPECT_STREQ(Probe::spf(director())->getString(), "0.000");
-    EXPECT_STREQ(Probe::draws(director())->getString(), "   1");
+    EXPECT_STREQ(Probe::draws(director())->getString(), "   2");
 }
 
 TEST_F(GxDirectorStatsTest, RefreshingTheTextsAllocatesNothing) {
