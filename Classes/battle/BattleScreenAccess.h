@@ -1,13 +1,16 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
+class CPokerManager;
 struct Poker;
 
-// What the windows opened over a battle may ask of the battle screen, without knowing the screen or its
-// card nodes: the hand's choice and the highlights the strategy windows put on its cards, a card turned
-// over to a new face, the enemy the attacks go to and the way out of the battle. The battle screen
-// registers itself as it is made and withdraws as it goes. Main thread only.
+// What the windows opened over a battle, and the battle's managers, may ask of the battle screen without
+// knowing the screen or its card nodes: the hand's choice and the highlights the strategy windows put on
+// its cards, a card turned over to a new face, the enemy the attacks go to and the way out of the battle;
+// for the strategy manager, the hand itself, an attack with listed cards and the points shown. The battle
+// screen registers itself as it is made and withdraws as it goes. Main thread only.
 class BattleScreenAccess {
 public:
     // A card of the hand as a window sees it: its place in the row, whether it is a general's own card and
@@ -46,4 +49,11 @@ public:
     // The enemy the player's attacks go to.
     virtual int getTargetPosition() = 0;
     virtual void exitBattle() = 0;
+
+    // The battle hand's card manager (one for the screen's life).
+    virtual CPokerManager* getPokerManager() = 0;
+    // The listed hand cards (indices joined by ",") become the choice and attack at once as the turn.
+    virtual void attackWithHand(const std::string& indices) = 0;
+    // The current strategy button shows the points.
+    virtual void showStrategyGauge(int points) = 0;
 };

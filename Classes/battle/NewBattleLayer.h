@@ -178,7 +178,7 @@ public:
     void setPlayedCardCount(int count) { m_playback->setPlayedCardCount(count); }
 
     // The hand of cards, made on first use and kept until the screen leaves the stage; never null.
-    CPokerManager* getPokerManager();
+    CPokerManager* getPokerManager() override;
     // The container of the tag (0 to 7), or null for another tag.
     gx::GxNode* getLayer(int tag) const;
 
@@ -272,6 +272,7 @@ public:
     void setHandCardHighlighted(int slot, bool highlighted) override;
     void clearHandHighlights() override;
     bool turnOverHandCard(const Poker& card) override;
+    void showStrategyGauge(int points) override;
 
     // The retreat dialog's answers, taken only while it is up (state 5): cancel takes it down and gives the
     // turn back; confirm leaves the battle through the server. The defeat window closes with confirm too.
@@ -308,7 +309,7 @@ public:
     // The model's verdict after a turn, or at a wave's start.
     void nextPhase() { m_playback->nextPhase(); }
     // The listed hand cards (indices joined by ",") become the choice and attack at once as the turn.
-    void attackWithHand(const std::string& indices) { m_playback->attackWithHand(indices); }
+    void attackWithHand(const std::string& indices) override { m_playback->attackWithHand(indices); }
     // The units of the model walk onto the field (state 1).
     void enterUnits() { m_playback->enterUnits(); }
     // The black fade over the field, the wave's units gone, and the next wave after it (the model moved).

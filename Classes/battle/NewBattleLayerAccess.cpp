@@ -4,6 +4,7 @@
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/Poker.h"
+#include "Classes/battle/StrategyButton.h"
 #include "Classes/ui/CPokerView.h"
 
 namespace {
@@ -64,4 +65,10 @@ bool NewBattleLayer::turnOverHandCard(const Poker& card) {
     }
     old->setPokerWithFlip(card);
     return true;
+}
+
+void NewBattleLayer::showStrategyGauge(int points) {
+    if (StrategyButton* button = StrategyButton::getCurrent()) {
+        button->setValue(points);
+    }
 }

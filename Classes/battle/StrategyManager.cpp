@@ -5,11 +5,10 @@
 
 #include "Classes/base/ConfigSingleton.h"
 #include "Classes/base/TextUtils.h"
+#include "Classes/battle/BattleScreenAccess.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
-#include "Classes/battle/NewBattleLayer.h"
-#include "Classes/battle/StrategyButton.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/CStrategy.h"
 #include "Classes/data/ItemTable.h"
@@ -78,8 +77,14 @@ gx::GxNotificationCenter* notifications() {
     return gx::GxNotificationCenter::sharedNotificationCenter();
 }
 
+BattleScreenAccess* screen() {
+    return BattleScreenAccess::get();
+}
+
+// The battle hand, or null without a battle screen (an effect then finds no card to act on).
 CPokerManager* hand() {
-    return NewBattleLayer::getInstance()->getPokerManager();
+    BattleScreenAccess* battleScreen = screen();
+    return battleScreen ? battleScreen->getPokerManager() : nullptr;
 }
 
 // The actions played together, or null for none.
@@ -209,8 +214,8 @@ void StrategyManager::spend(int cost) {
         // The battle keeps its points within 0..100: a cost above them empties them.
         battle->setStrategyGauge(battle->getStrategyGauge() - cost);
     }
-    if (StrategyButton* button = StrategyButton::getCurrent()) {
-        button->setValue(battle->getStrategyGauge());
+    if (BattleScreenAccess* battleScreen = screen()) {
+        battleScreen->showStrategyGauge(battle->getStrategyGauge());
     }
 }
 
@@ -223,7 +228,8 @@ void StrategyManager::playReplacement(const std::string& payload) {
         gx::GxLog("strategy: a replacement of %d positions and %d cards: %s",
                   static_cast<int>(positions.size()), static_cast<int>(texts.size()), payload.c_str());
     }
-    const std::vector<CPoker*> row = hand()->getHandList();
+    CPokerManager* cards = hand();
+    const std::vector<CPoker*> row = cards ? cards->getHandList() : std::vector<CPoker*>();
     gx::GxArray* turnsDown = gx::GxArray::create();
     gx::GxArray* turnsUp = gx::GxArray::create();
     int mask = 0;
@@ -250,7 +256,7 @@ void StrategyManager::playReplacement(const std::string& payload) {
         replacement->showGoldFrame();
         replacement->setVisible(false);
         old->getParent()->addChild(replacement, old->getZOrder());
-        hand()->appendToHand(replacement);
+        cards->appendToHand(replacement);
         old->retain();
         m_swaps.emplace_back(old, replacement);
         turnsDown->addObject(halfTurn(old, 0.0f, 90.0f, 90.0f,
@@ -282,7 +288,7 @@ void StrategyManager::playNumberChange(const std::string& payload) {
             gx::GxLog("strategy: number change \"%s\" refused", record.c_str());
             continue;
         }
-        CPoker* card = hand()->findCardByIndex(index);
+        CPoker* card = hand() ? hand()->findCardByIndex(index) : nullptr;
         if (!card) {
             continue;
         }
@@ -316,9 +322,13 @@ void StrategyManager::playFixedHandAttack(int itemId, const std::string& payload
     }
     const int typeId = stringToInt(strategy->getValue());
     notifications()->postNotification(NOTICE_POKER_ATK_CHANGE, gx::GxInteger::create(typeId));
-    NewBattleLayer::getInstance()->attackWithHand(payload);
+    if (BattleScreenAccess* battleScreen = screen()) {
+        battleScreen->attackWithHand(payload);
+    }
     closeTopWindowLater();
-    hand()->setTypeId(typeId);
+    if (CPokerManager* cards = hand()) {
+        cards->setTypeId(typeId);
+    }
 }
 
 void StrategyManager::onEffectStep(gx::GxObject* object) {
@@ -337,10 +347,14 @@ void StrategyManager::onEffectStep(gx::GxObject* object) {
         swapReplacedCards();
     } else if (isNumberChange(group)) {
         const int index = rest / 100;
-        if (CPoker* card = hand()->findCardByIndex(index)) {
+        CPokerManager* cards = hand();
+        if (!cards) {
+            return;
+        }
+        if (CPoker* card = cards->findCardByIndex(index)) {
             card->setNumber(rest - index * 100);
         }
-        hand()->selectCardsOfKind3();
+        cards->selectCardsOfKind3();
     }
 }
 
@@ -348,13 +362,17 @@ void StrategyManager::swapReplacedCards() {
     CPokerManager* cards = hand();
     for (auto& [old, replacement] : m_swaps) {
         replacement->setVisible(true);
-        cards->takeOffTable(old);
+        if (cards) {
+            cards->takeOffTable(old);
+        }
         old->release();
         replacement->release();
     }
     m_swaps.clear();
-    cards->renumberHand();
-    cards->selectCardsOfKind3();
+    if (cards) {
+        cards->renumberHand();
+        cards->selectCardsOfKind3();
+    }
 }
 
 void StrategyManager::closeTopWindow() {
