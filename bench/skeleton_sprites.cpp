@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "Classes/battle/SKAnimationSprite.h"
-#include "Classes/battle/SkeletonRefCache.h"
+#include "Classes/shell/SkeletonRefCache.h"
+#include "Classes/ui/SKAnimationSprite.h"
 #include "bench/GxBenchContext.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"

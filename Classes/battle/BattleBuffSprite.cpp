@@ -5,7 +5,7 @@
 #include "Classes/battle/EffectItemTable.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/NewSKEffectSprite.h"
-#include "Classes/battle/SkeletonRefAnimation.h"
+#include "Classes/shell/SkeletonRefAnimation.h"
 #include "engine/base/GxObject.h"
 #include "engine/base/GxRetainRef.h"
 #include "extensions/spine/spTrackEntry.h"

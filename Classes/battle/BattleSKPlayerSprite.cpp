@@ -16,13 +16,13 @@
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/NewBattleUnitStateBar.h"
 #include "Classes/battle/NewSKEffectSprite.h"
-#include "Classes/battle/SkeletonRefAnimation.h"
 #include "Classes/data/BuffConfigTable.h"
 #include "Classes/data/CGeneral.h"
 #include "Classes/data/CTroop.h"
 #include "Classes/data/EnemyTable.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/data/TroopTable.h"
+#include "Classes/shell/SkeletonRefAnimation.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/actions/GxBezierTo.h"
 #include "engine/actions/GxCallFuncO.h"
@@ -62,8 +62,6 @@ constexpr int kCardMarkVisual = 100000;
 // The shadow lies under everything else of the figure.
 constexpr int kShadowZ = -100;
 constexpr const char* kShadow = "di_ying_1.png";
-// The attacks a figure may have: "gongji_1" to "gongji_6".
-constexpr int kAttackAnimations = 6;
 // How often a unit looks whether it should stand idle again.
 constexpr float kIdleCheckInterval = 0.2f;
 // Signals reach the battle screen this long after their moment, from its timer.
@@ -539,24 +537,6 @@ void BattleSKPlayerSprite::reactBuffs(int reactType) {
             visual->reactBuff();
         }
     }
-}
-
-void BattleSKPlayerSprite::playRandomAttack() {
-    spine::SkeletonRefAnimation* skeleton = getSkeleton();
-    if (!skeleton) {
-        return;
-    }
-    std::vector<int> attacks;
-    for (int n = 1; n <= kAttackAnimations; ++n) {
-        if (skeleton->getSkeleton()->getData().findAnimation("gongji_" + intToString(n))) {
-            attacks.push_back(n);
-        }
-    }
-    if (attacks.empty()) {
-        return;
-    }
-    const int drawn = attacks[static_cast<size_t>(GameRandom::draw(static_cast<int>(attacks.size())) - 1)];
-    playAction(kActionAttack + drawn, false);
 }
 
 void BattleSKPlayerSprite::dropPendingHitEffects() {

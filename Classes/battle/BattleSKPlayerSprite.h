@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Classes/battle/BattleSignal.h"
-#include "Classes/battle/NewSKPlayerSprite.h"
+#include "Classes/ui/NewSKPlayerSprite.h"
 #include "engine/base/GxGeometry.h"
 #include "engine/base/GxRetainRef.h"
 
@@ -114,10 +114,6 @@ public:
     static constexpr int kStatusMarkTag = 334565;
     // The visual listed under the buff id, or null.
     BattleBuffSprite* getBuffVisual(int buffId) const;
-
-    // Plays once one of the attacks "gongji_1" to "gongji_6" the skeleton has, drawn at random; nothing
-    // when it has none.
-    void playRandomAttack();
 
     virtual int getUnitId() const { return m_unitId; }
     virtual int getBattlePosition() const { return m_battlePosition; }

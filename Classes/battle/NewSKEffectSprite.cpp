@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "Classes/battle/EffectItemTable.h"
-#include "Classes/battle/SkeletonRefAnimation.h"
-#include "Classes/battle/SkeletonRefCache.h"
 #include "Classes/shell/CAudio.h"
+#include "Classes/shell/SkeletonRefAnimation.h"
+#include "Classes/shell/SkeletonRefCache.h"
 #include "engine/base/GxLog.h"
 #include "engine/base/GxObject.h"
 #include "engine/gl/GxBlendFactors.h"

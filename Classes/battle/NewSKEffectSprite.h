@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Classes/battle/EffectItemRecord.h"
-#include "Classes/battle/NewSKBaseSprite.h"
+#include "Classes/ui/NewSKBaseSprite.h"
 
 // A battle effect: the skeleton sprite of one "effect_item.xml" row (EffectItemTable), of which it keeps
 // its own copy. It plays the animation named by the whole effect name, from the skeleton "<K>_effect" when

@@ -23,7 +23,7 @@
 #include "Classes/ui/CGeneralAvatar.h"
 #include "Classes/ui/CommonUtils.h"
 #include "Classes/ui/EquipAvatar.h"
-#include "Classes/ui/GeneralRequirementEquip.h"
+#include "Classes/cards/GeneralRequirementEquip.h"
 #include "Classes/ui/UserInfoPanelEnergy.h"
 #include "Classes/ui/UserInfoPanelMoney.h"
 #include "Classes/ui/UserInfoPanelRMB.h"

@@ -188,6 +188,14 @@ void GeneralInfoManager::forEachTroop(int generalId, const std::function<void(co
     }
 }
 
+std::optional<int> GeneralInfoManager::findRarity(int generalId) const {
+    const auto entry = m_infos.find(generalId);
+    if (entry == m_infos.end()) {
+        return std::nullopt;
+    }
+    return entry->second.rarity;
+}
+
 void GeneralInfoManager::loadFromUserInfo(const std::string& detailList) {
     if (detailList.empty()) {
         return;

@@ -83,6 +83,7 @@ public:
     bool hasPartRemind() const;
 
     void forEachTroop(int generalId, const std::function<void(const Troop&)>& visit) const override;
+    std::optional<int> findRarity(int generalId) const override;
     // Whether one of the general's slots of his grade is empty while its piece is held or can be made now
     // from the bag (the reminder's equipment rule, for one general).
     static bool hasFillableSlot(const GeneralInfo& info);

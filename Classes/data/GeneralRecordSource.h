@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 // What the card records (cards/GeneralInfoManager) know of an owned general, for the floors below the
 // cards: the records floor and the shared interface read it here rather than reach up. The card records
@@ -22,6 +23,8 @@ public:
 
     // Each troop entry the general's record holds, in order; nothing when he has no record.
     virtual void forEachTroop(int generalId, const std::function<void(const Troop&)>& visit) const = 0;
+    // The rarity (stars) the general's record holds; none when he has no record.
+    virtual std::optional<int> findRarity(int generalId) const = 0;
 
 protected:
     ~GeneralRecordSource() = default;

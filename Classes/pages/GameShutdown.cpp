@@ -2,7 +2,6 @@
 
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
-#include "Classes/battle/SkeletonRefCache.h"
 #include "Classes/net/NewWeb.h"
 #include "Classes/net/PushManager.h"
 #include "Classes/pages/GameManage.h"
@@ -11,6 +10,7 @@
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
+#include "Classes/shell/SkeletonRefCache.h"
 #include "Classes/shell/TimeManager.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CLayerEnergyInfo.h"

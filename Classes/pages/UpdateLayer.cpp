@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Classes/battle/SKAnimationSprite.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/PublishManager.h"
 #include "Classes/net/ServerEndpoints.h"
@@ -14,6 +13,7 @@
 #include "Classes/ui/CLayerConfirmationDialog.h"
 #include "Classes/ui/CLayerRetry.h"
 #include "Classes/ui/CommonUtils.h"
+#include "Classes/ui/SKAnimationSprite.h"
 #include "engine/GxDirector.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxFadeIn.h"

@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "Classes/battle/SkeletonRefCache.h"
+#include "Classes/shell/SkeletonRefCache.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxLog.h"
 #include "engine/files/GxFileUtils.h"
@@ -27,11 +27,7 @@ struct BattleBackground {
 };
 
 constexpr BattleBackground kBattleBackgrounds[] = {
-    {"bg_boat", 1},
-    {"bg_bridgehill", 1},
-    {"bg_village", 2},
-    {"bg_wall", 2},
-    {"bg_fort", 3},
+    {"bg_boat", 1}, {"bg_bridgehill", 1}, {"bg_village", 2}, {"bg_wall", 2}, {"bg_fort", 3},
 };
 
 // The pattern with its first "%d" replaced by number. Only the pattern is formatted: the root put before

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <string>
+
 namespace gx {
 class GxCallFunc;
 class GxLayer;
 class GxObject;
 }  // namespace gx
+
+class NewSKPlayerSprite;
 
 // The screens one area opens in another, each behind a typed opener, so that the opener includes none of
 // them. The composition defines them (pages/ScreenDoors.cpp) over the window stacks; the screens that a
@@ -20,6 +24,11 @@ gx::GxLayer* openGeneralSortChoice(gx::GxObject* answer);
 // completion action (a GxCallFuncO) receives the close action when the card is shown. Null when the
 // general has no card to show.
 gx::GxLayer* createNewCardReveal(int generalId, int flag, gx::GxObject* completion, int touchPriority);
+// Pushes the received-item window: the title over the loot ("code,amount#…"); null when it cannot be made.
+gx::GxLayer* openReceivedItems(const std::string& title, const std::string& loot);
+// Pushes the conversation window over the dialogue ids ("," between them), the player's lead general
+// speaking his lines; done (may be null) runs when it closes. Null when it cannot be made.
+gx::GxLayer* openDialogue(const std::string& dialogueIds, int speakerGeneral, gx::GxCallFunc* done);
 
 }  // namespace ScreenDoors
 
@@ -34,3 +43,12 @@ gx::GxLayer* createBossBanner(int bossId, gx::GxCallFunc* done);
 gx::GxLayer* createDefeat(gx::GxCallFunc* close);
 
 }  // namespace BattleOverlays
+
+// The battle area's figures that the shared interface shows outside battle.
+namespace BattleFigures {
+
+// A general's battle figure as it stands outside battle (position 9999, the effects on its body cleared
+// at every start), idle, made but not placed. Null when the general has no skeleton.
+NewSKPlayerSprite* createGeneralFigure(int generalId);
+
+}  // namespace BattleFigures

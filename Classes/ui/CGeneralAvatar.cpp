@@ -2,7 +2,8 @@
 
 #include "Classes/ui/FrameAnimationSprite.h"
 
-#include "Classes/battle/BattleSKPlayerSprite.h"
+#include "Classes/shell/ScreenDoors.h"
+#include "Classes/ui/NewSKPlayerSprite.h"
 #include "Classes/ui/OutlinedLabel.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxDelayTime.h"
@@ -17,8 +18,7 @@
 
 namespace {
 
-// Outside battle a general's figure stands at this position, facing as authored.
-constexpr int kOutsideBattle = 9999;
+// Outside battle a general's figure faces as authored.
 constexpr int kFacingAuthored = 2;
 constexpr int kLastEffectFrame = 13;
 const gx::gxColor3B kGainColour{47, 216, 73};
@@ -35,7 +35,7 @@ bool CGeneralAvatar::initWithGeneral(int generalId) {
     if (!GxLayer::init()) {
         return false;
     }
-    m_figure = BattleSKPlayerSprite::create(generalId, kOutsideBattle, true);
+    m_figure = BattleFigures::createGeneralFigure(generalId);
     if (m_figure) {
         m_figure->setPosition(gx::GxPoint(0.0f, 0.0f));
         addChild(m_figure);

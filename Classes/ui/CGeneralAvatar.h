@@ -5,7 +5,7 @@
 
 #include "engine/nodes/GxLayer.h"
 
-class BattleSKPlayerSprite;
+class NewSKPlayerSprite;
 
 namespace gx {
 class GxCallFunc;
@@ -38,10 +38,10 @@ public:
     static gx::GxSprite* makeFrameAnimation(const std::string& name, gx::GxCallFunc* done,
                                             const std::string& separator, float delayPerFrame);
 
-    BattleSKPlayerSprite* getFigure() const { return m_figure; }
+    NewSKPlayerSprite* getFigure() const { return m_figure; }
 
 private:
     void addEffect(gx::GxSprite* effect);
 
-    BattleSKPlayerSprite* m_figure = nullptr;
+    NewSKPlayerSprite* m_figure = nullptr;
 };

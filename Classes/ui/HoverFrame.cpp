@@ -1,15 +1,16 @@
 #include "Classes/ui/HoverFrame.h"
 
+#include <optional>
 #include <vector>
 
 #include "Classes/base/GlobalConfig.h"
 #include "Classes/base/TextUtils.h"
-#include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/CEquip.h"
 #include "Classes/data/CGeneral.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/CTroop.h"
+#include "Classes/data/GeneralRecordSource.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/data/ItemTable.h"
@@ -78,8 +79,9 @@ const CGeneral* fragmentGeneral(const CItem& fragment) {
 // The star value of a general: the owned general's, else the table's.
 int generalStar(const CGeneral& general) {
     if (BagManager::getInstance()->hasItem(general.getId())) {
-        if (const GeneralInfo* info = GeneralInfoManager::getInstance()->getInfo(general.getId())) {
-            return info->rarity;
+        const GeneralRecordSource* records = GeneralRecordSource::installed();
+        if (const std::optional<int> rarity = records ? records->findRarity(general.getId()) : std::nullopt) {
+            return *rarity;
         }
     }
     return general.getRarity();

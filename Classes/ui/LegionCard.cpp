@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/CGeneral.h"
+#include "Classes/data/GeneralRecordSource.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/ui/GeneralCardBorder.h"
@@ -29,8 +30,9 @@ void greyIf(gx::GxNode* node, bool greyed) {
 int starCount(int generalId, const CGeneral* general) {
     int rarity = general ? general->getRarity() : 0;
     if (BagManager::getInstance()->hasItem(generalId)) {
-        if (const GeneralInfo* info = GeneralInfoManager::getInstance()->getInfo(generalId)) {
-            rarity = info->rarity;
+        const GeneralRecordSource* records = GeneralRecordSource::installed();
+        if (const std::optional<int> recorded = records ? records->findRarity(generalId) : std::nullopt) {
+            rarity = *recorded;
         }
     }
     return std::clamp(rarity, 0, GeneralStateStore::kTopRarity);

@@ -8,8 +8,8 @@
 
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/NewSKEffectSprite.h"
-#include "Classes/battle/SkeletonRefAnimation.h"
 #include "Classes/data/BuffConfigTable.h"
+#include "Classes/shell/SkeletonRefAnimation.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxPoolManager.h"
 #include "engine/base/GxRetainRef.h"

@@ -7,14 +7,14 @@
 
 #include "Classes/base/GameRandom.h"
 #include "Classes/battle/NewSKEffectSprite.h"
-#include "Classes/battle/SkeletonRefAnimation.h"
+#include "Classes/shell/SkeletonRefAnimation.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/sprites/GxSprite.h"
 #include "extensions/spine/spAnimation.h"
 #include "extensions/spine/spTrackEntry.h"
 #include "tests/Classes/battle/BattleUnitFixture.h"
-#include "tests/Classes/battle/SkeletonSpriteFixture.h"
+#include "tests/Classes/ui/SkeletonSpriteFixture.h"
 
 namespace gx::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/files/GxFileUtils.h"
 #include "engine/sprites/GxSpriteFrameCache.h"
 #include "tests/Classes/battle/BattleModelFixture.h"
-#include "tests/Classes/battle/SkeletonSpriteFixture.h"
+#include "tests/Classes/ui/SkeletonSpriteFixture.h"
 #include "tests/support/RecordingAudioEngine.h"
 
 namespace gx::test {

@@ -7,7 +7,7 @@
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/shell/AudioTable.h"
 #include "Classes/shell/CAudio.h"
-#include "tests/Classes/battle/SkeletonSpriteFixture.h"
+#include "tests/Classes/ui/SkeletonSpriteFixture.h"
 #include "tests/support/RecordingAudioEngine.h"
 
 namespace gx::test {

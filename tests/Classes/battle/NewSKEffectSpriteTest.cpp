@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Classes/base/GameRandom.h"
-#include "Classes/battle/SkeletonRefAnimation.h"
+#include "Classes/shell/SkeletonRefAnimation.h"
 #include "engine/nodes/GxLayerColor.h"
 #include "extensions/spine/spAnimation.h"
 #include "extensions/spine/spTrackEntry.h"

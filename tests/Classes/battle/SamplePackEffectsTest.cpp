@@ -7,9 +7,9 @@
 #include "Classes/battle/BuffEffectTable.h"
 #include "Classes/battle/EffectItemTable.h"
 #include "Classes/battle/NewSKEffectSprite.h"
-#include "Classes/battle/SkeletonRefAnimation.h"
 #include "Classes/data/BuffConfigTable.h"
 #include "Classes/shell/AudioTable.h"
+#include "Classes/shell/SkeletonRefAnimation.h"
 #include "engine/files/GxFileUtils.h"
 #include "tests/support/GameFixture.h"
 

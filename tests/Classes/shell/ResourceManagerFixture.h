@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "Classes/battle/SkeletonRefCache.h"
 #include "Classes/shell/ResourceManager.h"
+#include "Classes/shell/SkeletonRefCache.h"
 #include "engine/GxDirector.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/platform/linux/GxResourceRoot.h"

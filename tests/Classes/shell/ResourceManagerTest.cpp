@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Classes/battle/SkeletonRefCache.h"
+#include "Classes/shell/SkeletonRefCache.h"
 #include "engine/platform/linux/GxWritableFolder.h"
 #include "tests/Classes/shell/ResourceManagerFixture.h"
 

@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
-#include "Classes/battle/SkeletonRefCache.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
+#include "Classes/shell/SkeletonRefCache.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/nodes/GxScene.h"
 #include "engine/textures/GxTexture2D.h"

@@ -5,11 +5,11 @@
 
 #include "Classes/base/GameRandom.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
-#include "Classes/battle/SkeletonRefAnimation.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
+#include "Classes/shell/SkeletonRefAnimation.h"
 #include "Classes/ui/CGeneralAvatar.h"
 #include "Classes/ui/CounselorImageBig.h"
 #include "Classes/ui/GeneralImageBig.h"
@@ -246,7 +246,9 @@ TEST_F(GeneralCardsTest, TheFigureFacesRightAndPlaysARandomAttack) {
     CGeneralAvatar* avatar = CGeneralAvatar::create(kGuanYu);
     ASSERT_NE(avatar->getFigure(), nullptr);
     EXPECT_EQ(avatar->getFigure()->getFacing(), 2);
-    EXPECT_EQ(avatar->getFigure()->getUnitId(), kGuanYu);
+    const auto* figure = dynamic_cast<const BattleSKPlayerSprite*>(avatar->getFigure());
+    ASSERT_NE(figure, nullptr) << "the general's battle figure";
+    EXPECT_EQ(figure->getUnitId(), kGuanYu);
     GameRandom::setSource([](int) { return 2; });
     avatar->playRandomAttack();
     const spine::spTrackEntry* entry =

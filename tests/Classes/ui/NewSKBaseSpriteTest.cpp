@@ -1,11 +1,11 @@
-#include "Classes/battle/NewSKBaseSprite.h"
+#include "Classes/ui/NewSKBaseSprite.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Classes/battle/SkeletonRefAnimation.h"
+#include "Classes/shell/SkeletonRefAnimation.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxPoolManager.h"
 #include "engine/base/GxRetainRef.h"
@@ -13,7 +13,7 @@
 #include "engine/sprites/GxSprite.h"
 #include "extensions/spine/SkeletonAnimation.h"
 #include "extensions/spine/spTrackEntry.h"
-#include "tests/Classes/battle/SkeletonSpriteFixture.h"
+#include "tests/Classes/ui/SkeletonSpriteFixture.h"
 
 namespace gx::test {
 namespace {

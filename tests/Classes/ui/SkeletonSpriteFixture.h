@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Classes/battle/NewSKBaseSprite.h"
+#include "Classes/ui/NewSKBaseSprite.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxObject.h"
 #include "engine/files/GxFileUtils.h"

@@ -1,13 +1,13 @@
-#include "Classes/ui/GeneralRequirementEquip.h"
+#include "Classes/cards/GeneralRequirementEquip.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "Classes/battle/SKAnimationSprite.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/ui/HoverFrame.h"
+#include "Classes/ui/SKAnimationSprite.h"
 #include "tests/Classes/ui/InterfaceFixture.h"
 #include "tests/support/GxFingers.h"
 

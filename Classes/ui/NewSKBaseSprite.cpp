@@ -1,12 +1,12 @@
-#include "Classes/battle/NewSKBaseSprite.h"
+#include "Classes/ui/NewSKBaseSprite.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/SkeletonRefAnimation.h"
-#include "Classes/battle/SkeletonRefCache.h"
+#include "Classes/shell/SkeletonRefAnimation.h"
+#include "Classes/shell/SkeletonRefCache.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/nodes/GxCamera.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/battle/NewSKBaseSprite.h"
+#include "Classes/ui/NewSKBaseSprite.h"
 #include "engine/base/GxGeometry.h"
 
 // The skeleton of a battle unit, by its animation id in "animation.xml" (AvatarAnimationTable): a table of
@@ -27,6 +27,9 @@ public:
     // Plays the action, looping when its row loops or loop is set; the action becomes the current one
     // even when the skeleton lacks its animation.
     void playAction(int action, bool loop);
+    // Plays once one of the attacks "gongji_1" to "gongji_6" the skeleton has, drawn at random; nothing
+    // when it has none. The figure outside battle does it when touched.
+    void playRandomAttack();
 
     // The bone's place in the sprite's parent: its world position in the skeleton (mirrored for facing 1)
     // plus the sprite's position; the sprite's position for a bone the skeleton lacks.

@@ -1,12 +1,12 @@
-#include "Classes/battle/SkeletonRefCache.h"
+#include "Classes/shell/SkeletonRefCache.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "Classes/battle/SkeletonHooks.h"
-#include "Classes/battle/SkeletonRefAnimation.h"
+#include "Classes/shell/SkeletonHooks.h"
+#include "Classes/shell/SkeletonRefAnimation.h"
 #include "engine/base/GxPoolManager.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/files/GxFileUtils.h"

@@ -1,11 +1,11 @@
-#include "Classes/battle/SKAnimationSprite.h"
+#include "Classes/ui/SKAnimationSprite.h"
 
 #include <gtest/gtest.h>
 
-#include "Classes/battle/SkeletonRefAnimation.h"
+#include "Classes/shell/SkeletonRefAnimation.h"
 #include "extensions/spine/spBone.h"
 #include "extensions/spine/spSkeleton.h"
-#include "tests/Classes/battle/SkeletonSpriteFixture.h"
+#include "tests/Classes/ui/SkeletonSpriteFixture.h"
 
 namespace gx::test {
 namespace {

@@ -1,6 +1,6 @@
-#include "Classes/battle/SkeletonRefAnimation.h"
+#include "Classes/shell/SkeletonRefAnimation.h"
 
-#include "Classes/battle/SkeletonRefCache.h"
+#include "Classes/shell/SkeletonRefCache.h"
 #include "engine/base/GxObject.h"
 
 namespace spine {

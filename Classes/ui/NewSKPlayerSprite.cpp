@@ -1,13 +1,16 @@
-#include "Classes/battle/NewSKPlayerSprite.h"
+#include "Classes/ui/NewSKPlayerSprite.h"
 
 #include <string>
+#include <vector>
 
+#include "Classes/base/GameRandom.h"
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/SkeletonRefAnimation.h"
 #include "Classes/data/AvatarAnimationTable.h"
+#include "Classes/shell/SkeletonRefAnimation.h"
 #include "engine/base/GxLog.h"
 #include "extensions/spine/spBone.h"
 #include "extensions/spine/spSkeleton.h"
+#include "extensions/spine/spSkeletonData.h"
 
 namespace {
 
@@ -21,6 +24,8 @@ constexpr ActionRow kActions[] = {
     {"shouji_1", false}, {"siwang", false}, {"xiaoshi", false},
 };
 constexpr int kActionRows = static_cast<int>(sizeof(kActions) / sizeof(kActions[0]));
+// The attacks a figure may have: "gongji_1" to "gongji_6".
+constexpr int kAttackAnimations = 6;
 
 }  // namespace
 
@@ -67,6 +72,24 @@ void NewSKPlayerSprite::playAction(int action, bool loop) {
     }
     playAnimation(name, loops || loop);
     m_currentAction = action;
+}
+
+void NewSKPlayerSprite::playRandomAttack() {
+    spine::SkeletonRefAnimation* skeleton = getSkeleton();
+    if (!skeleton) {
+        return;
+    }
+    std::vector<int> attacks;
+    for (int n = 1; n <= kAttackAnimations; ++n) {
+        if (skeleton->getSkeleton()->getData().findAnimation("gongji_" + intToString(n))) {
+            attacks.push_back(n);
+        }
+    }
+    if (attacks.empty()) {
+        return;
+    }
+    const int drawn = attacks[static_cast<size_t>(GameRandom::draw(static_cast<int>(attacks.size())) - 1)];
+    playAction(kActionAttack + drawn, false);
 }
 
 gx::GxPoint NewSKPlayerSprite::getBonePosition(const char* boneName) {

@@ -1,10 +1,9 @@
-#include "Classes/ui/GeneralRequirementEquip.h"
+#include "Classes/cards/GeneralRequirementEquip.h"
 
 #include <string>
 #include <utility>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/SKAnimationSprite.h"
 #include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/CItem.h"
@@ -13,6 +12,7 @@
 #include "Classes/ui/BaseItemAvatar.h"
 #include "Classes/ui/CommonUtils.h"
 #include "Classes/ui/HoverFrame.h"
+#include "Classes/ui/SKAnimationSprite.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/input/GxTouchDispatcher.h"

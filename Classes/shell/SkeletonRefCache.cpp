@@ -1,10 +1,10 @@
-#include "Classes/battle/SkeletonRefCache.h"
+#include "Classes/shell/SkeletonRefCache.h"
 
 #include <thread>
 #include <utility>
 
-#include "Classes/battle/SkeletonHooks.h"
-#include "Classes/battle/SkeletonRefAnimation.h"
+#include "Classes/shell/SkeletonHooks.h"
+#include "Classes/shell/SkeletonRefAnimation.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxLog.h"
 #include "extensions/spine/spAtlas.h"

@@ -1,6 +1,6 @@
-#include "Classes/battle/SKAnimationSprite.h"
+#include "Classes/ui/SKAnimationSprite.h"
 
-#include "Classes/battle/SkeletonRefAnimation.h"
+#include "Classes/shell/SkeletonRefAnimation.h"
 #include "engine/base/GxObject.h"
 
 SKAnimationSprite* SKAnimationSprite::create(const std::string& skeletonName, const std::string& atlasName) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <thread>
 
-#include "Classes/battle/SkeletonRefAnimation.h"
-#include "Classes/battle/SkeletonRefCache.h"
+#include "Classes/shell/SkeletonRefAnimation.h"
+#include "Classes/shell/SkeletonRefCache.h"
 #include "engine/base/GxPoolManager.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/files/GxFileUtils.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Classes/battle/NewSKBaseSprite.h"
+#include "Classes/ui/NewSKBaseSprite.h"
 
 // A skeleton animation named by its skeleton ("Skeleton/<name>.json") and atlas folder
 // ("SkeletonAtlas/<folder>/skeleton.atlas"): invisible until an animation starts; when one ends it is

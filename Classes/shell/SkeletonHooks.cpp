@@ -1,4 +1,4 @@
-#include "Classes/battle/SkeletonHooks.h"
+#include "Classes/shell/SkeletonHooks.h"
 
 #include <condition_variable>
 #include <memory>
