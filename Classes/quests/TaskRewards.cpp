@@ -6,10 +6,7 @@
 #include "Classes/base/TextUtils.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/DB_User.h"
-#include "Classes/shell/WindowManager.h"
-#include "Classes/ui/CLayerReceiveItemWindow.h"
-#include "engine/base/GxArray.h"
-#include "engine/base/GxString.h"
+#include "Classes/shell/ScreenDoors.h"
 
 namespace {
 
@@ -54,8 +51,5 @@ std::string TaskRewards::claimedTitle(const std::string& taskName) {
 
 void TaskRewards::grantAndShow(const std::string& title, const std::string& loot) {
     grant(loot);
-    gx::GxArray* args = gx::GxArray::create();
-    args->addObject(gx::GxString::create(title));
-    args->addObject(gx::GxString::create(loot));
-    WindowManager::getInstance()->pushWindow(&CLayerReceiveItemWindow::create, args);
+    ScreenDoors::openReceivedItems(title, loot);
 }

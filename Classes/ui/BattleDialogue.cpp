@@ -12,13 +12,9 @@
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/CFormationConfig.h"
 #include "Classes/data/LegionFormation.h"
-#include "Classes/shell/WindowManager.h"
-#include "Classes/ui/CDialogueFrame.h"
+#include "Classes/shell/ScreenDoors.h"
 #include "engine/actions/GxCallFunc.h"
-#include "engine/base/GxArray.h"
-#include "engine/base/GxInteger.h"
 #include "engine/base/GxRetainRef.h"
-#include "engine/base/GxString.h"
 
 namespace {
 
@@ -83,13 +79,7 @@ bool BattleDialogue::showForWave(int waveIndex, gx::GxCallFunc* onDone) {
     m_currentEntry =
         BattleDialogueTable::getInstance()->findBattleDialogue(conversationKey(m_battleId, waveIndex));
     if (m_currentEntry && hasKnownLine(*m_currentEntry)) {
-        gx::GxArray* args = gx::GxArray::create();
-        args->addObject(gx::GxString::create(m_currentEntry->getDialogueIds()));
-        args->addObject(gx::GxInteger::create(m_speakerGeneral));
-        if (onDone) {
-            args->addObject(onDone);
-        }
-        if (WindowManager::getInstance()->pushWindow(&CDialogueFrame::create, args)) {
+        if (ScreenDoors::openDialogue(m_currentEntry->getDialogueIds(), m_speakerGeneral, onDone)) {
             return true;
         }
     }
