@@ -15,6 +15,7 @@
 #include "Classes/data/CTroop.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/ExchangeTable.h"
+#include "Classes/data/GeneralInfoKeeper.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/data/ItemTable.h"
@@ -35,6 +36,36 @@ constexpr size_t kRefreshedTroops = 3;
 // Rarities 0 to 5 can be raised, each by its own fragment count.
 constexpr int kLastRaisableRarity = 5;
 constexpr int kTopGrade = 9;
+
+// The account record's view of the manager. It holds no instance: tests and the close path make the manager
+// anew, so each call asks for the current one.
+class AccountKeeper final : public GeneralInfoKeeper {
+public:
+    bool figuresOf(int generalId, Figures& figures) override {
+        const GeneralInfo* info = GeneralInfoManager::getInstance()->getInfo(generalId);
+        if (!info) {
+            return false;
+        }
+        figures.rarity = info->rarity;
+        figures.fragmentId = info->fragmentId;
+        figures.fragmentsToBreak = info->fragmentsToBreak;
+        return true;
+    }
+
+    void changed(int generalId, int reason) override {
+        GeneralInfoManager* manager = GeneralInfoManager::getInstance();
+        manager->onGeneralInfoChanged(reason, manager->refresh(generalId, reason));
+    }
+
+    void equipped(const EquipGain& gain, int reason) override {
+        GeneralInfoManager* manager = GeneralInfoManager::getInstance();
+        GeneralInfo* info = manager->refresh(gain.generalId, reason);
+        if (info) {
+            info->lastEquip = {gain.generalId, gain.slot, gain.attack, gain.defence, gain.hitPoints};
+        }
+        manager->onGeneralInfoChanged(reason, info);
+    }
+};
 
 const CGeneral* generalRecord(int generalId) {
     return GeneralTable::getInstance()->find(generalId);
@@ -171,6 +202,11 @@ GeneralInfoManager::GeneralInfoManager() {
 
 GeneralInfoManager::~GeneralInfoManager() {
     GeneralRecordSource::withdraw(this);
+}
+
+void GeneralInfoManager::connectAccount() {
+    static AccountKeeper keeper;
+    GeneralInfoKeeper::install(&keeper);
 }
 
 GeneralInfo* GeneralInfoManager::getInfo(int generalId) {

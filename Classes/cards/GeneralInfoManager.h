@@ -48,6 +48,10 @@ public:
     // all six counts or gives a negative one. No state: any thread may call it.
     static int fragmentsToBreakAt(const std::string& setting, int rarity);
 
+    // Installs the manager as the account record's GeneralInfoKeeper: the record's changes reach the
+    // manager (made at the first of them, as at any first use). The game does it at its set-up.
+    static void connectAccount();
+
     // The general's record, or null when he has none.
     GeneralInfo* getInfo(int generalId);
     // From the login's general details ("#"-separated entries of twelve ","-separated numbers: id, level,

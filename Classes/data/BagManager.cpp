@@ -4,18 +4,17 @@
 #include <optional>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/CFormationConfig.h"
 #include "Classes/data/CGeneral.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/DB_User.h"
+#include "Classes/data/GeneralInfoKeeper.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/data/ItemTable.h"
+#include "Classes/data/NewBadgeFlags.h"
 #include "Classes/data/OwnedTroopSet.h"
-#include "Classes/shell/NewBadgeFlags.h"
-#include "Classes/social/CMail.h"
 
 namespace {
 
@@ -101,8 +100,10 @@ std::optional<int> generalPower(int generalId) {
 
 std::optional<int> generalRarity(int generalId) {
     if (BagManager::getInstance()->hasItem(generalId)) {
-        const GeneralInfo* info = GeneralInfoManager::getInstance()->getInfo(generalId);
-        return info ? std::optional<int>(info->rarity) : std::nullopt;
+        GeneralInfoKeeper* keeper = GeneralInfoKeeper::installed();
+        GeneralInfoKeeper::Figures figures;
+        return keeper && keeper->figuresOf(generalId, figures) ? std::optional<int>(figures.rarity)
+                                                               : std::nullopt;
     }
     const CGeneral* general = GeneralTable::getInstance()->find(generalId);
     return general ? std::optional<int>(general->getRarity()) : std::nullopt;
@@ -271,11 +272,4 @@ bool compareByPower(int a, int b) {
 
 bool compareByRarity(int a, int b) {
     return largestFirst(generalRarity(a), generalRarity(b));
-}
-
-bool compareByMailOrder(const CMail* a, const CMail* b) {
-    const auto sortKey = [](const CMail* mail) {
-        return mail ? std::optional<int>(mail->getSortKey()) : std::nullopt;
-    };
-    return largestFirst(sortKey(a), sortKey(b));
 }

@@ -9,8 +9,6 @@
 #include "Classes/data/ItemCount.h"
 #include "Classes/data/_ItemInfo.h"
 
-class CMail;
-
 // What the player owns: one entry per item id (equipment, cards, fragments, strategy items and the
 // currency items), kept in id order. The login's item list fills it; afterwards the server's replies add
 // to it through the grants and take from it through removeItem. Entries are never erased: a count may fall
@@ -82,8 +80,9 @@ private:
     std::map<int, EquipBonus> m_equipBonuses;
 };
 
-// The orders the card and mail lists sort by, each largest first and a strict weak order for any ids: an
-// id without the entry or record a function reads comes after every id that has one.
+// The orders the card lists sort by (the mail list's, compareByMailOrder, is CMail's), each largest first
+// and a strict weak order for any ids: an id without the entry or record a function reads comes after every
+// id that has one.
 //
 // The bag entries' values of two owned items.
 bool compareByOwnedValue(int a, int b);
@@ -91,7 +90,6 @@ bool compareByOwnedValue(int a, int b);
 bool compareByGeneralLevel(int a, int b);
 // The generals' power (CPeople::getPower) of the general table.
 bool compareByPower(int a, int b);
-// The generals' rarity: for an id in the bag the general information's, otherwise the general table's.
+// The generals' rarity: for an id in the bag the general information's (GeneralInfoKeeper), otherwise the
+// general table's.
 bool compareByRarity(int a, int b);
-// The mails' sort keys.
-bool compareByMailOrder(const CMail* a, const CMail* b);

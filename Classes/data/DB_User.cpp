@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Classes/base/ServerCalendar.h"
 #include "Classes/base/TextUtils.h"
-#include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/CItem.h"
+#include "Classes/data/GeneralInfoKeeper.h"
 #include "Classes/data/ItemTable.h"
 #include "Classes/net/CWeb.h"
-#include "Classes/quests/EveryDay.h"
-#include "Classes/shell/TimeManager.h"
 
 namespace {
 
@@ -18,6 +17,8 @@ namespace {
 constexpr int kReasonGeneralItem = 7;
 constexpr int kReasonFragment = 8;
 constexpr int kReasonAllGenerals = 9;
+
+DB_User::EveryDayMaker s_everyDayMaker = nullptr;
 
 }  // namespace
 
@@ -72,7 +73,7 @@ int64_t DB_User::secondsSince(int64_t serverTime) const {
 }
 
 int DB_User::getWeekday() const {
-    return TimeManager::weekdayAt(getServerTime());
+    return ServerCalendar::weekdayAt(getServerTime());
 }
 
 void DB_User::setCurEventInfo(const std::string& body) {
@@ -103,10 +104,14 @@ int DB_User::getPokerPatternCount(int index) const {
 }
 
 EveryDay* DB_User::getEveryDay() {
-    if (!m_everyDay) {
-        m_everyDay = std::make_unique<EveryDay>();
+    if (!m_everyDay && s_everyDayMaker) {
+        m_everyDay = s_everyDayMaker();
     }
     return m_everyDay.get();
+}
+
+void DB_User::setEveryDayMaker(EveryDayMaker maker) {
+    s_everyDayMaker = maker;
 }
 
 void DB_User::notifyGeneralItemChange(int generalId) {
@@ -129,6 +134,7 @@ void DB_User::notifyGeneralsRefresh() {
 }
 
 void DB_User::tellGeneralInfo(int generalId, int reason) const {
-    GeneralInfoManager* generals = GeneralInfoManager::getInstance();
-    generals->onGeneralInfoChanged(reason, generals->refresh(generalId, reason));
+    if (GeneralInfoKeeper* keeper = GeneralInfoKeeper::installed()) {
+        keeper->changed(generalId, reason);
+    }
 }

@@ -7,7 +7,6 @@
 
 #include "Classes/base/GlobalConfig.h"
 #include "Classes/base/TextUtils.h"
-#include "Classes/cards/GeneralInfoManager.h"
 #include "Classes/data/AccountLevelTable.h"
 #include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/BagManager.h"
@@ -15,11 +14,11 @@
 #include "Classes/data/CExchangeManager.h"
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/DB_User.h"
+#include "Classes/data/GeneralInfoKeeper.h"
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/ItemTable.h"
 #include "Classes/data/VipLevelTable.h"
 #include "Classes/net/WebEvent.h"
-#include "Classes/quests/EveryDay.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxLog.h"
 #include "engine/services/GxClock.h"
@@ -37,7 +36,7 @@ constexpr int kHeardEvents[] = {
     kWebEventNoEventRank,
 };
 
-// Reasons GeneralInfoManager is told of.
+// Reasons the generals' information is told of.
 enum GeneralChange : int {
     kChangeTrained = 1,
     kChangeRarity = 2,
@@ -305,14 +304,15 @@ void DB_User::onRarityUp(const std::string& body) {
     }
     const int generalId = (*numbers)[1];
     const int rarity = (*numbers)[2];
-    const GeneralInfo* info = GeneralInfoManager::getInstance()->getInfo(generalId);
-    if (!info) {
+    GeneralInfoKeeper* keeper = GeneralInfoKeeper::installed();
+    GeneralInfoKeeper::Figures figures;
+    if (!keeper || !keeper->figuresOf(generalId, figures)) {
         gx::GxLog("DB_User: the rarity rise of general %d, who has no information, was skipped", generalId);
         return;
     }
     // No count (-1) at the top rarity: taking it would add a fragment.
-    if (info->rarity < rarity && info->fragmentsToBreak > 0) {
-        BagManager::getInstance()->removeItem(info->fragmentId, info->fragmentsToBreak);
+    if (figures.rarity < rarity && figures.fragmentsToBreak > 0) {
+        BagManager::getInstance()->removeItem(figures.fragmentId, figures.fragmentsToBreak);
     }
     GeneralStateStore::getInstance()->setRarity(generalId, rarity);
     tellGeneralInfo(generalId, kChangeRarity);
@@ -334,15 +334,12 @@ void DB_User::onEquipPutOn(const std::string& body) {
         return;
     }
     BagManager::getInstance()->removeItem(equipId, 1);
-    const GeneralInfo::LastEquip last{generalId, slot, equip->getTotalAtk(), equip->getTotalDef(),
-                                      equip->getTotalHp()};
-    GeneralStateStore::getInstance()->putOnEquip(generalId, slot, last.attack, last.defence, last.hitPoints);
-    GeneralInfoManager* infos = GeneralInfoManager::getInstance();
-    GeneralInfo* info = infos->refresh(generalId, kChangeEquipped);
-    if (info) {
-        info->lastEquip = last;
+    const GeneralInfoKeeper::EquipGain gain{generalId, slot, equip->getTotalAtk(), equip->getTotalDef(),
+                                            equip->getTotalHp()};
+    GeneralStateStore::getInstance()->putOnEquip(generalId, slot, gain.attack, gain.defence, gain.hitPoints);
+    if (GeneralInfoKeeper* keeper = GeneralInfoKeeper::installed()) {
+        keeper->equipped(gain, kChangeEquipped);
     }
-    infos->onGeneralInfoChanged(kChangeEquipped, info);
 }
 
 void DB_User::onCounselorChanged(const std::string& body) {

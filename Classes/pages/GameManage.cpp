@@ -11,6 +11,7 @@
 #include "Classes/data/CFormationConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/LoginAnnouncer.h"
+#include "Classes/data/NewBadgeFlags.h"
 #include "Classes/data/PendingRecharges.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/NewWeb.h"
@@ -23,7 +24,7 @@
 #include "Classes/quests/QuestManager.h"
 #include "Classes/quests/TaskManager.h"
 #include "Classes/shell/GameGuideManager.h"
-#include "Classes/shell/NewBadgeFlags.h"
+#include "Classes/shell/StaminaClock.h"
 #include "Classes/shell/TimeManager.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/FriendsManage.h"
@@ -59,6 +60,10 @@ const std::string& textOf(gx::GxObject* object) {
 }
 
 }  // namespace
+
+float StaminaClock::secondsToNextRecovery() {
+    return GameManage::getInstance()->getSecondsToNextRecovery();
+}
 
 GameManage::AccountRecord GameManage::gameAccountRecord() {
     return {
@@ -108,6 +113,8 @@ GameManage::~GameManage() {
 void GameManage::connectAreas() {
     NewWeb::setReporter(WebReporterView::shared());
     PushManager::setServerClock([] { return DB_User::getInstance()->getServerTime(); });
+    GeneralInfoManager::connectAccount();
+    EveryDay::connectAccount();
 
     using Part = LoginAnnouncer::Part;
     using Data = LoginAnnouncer::Data;

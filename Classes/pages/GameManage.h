@@ -45,8 +45,9 @@ public:
     static void destroyInstance();
 
     // What the game sets up before its first page: the server link reports to the loading overlay, the
-    // retry popups and the toasts, the push poll reads the account record's clock, and the areas' managers
-    // take their parts of the login data. Again sets up the same.
+    // retry popups and the toasts, the push poll reads the account record's clock, the account record
+    // reaches the generals' information and makes the sign-in, and the areas' managers take their parts of
+    // the login data. Again sets up the same.
     static void connectAreas();
     // connectAreas, then shows the loading page, which carries the start screen.
     bool enterLoadingPage();

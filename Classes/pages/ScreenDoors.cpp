@@ -7,6 +7,7 @@
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CDialogueFrame.h"
 #include "Classes/ui/CLayerReceiveItemWindow.h"
+#include "Classes/ui/GameGuideLayer.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
@@ -43,6 +44,10 @@ gx::GxLayer* openDialogue(const std::string& dialogueIds, int speakerGeneral, gx
         args->addObject(done);
     }
     return WindowManager::getInstance()->pushWindow(&CDialogueFrame::create, args);
+}
+
+gx::GxLayer* createGuideOverlay(const GuideStep& step) {
+    return GameGuideLayer::create(step);
 }
 
 }  // namespace ScreenDoors

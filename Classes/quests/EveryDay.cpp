@@ -1,6 +1,7 @@
 #include "Classes/quests/EveryDay.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "Classes/base/TextUtils.h"
@@ -36,6 +37,10 @@ int bounded(int value, int low, int high, const char* what) {
 constexpr int kMostClaims = 2;
 
 }  // namespace
+
+void EveryDay::connectAccount() {
+    DB_User::setEveryDayMaker([] { return std::make_shared<EveryDay>(); });
+}
 
 void EveryDay::updateItemList(Completion completion) {
     send(kItemListAction, [this, completion = std::move(completion)](const WebResponseInfo& info) {

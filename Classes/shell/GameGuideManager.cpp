@@ -5,17 +5,18 @@
 
 #include "Classes/base/TableRow.h"
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/NewBattleData.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/CStrategyConfig.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/ItemTable.h"
+#include "Classes/shell/BattleDoors.h"
 #include "Classes/shell/GameConstants.h"
-#include "Classes/shell/GameGuideLayer.h"
-#include "Classes/ui/CommonUtils.h"
+#include "Classes/shell/ScreenDoors.h"
+#include "Classes/shell/TouchLock.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxLog.h"
 #include "engine/files/GxUserDefault.h"
+#include "engine/nodes/GxLayer.h"
 #include "engine/nodes/GxScene.h"
 
 namespace {
@@ -30,8 +31,8 @@ constexpr std::pair<int, int> kTownChapters[] = {{200, 2}, {300, 3}, {400, 4}, {
 
 // Not tied to the manager: the battle starts even if the manager has gone meanwhile.
 void startFirstBattle() {
-    CommonUtils::unlockTouches();
-    NewBattleData::getInstance()->requestBattleStart(GameGuideManager::kFirstBattleStage);
+    TouchLock::unlock();
+    BattleDoors::requestBattleStart(GameGuideManager::kFirstBattleStage);
 }
 
 bool contains(const std::vector<std::string>& names, const std::string& name) {
@@ -209,7 +210,7 @@ void GameGuideManager::completeStep(int stepId) {
         if (endId == kFirstBattleEndId) {
             // The scheduler, not the page's actions: a page switch meanwhile must not drop the start and
             // leave the touches locked.
-            CommonUtils::lockTouches();
+            TouchLock::lock();
             gx::GxDirector::sharedDirector()->performAfterDelay(startFirstBattle, kFirstBattleDelay);
         }
     }
@@ -235,7 +236,7 @@ bool GameGuideManager::showStep(const GuideStep& step) {
     if (!scene) {
         return false;
     }
-    GameGuideLayer* layer = GameGuideLayer::create(step);
+    gx::GxLayer* layer = ScreenDoors::createGuideOverlay(step);
     if (!layer) {
         return false;
     }
@@ -281,7 +282,7 @@ bool GameGuideManager::onNewWave() {
         startGroup(1200);
         return true;
     }
-    trigger(NewBattleData::getInstance()->isLastWave() ? "bossShow" : "newWave");
+    trigger(BattleDoors::isLastWave() ? "bossShow" : "newWave");
     return false;
 }
 
@@ -293,7 +294,7 @@ void GameGuideManager::onNewRound() {
 }
 
 bool GameGuideManager::startEquipmentGuide() {
-    const int gauge = NewBattleData::getInstance()->getStrategyGauge();
+    const int gauge = BattleDoors::strategyGauge();
     std::vector<int> equipped;
     CStrategyConfig::getInstance()->getEquippedStrategies(equipped);
     for (const int strategyId : equipped) {

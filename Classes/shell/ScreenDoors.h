@@ -2,6 +2,8 @@
 
 #include <string>
 
+class GuideStep;
+
 namespace gx {
 class GxCallFunc;
 class GxLayer;
@@ -29,6 +31,9 @@ gx::GxLayer* openReceivedItems(const std::string& title, const std::string& loot
 // Pushes the conversation window over the dialogue ids ("," between them), the player's lead general
 // speaking his lines; done (may be null) runs when it closes. Null when it cannot be made.
 gx::GxLayer* openDialogue(const std::string& dialogueIds, int speakerGeneral, gx::GxCallFunc* done);
+// The tutorial's overlay for the step, made but not placed: the tutorial puts it over the running scene.
+// Null when it cannot be made.
+gx::GxLayer* createGuideOverlay(const GuideStep& step);
 
 }  // namespace ScreenDoors
 

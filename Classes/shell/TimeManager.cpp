@@ -6,6 +6,7 @@
 #include <ctime>
 #include <vector>
 
+#include "Classes/base/ServerCalendar.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/data/DB_User.h"
 #include "engine/GxDirector.h"
@@ -254,12 +255,7 @@ int64_t TimeManager::secondsUntilDailyReset(int64_t now) {
 }
 
 int TimeManager::weekdayAt(int64_t seconds) {
-    constexpr int64_t kDay = 24 * 3600;
-    // 1970-01-01, day 0 of the server's calendar, was a Thursday (4).
-    const int64_t wallSeconds = seconds + kServerUtcOffset;
-    const int64_t day = wallSeconds / kDay - (wallSeconds % kDay < 0 ? 1 : 0);
-    const int64_t fromMonday = ((day + 3) % 7 + 7) % 7;
-    return static_cast<int>(fromMonday) + 1;
+    return ServerCalendar::weekdayAt(seconds);
 }
 
 int TimeManager::weekdayOf(int year, int month, int day) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "Classes/base/ServerCalendar.h"
 #include "engine/base/GxObject.h"
 
 namespace gx {
@@ -40,7 +41,7 @@ public:
     static constexpr int kMatch = 1;
     static constexpr int kInterval = 2;
     // The server's wall clock is this far ahead of UTC.
-    static constexpr int64_t kServerUtcOffset = 8 * 3600;
+    static constexpr int64_t kServerUtcOffset = ServerCalendar::kUtcOffset;
     // The hour of the server's wall clock at which the daily counts start again.
     static constexpr int kDailyResetHour = 5;
 

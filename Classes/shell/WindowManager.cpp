@@ -3,21 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Classes/battle/NewBattleData.h"
-#include "Classes/data/BattleStageRecord.h"
-#include "Classes/pages/BattleScene.h"
-#include "Classes/pages/CLayerLoadingPage.h"
-#include "Classes/pages/GameMainScene.h"
-#include "Classes/pages/LoadingScene.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/ResourceManager.h"
-#include "Classes/social/CLayerSearchPlayerAlert.h"
-#include "Classes/ui/CommonUtils.h"
+#include "Classes/shell/TouchLock.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxLog.h"
 #include "engine/base/GxRetainRef.h"
-#include "engine/base/GxString.h"
 #include "engine/nodes/GxLayer.h"
 
 namespace {
@@ -51,9 +43,9 @@ void WindowManager::destroyInstance() {
 
 WindowManager::WindowManager()
     : m_self(std::make_shared<WindowManager*>(this)),
-      m_loadingScene(retained(LoadingScene::create())),
-      m_mainScene(retained(GameMainScene::create())),
-      m_battleScene(retained(BattleScene::create())) {}
+      m_loadingScene(retained(createPage(GAME_SCENE_LOADING))),
+      m_mainScene(retained(createPage(GAME_SCENE_MAIN))),
+      m_battleScene(retained(createPage(GAME_SCENE_BATTLE))) {}
 
 WindowManager::~WindowManager() {
     *m_self = nullptr;
@@ -92,7 +84,7 @@ void WindowManager::switchTo(GAME_SCENE_NAME page, gx::GxObject* object) {
     }
     m_currentPage = page;
     m_switching = true;
-    CommonUtils::lockTouches();
+    TouchLock::lock();
     if (page == GAME_SCENE_LOADING) {
         ResourceManager* resources = ResourceManager::getInstance();
         resources->setSynchronous(true);
@@ -106,7 +98,7 @@ void WindowManager::switchTo(GAME_SCENE_NAME page, gx::GxObject* object) {
     clearWindows();
     GameScene* scene = GameScene::getInstance();
     scene->removePopups();
-    CLayerLoadingPage* loadingPicture = CLayerLoadingPage::create();
+    gx::GxNode* loadingPicture = createLoadingPicture();
     m_loadingPicture = loadingPicture;
     scene->addChild(loadingPicture, GameScene::kPopupZOrder);
     scene->clearContent();
@@ -123,12 +115,7 @@ void WindowManager::switchTo(GAME_SCENE_NAME page, gx::GxObject* object) {
 }
 
 void WindowManager::loadAfterDelay(GAME_SCENE_NAME page) {
-    ResourceManager::Extras extras;
-    if (page == GAME_SCENE_BATTLE) {
-        if (const BattleStageRecord* stage = NewBattleData::getInstance()->getStageRecord()) {
-            extras["background"] = stage->getBattleground();
-        }
-    }
+    const ResourceManager::Extras extras = preloadExtrasOf(page);
     // Refused: the page's resources are already there (it was the last page loaded) or cannot be
     // loaded now. Either way the page goes in rather than leaving the player before a locked screen.
     if (!ResourceManager::getInstance()->preload(
@@ -142,7 +129,7 @@ void WindowManager::finishSwitch() {
         static_cast<gx::GxNode*>(m_loadingPicture.get())->removeFromParent();
         m_loadingPicture = nullptr;
     }
-    CommonUtils::unlockTouches();
+    TouchLock::unlock();
     GameScene::getInstance()->setContent(getCurrentSceneNode());
     // Only now: a switch the new page asks for while entering waits too.
     m_switching = false;
@@ -292,8 +279,7 @@ void WindowManager::showToast(const std::string& text) {
         gx::GxLog("WindowManager: no page is shown for the message \"%s\"", text.c_str());
         return;
     }
-    if (CLayerSearchPlayerAlert* toast =
-            CLayerSearchPlayerAlert::create(gx::GxString::create(text), kToastPriority)) {
+    if (gx::GxNode* toast = createToast(text, kToastPriority)) {
         page->addChild(toast, GameScene::kPopupZOrder);
     }
 }

@@ -17,11 +17,6 @@ class GxLayer;
 class GxNode;
 }  // namespace gx
 
-class BattleScene;
-class CLayerLoadingPage;
-class GameMainScene;
-class LoadingScene;
-
 // Owns the three pages of the game scene, knows which one is current and switches between them: touches
 // are locked, the loading picture covers the switch, the new page's resources are loaded and the page
 // is swapped in.
@@ -83,6 +78,14 @@ public:
 
     // The factory of a screen another area opens (WindowManagerFactories.cpp); null for none.
     static WindowFactory factoryOf(GameWindow window);
+    // What the stacks show, built by the composition (pages/WindowManagerPages.cpp), so that the manager
+    // holds the pages and its pictures by their role alone. The page (2 loading, 3 main, 4 battle), never
+    // null for those; the picture over a switch; the toast's layer for the text at the priority.
+    static gx::GxNode* createPage(GAME_SCENE_NAME page);
+    static gx::GxNode* createLoadingPicture();
+    static gx::GxNode* createToast(const std::string& text, int touchPriority);
+    // What the page's preload needs besides its own list (the battle's background).
+    static std::map<std::string, std::string> preloadExtrasOf(GAME_SCENE_NAME page);
     // Makes the screen with (args, touchPriority) and puts it over everything on the running scene, not as
     // a window: on the game scene among its pop-ups, which a page switch takes down, telling dismiss. The
     // popup, or null when it could not be made or no scene runs.
@@ -94,7 +97,8 @@ public:
     // A short message over the current page for half a second, touches held meanwhile; not a window.
     void showToast(const std::string& text);
 
-    // Offers a stamina purchase for gems (WindowManagerEnergy.cpp): a toast when the stamina is at the cap
+    // Offers a stamina purchase for gems (pages/WindowManagerEnergy.cpp): a toast when the stamina is at the
+    // cap
     // ("accountPowerLimit") or the top VIP levels have used up today's purchases, the recharge prompt when
     // a lower VIP level has, and otherwise a confirmation window with the price, which goes up with the
     // purchases made today, and the stamina one purchase gives ("buyPowerValue").
@@ -136,11 +140,11 @@ private:
     GAME_SCENE_NAME m_currentPage = GAME_SCENE_NONE;
     bool m_switching = false;
     GAME_SCENE_NAME m_waitingPage = GAME_SCENE_NONE;
-    // The CLayerLoadingPage over the switch under way.
+    // The loading picture over the switch under way.
     gx::GxRetainRef m_loadingPicture;
     // What the switch's delayed step reaches the manager through; emptied when it goes.
     std::shared_ptr<WindowManager*> m_self;
-    LoadingScene* m_loadingScene = nullptr;
-    GameMainScene* m_mainScene = nullptr;
-    BattleScene* m_battleScene = nullptr;
+    gx::GxNode* m_loadingScene = nullptr;
+    gx::GxNode* m_mainScene = nullptr;
+    gx::GxNode* m_battleScene = nullptr;
 };

@@ -53,3 +53,7 @@ void CMail::clearAttachments() {
 }
 
 CMailRaid::CMailRaid(std::string_view text) : CMail(text) {}
+
+bool compareByMailOrder(const CMail* a, const CMail* b) {
+    return a && (!b || a->getSortKey() > b->getSortKey());
+}

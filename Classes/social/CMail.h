@@ -57,6 +57,9 @@ private:
     bool m_isNew = false;
 };
 
+// The mailbox's order: the sort keys, largest first; a null mail after every mail. A strict weak order.
+bool compareByMailOrder(const CMail* a, const CMail* b);
+
 // A mail of type 2: a class of its own, otherwise a CMail.
 class CMailRaid : public CMail {
 public:

@@ -7,7 +7,7 @@
 #include "Classes/base/GlobalConfig.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/data/DB_User.h"
-#include "Classes/pages/GameManage.h"
+#include "Classes/shell/StaminaClock.h"
 #include "Classes/shell/TimeManager.h"
 #include "Classes/ui/CommonUtils.h"
 #include "Classes/ui/PopupPanel.h"
@@ -122,7 +122,7 @@ void CLayerEnergyInfo::refreshCountdowns() {
     int next = 0;
     int full = 0;
     if (power < m_maxPower) {
-        next = static_cast<int>(GameManage::getInstance()->getSecondsToNextRecovery());
+        next = static_cast<int>(StaminaClock::secondsToNextRecovery());
         full = saturatingSum(
             next, saturatingInt((static_cast<double>(m_maxPower) - power - 1) * m_recoveryInterval));
     }

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "Classes/shell/TouchLock.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/ButtonNode.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxAffineTransform.h"
 #include "engine/base/GxUtf.h"
-#include "engine/input/GxTouchDispatcher.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/nodes/GxLayer.h"
 #include "engine/progress/GxProgressTimer.h"
@@ -22,25 +22,11 @@
 
 namespace {
 
-int s_touchLocks = 0;
-int s_touchesKeptOpen = 0;
-
 // What getButton adds to its normal picture's size when it is given none.
 constexpr float kButtonTouchMargin = 5.0f;
 // The code point gxUtf8ToCodePoints gives a malformed character (so U+FFFF, a noncharacter, is refused
 // too).
 constexpr std::uint32_t kMalformedCharacter = 0xFFFF;
-
-gx::GxTouchDispatcher* touchDispatcher() {
-    return gx::GxDirector::sharedDirector()->getTouchDispatcher();
-}
-
-// Delivery as the locks and the popups keeping touches open say; answers whether it is on.
-bool applyTouchDispatch() {
-    const bool on = s_touchLocks == 0 || s_touchesKeptOpen > 0;
-    touchDispatcher()->setDispatchEvents(on);
-    return on;
-}
 
 void showPressed(gx::GxNode* normal, gx::GxNode* pressed, bool down) {
     normal->setVisible(!down);
@@ -100,38 +86,23 @@ gx::GxSpriteFrame* CommonUtils::getSpriteFrame(const char* name) {
 }
 
 void CommonUtils::lockTouches() {
-    ++s_touchLocks;
-    if (!applyTouchDispatch() && s_touchLocks == 1) {
-        touchDispatcher()->cancelClaimedTouches();
-    }
+    TouchLock::lock();
 }
 
 void CommonUtils::unlockTouches() {
-    if (s_touchLocks > 1) {
-        --s_touchLocks;
-        return;
-    }
-    s_touchLocks = 0;
-    applyTouchDispatch();
+    TouchLock::unlock();
 }
 
 void CommonUtils::keepTouchesOpen() {
-    ++s_touchesKeptOpen;
-    applyTouchDispatch();
+    TouchLock::keepOpen();
 }
 
 void CommonUtils::stopKeepingTouchesOpen() {
-    if (s_touchesKeptOpen > 0) {
-        --s_touchesKeptOpen;
-    }
-    // Held touches would wait for ends that never come once delivery goes off.
-    if (!applyTouchDispatch() && s_touchesKeptOpen == 0) {
-        touchDispatcher()->cancelClaimedTouches();
-    }
+    TouchLock::stopKeepingOpen();
 }
 
 int CommonUtils::getTouchLockCount() {
-    return s_touchLocks;
+    return TouchLock::count();
 }
 
 int CommonUtils::priorityBefore(int priority, int steps) {

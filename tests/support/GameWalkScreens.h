@@ -12,10 +12,10 @@
 #include <typeinfo>
 
 #include "Classes/battle/NewBattleLayer.h"
-#include "Classes/shell/GameGuideLayer.h"
 #include "Classes/shell/GameScene.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CLayerLoading.h"
+#include "Classes/ui/GameGuideLayer.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxArray.h"
 #include "engine/nodes/GxNode.h"

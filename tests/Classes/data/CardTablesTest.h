@@ -12,10 +12,10 @@
 #include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/data/ItemTable.h"
+#include "Classes/data/NewBadgeFlags.h"
 #include "Classes/data/OwnedTroopSet.h"
 #include "Classes/data/TroopTable.h"
 #include "Classes/data/VipLevelTable.h"
-#include "Classes/shell/NewBadgeFlags.h"
 #include "engine/files/GxUserDefault.h"
 #include "engine/platform/linux/GxDefaultsFile.h"
 #include "engine/platform/linux/GxWritableFolder.h"
@@ -23,7 +23,8 @@
 #include "tests/support/GxTempDir.h"
 
 // The general, troop and item tables over files a test writes, with a fresh owned-generals store, bag,
-// owned troops, badges (in user defaults of the test's own) and account record for each test.
+// owned troops, badges (in user defaults of the test's own) and account record for each test; the record
+// tells the generals' information of its changes, as in the game.
 class CardTablesTest : public ConfigFilesTest {
 protected:
     void SetUp() override {
@@ -32,6 +33,7 @@ protected:
         gx::GxDefaultsFile::setPath("");
         gx::GxUserDefault::purgeSharedUserDefault();
         AnalyticsAgent::getInstance()->forgetRewards();
+        GeneralInfoManager::connectAccount();
     }
 
     void TearDown() override {

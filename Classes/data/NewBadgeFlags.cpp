@@ -1,4 +1,4 @@
-#include "Classes/shell/NewBadgeFlags.h"
+#include "Classes/data/NewBadgeFlags.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Classes/shell/GameGuideLayer.h"
+#include "Classes/ui/GameGuideLayer.h"
 
 #include <gtest/gtest.h>
 
