@@ -100,6 +100,7 @@ void CLayerGeneralHandbookListSel::rebuildRows() {
     m_generalIds.insert(m_generalIds.end(), short_.begin(), short_.end());
     m_states.resize(m_generalIds.size(), HandbookGeneralCell::kCollecting);
     m_cells.assign(m_generalIds.size(), nullptr);
+    m_rowNumbers.resize(m_generalIds.size());
 }
 
 gx::GxSize CLayerGeneralHandbookListSel::cellSizeForTable(GxTableView*) {
@@ -125,9 +126,8 @@ GxTableViewCell* CLayerGeneralHandbookListSel::tableCellAtIndex(GxTableView* tab
         return cell;
     }
     // The cell let its last action go when it left the table.
-    gx::GxCallFuncO* onClick =
-        gx::GxCallFuncO::create(this, gx::gxSelector(&CLayerGeneralHandbookListSel::onCellClicked),
-                                gx::GxInteger::create(static_cast<int>(index)));
+    const gx::GxRetainRef click = clickFor(index);
+    auto* onClick = static_cast<gx::GxCallFuncO*>(click.get());
     if (content) {
         content->setIndex(static_cast<int>(index));
         content->setOnClick(onClick);
@@ -146,7 +146,32 @@ GxTableViewCell* CLayerGeneralHandbookListSel::tableCellAtIndex(GxTableView* tab
     return cell;
 }
 
+gx::GxRetainRef CLayerGeneralHandbookListSel::clickFor(unsigned int index) {
+    if (m_rowNumbers.size() <= index) {
+        m_rowNumbers.resize(index + 1);
+    }
+    gx::GxRetainRef& number = m_rowNumbers[index];
+    if (!number) {
+        number = gx::GxInteger::create(static_cast<int>(index));
+    }
+    if (m_spareClicks.empty()) {
+        return gx::GxCallFuncO::create(this, gx::gxSelector(&CLayerGeneralHandbookListSel::onCellClicked),
+                                       number.get());
+    }
+    gx::GxRetainRef spare = std::move(m_spareClicks.back());
+    m_spareClicks.pop_back();
+    auto* action = static_cast<gx::GxCallFuncO*>(spare.get());
+    action->initWithTarget(this);
+    action->setObject(number.get());
+    return spare;
+}
+
 void CLayerGeneralHandbookListSel::tableCellWillRecycle(GxTableView*, GxTableViewCell* cell) {
+    auto* content = dynamic_cast<HandbookGeneralCell*>(cell->getChildByTag(kContentTag));
+    if (gx::GxCallFuncO* action = content ? content->getOnClick() : nullptr) {
+        action->initWithTarget(nullptr);
+        m_spareClicks.emplace_back(action);
+    }
     if (cell->getIdx() < m_cells.size()) {
         m_cells[cell->getIdx()] = nullptr;
     }

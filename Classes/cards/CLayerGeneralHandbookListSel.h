@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/base/GxRetainRef.h"
 #include "engine/nodes/GxLayer.h"
 #include "extensions/scrollview/GxTableView.h"
 #include "extensions/scrollview/GxTableViewDataSource.h"
@@ -70,8 +71,15 @@ public:
 private:
     std::vector<int> m_generalIds;
     std::vector<int> m_states;
+    // The click for the row: a recycled column's action, given this list as its target again, or a new one.
+    gx::GxRetainRef clickFor(unsigned int index);
+
     // Not held: the table's cells own them.
     std::vector<HandbookGeneralCell*> m_cells;
+    // The click actions of recycled columns, kept without their target (so they hold no list), and each
+    // row's number, made once: a column scrolling back into sight takes them without allocating.
+    std::vector<gx::GxRetainRef> m_spareClicks;
+    std::vector<gx::GxRetainRef> m_rowNumbers;
     std::map<int, int> m_ownedGenerals;
     int m_summonGeneralId = 0;
     bool m_summonSent = false;

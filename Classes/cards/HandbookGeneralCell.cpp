@@ -205,6 +205,10 @@ void HandbookGeneralCell::setOnClick(gx::GxCallFuncO* onClick) {
     m_onClick = onClick;
 }
 
+gx::GxCallFuncO* HandbookGeneralCell::getOnClick() const {
+    return static_cast<gx::GxCallFuncO*>(m_onClick.get());
+}
+
 void HandbookGeneralCell::onEnter() {
     GxLayer::onEnter();
     gx::GxDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, m_touchPriority, false);

@@ -39,6 +39,7 @@ public:
     void setIndex(int index) { m_index = index; }
     // The action a tap runs from now on, held until the cell leaves.
     void setOnClick(gx::GxCallFuncO* onClick);
+    gx::GxCallFuncO* getOnClick() const;
     // The red dot shows for an owned general with a slot that can be filled.
     void updateRedDot();
 

@@ -63,7 +63,7 @@ GxDictElement* GxDictionary::findElement(int key) const {
     return found;
 }
 
-GxObject* GxDictionary::objectForKey(const std::string& key) const {
+GxObject* GxDictionary::objectForKey(std::string_view key) const {
     if (m_dictType == kDictUnknown) {
         return nullptr;
     }
@@ -79,7 +79,7 @@ GxObject* GxDictionary::objectForKey(int key) const {
     return element ? element->m_object : nullptr;
 }
 
-GxString* GxDictionary::stringForKey(const std::string& key) const {
+GxString* GxDictionary::stringForKey(std::string_view key) const {
     return dynamic_cast<GxString*>(objectForKey(key));
 }
 

@@ -3,6 +3,7 @@
 #include <uthash.h>
 
 #include <string>
+#include <string_view>
 
 #include "engine/base/GxObject.h"
 
@@ -62,10 +63,11 @@ public:
     unsigned int count() const;
     DictType getDictType() const { return m_dictType; }
 
-    GxObject* objectForKey(const std::string& key) const;
+    // By view, so a name looked up every frame is not copied into a string first.
+    GxObject* objectForKey(std::string_view key) const;
     GxObject* objectForKey(int key) const;
     // The object under key when it is a GxString, else null.
-    GxString* stringForKey(const std::string& key) const;
+    GxString* stringForKey(std::string_view key) const;
 
     void setObject(GxObject* object, const std::string& key);
     void setObject(GxObject* object, int key);

@@ -1,6 +1,7 @@
 #include "engine/input/GxTouchDispatcher.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/base/GxArray.h"
 #include "engine/base/GxRetainRef.h"
@@ -12,6 +13,9 @@
 namespace gx {
 
 namespace {
+
+// Ended registrations kept for reuse, at most: more than a screen of touchable cells.
+constexpr std::size_t kMostSpares = 256;
 
 constexpr unsigned int kTargetedCapacity = 8;
 constexpr unsigned int kStandardCapacity = 4;
@@ -75,6 +79,16 @@ void GxTouchDispatcher::addStandardDelegate(GxTouchDelegate* delegate, int prior
 }
 
 void GxTouchDispatcher::addTargetedDelegate(GxTouchDelegate* delegate, int priority, bool swallowsTouches) {
+    std::vector<GxRetainRef>& spares = m_targetedHandlers.spareHandlers;
+    if (!spares.empty()) {
+        const GxRetainRef spare = std::move(spares.back());
+        spares.pop_back();
+        auto* handler = static_cast<GxTargetedTouchHandler*>(spare.get());
+        if (handler->initWithDelegate(delegate, priority, swallowsTouches)) {
+            addHandler(handler, m_targetedHandlers);
+        }
+        return;
+    }
     if (GxTouchHandler* handler =
             GxTargetedTouchHandler::handlerWithDelegate(delegate, priority, swallowsTouches)) {
         addHandler(handler, m_targetedHandlers);
@@ -157,7 +171,11 @@ void GxTouchDispatcher::removeHandlerOf(HandlerList& list, const GxTouchDelegate
     if (!handler) {
         return;
     }
-    list.byDelegate.erase(delegate);
+    if (list.spareNodes.size() < kMostSpares) {
+        list.spareNodes.push_back(list.byDelegate.extract(delegate));
+    } else {
+        list.byDelegate.erase(delegate);
+    }
     // Its priority's run, else (a priority changed on the handler behind the dispatcher's back) any.
     const auto isHandler = [handler](const GxRetainRef& member) { return member.get() == handler; };
     const auto holds = [&isHandler](const std::vector<GxRetainRef>& handlers) {
@@ -176,10 +194,14 @@ void GxTouchDispatcher::removeHandlerOf(HandlerList& list, const GxTouchDelegate
     // Released once the list is consistent again: the delegate's destructor may call back.
     GxRetainRef doomed = std::move(*place);
     handlers.erase(place);
-    if (handlers.empty()) {
-        list.runs.erase(run);
-    }
     --list.size;
+    // A handler only this list held goes to the spares, its delegate let go once the list is consistent.
+    auto* targeted = dynamic_cast<GxTargetedTouchHandler*>(doomed.get());
+    if (targeted && typeid(*targeted) == typeid(GxTargetedTouchHandler) && targeted->retainCount() == 1 &&
+        targeted->getClaimedTouches()->count() == 0 && list.spareHandlers.size() < kMostSpares) {
+        list.spareHandlers.push_back(std::move(doomed));
+        targeted->letGoOfDelegate();
+    }
 }
 
 // Empties a list so that delegates destroyed by the release find it already empty and consistent.
@@ -203,8 +225,17 @@ void GxTouchDispatcher::setPriority(int priority, GxTouchDelegate* delegate) {
 
 void GxTouchDispatcher::forceAddHandler(GxTouchHandler* handler, HandlerList& list) {
     // One registration per delegate and list: a second one keeps the first.
-    if (!list.byDelegate.emplace(handler->getDelegate(), handler).second) {
+    if (list.byDelegate.count(handler->getDelegate()) != 0) {
         return;
+    }
+    if (list.spareNodes.empty()) {
+        list.byDelegate.emplace(handler->getDelegate(), handler);
+    } else {
+        HandlerList::ByDelegate::node_type node = std::move(list.spareNodes.back());
+        list.spareNodes.pop_back();
+        node.key() = handler->getDelegate();
+        node.mapped() = handler;
+        list.byDelegate.insert(std::move(node));
     }
     // The newest of its priority: served before every handler of equal or higher priority.
     list.runs[handler->getPriority()].emplace_back(handler);

@@ -78,10 +78,16 @@ private:
     // oldest first, served in the reverse (newest first), lower priorities before higher ones; and the
     // handler of each delegate. A registration is a look-up and an append to its priority's run, however
     // many handlers a screen of touchable cells has registered before it.
+    // Ended registrations leave behind what the next one can take (handlers nobody else holds, the
+    // look-up's nodes, their priority's run, emptied), so a delegate that leaves and comes back every
+    // frame (a table's reused cell) registers without allocating.
     struct HandlerList {
+        using ByDelegate = std::unordered_map<const GxTouchDelegate*, GxTouchHandler*>;
         std::map<int, std::vector<GxRetainRef>> runs;
-        std::unordered_map<const GxTouchDelegate*, GxTouchHandler*> byDelegate;
+        ByDelegate byDelegate;
         std::size_t size = 0;
+        std::vector<GxRetainRef> spareHandlers;
+        std::vector<ByDelegate::node_type> spareNodes;
     };
     // Owning copies of the list's handlers in serving order.
     static std::vector<GxRetainRef> servingOrder(const HandlerList& list);

@@ -20,4 +20,9 @@ bool GxTouchHandler::initWithDelegate(GxTouchDelegate* delegate, int priority) {
     return true;
 }
 
+void GxTouchHandler::letGoOfDelegate() {
+    m_delegate = nullptr;
+    gxReleaseNull(m_delegateObject);
+}
+
 }  // namespace gx

@@ -22,6 +22,9 @@ public:
     GxTouchDelegate* getDelegate() const { return m_delegate; }
     int getPriority() const { return m_priority; }
     void setPriority(int priority) { m_priority = priority; }
+    // Ends the hold on the delegate's object: the dispatcher keeps an ended registration for the next
+    // delegate, which initWithDelegate gives it.
+    void letGoOfDelegate();
 
 private:
     GxTouchDelegate* m_delegate = nullptr;
