@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Classes/base/BoxedValues.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/HandView.h"
@@ -23,16 +24,6 @@ constexpr const char* kNoneChosenNotice = NOTICE_ATTACK_BUTTON_DIM;
 constexpr float kDealWait = 0.5f;
 constexpr float kSortWait = 0.7f;
 constexpr float kBreakWait = 1.5f;
-
-int intAt(gx::GxArray* array, unsigned int at) {
-    auto* value = at < array->count() ? dynamic_cast<gx::GxInteger*>(array->objectAtIndex(at)) : nullptr;
-    return value ? value->getValue() : 0;
-}
-
-float floatAt(gx::GxArray* array, unsigned int at) {
-    auto* value = at < array->count() ? dynamic_cast<gx::GxFloat*>(array->objectAtIndex(at)) : nullptr;
-    return value ? value->getValue() : 0.0f;
-}
 
 void post(const char* name, gx::GxObject* object = nullptr) {
     gx::GxNotificationCenter::sharedNotificationCenter()->postNotification(name, object);

@@ -1,5 +1,6 @@
 #include "Classes/battle/HandView.h"
 
+#include "Classes/base/BoxedValues.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/HandRules.h"
 #include "Classes/battle/NewSKEffectSprite.h"
@@ -72,16 +73,6 @@ constexpr float kFlightFrame = 0.04f;
 constexpr float kShowWait = 0.1f;
 constexpr float kGroundHitAbove = 50.0f;
 constexpr int kGroundHitEvent = 3;
-
-int intAt(gx::GxArray* array, unsigned int at) {
-    auto* value = at < array->count() ? dynamic_cast<gx::GxInteger*>(array->objectAtIndex(at)) : nullptr;
-    return value ? value->getValue() : 0;
-}
-
-float floatAt(gx::GxArray* array, unsigned int at) {
-    auto* value = at < array->count() ? dynamic_cast<gx::GxFloat*>(array->objectAtIndex(at)) : nullptr;
-    return value ? value->getValue() : 0.0f;
-}
 
 }  // namespace
 
