@@ -1,8 +1,24 @@
 #include "Classes/ui/ButtonNode.h"
 
+#include <utility>
+
+#include "Classes/ui/CommonUtils.h"
 #include "engine/GxDirector.h"
 #include "engine/input/GxTouch.h"
 #include "engine/input/GxTouchDispatcher.h"
+#include "engine/sprites/GxSprite.h"
+
+namespace {
+
+// What getButton adds to its normal picture's size when it is given none.
+constexpr float kButtonTouchMargin = 5.0f;
+
+void showPressed(gx::GxNode* normal, gx::GxNode* pressed, bool down) {
+    normal->setVisible(!down);
+    pressed->setVisible(down);
+}
+
+}  // namespace
 
 CommonUtils::ButtonNode* CommonUtils::ButtonNode::create(const gx::GxSize& touchSize) {
     auto* node = new ButtonNode();
@@ -92,4 +108,44 @@ void CommonUtils::ButtonNode::report(const Handler& handler, const Callback& cal
         const Callback call = callback;
         call(isTouchInside(touch));
     }
+}
+
+// The two-picture buttons of CommonUtils are built here, with the node they are made of.
+
+CommonUtils::ButtonNode* CommonUtils::getButton(gx::GxNode* normal, gx::GxNode* pressed,
+                                                std::function<void()> onClick, const gx::GxSize& touchSize) {
+    if (!normal || !pressed) {
+        return nullptr;
+    }
+    gx::GxSize size = touchSize;
+    if (size.width < 1.0f || size.height < 1.0f) {
+        size = normal->getContentSize();
+        size.width += kButtonTouchMargin;
+        size.height += kButtonTouchMargin;
+    }
+    ButtonNode* button = ButtonNode::create(size);
+    if (!button) {
+        return nullptr;
+    }
+    pressed->setVisible(false);
+    button->addChild(normal);
+    button->addChild(pressed);
+    // The pictures are the button's children: they live as long as its callbacks can run.
+    button->setBeganCallback([normal, pressed](bool) { showPressed(normal, pressed, true); });
+    button->setMovedCallback([normal, pressed](bool inside) { showPressed(normal, pressed, inside); });
+    button->setEndedCallback([normal, pressed, onClick = std::move(onClick)](bool inside) {
+        showPressed(normal, pressed, false);
+        if (inside && onClick) {
+            onClick();
+        }
+    });
+    // A touch taken away (a touch lock) would otherwise leave the button pressed.
+    button->setCancelledCallback([normal, pressed](bool) { showPressed(normal, pressed, false); });
+    return button;
+}
+
+CommonUtils::ButtonNode* CommonUtils::getImageButton(const char* normalImage, const char* pressedImage,
+                                                     std::function<void()> onClick) {
+    return getButton(gx::GxSprite::create(normalImage), gx::GxSprite::create(pressedImage),
+                     std::move(onClick), gx::GxSize());
 }

@@ -7,7 +7,6 @@
 
 #include "Classes/shell/TouchLock.h"
 #include "Classes/shell/WindowManager.h"
-#include "Classes/ui/ButtonNode.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxAffineTransform.h"
 #include "engine/base/GxUtf.h"
@@ -22,16 +21,9 @@
 
 namespace {
 
-// What getButton adds to its normal picture's size when it is given none.
-constexpr float kButtonTouchMargin = 5.0f;
 // The code point gxUtf8ToCodePoints gives a malformed character (so U+FFFF, a noncharacter, is refused
 // too).
 constexpr std::uint32_t kMalformedCharacter = 0xFFFF;
-
-void showPressed(gx::GxNode* normal, gx::GxNode* pressed, bool down) {
-    normal->setVisible(!down);
-    pressed->setVisible(down);
-}
 
 // How many bytes the code point takes in UTF-8.
 size_t utf8Bytes(std::uint32_t codePoint) {
@@ -39,44 +31,6 @@ size_t utf8Bytes(std::uint32_t codePoint) {
 }
 
 }  // namespace
-
-CommonUtils::ButtonNode* CommonUtils::getButton(gx::GxNode* normal, gx::GxNode* pressed,
-                                                std::function<void()> onClick, const gx::GxSize& touchSize) {
-    if (!normal || !pressed) {
-        return nullptr;
-    }
-    gx::GxSize size = touchSize;
-    if (size.width < 1.0f || size.height < 1.0f) {
-        size = normal->getContentSize();
-        size.width += kButtonTouchMargin;
-        size.height += kButtonTouchMargin;
-    }
-    ButtonNode* button = ButtonNode::create(size);
-    if (!button) {
-        return nullptr;
-    }
-    pressed->setVisible(false);
-    button->addChild(normal);
-    button->addChild(pressed);
-    // The pictures are the button's children: they live as long as its callbacks can run.
-    button->setBeganCallback([normal, pressed](bool) { showPressed(normal, pressed, true); });
-    button->setMovedCallback([normal, pressed](bool inside) { showPressed(normal, pressed, inside); });
-    button->setEndedCallback([normal, pressed, onClick = std::move(onClick)](bool inside) {
-        showPressed(normal, pressed, false);
-        if (inside && onClick) {
-            onClick();
-        }
-    });
-    // A touch taken away (a touch lock) would otherwise leave the button pressed.
-    button->setCancelledCallback([normal, pressed](bool) { showPressed(normal, pressed, false); });
-    return button;
-}
-
-CommonUtils::ButtonNode* CommonUtils::getImageButton(const char* normalImage, const char* pressedImage,
-                                                     std::function<void()> onClick) {
-    return getButton(gx::GxSprite::create(normalImage), gx::GxSprite::create(pressedImage),
-                     std::move(onClick), gx::GxSize());
-}
 
 gx::GxSpriteFrame* CommonUtils::getSpriteFrame(const char* name) {
     if (gx::GxSpriteFrame* frame = gx::GxSpriteFrameCache::spriteFrameOrTextureByName(name)) {

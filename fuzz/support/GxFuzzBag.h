@@ -4,8 +4,8 @@
 #include "Classes/data/BagManager.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/data/GeneralStateStore.h"
+#include "Classes/data/NewBadgeFlags.h"
 #include "Classes/data/OwnedTroopSet.h"
-#include "Classes/shell/NewBadgeFlags.h"
 
 namespace gx::fuzz {
 
