@@ -127,7 +127,7 @@ bool BattleSelectCell::init(gx::GxObject* args, int touchPriority) {
     const int mode = valueAt(2);
     m_entryKind = valueAt(3);
     setTouchPriority(touchPriority);
-    StageCard::installTouches(this, &m_touch, [this] { choose(); });
+    installTouches([this] { choose(); });
 
     m_background = PopupPanel::insetFrame("xuan_guan_bei_jing.png", kFrameInset, kBackgroundSize);
     addChild(m_background, -1);

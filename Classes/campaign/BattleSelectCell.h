@@ -3,7 +3,6 @@
 #include <string>
 
 #include "Classes/campaign/StageCard.h"
-#include "Classes/ui/ButtonNode.h"
 
 namespace gx {
 class GxLabelTTF;
@@ -28,7 +27,7 @@ gx::GxSprite* makeFrameAnimation(const std::string& name, int count, unsigned in
 // unveiled, the cleared stamp once won). A tap on an uncovered card chooses it: the other cards lose their
 // highlight and the window shows its panel. It does not swallow, so the row still scrolls under it; a
 // touch dragged more than 5 points chooses nothing. Main thread only.
-class BattleSelectCell : public CommonUtils::ButtonNode {
+class BattleSelectCell : public StageCard {
 public:
     static constexpr float kWidth = StageCard::kWidth;
     static constexpr float kHeight = StageCard::kHeight;
@@ -57,7 +56,7 @@ public:
     bool isCovered() const { return m_covered; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected) { m_selected = selected; }
-    bool isMoved() const { return m_touch.dragged; }
+    bool isMoved() const { return wasDragged(); }
     gx::extension::GxScale9Sprite* getHighlight() const { return m_highlight; }
     gx::GxSprite* getCover() const { return m_cover; }
     gx::GxSprite* getStamp() const { return m_stamp; }
@@ -95,7 +94,6 @@ private:
     bool m_covered = true;
     bool m_selected = false;
     bool m_unveiling = false;
-    StageCard::Touch m_touch;
     int m_entryKind = 5;
     int m_mode = 2;
     gx::extension::GxScale9Sprite* m_highlight = nullptr;

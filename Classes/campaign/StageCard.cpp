@@ -27,8 +27,10 @@ gx::GxLabelTTF* addLabel(gx::GxNode* parent, const std::string& text, const gx::
 
 }  // namespace
 
-void StageCard::installTouches(CommonUtils::ButtonNode* card, Touch* touch, std::function<void()> chosen) {
-    card->setTouchBeganHandler([touch](CommonUtils::ButtonNode* node, gx::GxTouch* finger, gx::GxEvent*) {
+void StageCard::installTouches(std::function<void()> chosen) {
+    // The card holds the handlers, so its touch state outlives them.
+    Touch* touch = &m_touch;
+    setTouchBeganHandler([touch](CommonUtils::ButtonNode* node, gx::GxTouch* finger, gx::GxEvent*) {
         if (!node->isTouchInside(finger)) {
             return false;
         }
@@ -37,12 +39,12 @@ void StageCard::installTouches(CommonUtils::ButtonNode* card, Touch* touch, std:
         node->setScale(0.98f);
         return true;
     });
-    card->setTouchMovedHandler([touch](CommonUtils::ButtonNode*, gx::GxTouch* finger, gx::GxEvent*) {
+    setTouchMovedHandler([touch](CommonUtils::ButtonNode*, gx::GxTouch* finger, gx::GxEvent*) {
         if (std::abs(finger->getLocation().x - touch->startX) > kDragLimit) {
             touch->dragged = true;
         }
     });
-    card->setTouchEndedHandler(
+    setTouchEndedHandler(
         [touch, chosen = std::move(chosen)](CommonUtils::ButtonNode* node, gx::GxTouch*, gx::GxEvent*) {
             node->setScale(1.0f);
             if (!touch->dragged) {
@@ -50,7 +52,7 @@ void StageCard::installTouches(CommonUtils::ButtonNode* card, Touch* touch, std:
             }
             touch->dragged = false;
         });
-    card->setTouchCancelledHandler([touch](CommonUtils::ButtonNode* node, gx::GxTouch*, gx::GxEvent*) {
+    setTouchCancelledHandler([touch](CommonUtils::ButtonNode* node, gx::GxTouch*, gx::GxEvent*) {
         node->setScale(1.0f);
         touch->dragged = false;
     });

@@ -15,22 +15,15 @@ class EnemyRecord;
 // What the stage selection's and the week battle's stage cards share: a tap that chooses the card unless
 // it was dragged sideways, and the face that names the stage, its final enemy and its stamina cost. Main
 // thread only.
-class StageCard {
+class StageCard : public CommonUtils::ButtonNode {
 public:
     static constexpr float kWidth = 228.0f;
     static constexpr float kHeight = 305.0f;
     // A touch that moves sideways by more than this is a drag of the row, not a tap.
     static constexpr float kDragLimit = 5.0f;
 
-    // The state of the touch on a card, kept by the card.
-    struct Touch {
-        float startX = 0.0f;
-        bool dragged = false;
-    };
-
-    // The card claims the touches that begin within its touch area, shrinks a little while held and, on
-    // release (inside or not), calls chosen unless the touch was dragged. touch lives as long as card.
-    static void installTouches(CommonUtils::ButtonNode* card, Touch* touch, std::function<void()> chosen);
+    // Whether the last touch on the card moved sideways by more than kDragLimit.
+    bool wasDragged() const { return m_touch.dragged; }
 
     // The face's labels.
     struct Face {
@@ -43,4 +36,17 @@ public:
     static Face addFace(gx::GxNode* parent, const BattleStageRecord* stage, const EnemyRecord* enemy);
     // The caption before the cost, "消耗体力：".
     static gx::GxLabelTTF* addCostCaption(gx::GxNode* card);
+
+protected:
+    StageCard() = default;
+    // The card claims the touches that begin within its touch area, shrinks a little while held and, on
+    // release (inside or not), calls chosen unless the touch was dragged.
+    void installTouches(std::function<void()> chosen);
+
+private:
+    struct Touch {
+        float startX = 0.0f;
+        bool dragged = false;
+    };
+    Touch m_touch;
 };

@@ -39,7 +39,7 @@ bool WeekBattleSelectCell::init(gx::GxObject* args, int touchPriority) {
     const int index = valueAt(1);
     m_touchPriority = touchPriority;
     setTouchPriority(touchPriority);
-    StageCard::installTouches(this, &m_touch, [this] { notifyChosen(); });
+    installTouches([this] { notifyChosen(); });
 
     m_background = PopupPanel::insetFrame("xuan_guan_bei_jing.png", StagePanel::kFrameInset, kBackgroundSize);
     addChild(m_background, -1);

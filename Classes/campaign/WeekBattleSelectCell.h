@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Classes/campaign/StageCard.h"
-#include "Classes/ui/ButtonNode.h"
 
 namespace gx {
 class GxLabelTTF;
@@ -18,7 +17,7 @@ class WeekBattleGeneralIcon;
 // stars, and its stamina cost, under a cover while the stage is not open. A tap on an open card that is
 // not the chosen one chooses it (WeekBattleSelectView::kStageChosen with its list index); a touch dragged
 // sideways by more than 5 points scrolls the row instead. It does not swallow. Main thread only.
-class WeekBattleSelectCell : public CommonUtils::ButtonNode {
+class WeekBattleSelectCell : public StageCard {
 public:
     // args: [map id, list index] as GxIntegers (a missing one reads -1); null for anything but a GxArray.
     static WeekBattleSelectCell* create(gx::GxObject* args, int touchPriority);
@@ -37,7 +36,7 @@ public:
     virtual bool isSelected() const { return m_selected; }
     // Marks the card chosen or not, with its highlight.
     virtual void setSelected(bool selected);
-    virtual bool isDragged() const { return m_touch.dragged; }
+    virtual bool isDragged() const { return wasDragged(); }
     virtual int getTouchPriority() const { return m_touchPriority; }
     virtual gx::extension::GxScale9Sprite* getHighlight() const { return m_highlight; }
 
@@ -56,7 +55,6 @@ private:
     bool m_locked = true;
     bool m_selected = false;
     int m_touchPriority = 0;
-    StageCard::Touch m_touch;
     gx::extension::GxScale9Sprite* m_highlight = nullptr;
     gx::extension::GxScale9Sprite* m_background = nullptr;
     gx::extension::GxScale9Sprite* m_lockCover = nullptr;
