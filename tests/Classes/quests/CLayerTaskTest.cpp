@@ -165,8 +165,10 @@ TEST_F(CLayerTaskTest, ClosingShrinksThenPopsAndTheWindowBelowResumes) {
     EXPECT_EQ(windowCount(), 1u);
     EXPECT_EQ(topWindow(), below);
     EXPECT_EQ(idsOf(below->getDailyTasks()), (Ids{3, 5})) << "listed again on resume";
-    ASSERT_TRUE(waitForAnswers());
-    EXPECT_GT(m_server.requests("user/push").size(), polls) << "a poll on resume";
+    // The poll is silent (no busy overlay), so it is waited for where the server sees it.
+    EXPECT_TRUE(gxPollUntil([&] { return m_server.requests("user/push").size() > polls; },
+                            [this] { m_httpScheduler->update(1.0f / 30.0f); }))
+        << "a poll on resume";
 }
 
 TEST_F(CLayerTaskTest, TimersAndObserversGoWithTheWindow) {
