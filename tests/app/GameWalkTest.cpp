@@ -461,6 +461,10 @@ protected:
     void throwFiveCards() { throwCards(CPokerManager::kMostChosen); }
     void throwCards(int count);
     void openTheLeadersTrainingPage();
+    // In a battle on the player's turn: the strategy button opens the strategy list.
+    void openTheStrategyList();
+    // In the open strategy list: the strategy's card asks for its confirmation.
+    void askToUseStrategy(int strategyId);
     void scrollIntoView(extension::GxScrollView* view, GxNode* node);
 
     std::unique_ptr<AppDelegate> m_delegate;
@@ -3220,6 +3224,22 @@ GxPoint confirmOfTopDialog() {
     return dialog ? dialog->convertToWorldSpace(centreOf(dialog->getConfirmBox())) : GxPointZero;
 }
 
+void GameWalkTest::openTheStrategyList() {
+    GxInputScript toList;
+    toList.tap({890, 95})
+        .waitFor("the strategy list", [] { return topWindowAs<CLayerBattleStrategySelect>() != nullptr; })
+        .wait(10);
+    playNow(toList);
+}
+
+void GameWalkTest::askToUseStrategy(int strategyId) {
+    GxInputScript use;
+    use.tap(strategyCardOf(topWindowAs<CLayerBattleStrategySelect>(), strategyId))
+        .waitFor("the confirmation", [] { return topWindowAs<CLayerConfirmationDialog>() != nullptr; })
+        .wait(10);
+    playNow(use);
+}
+
 // In a battle whose first turn was played on another device (50 strategy points), the returning player
 // opens the strategy list, uses 600001 at once (its 2 points go) and then calls in a friend's general,
 // once: the local server's battle peer answers both and the social peer the friends' profiles.
@@ -3228,18 +3248,10 @@ TEST_F(GameWalkTest, AReturningPlayerUsesAStrategyAndAFriendsAssistInBattle) {
     NewBattleData* battle = NewBattleData::getInstance();
     ASSERT_EQ(battle->getStrategyGauge(), 50);
 
-    GxInputScript toList;
-    toList.tap({890, 95})
-        .waitFor("the strategy list", [] { return topWindowAs<CLayerBattleStrategySelect>() != nullptr; })
-        .wait(10);
-    playNow(toList);
+    ASSERT_NO_FATAL_FAILURE(openTheStrategyList());
     CLayerBattleStrategySelect* list = topWindowAs<CLayerBattleStrategySelect>();
     EXPECT_EQ(list->getStrategyIds(), (std::vector<int>{600001, 600002, 153001}));
-    GxInputScript use;
-    use.tap(strategyCardOf(list, 600001))
-        .waitFor("the confirmation", [] { return topWindowAs<CLayerConfirmationDialog>() != nullptr; })
-        .wait(10);
-    playNow(use);
+    ASSERT_NO_FATAL_FAILURE(askToUseStrategy(600001));
     GxInputScript confirmUse;
     confirmUse.tap(confirmOfTopDialog())
         .waitFor("the points spent", [battle] { return battle->getStrategyGauge() == 48; })
@@ -3248,11 +3260,7 @@ TEST_F(GameWalkTest, AReturningPlayerUsesAStrategyAndAFriendsAssistInBattle) {
     EXPECT_EQ(m_server->lastRequest("user/Sp").params.at("itemid"), "600001");
     EXPECT_EQ(topWindowAs<CLayerBattleStrategySelect>(), list) << "the list stays";
 
-    GxInputScript assist;
-    assist.tap(strategyCardOf(list, 153001))
-        .waitFor("the confirmation", [] { return topWindowAs<CLayerConfirmationDialog>() != nullptr; })
-        .wait(10);
-    playNow(assist);
+    ASSERT_NO_FATAL_FAILURE(askToUseStrategy(153001));
     GxInputScript toFriends;
     toFriends.tap(confirmOfTopDialog())
         .waitFor("the friends' cards",
@@ -3300,16 +3308,8 @@ TEST_F(GameWalkTest, APatronChangesHandCardsForOfferedOnesThroughBothStrategyWin
 
     // Opens the list and the window of the strategy (through its confirmation) and waits for its offer.
     const auto openWindow = [this](int strategyId) {
-        GxInputScript toList;
-        toList.tap({890, 95})
-            .waitFor("the strategy list", [] { return topWindowAs<CLayerBattleStrategySelect>() != nullptr; })
-            .wait(10);
-        playNow(toList);
-        GxInputScript use;
-        use.tap(strategyCardOf(topWindowAs<CLayerBattleStrategySelect>(), strategyId))
-            .waitFor("the confirmation", [] { return topWindowAs<CLayerConfirmationDialog>() != nullptr; })
-            .wait(10);
-        playNow(use);
+        ASSERT_NO_FATAL_FAILURE(openTheStrategyList());
+        ASSERT_NO_FATAL_FAILURE(askToUseStrategy(strategyId));
         GxInputScript toWindow;
         toWindow.tap(confirmOfTopDialog())
             .waitFor("the offer",
