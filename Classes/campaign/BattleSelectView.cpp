@@ -122,7 +122,8 @@ bool BattleSelectView::init(gx::GxObject* args, int touchPriority) {
 
 void BattleSelectView::buildPanel() {
     const int buttonPriority = CommonUtils::priorityBefore(m_touchPriority, 3);
-    m_panel.build(this, -360.0f, buttonPriority, [this] { sweep(); });
+    m_panel = StagePanel::create(-360.0f, buttonPriority, [this] { sweep(); });
+    addChild(m_panel);
     m_battleButton = StagePanel::addButton(
         this, pictureOf("wu_jiang_xin_an_huang_up.png"), pictureOf("wu_jiang_xin_an_huang_down.png"), "战斗",
         gx::GxPoint(310.0f, -80.0f), buttonPriority, [this] { startBattle(); });
@@ -342,7 +343,7 @@ void BattleSelectView::showDelayedPanel(gx::GxObject* index) {
 }
 
 void BattleSelectView::clearPanel() {
-    m_panel.clear();
+    m_panel->clear();
 }
 
 void BattleSelectView::showStagePanel(gx::GxObject* index) {
@@ -371,9 +372,9 @@ void BattleSelectView::showStagePanel(gx::GxObject* index) {
         gx::GxLog("BattleSelectView: stage %d's final enemy %d is not in the enemy table", stageId,
                   stage->getFinalEnemyId());
     }
-    m_panel.showEnemy(enemy ? enemy->getTroopType() : 0, enemy ? enemy->getNation() : 0, "BattleSelectView");
-    m_panel.showRewards(*stage, CommonUtils::priorityBefore(m_touchPriority, 3));
-    m_panel.getSweepButton()->setVisible(PVEManager::getInstance()->isCompleted(stageId));
+    m_panel->showEnemy(enemy ? enemy->getTroopType() : 0, enemy ? enemy->getNation() : 0, "BattleSelectView");
+    m_panel->showRewards(*stage, CommonUtils::priorityBefore(m_touchPriority, 3));
+    m_panel->getSweepButton()->setVisible(PVEManager::getInstance()->isCompleted(stageId));
 }
 
 void BattleSelectView::onCardChosen(gx::GxObject* index) {

@@ -99,11 +99,11 @@ public:
     bool holdsNewStageLock() const { return m_newStageLock; }
     gx::extension::GxTableView* getTable() const { return m_table; }
     BattleSelectTabLabel* getTabLabel() const { return m_tabLabel; }
-    gx::GxNode* getTroopHolder() const { return m_panel.getTroopHolder(); }
-    gx::GxNode* getNationHolder() const { return m_panel.getNationHolder(); }
-    gx::GxNode* getFirstClearHolder() const { return m_panel.getFirstClearHolder(); }
-    gx::GxNode* getDropHolder() const { return m_panel.getDropHolder(); }
-    CommonUtils::ButtonNode* getSweepButton() const { return m_panel.getSweepButton(); }
+    gx::GxNode* getTroopHolder() const { return m_panel->getTroopHolder(); }
+    gx::GxNode* getNationHolder() const { return m_panel->getNationHolder(); }
+    gx::GxNode* getFirstClearHolder() const { return m_panel->getFirstClearHolder(); }
+    gx::GxNode* getDropHolder() const { return m_panel->getDropHolder(); }
+    CommonUtils::ButtonNode* getSweepButton() const { return m_panel->getSweepButton(); }
     CommonUtils::ButtonNode* getBattleButton() const { return m_battleButton; }
     CommonUtils::ButtonNode* getBackButton() const { return m_backButton; }
     // The card of list index when its cell is shown, else null.
@@ -140,7 +140,7 @@ private:
     bool m_newStageLock = false;
     gx::extension::GxTableView* m_table = nullptr;
     BattleSelectTabLabel* m_tabLabel = nullptr;
-    StagePanel m_panel;
+    StagePanel* m_panel = nullptr;
     CommonUtils::ButtonNode* m_battleButton = nullptr;
     CommonUtils::ButtonNode* m_backButton = nullptr;
 };

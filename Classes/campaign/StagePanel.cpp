@@ -107,24 +107,33 @@ CommonUtils::ButtonNode* StagePanel::addFramedButton(gx::GxNode* parent, const c
                      position, priority, std::move(onClick));
 }
 
-void StagePanel::build(gx::GxNode* parent, float troopX, int buttonPriority, std::function<void()> onSweep) {
+StagePanel* StagePanel::create(float troopX, int buttonPriority, std::function<void()> onSweep) {
+    auto* panel = new StagePanel();
+    return gx::gxAutoreleaseIfInit(panel, panel->init(troopX, buttonPriority, std::move(onSweep)));
+}
+
+bool StagePanel::init(float troopX, int buttonPriority, std::function<void()> onSweep) {
+    if (!GxNode::init()) {
+        return false;
+    }
     gx::extension::GxScale9Sprite* strip =
         PopupPanel::insetFrame("xuan_guan_bei_jing_2.png", kFrameInset, gx::GxSize(820.0f, 75.0f));
     strip->setPosition(gx::GxPoint(0.0f, -80.0f));
-    parent->addChild(strip);
-    m_troopHolder = addHolder(parent, gx::GxPoint(troopX, -80.0f));
-    m_nationHolder = addHolder(parent, gx::GxPoint(-150.0f, -80.0f));
-    addCaption(parent, "首次可得", gx::GxPoint(-390.0f, -190.0f));
-    m_firstClearHolder = addHolder(parent, gx::GxPoint(-240.0f, -190.0f));
-    addCaption(parent, "可能获得", gx::GxPoint(0.0f, -190.0f));
-    m_dropHolder = addHolder(parent, gx::GxPoint(150.0f, -190.0f));
-    m_sweepButton = addFramedButton(parent, "扫荡", gx::GxPoint(110.0f, -80.0f), buttonPriority,
+    addChild(strip);
+    m_troopHolder = addHolder(this, gx::GxPoint(troopX, -80.0f));
+    m_nationHolder = addHolder(this, gx::GxPoint(-150.0f, -80.0f));
+    addCaption(this, "首次可得", gx::GxPoint(-390.0f, -190.0f));
+    m_firstClearHolder = addHolder(this, gx::GxPoint(-240.0f, -190.0f));
+    addCaption(this, "可能获得", gx::GxPoint(0.0f, -190.0f));
+    m_dropHolder = addHolder(this, gx::GxPoint(150.0f, -190.0f));
+    m_sweepButton = addFramedButton(this, "扫荡", gx::GxPoint(110.0f, -80.0f), buttonPriority,
                                     [this, onSweep = std::move(onSweep)] {
                                         if (m_sweepButton->isVisible()) {
                                             onSweep();
                                         }
                                     });
     m_sweepButton->setVisible(false);
+    return true;
 }
 
 void StagePanel::clear() {

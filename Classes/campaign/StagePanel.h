@@ -4,10 +4,7 @@
 
 #include "Classes/ui/ButtonNode.h"
 #include "engine/base/GxGeometry.h"
-
-namespace gx {
-class GxNode;
-}  // namespace gx
+#include "engine/nodes/GxNode.h"
 
 class BattleStageRecord;
 class CVipLevel;
@@ -16,9 +13,9 @@ class VipLevelTable;
 // The panel under a row of stage cards, shared by the stage selection and the week battle windows: a
 // strip with the chosen stage's final enemy (its troop type and nation springing in), the first clear's
 // rewards and the possible drops (the first three of each fading in one after the other), and the sweep
-// button, shown by the window for a won stage. The window keeps it and places its parts in its own space.
-// Main thread only.
-class StagePanel {
+// button, shown by the window for a won stage. The window adds it at its own origin, so the panel's
+// places are the window's. Main thread only.
+class StagePanel : public gx::GxNode {
 public:
     static constexpr const char* kFont = "Arial-BoldMT";
     static constexpr float kFontSize = 24.0f;
@@ -29,10 +26,10 @@ public:
     // The end of the recharge prompt of a VIP level without the sweep, after the lowest level with it.
     static constexpr const char* kSweepVipTail = "，提升VIP等级可获得更多特权，是否充值？";
 
-    // Adds the strip, the four holders (the troop holder's x given, the others where both windows have
-    // them), the two captions and the hidden sweep button to parent. The sweep button calls onSweep only
+    // The strip, the four holders (the troop holder's x given, the others where both windows have them),
+    // the two captions and the hidden sweep button; autoreleased. The sweep button calls onSweep only
     // while it is shown.
-    void build(gx::GxNode* parent, float troopX, int buttonPriority, std::function<void()> onSweep);
+    static StagePanel* create(float troopX, int buttonPriority, std::function<void()> onSweep);
     // Empties the holders and hides the sweep button.
     void clear();
     // The troop type's and the nation's name (a number without a name shows the type or nation "none",
@@ -61,6 +58,10 @@ public:
     // recharge prompt: head, the lowest level with the privilege, kSweepVipTail.
     static void sweepOrOfferVip(int stageId, bool (CVipLevel::*privilege)() const,
                                 int (VipLevelTable::*lowestLevel)() const, const char* head, bool& sweeping);
+
+protected:
+    StagePanel() = default;
+    bool init(float troopX, int buttonPriority, std::function<void()> onSweep);
 
 private:
     gx::GxNode* m_troopHolder = nullptr;

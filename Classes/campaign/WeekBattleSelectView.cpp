@@ -100,7 +100,8 @@ bool WeekBattleSelectView::init(gx::GxObject* args, int touchPriority) {
     m_table->setPosition(gx::GxPoint(-kRowWidth / 2, kRowAboveFrame - kCellHeight / 2));
     addChild(m_table);
 
-    m_panel.build(this, -355.0f, buttonPriority, [this] { sweep(); });
+    m_panel = StagePanel::create(-355.0f, buttonPriority, [this] { sweep(); });
+    addChild(m_panel);
     m_battleButton = StagePanel::addFramedButton(this, "战斗", gx::GxPoint(310.0f, -80.0f), buttonPriority,
                                                  [this] { startBattle(); });
     return true;
@@ -194,7 +195,7 @@ void WeekBattleSelectView::showStage(int index) {
         return;
     }
     m_selectedIndex = i;
-    m_panel.clear();
+    m_panel->clear();
     if (stageId == -1) {
         return;
     }
@@ -204,15 +205,15 @@ void WeekBattleSelectView::showStage(int index) {
         return;
     }
     if (const EnemyRecord* enemy = EnemyTable::getInstance()->find(stage->getFinalEnemyId())) {
-        m_panel.showEnemy(enemy->getTroopType(), enemy->getNation(), "WeekBattleSelectView");
+        m_panel->showEnemy(enemy->getTroopType(), enemy->getNation(), "WeekBattleSelectView");
     } else {
         gx::GxLog(
             "WeekBattleSelectView: stage %d's final enemy %d is not in the enemy table; no troop type "
             "or nation",
             stageId, stage->getFinalEnemyId());
     }
-    m_panel.showRewards(*stage, CommonUtils::priorityBefore(m_touchPriority, 3));
-    m_panel.getSweepButton()->setVisible(PVEManager::getInstance()->isCompleted(stageId));
+    m_panel->showRewards(*stage, CommonUtils::priorityBefore(m_touchPriority, 3));
+    m_panel->getSweepButton()->setVisible(PVEManager::getInstance()->isCompleted(stageId));
 }
 
 void WeekBattleSelectView::startBattle() {

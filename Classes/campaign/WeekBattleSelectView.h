@@ -78,11 +78,11 @@ public:
     void goBack();
 
     gx::extension::GxTableView* getTable() const { return m_table; }
-    gx::GxNode* getTroopHolder() const { return m_panel.getTroopHolder(); }
-    gx::GxNode* getNationHolder() const { return m_panel.getNationHolder(); }
-    gx::GxNode* getFirstClearHolder() const { return m_panel.getFirstClearHolder(); }
-    gx::GxNode* getDropHolder() const { return m_panel.getDropHolder(); }
-    CommonUtils::ButtonNode* getSweepButton() const { return m_panel.getSweepButton(); }
+    gx::GxNode* getTroopHolder() const { return m_panel->getTroopHolder(); }
+    gx::GxNode* getNationHolder() const { return m_panel->getNationHolder(); }
+    gx::GxNode* getFirstClearHolder() const { return m_panel->getFirstClearHolder(); }
+    gx::GxNode* getDropHolder() const { return m_panel->getDropHolder(); }
+    CommonUtils::ButtonNode* getSweepButton() const { return m_panel->getSweepButton(); }
     CommonUtils::ButtonNode* getBattleButton() const { return m_battleButton; }
     CommonUtils::ButtonNode* getBackButton() const { return m_backButton; }
     // The card of the list index while its cell is shown, else null.
@@ -96,7 +96,7 @@ private:
     int m_selectedIndex = -1;
     bool m_sweeping = false;
     gx::extension::GxTableView* m_table = nullptr;
-    StagePanel m_panel;
+    StagePanel* m_panel = nullptr;
     CommonUtils::ButtonNode* m_battleButton = nullptr;
     CommonUtils::ButtonNode* m_backButton = nullptr;
 };
