@@ -97,8 +97,9 @@ void CLayerInvite::buildLayout() {
         panel->addChild(m_editBox);
     }
     // The click action is given on entering the stage: held before, it would keep the window alive.
-    m_searchButton = Parts::addButton(panel, "查找", gx::GxSize(350.0f, 63.0f), 30, m_touchPriority, nullptr,
-                                      gx::GxPoint(0.0f, -91.5f));
+    m_searchButton = CommonControls::ButtonNormal::addTo(panel, "查找", gx::GxSize(350.0f, 63.0f), 30,
+                                                         Parts::buttonPriority(m_touchPriority),
+                                                         gx::GxPoint(0.0f, -91.5f));
     m_closeButton = Parts::addCloseButton(panel, gx::GxPoint(243.0f, 121.5f), m_touchPriority, this,
                                           gx::gxSelector(&CLayerInvite::onClose));
 }
@@ -116,7 +117,7 @@ gx::extension::GxControlButton* CLayerInvite::addTab(gx::GxNode* panel, const ch
                                      gx::extension::GxControlStateHighlighted);
     tab->setZoomOnTouchDown(false);
     tab->setPreferredSize(kTabSize);
-    tab->setTouchPriority(CommonUtils::priorityBefore(m_touchPriority, Parts::kButtonsBefore));
+    tab->setTouchPriority(Parts::buttonPriority(m_touchPriority));
     tab->addTargetWithActionForControlEvents(this, action, gx::extension::GxControlEventTouchUpInside);
     tab->setPosition(gx::GxPoint(x, kTabY));
     panel->addChild(tab);

@@ -39,8 +39,9 @@ void CLayerMailInfo::buildView() {
     buildPanel(kLayout, "发件人:" + (sender ? sender->getName() : std::string(Parts::kUnknownName)),
                mail->getBody());
     // The click action is given on entering the stage: held before, it would keep the window alive.
-    m_replyButton = Parts::addButton(m_container, "回复", gx::GxSize(170.0f, 54.0f), 25, m_touchPriority,
-                                     nullptr, gx::GxPoint(0.0f, -119.0f));
+    m_replyButton = CommonControls::ButtonNormal::addTo(m_container, "回复", gx::GxSize(170.0f, 54.0f), 25,
+                                                        Parts::buttonPriority(m_touchPriority),
+                                                        gx::GxPoint(0.0f, -119.0f));
 }
 
 void CLayerMailInfo::onEnter() {

@@ -73,10 +73,10 @@ void CLayerMailInvite::buildLayout() {
                    gx::GxSize(kFrameSize.width - 50.0f, 40.0f), gx::kGxTextAlignmentCenter, kMessageColour,
                    gx::GxPoint(5.5f, 37.5f));
     // The click actions are given on entering the stage: held before, they would keep the window alive.
-    m_acceptButton = Parts::addButton(panel, "同意", kButtonSize, 25, m_touchPriority, nullptr,
-                                      gx::GxPoint(-125.0f, -66.0f));
-    m_refuseButton = Parts::addButton(panel, "拒绝", kButtonSize, 25, m_touchPriority, nullptr,
-                                      gx::GxPoint(125.0f, -66.0f));
+    m_acceptButton = CommonControls::ButtonNormal::addTo(
+        panel, "同意", kButtonSize, 25, Parts::buttonPriority(m_touchPriority), gx::GxPoint(-125.0f, -66.0f));
+    m_refuseButton = CommonControls::ButtonNormal::addTo(
+        panel, "拒绝", kButtonSize, 25, Parts::buttonPriority(m_touchPriority), gx::GxPoint(125.0f, -66.0f));
     if (auto* close = Parts::addCloseButton(panel, gx::GxPoint(255.0f, 144.5f), m_touchPriority, this,
                                             gx::gxSelector(&CLayerMailInvite::onClose))) {
         panel->reorderChild(close, 10);

@@ -115,8 +115,9 @@ void CLayerOtherPlayerInfo::initFrame() {
 
     // The click actions are given on entering the stage: held before, they would keep the popup alive.
     const auto button = [this](const char* title, float x) {
-        CommonControls::ButtonNormal* made = Parts::addButton(
-            m_content, title, kButtonSize, kButtonFontSize, m_touchPriority, nullptr, gx::GxPoint(x, 50.0f));
+        CommonControls::ButtonNormal* made = CommonControls::ButtonNormal::addTo(
+            m_content, title, kButtonSize, kButtonFontSize, Parts::buttonPriority(m_touchPriority),
+            gx::GxPoint(x, 50.0f));
         if (made) {
             made->setTitleColor(kButtonTitleColour);
         }

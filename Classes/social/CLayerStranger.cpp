@@ -58,8 +58,7 @@ void CLayerStranger::buildLayout() {
                                     const gx::gxColor3B& colour, gx::GxLabelTTF** label) {
         gx::extension::GxControlButton* button = DialogParts::addButton(
             content, "jun_tan_bian_hui_an_niu_up.png", "jun_tan_bian_hui_an_niu_down.png", kButtonSize,
-            gx::GxPoint(x, 489.0f), CommonUtils::priorityBefore(m_touchPriority, Parts::kButtonsBefore), this,
-            action);
+            gx::GxPoint(x, 489.0f), Parts::buttonPriority(m_touchPriority), this, action);
         gx::GxLabelTTF* text = Parts::addShadowed(content, title, Parts::kListFont, 28.0f,
                                                   gx::GxSize(120.0f, 35.0f), gx::kGxTextAlignmentCenter,
                                                   colour, gx::GxPoint(x, 490.0f), gx::GxPoint(x, 488.0f));

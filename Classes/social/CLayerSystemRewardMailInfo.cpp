@@ -124,8 +124,9 @@ void CLayerSystemRewardMailInfo::buildView(const CMail& mail) {
         Parts::addCloseButton(container, gx::GxPoint(307.0f, half + 121.5f + grown), m_touchPriority, this,
                               gx::gxSelector(&CLayerSystemRewardMailInfo::onClose));
     // The click action is given on entering the stage: held before, it would keep the window alive.
-    m_claimButton = Parts::addButton(container, "领取", gx::GxSize(154.0f, 57.0f), 25, m_touchPriority,
-                                     nullptr, gx::GxPoint(0.0f, -102.0f - half - grown));
+    m_claimButton = CommonControls::ButtonNormal::addTo(container, "领取", gx::GxSize(154.0f, 57.0f), 25,
+                                                        Parts::buttonPriority(m_touchPriority),
+                                                        gx::GxPoint(0.0f, -102.0f - half - grown));
 }
 
 void CLayerSystemRewardMailInfo::onEnter() {

@@ -87,7 +87,7 @@ void CLayerWriteMail::buildLayout() {
         m_editBox->setMaxLength(kMaxLength);
         m_editBox->setReturnType(gx::extension::kGxKeyboardReturnTypeDone);
         m_editBox->setInputMode(gx::extension::kGxEditBoxInputModeAny);
-        m_editBox->setTouchPriority(CommonUtils::priorityBefore(m_touchPriority, Parts::kButtonsBefore));
+        m_editBox->setTouchPriority(Parts::buttonPriority(m_touchPriority));
         m_editBox->setDelegate(this);
         m_panel->addChild(m_editBox);
     }
@@ -103,8 +103,9 @@ void CLayerWriteMail::buildLayout() {
     m_closeButton = Parts::addCloseButton(m_panel, gx::GxPoint(269.0f, 140.5f), m_touchPriority, this,
                                           gx::gxSelector(&CLayerWriteMail::onClose));
     // The click action is given on entering the stage: held before, it would keep the window alive.
-    m_sendButton = Parts::addButton(m_panel, "发信", gx::GxSize(170.0f, 54.0f), 25, m_touchPriority, nullptr,
-                                    gx::GxPoint(0.0f, -119.0f));
+    m_sendButton = CommonControls::ButtonNormal::addTo(m_panel, "发信", gx::GxSize(170.0f, 54.0f), 25,
+                                                       Parts::buttonPriority(m_touchPriority),
+                                                       gx::GxPoint(0.0f, -119.0f));
 
     // Only the label shows the kept text: the box gets it when editing begins, as its own label would
     // draw it a second time over the area.

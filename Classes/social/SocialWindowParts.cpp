@@ -4,7 +4,6 @@
 
 #include "Classes/base/TextUtils.h"
 #include "Classes/social/OtherPlayerInfo.h"
-#include "Classes/ui/ButtonNormal.h"
 #include "Classes/ui/CommonUtils.h"
 #include "Classes/ui/DialogParts.h"
 #include "Classes/ui/PopupPanel.h"
@@ -50,6 +49,10 @@ gx::GxLabelTTF* SocialWindowParts::addNameLine(gx::GxNode* parent, const std::st
     return label;
 }
 
+int SocialWindowParts::buttonPriority(int windowPriority) {
+    return CommonUtils::priorityBefore(windowPriority, kButtonsBefore);
+}
+
 void SocialWindowParts::makeModal(gx::GxLayer* window, int touchPriority) {
     PopupPanel::addDim(window);
     DialogParts::makeModal(window, touchPriority);
@@ -59,9 +62,8 @@ gx::extension::GxControlButton* SocialWindowParts::addCloseButton(gx::GxNode* pa
                                                                   const gx::GxPoint& position,
                                                                   int windowPriority, gx::GxObject* target,
                                                                   gx::GxControlSelector action) {
-    return DialogParts::addButton(
-        parent, "xin_zhan_dou_guan_bi_an.png", "xin_zhan_dou_guan_bi_an_down.png", kCloseSize, position,
-        CommonUtils::priorityBefore(windowPriority, kButtonsBefore), target, action);
+    return DialogParts::addButton(parent, "xin_zhan_dou_guan_bi_an.png", "xin_zhan_dou_guan_bi_an_down.png",
+                                  kCloseSize, position, buttonPriority(windowPriority), target, action);
 }
 
 gx::GxLabelTTF* SocialWindowParts::addTitleBand(gx::GxNode* parent, const std::string& title,
@@ -77,20 +79,6 @@ gx::GxLabelTTF* SocialWindowParts::addTitleBand(gx::GxNode* parent, const std::s
     }
     return addShadowed(parent, title, kListFont, 32.0f, gx::GxSize(250.0f, 28.0f), gx::kGxTextAlignmentCenter,
                        kTitleColour, centre, gx::GxPoint(centre.x, centre.y - shadowDrop));
-}
-
-CommonControls::ButtonNormal* SocialWindowParts::addButton(gx::GxNode* parent, const std::string& title,
-                                                           const gx::GxSize& size, int fontSize,
-                                                           int windowPriority, gx::GxCallFunc* onClick,
-                                                           const gx::GxPoint& position) {
-    CommonControls::ButtonNormal* button = CommonControls::ButtonNormal::create(
-        title, onClick, size.width, size.height, 0,
-        CommonUtils::priorityBefore(windowPriority, kButtonsBefore), fontSize);
-    if (button) {
-        button->setPosition(position);
-        parent->addChild(button);
-    }
-    return button;
 }
 
 void SocialWindowParts::addHead(gx::GxNode* parent, int avatarId, const gx::GxPoint& position) {

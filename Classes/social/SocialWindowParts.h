@@ -10,7 +10,6 @@
 class OtherPlayerInfo;
 
 namespace gx {
-class GxCallFunc;
 class GxLabelTTF;
 class GxLayer;
 class GxNode;
@@ -20,12 +19,8 @@ class GxControlButton;
 }
 }  // namespace gx
 
-namespace CommonControls {
-class ButtonNormal;
-}
-
 // What the friends', strangers' and invitation windows build alike: their labels, shadowed titles, close
-// button, dialog buttons, the modal set-up, the pop-in and a player's head and row. Main thread only.
+// button, the modal set-up, the pop-in and a player's head and row. Main thread only.
 class SocialWindowParts {
 public:
     // What a mail's row or window names a sender by whom the server does not know.
@@ -62,17 +57,15 @@ public:
     static gx::GxLabelTTF* addNameLine(gx::GxNode* parent, const std::string& text, float size,
                                        const gx::GxPoint& shadow);
 
+    // The priority a window's buttons are served at.
+    static int buttonPriority(int windowPriority);
+
     // Dims the screen and makes the window take every touch at its priority (its touchBegan says yes).
     static void makeModal(gx::GxLayer* window, int touchPriority);
     // The round close button, 70 x 70, served before the window, acting on a release inside.
     static gx::extension::GxControlButton* addCloseButton(gx::GxNode* parent, const gx::GxPoint& position,
                                                           int windowPriority, gx::GxObject* target,
                                                           gx::GxControlSelector action);
-    // A dialog button of the given size and title size, served before the window, running onClick.
-    static CommonControls::ButtonNormal* addButton(gx::GxNode* parent, const std::string& title,
-                                                   const gx::GxSize& size, int fontSize, int windowPriority,
-                                                   gx::GxCallFunc* onClick, const gx::GxPoint& position);
-
     // The red band of a window's title, 697 x 57 centred at centre, its flourishes at the x given and the
     // title over its shadow, shadowDrop points lower.
     static gx::GxLabelTTF* addTitleBand(gx::GxNode* parent, const std::string& title,

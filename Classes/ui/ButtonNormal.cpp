@@ -45,6 +45,16 @@ ButtonNormal* ButtonNormal::create(const std::string& title, gx::GxCallFunc* onC
         button, button->init(title, onClick, width, height, skin, touchPriority, fontSize));
 }
 
+ButtonNormal* ButtonNormal::addTo(gx::GxNode* parent, const std::string& title, const gx::GxSize& size,
+                                  int fontSize, int touchPriority, const gx::GxPoint& position) {
+    ButtonNormal* button = create(title, nullptr, size.width, size.height, 0, touchPriority, fontSize);
+    if (button) {
+        button->setPosition(position);
+        parent->addChild(button);
+    }
+    return button;
+}
+
 ButtonNormal::~ButtonNormal() {
     gx::gxReleaseNull(m_clickAction);
 }

@@ -8,6 +8,7 @@
 namespace gx {
 class GxCallFunc;
 class GxLabelTTF;
+class GxNode;
 namespace extension {
 class GxControlButton;
 }
@@ -27,6 +28,10 @@ public:
     // button takes touchPriority - 1. Autoreleased, null when initialisation fails.
     static ButtonNormal* create(const std::string& title, gx::GxCallFunc* onClick, float width, float height,
                                 int skin, int touchPriority, int fontSize);
+    // A button of the dialogs' look without a click action yet, placed at position on parent. Null, and
+    // nothing added, when initialisation fails.
+    static ButtonNormal* addTo(gx::GxNode* parent, const std::string& title, const gx::GxSize& size,
+                               int fontSize, int touchPriority, const gx::GxPoint& position);
     ~ButtonNormal() override;
 
     // Releases the click action: a button off stage does nothing until it gets a new one.
