@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-class CPokerManager;
+class BattleHand;
 struct Poker;
 
 // What the windows opened over a battle, and the battle's managers, may ask of the battle screen without
@@ -50,8 +50,8 @@ public:
     virtual int getTargetPosition() = 0;
     virtual void exitBattle() = 0;
 
-    // The battle hand's card manager (one for the screen's life).
-    virtual CPokerManager* getPokerManager() = 0;
+    // The battle hand as the strategies act on it.
+    virtual BattleHand* getHand() = 0;
     // The listed hand cards (indices joined by ",") become the choice and attack at once as the turn.
     virtual void attackWithHand(const std::string& indices) = 0;
     // The current strategy button shows the points.

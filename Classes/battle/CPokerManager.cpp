@@ -24,6 +24,7 @@ constexpr const char* kNoneChosenNotice = NOTICE_ATTACK_BUTTON_DIM;
 constexpr float kDealWait = 0.5f;
 constexpr float kSortWait = 0.7f;
 constexpr float kBreakWait = 1.5f;
+constexpr const char* kNumberSound = "card_number_change";
 
 void post(const char* name, gx::GxObject* object = nullptr) {
     gx::GxNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
@@ -57,6 +58,7 @@ void CPokerManager::resetTable() {
     // The cards go with the table: nothing may point at them any more, and nothing waiting on them may call
     // back, as those calls hold this manager.
     dropNewCards();
+    dropReplacements();
     m_rules.clear();
     m_replacements.clear();
     m_view->resetTable();
@@ -262,6 +264,72 @@ void CPokerManager::markRow(const std::vector<int>& marks) {
             card->setMarkedType(mark);
         }
     }
+}
+
+int CPokerManager::rowSize() const {
+    return std::min(static_cast<int>(m_rules.hand().size()), kRowLength);
+}
+
+bool CPokerManager::prepareReplacement(int position, const std::string& text) {
+    if (position < 0 || position >= rowSize()) {
+        return false;
+    }
+    CPoker* old = m_rules.hand()[static_cast<size_t>(position)];
+    CPoker* replacement = old->getParent() ? CPoker::create(old->getIndex(), text, m_rules.seal()) : nullptr;
+    if (!replacement) {
+        return false;
+    }
+    m_view->coverReplacement(old, replacement);
+    appendToHand(replacement);
+    old->retain();
+    m_swaps.emplace_back(old, replacement);
+    return true;
+}
+
+gx::GxFiniteTimeAction* CPokerManager::turnReplacedCards(bool newCards) {
+    std::vector<CPoker*> cards;
+    for (const auto& [old, replacement] : m_swaps) {
+        cards.push_back(newCards ? replacement : old);
+    }
+    return m_view->turnOver(cards, newCards);
+}
+
+void CPokerManager::swapReplacedCards() {
+    std::vector<std::pair<CPoker*, CPoker*>> swaps;
+    swaps.swap(m_swaps);
+    for (auto& [old, replacement] : swaps) {
+        replacement->setVisible(true);
+        takeOffTable(old);
+        old->release();
+        replacement->release();
+    }
+    renumberHand();
+    selectCardsOfKind3();
+}
+
+void CPokerManager::dropReplacements() {
+    for (auto& [old, replacement] : m_swaps) {
+        old->release();
+        replacement->release();
+    }
+    m_swaps.clear();
+}
+
+gx::GxFiniteTimeAction* CPokerManager::flashNumber(int index, float wait, gx::GxFiniteTimeAction* then) {
+    CPoker* card = findCardByIndex(index);
+    if (!card) {
+        return nullptr;
+    }
+    gx::GxFiniteTimeAction* aimed = m_view->flashNumber(card, wait, then);
+    playSound(kNumberSound);
+    return aimed;
+}
+
+void CPokerManager::changeNumber(int index, int number) {
+    if (CPoker* card = findCardByIndex(index)) {
+        card->setNumber(number);
+    }
+    selectCardsOfKind3();
 }
 
 void CPokerManager::setEffectLayer(gx::GxNode* layer) {

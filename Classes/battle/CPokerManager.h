@@ -3,14 +3,17 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Classes/battle/BattleHand.h"
 #include "Classes/battle/HandRules.h"
 #include "Classes/battle/Poker.h"
 #include "engine/base/GxObject.h"
 
 namespace gx {
 class GxArray;
+class GxFiniteTimeAction;
 class GxNode;
 struct GxPoint;
 }  // namespace gx
@@ -28,9 +31,10 @@ class HandView;
 // holder, which owns the cards once they are dealt, and the background the first deal fades in. The lists
 // here point at the cards, and a card that leaves the table leaves every list first. Calls that wait run as
 // actions on the card holder or its cards, which hold the manager or its view: resetTable stops them, so
-// the manager and the table it holds never keep each other alive. A break's wait runs on the running scene, holding
-// the manager and the card holder it was meant for, which must still be the manager's. Main thread only.
-class CPokerManager : public gx::GxObject {
+// the manager and the table it holds never keep each other alive. A break's wait runs on the running scene,
+// holding the manager and the card holder it was meant for, which must still be the manager's. A replacement
+// under way holds its old and new cards until it swaps them or the table goes. Main thread only.
+class CPokerManager : public gx::GxObject, public BattleHand {
 public:
     static constexpr int kMostChosen = HandRules<CPoker>::kMostChosen;
     static constexpr int kRowLength = HandRules<CPoker>::kRowLength;
@@ -40,7 +44,17 @@ public:
 
     // The current hand type: -1 with nothing chosen, 0 when the choice forms none, else its id.
     virtual int getTypeId() const { return m_rules.typeId(); }
-    virtual void setTypeId(int typeId) { m_rules.setTypeId(typeId); }
+    void setTypeId(int typeId) override { m_rules.setTypeId(typeId); }
+
+    // What the strategies do to the hand (BattleHand): the row's positions a replacement may name (its
+    // cards, a full row at most); a card's replacement readied, turned over and swapped in; a number's flash
+    // and change.
+    int rowSize() const override;
+    bool prepareReplacement(int position, const std::string& text) override;
+    gx::GxFiniteTimeAction* turnReplacedCards(bool newCards) override;
+    void swapReplacedCards() override;
+    gx::GxFiniteTimeAction* flashNumber(int index, float wait, gx::GxFiniteTimeAction* then) override;
+    void changeNumber(int index, int number) override;
 
     // A new battle's table: its card holder and its background (both held). resetTable starts over without
     // one: it stops the calls waiting on the old holder and its cards, lets go of both with every card the
@@ -134,10 +148,14 @@ private:
     void onCardArrived(gx::GxObject* key);
     // Lets go of the new cards, releasing those that never reached the table.
     void dropNewCards();
+    // Lets go of the cards of a replacement under way.
+    void dropReplacements();
 
     HandRules<CPoker> m_rules;  // its new cards off the table hold one reference each
     std::vector<Poker> m_replacements;
     HandView* m_view;  // retained
     int m_launchCounter = 0;
     std::map<int, std::function<void()>> m_arrivals;
+    // The replacement under way: each old card with the new one waiting hidden in its slot (both held).
+    std::vector<std::pair<CPoker*, CPoker*>> m_swaps;
 };

@@ -1,5 +1,7 @@
 #include "Classes/battle/HandView.h"
 
+#include <climits>
+
 #include "Classes/base/BoxedValues.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/HandRules.h"
@@ -18,6 +20,7 @@
 #include "engine/actions/GxHide.h"
 #include "engine/actions/GxMoveBy.h"
 #include "engine/actions/GxMoveTo.h"
+#include "engine/actions/GxNewOrbitCamera.h"
 #include "engine/actions/GxRemoveSelf.h"
 #include "engine/actions/GxScaleTo.h"
 #include "engine/actions/GxSequence.h"
@@ -73,11 +76,21 @@ constexpr float kFlightFrame = 0.04f;
 constexpr float kShowWait = 0.1f;
 constexpr float kGroundHitAbove = 50.0f;
 constexpr int kGroundHitEvent = 3;
+constexpr float kTurnTime = 0.1f;
+constexpr const char* kNumberFlash = "kapai_shuzibianhuan_zt";
+constexpr int kNumberFlashFrames = 15;
+constexpr float kNumberFlashFrame = 0.04f;
+const gx::GxPoint kNumberFlashAt(89.0f, 30.0f);
 
 }  // namespace
 
 HandView* HandView::create() {
-    return new HandView();
+    auto* view = new HandView();
+    if (!view->init()) {
+        view->release();
+        return nullptr;
+    }
+    return view;
 }
 
 HandView::~HandView() {
@@ -95,6 +108,9 @@ void HandView::setTable(gx::GxNode* cardHolder, gx::GxNode* background) {
     }
     m_cardHolder = cardHolder;
     m_background = background;
+    if (gx::GxNode* table = cardHolder ? cardHolder->getParent() : nullptr) {
+        table->addChild(this);
+    }
 }
 
 void HandView::resetTable() {
@@ -112,6 +128,8 @@ void HandView::resetTable() {
         m_background->release();
         m_background = nullptr;
     }
+    // The view is held by its maker: the table may go without it.
+    removeFromParentAndCleanup(true);
 }
 
 void HandView::setEffectLayer(gx::GxNode* layer) {
@@ -328,4 +346,40 @@ void HandView::hitGround(gx::GxObject* object) {
                 [held = gx::GxRetainRef(sprite), sprite] { sprite->removeFromParentAndCleanup(true); }, 0.0f);
         },
         false);
+}
+
+void HandView::coverReplacement(CPoker* old, CPoker* replacement) {
+    replacement->setPosition(old->getPosition());
+    replacement->setTouchKey(old->getTouchKey());
+    replacement->showGoldFrame();
+    replacement->setVisible(false);
+    old->getParent()->addChild(replacement, old->getZOrder());
+}
+
+gx::GxFiniteTimeAction* HandView::turnOver(const std::vector<CPoker*>& cards, bool faceUp) {
+    if (cards.empty()) {
+        return nullptr;
+    }
+    gx::GxArray* turns = gx::GxArray::create();
+    for (CPoker* card : cards) {
+        // Edge-on halfway, where the gold frame comes or goes unseen.
+        const float from = faceUp ? 180.0f : 0.0f;
+        const float by = faceUp ? -90.0f : 90.0f;
+        gx::GxFiniteTimeAction* frame =
+            faceUp ? gx::GxCallFunc::create(card, gx::gxSelector(&CPoker::hideGoldFrame))
+                   : gx::GxCallFunc::create(card, gx::gxSelector(&CPoker::showGoldFrame));
+        turns->addObject(gx::GxTargetedAction::create(
+            card, gx::makeSequence(gx::GxNewOrbitCamera::create(kTurnTime, from, by, 0.0f, 0.0f), frame,
+                                   gx::GxNewOrbitCamera::create(kTurnTime, 90.0f, by, 0.0f, 0.0f))));
+    }
+    return gx::GxSpawn::create(turns);
+}
+
+gx::GxFiniteTimeAction* HandView::flashNumber(CPoker* card, float wait, gx::GxFiniteTimeAction* then) {
+    if (gx::GxSprite* flash = createFrameAnimationSprite(kNumberFlash, kNumberFlashFrames, 1, nullptr, "_",
+                                                         kNumberFlashFrame)) {
+        flash->setPosition(kNumberFlashAt);
+        card->addChild(flash, INT_MAX - 1);
+    }
+    return gx::GxTargetedAction::create(card, gx::makeSequence(gx::GxDelayTime::create(wait), then));
 }

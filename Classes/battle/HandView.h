@@ -2,30 +2,30 @@
 
 #include <vector>
 
-#include "engine/base/GxObject.h"
+#include "engine/nodes/GxNode.h"
 
 namespace gx {
 class GxFiniteTimeAction;
-class GxNode;
-struct GxPoint;
 }  // namespace gx
 class CPoker;
 
 // The node work of the battle hand: the card table's holder and background, the layer the ground hits land
-// in, and the cards' walks, gatherings, shakes and flights with their pictures. It decides nothing about
-// the hand: CPokerManager tells it which card goes where and hands it the calls to make when a wait ends.
+// in, and the cards' walks, gatherings, shakes, turns and flights with their pictures. It decides nothing
+// about the hand: CPokerManager tells it which card goes where and hands it the calls to make when a wait
+// ends. A node of no size or picture, it lies on the card table it works while it has one.
 //
 // Calls that wait on the holder or a card hold this view, and the calls they were handed hold whom they
 // call; resetTable stops them. Main thread only.
-class HandView : public gx::GxObject {
+class HandView : public gx::GxNode {
 public:
-    // Made with the one reference its maker holds (not autoreleased).
+    // Made with the one reference its maker holds (not autoreleased); null when the node cannot be made.
     static HandView* create();
     ~HandView() override;
 
-    // A new battle's card holder (which owns the cards on the table) and background, both held.
+    // A new battle's card holder (which owns the cards on the table) and background, both held; the view
+    // joins the holder's parent, the table.
     void setTable(gx::GxNode* cardHolder, gx::GxNode* background);
-    // Stops every call waiting on the holder and its cards and lets go of both.
+    // Stops every call waiting on the holder and its cards, lets go of both and leaves the table.
     void resetTable();
     gx::GxNode* getCardHolder() const { return m_cardHolder; }
     // The node the ground hits land in (held).
@@ -53,6 +53,13 @@ public:
     // The card rises and hides as a light flies from it to the target (world coordinates) by the level of
     // the turn's hand type; the arrival call runs just before levels 3 and 2 hit the ground.
     void fly(CPoker* card, const gx::GxPoint& target, int level, gx::GxFiniteTimeAction* arrival);
+    // The replacement waits hidden under its gold frame where the old card lies, in its slot, beside it.
+    void coverReplacement(CPoker* old, CPoker* replacement);
+    // The cards' half turns together, 0.1 s edge-on and 0.1 s back: old cards turn over to show their gold
+    // frames, new ones (faceUp) turn face up from under theirs. Null for no card.
+    gx::GxFiniteTimeAction* turnOver(const std::vector<CPoker*>& cards, bool faceUp);
+    // The number's flash on the card; answers the wait followed by the call, aimed at the card.
+    gx::GxFiniteTimeAction* flashNumber(CPoker* card, float wait, gx::GxFiniteTimeAction* then);
 
 private:
     HandView() = default;

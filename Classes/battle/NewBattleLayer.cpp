@@ -197,6 +197,10 @@ CPokerManager* NewBattleLayer::getPokerManager() {
     return m_pokerManager;
 }
 
+BattleHand* NewBattleLayer::getHand() {
+    return getPokerManager();
+}
+
 void NewBattleLayer::handleSignal(BattleSignal signal, std::vector<gx::GxObject*> payload) {
     // A step may leave the battle, and the stage, before it returns: the screen is held until it does.
     const gx::GxRetainRef self(this);

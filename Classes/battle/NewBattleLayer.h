@@ -178,7 +178,8 @@ public:
     void setPlayedCardCount(int count) { m_playback->setPlayedCardCount(count); }
 
     // The hand of cards, made on first use and kept until the screen leaves the stage; never null.
-    CPokerManager* getPokerManager() override;
+    CPokerManager* getPokerManager();
+    BattleHand* getHand() override;
     // The container of the tag (0 to 7), or null for another tag.
     gx::GxNode* getLayer(int tag) const;
 

@@ -1,32 +1,24 @@
 #include "Classes/battle/StrategyManager.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "Classes/base/ConfigSingleton.h"
 #include "Classes/base/TextUtils.h"
+#include "Classes/battle/BattleHand.h"
 #include "Classes/battle/BattleScreenAccess.h"
-#include "Classes/battle/CPoker.h"
-#include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/CStrategy.h"
 #include "Classes/data/ItemTable.h"
 #include "Classes/data/StrategyItem.h"
 #include "Classes/data/StrategyTable.h"
-#include "Classes/shell/CAudio.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CommonUtils.h"
-#include "Classes/ui/FrameAnimationSprite.h"
 #include "engine/GxDirector.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxCallFuncO.h"
 #include "engine/actions/GxDelayTime.h"
-#include "engine/actions/GxNewOrbitCamera.h"
 #include "engine/actions/GxSequence.h"
 #include "engine/actions/GxSpawn.h"
-#include "engine/actions/GxTargetedAction.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxLog.h"
@@ -34,7 +26,6 @@
 #include "engine/base/GxString.h"
 #include "engine/nodes/GxScene.h"
 #include "engine/services/GxNotificationCenter.h"
-#include "engine/sprites/GxSprite.h"
 
 namespace {
 
@@ -43,15 +34,8 @@ constexpr const char* kFriendAttackNotice = "WEB_friendAttack_success";
 constexpr size_t kReplyFields = 5;
 // Reply fields: status, cost, item id, kind, payload.
 constexpr int kSuccessStatus = 1;
-constexpr float kTurnTime = 0.1f;
 constexpr float kReplacementWait = 0.5f;
-constexpr const char* kNumberFlash = "kapai_shuzibianhuan_zt";
-constexpr int kNumberFlashFrames = 15;
-constexpr float kNumberFlashFrame = 0.04f;
 constexpr float kNumberWait = 0.16f;
-constexpr float kNumberFlashX = 89.0f;
-constexpr float kNumberFlashY = 30.0f;
-constexpr const char* kNumberSound = "card_number_change";
 
 StrategyManager* s_instance = nullptr;
 
@@ -82,22 +66,9 @@ BattleScreenAccess* screen() {
 }
 
 // The battle hand, or null without a battle screen (an effect then finds no card to act on).
-CPokerManager* hand() {
+BattleHand* hand() {
     BattleScreenAccess* battleScreen = screen();
-    return battleScreen ? battleScreen->getPokerManager() : nullptr;
-}
-
-// The actions played together, or null for none.
-gx::GxFiniteTimeAction* together(gx::GxArray* actions) {
-    return actions->count() == 0 ? nullptr : gx::GxSpawn::create(actions);
-}
-
-// A card's half turn of the replacement: two camera turns with a call between them.
-gx::GxFiniteTimeAction* halfTurn(CPoker* card, float from, float by, float then,
-                                 gx::GxFiniteTimeAction* call) {
-    return gx::GxTargetedAction::create(
-        card, gx::makeSequence(gx::GxNewOrbitCamera::create(kTurnTime, from, by, 0.0f, 0.0f), call,
-                               gx::GxNewOrbitCamera::create(kTurnTime, then, by, 0.0f, 0.0f)));
+    return battleScreen ? battleScreen->getHand() : nullptr;
 }
 
 }  // namespace
@@ -131,10 +102,6 @@ StrategyManager::StrategyManager() {
 
 StrategyManager::~StrategyManager() {
     notifications()->removeAllObservers(this);
-    for (auto& [old, replacement] : m_swaps) {
-        old->release();
-        replacement->release();
-    }
 }
 
 void StrategyManager::acceptTouchLock() {
@@ -228,15 +195,12 @@ void StrategyManager::playReplacement(const std::string& payload) {
         gx::GxLog("strategy: a replacement of %d positions and %d cards: %s",
                   static_cast<int>(positions.size()), static_cast<int>(texts.size()), payload.c_str());
     }
-    CPokerManager* cards = hand();
-    const std::vector<CPoker*> row = cards ? cards->getHandList() : std::vector<CPoker*>();
-    gx::GxArray* turnsDown = gx::GxArray::create();
-    gx::GxArray* turnsUp = gx::GxArray::create();
+    BattleHand* cards = hand();
+    const int rowSize = cards ? cards->rowSize() : 0;
     int mask = 0;
     for (size_t i = 0; i < positions.size() && i < texts.size(); ++i) {
         int position = -1;
-        if (!parseLeadingInt(positions[i], position) || position < 0 ||
-            position >= std::min(static_cast<int>(row.size()), CPokerManager::kRowLength)) {
+        if (!parseLeadingInt(positions[i], position) || position < 0 || position >= rowSize) {
             gx::GxLog("strategy: position \"%s\" is not in the hand", positions[i].c_str());
             continue;
         }
@@ -244,33 +208,16 @@ void StrategyManager::playReplacement(const std::string& payload) {
             gx::GxLog("strategy: position %d is replaced once", position);
             continue;
         }
-        CPoker* old = row[position];
-        CPoker* replacement =
-            old->getParent() ? CPoker::create(old->getIndex(), texts[i], hand()->getSeal()) : nullptr;
-        if (!replacement) {
-            continue;
+        if (cards->prepareReplacement(position, texts[i])) {
+            mask |= 1 << position;
         }
-        mask |= 1 << position;
-        replacement->setPosition(old->getPosition());
-        replacement->setTouchKey(old->getTouchKey());
-        replacement->showGoldFrame();
-        replacement->setVisible(false);
-        old->getParent()->addChild(replacement, old->getZOrder());
-        cards->appendToHand(replacement);
-        old->retain();
-        m_swaps.emplace_back(old, replacement);
-        turnsDown->addObject(halfTurn(old, 0.0f, 90.0f, 90.0f,
-                                      gx::GxCallFunc::create(old, gx::gxSelector(&CPoker::showGoldFrame))));
-        turnsUp->addObject(
-            halfTurn(replacement, 180.0f, -90.0f, 90.0f,
-                     gx::GxCallFunc::create(replacement, gx::gxSelector(&CPoker::hideGoldFrame))));
     }
     gx::GxArray* steps = gx::GxArray::create();
-    if (gx::GxFiniteTimeAction* down = together(turnsDown)) {
+    if (gx::GxFiniteTimeAction* down = cards ? cards->turnReplacedCards(false) : nullptr) {
         steps->addObject(down);
     }
     steps->addObject(gx::makeSpawn(gx::GxDelayTime::create(kReplacementWait), stepCall(kStepReplace + mask)));
-    if (gx::GxFiniteTimeAction* up = together(turnsUp)) {
+    if (gx::GxFiniteTimeAction* up = cards ? cards->turnReplacedCards(true) : nullptr) {
         steps->addObject(up);
     }
     steps->addObject(stepCall(kStepDone));
@@ -288,19 +235,12 @@ void StrategyManager::playNumberChange(const std::string& payload) {
             gx::GxLog("strategy: number change \"%s\" refused", record.c_str());
             continue;
         }
-        CPoker* card = hand() ? hand()->findCardByIndex(index) : nullptr;
-        if (!card) {
-            continue;
+        BattleHand* cards = hand();
+        if (gx::GxFiniteTimeAction* change =
+                cards ? cards->flashNumber(index, kNumberWait, stepCall(kStepNumber + index * 100 + number))
+                      : nullptr) {
+            changes->addObject(change);
         }
-        if (gx::GxSprite* flash = createFrameAnimationSprite(kNumberFlash, kNumberFlashFrames, 1, nullptr,
-                                                             "_", kNumberFlashFrame)) {
-            flash->setPosition(gx::GxPoint(kNumberFlashX, kNumberFlashY));
-            card->addChild(flash, INT_MAX - 1);
-        }
-        CAudio::getInstance()->playEffect(kNumberSound);
-        changes->addObject(gx::GxTargetedAction::create(
-            card, gx::makeSequence(gx::GxDelayTime::create(kNumberWait),
-                                   stepCall(kStepNumber + index * 100 + number))));
     }
     gx::GxArray* steps = gx::GxArray::create();
     if (changes->count() > 0) {
@@ -308,7 +248,7 @@ void StrategyManager::playNumberChange(const std::string& payload) {
         changes->addObject(
             gx::makeSequence(gx::GxDelayTime::create(kNumberWait),
                              gx::GxCallFunc::create(this, gx::gxSelector(&StrategyManager::closeTopWindow))));
-        steps->addObject(together(changes));
+        steps->addObject(gx::GxSpawn::create(changes));
     }
     steps->addObject(stepCall(kStepDone));
     runEffect(gx::GxSequence::create(steps));
@@ -326,7 +266,7 @@ void StrategyManager::playFixedHandAttack(int itemId, const std::string& payload
         battleScreen->attackWithHand(payload);
     }
     closeTopWindowLater();
-    if (CPokerManager* cards = hand()) {
+    if (BattleHand* cards = hand()) {
         cards->setTypeId(typeId);
     }
 }
@@ -347,31 +287,15 @@ void StrategyManager::onEffectStep(gx::GxObject* object) {
         swapReplacedCards();
     } else if (isNumberChange(group)) {
         const int index = rest / 100;
-        CPokerManager* cards = hand();
-        if (!cards) {
-            return;
+        if (BattleHand* cards = hand()) {
+            cards->changeNumber(index, rest - index * 100);
         }
-        if (CPoker* card = cards->findCardByIndex(index)) {
-            card->setNumber(rest - index * 100);
-        }
-        cards->selectCardsOfKind3();
     }
 }
 
 void StrategyManager::swapReplacedCards() {
-    CPokerManager* cards = hand();
-    for (auto& [old, replacement] : m_swaps) {
-        replacement->setVisible(true);
-        if (cards) {
-            cards->takeOffTable(old);
-        }
-        old->release();
-        replacement->release();
-    }
-    m_swaps.clear();
-    if (cards) {
-        cards->renumberHand();
-        cards->selectCardsOfKind3();
+    if (BattleHand* cards = hand()) {
+        cards->swapReplacedCards();
     }
 }
 

@@ -1,19 +1,17 @@
 #pragma once
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/base/GxObject.h"
 
 namespace gx {
 class GxFiniteTimeAction;
 }
-class CPoker;
 
 // Plays the server's answers to the strategies used in battle: it checks a strategy-use reply against the
 // strategy item, spends the strategy points the strategy button shows and plays the strategy's effect on
-// the battle hand (cards replaced, numbers changed, the chosen cards attacking as a fixed hand type); and it
+// the battle hand (cards replaced, numbers changed, the chosen cards attacking as a fixed hand type), which
+// it reaches through the battle screen's BattleHand and whose steps it times; and it
 // plays a friend's assist attack like the answer to an attack turn. The reply to a strategy whose window
 // offers cards to choose from (panel types 3 and 4) is that window's: its cost is spent, and nothing else.
 //
@@ -62,7 +60,7 @@ private:
     void playReplacement(const std::string& payload);
     void playNumberChange(const std::string& payload);
     void playFixedHandAttack(int itemId, const std::string& payload);
-    // The replaced cards leave the hand and their new ones are shown.
+    // The hand's replaced cards leave it and their new ones are shown.
     void swapReplacedCards();
     void closeTopWindow();
     // After the notification that brought the reply has reached every observer.
@@ -72,6 +70,4 @@ private:
     void runEffect(gx::GxFiniteTimeAction* action);
 
     int m_handedLocks = 0;
-    // The cards of the replacement under way (each held): the old card and the new one waiting hidden.
-    std::vector<std::pair<CPoker*, CPoker*>> m_swaps;
 };

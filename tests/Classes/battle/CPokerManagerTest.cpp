@@ -7,6 +7,7 @@
 
 #include "Classes/battle/CLayerPokerTable.h"
 #include "Classes/battle/CPoker.h"
+#include "Classes/battle/HandView.h"
 #include "Classes/battle/NewBattleLayer.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/ui/CPokerView.h"
@@ -481,6 +482,20 @@ TEST_F(CPokerManagerTest, LaunchedCardsHitTheGroundByLevel) {
     m_manager->setEffectLayer(nullptr);
     newTable();
     step(1.0f, 10);
+}
+
+// The hand's view is a node of the table it works: it moves to each new table and leaves with reset.
+TEST_F(CPokerManagerTest, TheViewLiesOnTheTableItWorks) {
+    ASSERT_EQ(childrenOf<HandView>(m_table).size(), 1u);
+    HandView* view = childrenOf<HandView>(m_table)[0];
+    CLayerPokerTable* first = m_table;
+    const GxRetainRef keepFirst(first);
+    newTable();
+    EXPECT_TRUE(childrenOf<HandView>(first).empty());
+    EXPECT_EQ(childrenOf<HandView>(m_table), std::vector<HandView*>{view});
+    m_manager->resetTable();
+    EXPECT_TRUE(childrenOf<HandView>(m_table).empty());
+    EXPECT_EQ(view->getParent(), nullptr);
 }
 
 }  // namespace
