@@ -7,6 +7,7 @@
 #include "Classes/base/TextUtils.h"
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/BattlefieldTable.h"
+#include "Classes/data/DB_User.h"
 #include "Classes/data/EventBattlefieldTable.h"
 
 namespace {
@@ -66,6 +67,11 @@ bool PVEManager::isCompleted(int stageId) const {
 bool PVEManager::isStageOpen(int stageId) const {
     const BattleStageRecord* stage = BattleStageTable::getInstance()->find(stageId);
     return stage && (stage->getLastBattle() == 0 || isCompleted(stage->getLastBattle()));
+}
+
+bool PVEManager::hasEnoughPowerFor(int stageId, int times) {
+    const BattleStageRecord* stage = BattleStageTable::getInstance()->find(stageId);
+    return stage && DB_User::getInstance()->getPower() >= times * stage->getNeedEnergy();
 }
 
 StageState* PVEManager::findStageState(int stageId) {

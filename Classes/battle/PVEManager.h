@@ -49,6 +49,8 @@ public:
     bool isCompleted(int stageId) const;
     // From the stage table and the won stages (no record needed): false for a stage the table lacks.
     bool isStageOpen(int stageId) const;
+    // The player's stamina covers times battles of the stage (false for a stage the table lacks).
+    static bool hasEnoughPowerFor(int stageId, int times);
     // The record of the stage (a BattleType 1 stage among the normal lists, any other among the elite
     // ones; the first in campaign order), or null.
     StageState* findStageState(int stageId);

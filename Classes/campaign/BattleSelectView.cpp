@@ -9,7 +9,6 @@
 #include "Classes/campaign/BattleSelectTabLabel.h"
 #include "Classes/data/BattleStageRecord.h"
 #include "Classes/data/BattleStageTable.h"
-#include "Classes/data/DB_User.h"
 #include "Classes/data/EnemyTable.h"
 #include "Classes/data/VipLevelTable.h"
 #include "Classes/shell/GameGuideManager.h"
@@ -274,11 +273,6 @@ BattleSelectCell* BattleSelectView::cardAt(int index) const {
     return cell ? dynamic_cast<BattleSelectCell*>(cell->getChildByTag(kCardTag)) : nullptr;
 }
 
-bool BattleSelectView::hasEnoughPowerFor(int stageId, int times) {
-    const BattleStageRecord* stage = BattleStageTable::getInstance()->find(stageId);
-    return stage && DB_User::getInstance()->getPower() >= times * stage->getNeedEnergy();
-}
-
 void BattleSelectView::onTabChanged(gx::GxObject* mode) {
     auto* value = dynamic_cast<gx::GxInteger*>(mode);
     if (!value) {
@@ -415,7 +409,7 @@ void BattleSelectView::startBattle() {
         WindowManager::getInstance()->showToast(kStageClosed);
         return;
     }
-    if (hasEnoughPowerFor(stageId, 1)) {
+    if (PVEManager::hasEnoughPowerFor(stageId, 1)) {
         GameGuideManager::getInstance()->trigger("select");
         WindowManager::getInstance()->pushWindowHidingTop(&BattleLegionSelectView::create,
                                                           gx::GxInteger::create(stageId));

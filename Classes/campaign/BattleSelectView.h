@@ -74,8 +74,6 @@ public:
     // The sweep window of the chosen stage when the VIP level allows sweeping the shown list, else the
     // recharge prompt naming the lowest level that does; nothing while none is chosen.
     void sweep();
-    // The player's stamina covers times battles of the stage (false for a stage the table lacks).
-    static bool hasEnoughPowerFor(int stageId, int times);
     // The tab label's callback: a GxInteger with the mode.
     void onTabChanged(gx::GxObject* mode);
     // The last stage of the leading run of open stages of the shown list; -1 when its first is closed.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/campaign/BattleSelectView.h"
+#include "Classes/battle/PVEManager.h"
 #include "Classes/campaign/BattleSweepSuccessCell.h"
 #include "Classes/campaign/CLayerBattleEndLevelUp.h"
 #include "Classes/data/BagManager.h"
@@ -180,7 +180,7 @@ void BattleSweepView::sweep(int times) {
     if (m_waiting || m_closing) {
         return;
     }
-    if (!BattleSelectView::hasEnoughPowerFor(m_stageId, times)) {
+    if (!PVEManager::hasEnoughPowerFor(m_stageId, times)) {
         WindowManager::getInstance()->buyEnergy();
         return;
     }

@@ -5,11 +5,9 @@
 
 #include "Classes/battle/PVEManager.h"
 #include "Classes/campaign/BattleLegionSelectView.h"
-#include "Classes/campaign/BattleSelectView.h"
 #include "Classes/campaign/WeekBattleSelectCell.h"
 #include "Classes/data/BattleStageRecord.h"
 #include "Classes/data/BattleStageTable.h"
-#include "Classes/data/DB_User.h"
 #include "Classes/data/DailyBattlefieldTable.h"
 #include "Classes/data/EnemyTable.h"
 #include "Classes/data/VipLevelTable.h"
@@ -226,7 +224,7 @@ void WeekBattleSelectView::startBattle() {
         windows->showToast(kLockedText);
         return;
     }
-    if (!BattleSelectView::hasEnoughPowerFor(stageId, 1)) {
+    if (!PVEManager::hasEnoughPowerFor(stageId, 1)) {
         windows->showToast(kNoStaminaText);
         return;
     }
