@@ -40,11 +40,16 @@ unsigned int GxRenderer::reserveVertices(unsigned int vertexCount) {
     if (m_vertices.size() < m_vertexCount) {
         m_vertices.resize(m_vertexCount + m_vertexCount / 2);
     }
-    GxMat4 projection;
-    GxMat4 modelView;
-    gxGLGetMatrix(GX_GL_PROJECTION, &projection);
-    gxGLGetMatrix(GX_GL_MODELVIEW, &modelView);
-    m_transform = projection * modelView;
+    // A node adding several pieces under one matrix (a skeleton's slots) multiplies it once.
+    const std::uint64_t changes = GxMatrixStack::changeCount();
+    if (changes != m_transformChanges) {
+        GxMat4 projection;
+        GxMat4 modelView;
+        gxGLGetMatrix(GX_GL_PROJECTION, &projection);
+        gxGLGetMatrix(GX_GL_MODELVIEW, &modelView);
+        m_transform = projection * modelView;
+        m_transformChanges = GxMatrixStack::changeCount();
+    }
     return first;
 }
 
@@ -85,18 +90,18 @@ bool onlyAdds(const gxBlendFunc& blend) {
 }  // namespace
 
 std::uint64_t GxRenderer::Box::cells() const {
-    // An 8 x 8 grid over the viewport; whatever lies outside counts in the edge cells.
+    // An 8 x 8 grid over the viewport; whatever lies outside counts in the edge cells. Truncation is the
+    // floor here: below 0 it clamps to the first cell either way.
     const auto cell = [](float at) {
-        const float c = std::floor((at + 1.0f) * 4.0f);
-        return c < 0.0f ? 0 : c > 7.0f ? 7 : static_cast<int>(c);
+        const float c = (at + 1.0f) * 4.0f;
+        return c < 1.0f ? 0 : c >= 7.0f ? 7 : static_cast<int>(c);
     };
     const int x0 = cell(left), x1 = cell(right), y0 = cell(bottom), y1 = cell(top);
-    const std::uint64_t row = ((std::uint64_t{1} << (x1 + 1)) - 1) & ~((std::uint64_t{1} << x0) - 1);
-    std::uint64_t mask = 0;
-    for (int y = y0; y <= y1; ++y) {
-        mask |= row << (y * 8);
-    }
-    return mask;
+    const std::uint64_t row = ((std::uint64_t{2} << x1) - 1) & ~((std::uint64_t{1} << x0) - 1);
+    // The row copied into all eight rows, then the rows outside y0..y1 cleared.
+    constexpr std::uint64_t kEveryRow = 0x0101010101010101u;
+    const std::uint64_t rows = (~std::uint64_t{0} >> (8 * (7 - y1))) & (~std::uint64_t{0} << (8 * y0));
+    return row * kEveryRow & rows;
 }
 
 std::uint16_t* GxRenderer::joinRun(const GxRenderState& state, unsigned int first, unsigned int vertexCount,
@@ -104,21 +109,34 @@ std::uint16_t* GxRenderer::joinRun(const GxRenderState& state, unsigned int firs
     const Box box = boundsOf(first, vertexCount);
     const std::uint64_t cells = box.cells();
     const bool adds = onlyAdds(state.blend);
-    unsigned int target = m_runCount;
-    // Back from the last run, as long as nothing on the way must stay below this geometry, to the earliest
-    // run of its state: the earlier it goes, the more later geometry finds it. Without batching only the
-    // last run is looked at, as each node drew alone.
+    // Without batching only the last run is looked at, as each node drew alone.
     const unsigned int lowest = !m_batching
                                     ? (m_runCount == 0 ? 0 : m_runCount - 1)
                                     : (m_runCount > kGxLookBackRuns ? m_runCount - kGxLookBackRuns : 0);
-    for (unsigned int r = m_runCount; r > lowest; --r) {
-        const Run& run = m_runs[r - 1];
-        if (run.state == state) {
-            target = r - 1;
+    // The geometry joins the earliest run of its state that nothing it overlaps follows: the earlier it
+    // goes, the more later geometry finds it. No run below the earliest of its state within reach can take
+    // it, so only the runs after that one are looked at for overlaps, and none when it is the last run or
+    // there is none.
+    unsigned int target = m_runCount;
+    for (unsigned int r = lowest; r < m_runCount; ++r) {
+        if (m_runs[r].state == state) {
+            target = r;
+            break;
         }
+    }
+    for (unsigned int r = m_runCount; target < m_runCount && r-- > target + 1;) {
+        const Run& run = m_runs[r];
         if ((run.cells & cells) != 0 && !(adds && onlyAdds(run.state.blend)) &&
             std::any_of(run.pieces.rbegin(), run.pieces.rend(),
                         [&](const Box& piece) { return piece.overlaps(box); })) {
+            // It must stay above run r: the earliest run of its state from r on, if any.
+            target = m_runCount;
+            for (unsigned int at = r; at < m_runCount; ++at) {
+                if (m_runs[at].state == state) {
+                    target = at;
+                    break;
+                }
+            }
             break;
         }
     }

@@ -140,6 +140,8 @@ private:
 
     bool m_batching = true;
     GxMat4 m_transform;  // projection x model-view, read at each add
+    std::uint64_t m_transformChanges =
+        ~std::uint64_t{0};  // the matrix stacks' change count m_transform was made at
     std::vector<Vertex> m_vertices;
     unsigned int m_vertexCount = 0;
     // Runs in drawing order; the slots past m_runCount keep their storage for the next frames.

@@ -15,7 +15,10 @@ std::unique_ptr<GxMatrixStack> s_sharedMatrixStack;
 
 }  // namespace
 
+std::uint64_t GxMatrixStack::s_changes = 0;
+
 GxMatrixStack::GxMatrixStack() {
+    ++s_changes;
     for (std::vector<GxMat4>& stack : m_stacks) {
         stack.reserve(kReservedDepth);
         stack.emplace_back();
@@ -31,6 +34,7 @@ GxMatrixStack* GxMatrixStack::sharedMatrixStack() {
 
 void GxMatrixStack::purgeSharedMatrixStack() {
     s_sharedMatrixStack.reset();
+    ++s_changes;
 }
 
 void GxMatrixStack::matrixMode(GxGLMatrixMode mode) {
@@ -50,6 +54,7 @@ void GxMatrixStack::popMatrix() {
     std::vector<GxMat4>& stack = m_stacks[m_mode];
     if (stack.size() > 1) {
         stack.pop_back();
+        ++s_changes;
     }
 }
 

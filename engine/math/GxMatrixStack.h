@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/GxMat4.h"
@@ -44,12 +45,21 @@ public:
     bool getMatrix(GxGLMatrixMode mode, GxMat4* out) const;
     // Matrices on a mode's stack (at least 1); 0 for an unknown mode.
     std::size_t depth(GxGLMatrixMode mode) const;
+    // Counts every change of a top matrix of any stack (a push changes none), made stacks included, over
+    // the whole process: equal counts mean equal matrices, so what is derived from them can be kept.
+    static std::uint64_t changeCount() { return s_changes; }
 
 private:
     static constexpr int kModeCount = 3;
 
     static bool isValid(GxGLMatrixMode mode) { return mode >= 0 && mode < kModeCount; }
-    GxMat4& top() { return m_stacks[m_mode].back(); }
+    // The top of the current stack, about to change.
+    GxMat4& top() {
+        ++s_changes;
+        return m_stacks[m_mode].back();
+    }
+
+    static std::uint64_t s_changes;
 
     std::vector<GxMat4> m_stacks[kModeCount];
     GxGLMatrixMode m_mode = GX_GL_MODELVIEW;
