@@ -3,9 +3,11 @@
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/BuffEffectTable.h"
 #include "Classes/battle/EffectItemTable.h"
-#include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/NewSKEffectSprite.h"
 #include "Classes/shell/SkeletonRefAnimation.h"
+#include "engine/actions/GxDelayTime.h"
+#include "engine/actions/GxRemoveSelf.h"
+#include "engine/actions/GxSequence.h"
 #include "engine/base/GxObject.h"
 #include "engine/base/GxRetainRef.h"
 #include "extensions/spine/spTrackEntry.h"
@@ -17,7 +19,16 @@ BattleBuffSprite* ownerOf(NewSKBaseSprite* effect) {
     return dynamic_cast<BattleBuffSprite*>(effect->getParent());
 }
 
+// An effect of the node lets go on its owner's clock.
+void removeOwned(NewSKBaseSprite* effect) {
+    const BattleBuffSprite* buff = ownerOf(effect);
+    BattleSKPlayerSprite::doRemoveEffect(effect,
+                                         buff ? buff->getHost() : BattleBuffSprite::getFallbackHost());
+}
+
 constexpr float kRemovalDelay = 0.1f;
+
+BattleFigureHost* s_fallbackHost = nullptr;
 
 }  // namespace
 
@@ -50,7 +61,7 @@ bool BattleBuffSprite::init() {
             if (BattleBuffSprite* buff = ownerOf(ended)) {
                 buff->startLoopEffect();
             }
-            BattleSKPlayerSprite::doRemoveEffect(ended);
+            removeOwned(ended);
         },
         false);
     addChild(start);
@@ -121,7 +132,7 @@ void BattleBuffSprite::endBuff(bool animated) {
             if (BattleBuffSprite* buff = ownerOf(completed)) {
                 buff->playEnd(true);
             }
-            BattleSKPlayerSprite::doRemoveEffect(completed);
+            removeOwned(completed);
         },
         false);
 }
@@ -149,10 +160,28 @@ void BattleBuffSprite::playEnd(bool hide) {
 }
 
 void BattleBuffSprite::removeLater() {
+    BattleFigureHost* host = getHost();
+    if (!host) {
+        // No battle clock to wait on: the node's own actions run it out.
+        runAction(gx::GxSequence::createWithTwoActions(gx::GxDelayTime::create(kRemovalDelay),
+                                                       gx::GxRemoveSelf::create(true)));
+        return;
+    }
     // The call holds the node, so a unit that goes first leaves it nothing to reach freed.
     gx::GxRetainRef held(this);
-    NewBattleLayer::getInstance()->performAfterDelay(
-        kRemovalDelay, [held] { static_cast<gx::GxNode*>(held.get())->removeFromParent(); }, false);
+    host->later(kRemovalDelay, [held] { static_cast<gx::GxNode*>(held.get())->removeFromParent(); });
+}
+
+BattleFigureHost* BattleBuffSprite::getHost() const {
+    return m_host ? m_host : s_fallbackHost;
+}
+
+void BattleBuffSprite::setFallbackHost(BattleFigureHost* host) {
+    s_fallbackHost = host;
+}
+
+BattleFigureHost* BattleBuffSprite::getFallbackHost() {
+    return s_fallbackHost;
 }
 
 void BattleBuffSprite::reactBuff() {
@@ -160,7 +189,7 @@ void BattleBuffSprite::reactBuff() {
         return;
     }
     auto* unit = dynamic_cast<BattleSKPlayerSprite*>(getParent());
-    gx::GxNode* reactions = NewBattleLayer::getInstance()->getChildByTag(NewBattleLayer::kReactionContainer);
+    gx::GxNode* reactions = m_host ? m_host->layer(BattleFigureHost::Layer::kReactions) : nullptr;
     if (!unit || !reactions) {
         return;
     }
@@ -168,9 +197,8 @@ void BattleBuffSprite::reactBuff() {
     if (!reaction) {
         return;
     }
-    reaction->addAnimationEventCallback(
-        NewSKBaseSprite::kEventEnd,
-        [](NewSKBaseSprite* ended) { BattleSKPlayerSprite::doRemoveEffect(ended); }, false);
+    reaction->addAnimationEventCallback(NewSKBaseSprite::kEventEnd, BattleSKPlayerSprite::removerFor(m_host),
+                                        false);
     const gx::GxPoint& own = reaction->getPosition();
     const gx::GxPoint& at = getPosition();
     const gx::GxPoint& unitAt = unit->getPosition();

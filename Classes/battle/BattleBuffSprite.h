@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/battle/BattleFigureHost.h"
 #include "Classes/battle/BuffEffectRecord.h"
 #include "engine/nodes/GxNode.h"
 
@@ -9,8 +10,9 @@ class NewSKEffectSprite;
 // gives its buff type (BuffEffectTable), each an effect of "effect_item.xml" drawn with the creator's
 // blend destination (771 normal, 1 additive). The start effect plays once as the buff arrives, then the
 // loop effect (a child tagged kLoopTag) plays until the buff ends; an animated end lets the loop finish its
-// cycle, plays the end effect and removes the node 0.1 s after it (on the battle screen's timer). A
-// reaction plays at the unit, in the battle screen's container 4, not in the node.
+// cycle, plays the end effect and removes the node 0.1 s after it (on the host's clock; a card's visual,
+// given none, on the fallback host's, and by its own actions when there is none either). A reaction plays
+// at the unit, in the host's reaction container, not in the node.
 //
 // Once ending, the node ignores further ends and never starts its loop again. Effects are let go through
 // BattleSKPlayerSprite::doRemoveEffect, never inside their own callbacks. Main thread only.
@@ -33,8 +35,15 @@ public:
     // false: hides the loop effect, the buff stays; true: ends the buff (see above).
     void endBuff(bool animated);
     // Plays the reaction effect at the unit carrying the node, mirrored and scaled with it; nothing unless
-    // the type reacts and the node's parent is a battle unit.
+    // the type reacts, the node has a host and its parent is a battle unit.
     void reactBuff();
+    // The battle field the unit wearing the node was given; without one, the fallback host.
+    void setHost(BattleFigureHost* host) { m_host = host; }
+    BattleFigureHost* getHost() const;
+    // Whose clock ends the visuals given no host (the hand's cards): the battle screen installs its field
+    // while it lives, null uninstalls.
+    static void setFallbackHost(BattleFigureHost* host);
+    static BattleFigureHost* getFallbackHost();
 
     int getBuffType() const { return m_buffType; }
     const BuffEffectRecord& getRecord() const { return *m_record; }
@@ -51,6 +60,7 @@ private:
     void playEnd(bool hide);
     void removeLater();
 
+    BattleFigureHost* m_host = nullptr;
     int m_blendDestination;
     int m_buffType;
     // Inside BuffEffectTable, which lives for the run.

@@ -11,9 +11,7 @@
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleBuffSprite.h"
 #include "Classes/battle/BuffEffectTable.h"
-#include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/EffectItemTable.h"
-#include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/NewBattleUnitStateBar.h"
 #include "Classes/battle/NewSKEffectSprite.h"
 #include "Classes/data/BuffConfigTable.h"
@@ -235,14 +233,14 @@ bool BattleSKPlayerSprite::hasAction(int action) const {
 }
 
 void BattleSKPlayerSprite::signal(unsigned signalId, BattleSignal kind) {
+    if (!m_host) {
+        return;
+    }
     const gx::GxRetainRef held(this);
-    NewBattleLayer::getInstance()->performAfterDelay(
-        kSignalDelay,
-        [held, signalId, kind] {
-            NewBattleLayer::getInstance()->handleSignal(
-                kind, {gx::GxInteger::create(static_cast<int>(signalId)), held.get()});
-        },
-        false);
+    BattleFigureHost* host = m_host;
+    host->later(kSignalDelay, [host, held, signalId, kind] {
+        host->report(kind, {gx::GxInteger::create(static_cast<int>(signalId)), held.get()});
+    });
 }
 
 void BattleSKPlayerSprite::moveTo(unsigned signalId, const gx::GxPoint& point, int moveAction,
@@ -344,10 +342,9 @@ void BattleSKPlayerSprite::disappear(unsigned signalId) {
         kEventStart,
         [signalId](NewSKBaseSprite* sprite) {
             const gx::GxRetainRef held(sprite);
-            NewBattleLayer::getInstance()->performAfterDelay(
-                kSignalDelay,
-                [held, signalId] { static_cast<BattleSKPlayerSprite*>(held.get())->vanish(signalId); },
-                false);
+            static_cast<BattleSKPlayerSprite*>(sprite)->later(kSignalDelay, [held, signalId] {
+                static_cast<BattleSKPlayerSprite*>(held.get())->vanish(signalId);
+            });
         },
         false);
 }
@@ -355,7 +352,7 @@ void BattleSKPlayerSprite::disappear(unsigned signalId) {
 void BattleSKPlayerSprite::vanish(unsigned signalId) {
     playAction(kActionVanish, false);
     if (NewSKEffectSprite* effect = NewSKEffectSprite::create(std::string(kVanishEffect))) {
-        effect->addAnimationEventCallback(kEventEnd, &BattleSKPlayerSprite::doRemoveEffect, false);
+        effect->addAnimationEventCallback(kEventEnd, removerFor(m_host), false);
         addChild(effect, kVanishEffectZ);
     }
     if (!hasAction(kActionVanish)) {
@@ -372,14 +369,33 @@ void BattleSKPlayerSprite::vanish(unsigned signalId) {
         false);
 }
 
-void BattleSKPlayerSprite::doRemoveEffect(NewSKBaseSprite* effect) {
+void BattleSKPlayerSprite::doRemoveEffect(NewSKBaseSprite* effect, BattleFigureHost* host) {
     if (!effect) {
         return;
     }
     effect->setVisible(false);
+    if (!host) {
+        // A figure given no host lets its effects go where the hand's cards let theirs go.
+        host = BattleBuffSprite::getFallbackHost();
+    }
+    if (!host) {
+        // No battle clock to wait on: the effect's own actions run it out.
+        effect->runAction(gx::GxSequence::createWithTwoActions(gx::GxDelayTime::create(kEffectRemovalDelay),
+                                                               gx::GxRemoveSelf::create(true)));
+        return;
+    }
     gx::GxRetainRef held(effect);
-    NewBattleLayer::getInstance()->performAfterDelay(
-        kEffectRemovalDelay, [held] { static_cast<gx::GxNode*>(held.get())->removeFromParent(); }, false);
+    host->later(kEffectRemovalDelay, [held] { static_cast<gx::GxNode*>(held.get())->removeFromParent(); });
+}
+
+std::function<void(NewSKBaseSprite*)> BattleSKPlayerSprite::removerFor(BattleFigureHost* host) {
+    return [host](NewSKBaseSprite* effect) { doRemoveEffect(effect, host); };
+}
+
+void BattleSKPlayerSprite::later(float delay, std::function<void()> fn) {
+    if (m_host) {
+        m_host->later(delay, std::move(fn));
+    }
 }
 
 void BattleSKPlayerSprite::addBuff(int buffId) {
@@ -394,9 +410,10 @@ void BattleSKPlayerSprite::addBuff(int buffId) {
     if (!visual) {
         return;
     }
+    visual->setHost(m_host);
     if (type == kStateBarBuffType) {
         // It sits on the state bar's countdown icon; a unit without one shows it nowhere and lists nothing.
-        NewBattleUnitStateBar* bar = NewBattleLayer::getInstance()->getUnit(m_battlePosition).getStateBar();
+        NewBattleUnitStateBar* bar = m_host ? m_host->stateBarAt(m_battlePosition) : nullptr;
         gx::GxNode* icon = bar ? bar->getIcon() : nullptr;
         const gx::GxPoint at = icon && icon->getParent()
                                    ? icon->getParent()->convertToWorldSpace(icon->getPosition())
@@ -405,9 +422,7 @@ void BattleSKPlayerSprite::addBuff(int buffId) {
             return;
         }
         visual->setPosition(at);
-        NewBattleLayer::getInstance()
-            ->getLayer(NewBattleLayer::kReactionContainer)
-            ->addChild(visual, kOverBarsZ);
+        m_host->layer(BattleFigureHost::Layer::kReactions)->addChild(visual, kOverBarsZ);
         m_buffVisuals.emplace(buffId, visual);
         return;
     }
@@ -415,9 +430,12 @@ void BattleSKPlayerSprite::addBuff(int buffId) {
     addChild(visual);
     if (type == BuffConfigRecord::kEffectBuffType) {
         const int value = stringToInt(buff->getBuffValue());
-        NewBattleLayer::getInstance()->getPokerManager()->applySeal(value);
+        if (m_host) {
+            m_host->sealHand(value);
+        }
         if (BuffEffectTable::getInstance()->has(value + kCardMarkVisual)) {
             if (BattleBuffSprite* mark = BattleBuffSprite::create(value + kCardMarkVisual, kNormalBlend)) {
+                mark->setHost(m_host);
                 addChild(mark, 0, value + kCardMarkVisual);
             }
         }
@@ -427,7 +445,7 @@ void BattleSKPlayerSprite::addBuff(int buffId) {
 void BattleSKPlayerSprite::showBuffTip(int buffId) {
     const BuffConfigRecord* buff = BuffConfigTable::getInstance()->find(buffId);
     const int type = buff ? buff->getBuffType() : 0;
-    if (type == 0 || !isVisible() || getAction() == kActionDeath) {
+    if (type == 0 || !isVisible() || getAction() == kActionDeath || !m_host) {
         return;
     }
     const BuffEffectRecord& row = BuffEffectTable::getInstance()->get(type);
@@ -448,7 +466,7 @@ void BattleSKPlayerSprite::showBuffTip(int buffId) {
         tip->addChild(mark);
     }
     tip->setOpacity(0);
-    NewBattleLayer::getInstance()->getLayer(NewBattleLayer::kReactionContainer)->addChild(tip, kOverBarsZ);
+    m_host->layer(BattleFigureHost::Layer::kReactions)->addChild(tip, kOverBarsZ);
     gx::GxArray* fade = gx::GxArray::create();
     fade->addObject(gx::GxFadeIn::create(0.08f));
     fade->addObject(gx::GxDelayTime::create(0.36f));
@@ -476,7 +494,9 @@ void BattleSKPlayerSprite::takeOffCardMark(int buffId) {
     }
     // The hand's seal goes with the visual that shows it, whichever unit wore it.
     const int value = stringToInt(buff->getBuffValue());
-    NewBattleLayer::getInstance()->getPokerManager()->clearSeal(value);
+    if (m_host) {
+        m_host->unsealHand(value);
+    }
     removeChildByTag(value + kCardMarkVisual);
 }
 
@@ -560,6 +580,7 @@ NewSKBaseSprite* BattleSKPlayerSprite::createEffect(int effectId) {
         return nullptr;
     }
     copy->m_updating = false;
+    copy->m_host = m_host;
     copy->playAction(row.characterState, row.loop);
     copy->setRotation(EffectItemTable::rotationOf(row));
     copy->setScaleX(row.scaleX);
@@ -571,14 +592,17 @@ NewSKBaseSprite* BattleSKPlayerSprite::createEffect(int effectId) {
     return copy;
 }
 
-gx::GxNode* BattleSKPlayerSprite::effectLayerOf(int zOrder) {
-    int tag = NewBattleLayer::kUnitContainer;
-    if (zOrder == 1) {
-        tag = NewBattleLayer::kGroundHitContainer;
-    } else if (zOrder == 3) {
-        tag = NewBattleLayer::kReactionContainer;
+gx::GxNode* BattleSKPlayerSprite::effectLayerOf(int zOrder) const {
+    if (!m_host) {
+        return nullptr;
     }
-    return NewBattleLayer::getInstance()->getLayer(tag);
+    BattleFigureHost::Layer layer = BattleFigureHost::Layer::kUnits;
+    if (zOrder == 1) {
+        layer = BattleFigureHost::Layer::kGroundHits;
+    } else if (zOrder == 3) {
+        layer = BattleFigureHost::Layer::kReactions;
+    }
+    return m_host->layer(layer);
 }
 
 gx::GxPoint BattleSKPlayerSprite::placeAgainst(const gx::GxPoint& p, const gx::GxPoint& body, int facing,
@@ -600,13 +624,13 @@ void BattleSKPlayerSprite::effectHit(NewSKBaseSprite* effect, unsigned signalId)
     signal(signalId, SIGNAL_EFFECT_DONE);
 }
 
-void BattleSKPlayerSprite::removeEffect(NewSKBaseSprite* effect) {
+void BattleSKPlayerSprite::removeEffect(NewSKBaseSprite* effect, BattleFigureHost* host) {
     if (!effect || !effect->isVisible()) {
         return;
     }
     const gx::GxRetainRef held(effect);
     pendingHitEffects().erase(effect);
-    doRemoveEffect(effect);
+    doRemoveEffect(effect, host);
 }
 
 void BattleSKPlayerSprite::finishEffectHelper(gx::GxObject* object) {
@@ -615,15 +639,12 @@ void BattleSKPlayerSprite::finishEffectHelper(gx::GxObject* object) {
         return;
     }
     const gx::GxRetainRef held(effect);
-    NewBattleLayer::getInstance()->performAfterDelay(
-        kSignalDelay,
-        [held] {
-            auto* finished = static_cast<NewSKBaseSprite*>(held.get());
-            if (isHitPending(finished)) {
-                finished->getSkeleton()->clearTracks();
-            }
-        },
-        false);
+    later(kSignalDelay, [held] {
+        auto* finished = static_cast<NewSKBaseSprite*>(held.get());
+        if (isHitPending(finished)) {
+            finished->getSkeleton()->clearTracks();
+        }
+    });
 }
 
 // The lifetime every shown effect shares: stopped after its life when it loops or outlasts its
@@ -637,45 +658,40 @@ void BattleSKPlayerSprite::keepEffect(NewSKBaseSprite* effect, const EffectItemR
     const gx::GxRetainRef heldEffect(effect);
     const gx::GxRetainRef heldLayer(layer);
     const gx::GxRetainRef attacker(this);
+    BattleFigureHost* host = m_host;
     if (!entry) {
         // Nothing plays to end it: it goes after its duration, reporting its hit then.
-        NewBattleLayer::getInstance()->performAfterDelay(
-            life,
-            [heldEffect, attacker, signalId, reportsHit] {
-                auto* shown = static_cast<NewSKBaseSprite*>(heldEffect.get());
-                if (reportsHit) {
-                    static_cast<BattleSKPlayerSprite*>(attacker.get())->effectHit(shown, signalId);
-                }
-                removeEffect(shown);
-            },
-            false);
+        later(life, [heldEffect, attacker, signalId, reportsHit, host] {
+            auto* shown = static_cast<NewSKBaseSprite*>(heldEffect.get());
+            if (reportsHit) {
+                static_cast<BattleSKPlayerSprite*>(attacker.get())->effectHit(shown, signalId);
+            }
+            removeEffect(shown, host);
+        });
         return;
     }
     if ((entry->loop && mayLoop) || longer) {
-        NewBattleLayer::getInstance()->performAfterDelay(
-            life,
-            [heldEffect, heldLayer, longer] {
-                auto* shown = static_cast<NewSKBaseSprite*>(heldEffect.get());
-                // It may have gone already: its end came first, or the screen was left.
-                if (shown->getParent() != heldLayer.get() || !shown->isVisible()) {
-                    return;
-                }
-                shown->stopAllActions();
-                shown->getSkeleton()->clearTracks();
-                if (longer) {
-                    removeEffect(shown);
-                }
-            },
-            false);
+        later(life, [heldEffect, heldLayer, longer, host] {
+            auto* shown = static_cast<NewSKBaseSprite*>(heldEffect.get());
+            // It may have gone already: its end came first, or the screen was left.
+            if (shown->getParent() != heldLayer.get() || !shown->isVisible()) {
+                return;
+            }
+            shown->stopAllActions();
+            shown->getSkeleton()->clearTracks();
+            if (longer) {
+                removeEffect(shown, host);
+            }
+        });
     }
     effect->addAnimationEventCallback(
         kEventEnd,
-        [attacker, signalId, reportsHit, longer](NewSKBaseSprite* ended) {
+        [attacker, signalId, reportsHit, longer, host](NewSKBaseSprite* ended) {
             if (reportsHit) {
                 static_cast<BattleSKPlayerSprite*>(attacker.get())->effectHit(ended, signalId);
             }
             if (!longer) {
-                removeEffect(ended);
+                removeEffect(ended, host);
             }
         },
         false);
@@ -700,6 +716,9 @@ void BattleSKPlayerSprite::actionEffect(unsigned signalId, BattleSKPlayerSprite*
         return;
     }
     gx::GxNode* layer = effectLayerOf(row.zOrder);
+    if (!layer) {
+        return;
+    }
     if (row.type == kScreenShade) {
         const std::vector<float> shade = numbersOf(row.param, 3);
         gx::GxLayerColor* cover = gx::GxLayerColor::create(gx::gxColor4B{0, 0, 0, 0}, 960.0f, 640.0f);
@@ -786,13 +805,10 @@ void BattleSKPlayerSprite::actionEffect(unsigned signalId, BattleSKPlayerSprite*
             false);
         if (row.injDelay > 0.01f) {
             const gx::GxRetainRef held(effect);
-            NewBattleLayer::getInstance()->performAfterDelay(
-                row.injDelay,
-                [attacker, held, signalId] {
-                    static_cast<BattleSKPlayerSprite*>(attacker.get())
-                        ->effectHit(static_cast<NewSKBaseSprite*>(held.get()), signalId);
-                },
-                false);
+            later(row.injDelay, [attacker, held, signalId] {
+                static_cast<BattleSKPlayerSprite*>(attacker.get())
+                    ->effectHit(static_cast<NewSKBaseSprite*>(held.get()), signalId);
+            });
         }
     }
     keepEffect(effect, row, layer, signalId, row.needInj, row.type <= 4);
@@ -823,10 +839,13 @@ void BattleSKPlayerSprite::injuredEffect(int effectId) {
         return;
     }
     const int facing = getFacing();
+    gx::GxNode* layer = effectLayerOf(row.zOrder);
+    if (!layer) {
+        return;
+    }
     const gx::GxPoint body = row.relative ? getHitPoint() : gx::GxPoint();
     effect->setPosition(placeAgainst(row.type == 3 ? randomPointOf(row.param) : pointOf(row.param), body,
                                      facing, row.relative));
-    gx::GxNode* layer = effectLayerOf(row.zOrder);
     keepEffect(effect, row, layer, 0, false, true);
     layer->addChild(effect, layer == effectLayerOf(2) ? getZOrder() : 0);
     effect->setFacing(facing);
@@ -856,7 +875,7 @@ void BattleSKPlayerSprite::attachBodyEffect(const std::string& text) {
         }
         effect->setPosition(at);
         effect->setRotation(rotation);
-        effect->addAnimationEventCallback(kEventEnd, &BattleSKPlayerSprite::doRemoveEffect, false);
+        effect->addAnimationEventCallback(kEventEnd, removerFor(m_host), false);
         m_bodyEffectLayer->addChild(effect);
         return true;
     };

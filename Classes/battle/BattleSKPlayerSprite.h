@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
+#include "Classes/battle/BattleFigureHost.h"
 #include "Classes/battle/BattleSignal.h"
 #include "Classes/ui/NewSKPlayerSprite.h"
 #include "engine/base/GxGeometry.h"
@@ -20,11 +22,12 @@ struct EffectItemRecord;
 // a general outside battle (position 9999). It stands idle on its shadow and looks right on the player's
 // side (positions -3 to -1), left anywhere else, and carries the visuals of its buffs.
 //
-// The battle screen drives it with commands (walk, attack, be hurt or healed, die, vanish); each reports
-// back once with a signal, sent through the screen's timer 0.02 s after its moment (never from inside an
-// animation callback), carrying the screen's key and the sprite, which the pending signal holds until it
-// is delivered or dropped. A hurt or an attack falls back to idle within 0.2 s of its end; death and
-// vanishing are final. Main thread only.
+// The battle's field drives it with commands (walk, attack, be hurt or healed, die, vanish); each reports
+// back once with a signal to the host the field gave it, sent on the host's clock 0.02 s after its moment
+// (never from inside an animation callback), carrying the attack's key and the sprite, which the pending
+// signal holds until it is delivered or dropped. A hurt or an attack falls back to idle within 0.2 s of
+// its end; death and vanishing are final. Without a host (a figure outside battle) it reports nothing,
+// shows no effects, tips or seals, and its timed steps do not run. Main thread only.
 class BattleSKPlayerSprite : public NewSKPlayerSprite {
 public:
     // Null when the unit has no skeleton (an unknown id, no row in "animation.xml", unreadable files).
@@ -59,12 +62,15 @@ public:
     // with something else vanishes 0.02 s after its next animation starts), then hides its skeleton and
     // reports SIGNAL_ATTACKER_HOME.
     void disappear(unsigned signalId);
-    // Hands the signal with the key and this sprite to the battle screen 0.02 s later, on its timer.
+    // Hands the signal with the key and this sprite to the host 0.02 s later, on its clock.
     void signal(unsigned signalId, BattleSignal kind);
 
-    // Hides the effect at once and removes it from its parent 0.02 s later on the battle screen's timer,
-    // holding it meanwhile: how an effect goes from inside one of its own callbacks.
-    static void doRemoveEffect(NewSKBaseSprite* effect);
+    // Hides the effect at once and removes it from its parent 0.02 s later on the host's clock (without a
+    // host, on BattleBuffSprite's fallback host's, and by the effect's own actions when there is none
+    // either), holding it meanwhile: how an effect goes from inside one of its own callbacks.
+    static void doRemoveEffect(NewSKBaseSprite* effect, BattleFigureHost* host);
+    // doRemoveEffect with the host, as an animation callback.
+    static std::function<void(NewSKBaseSprite*)> removerFor(BattleFigureHost* host);
 
     // The effect of the row as this unit shows it: a copy of the unit's own figure playing the row's
     // character state, or the row's effect sprite; turned, scaled and tinted by the row. Null for an
@@ -81,7 +87,7 @@ public:
     // Reports the effect's hit for the key while it is pending and not reported yet.
     void effectHit(NewSKBaseSprite* effect, unsigned signalId);
     // Takes the effect out of the pending hits and lets it go (doRemoveEffect); once.
-    static void removeEffect(NewSKBaseSprite* effect);
+    static void removeEffect(NewSKBaseSprite* effect, BattleFigureHost* host);
     // The end of a flight: 0.02 s later a still pending effect's animation is cleared, which ends it.
     void finishEffectHelper(gx::GxObject* object);
     // Whether the effect's hit is still awaited.
@@ -115,6 +121,10 @@ public:
     // The visual listed under the buff id, or null.
     BattleBuffSprite* getBuffVisual(int buffId) const;
 
+    // The field the figure reports to and draws its effects into; the effects it makes share it.
+    void setHost(BattleFigureHost* host) { m_host = host; }
+    BattleFigureHost* getHost() const { return m_host; }
+
     virtual int getUnitId() const { return m_unitId; }
     virtual int getBattlePosition() const { return m_battlePosition; }
     // Holds the effects attached to the body.
@@ -135,9 +145,11 @@ private:
     // A "jiatexiao" event names an effect (its text, trimmed) for the bone of that name, else for each of
     // the bones name_1, name_2, ..., else at the origin; in the body-effect layer, gone at its end.
     void attachBodyEffect(const std::string& text);
-    // The container of the battle screen an effect of the z order goes to: 1 the ground hits, 3 over the
-    // units, any other the units'.
-    static gx::GxNode* effectLayerOf(int zOrder);
+    // The host's container an effect of the z order goes to: 1 the ground hits, 3 over the units, any other
+    // the units'; null without a host.
+    gx::GxNode* effectLayerOf(int zOrder) const;
+    // fn after delay seconds of the host's clock; nothing without a host.
+    void later(float delay, std::function<void()> fn);
     // Where a point of a row lands against a body point for a unit of the facing.
     static gx::GxPoint placeAgainst(const gx::GxPoint& p, const gx::GxPoint& body, int facing, bool relative);
     // The lifetime of a shown effect: its end, its stop after its life, its hit at the end.
@@ -148,6 +160,7 @@ private:
     // A card mark's seal and second visual go with its buff.
     void takeOffCardMark(int buffId);
 
+    BattleFigureHost* m_host = nullptr;
     float m_idleCheckCountdown = 0.0f;
     bool m_updating = false;
     int m_unitId;

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "Classes/battle/BattleBuffSprite.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
@@ -32,6 +33,8 @@ NewBattleLayer* NewBattleLayer::getInstance() {
         s_instance->init();
         NewBattleData::setListener(s_instance);
         BattleScreenAccess::install(s_instance);
+        // The hand's cards end their visuals on the battle's clock, as the units do.
+        BattleBuffSprite::setFallbackHost(s_instance->getFigureHost());
     }
     return s_instance;
 }
@@ -43,6 +46,9 @@ void NewBattleLayer::destroyInstance() {
         }
         if (BattleScreenAccess::get() == s_instance) {
             BattleScreenAccess::install(nullptr);
+        }
+        if (BattleBuffSprite::getFallbackHost() == s_instance->getFigureHost()) {
+            BattleBuffSprite::setFallbackHost(nullptr);
         }
         s_instance->release();
         s_instance = nullptr;
@@ -89,18 +95,33 @@ bool NewBattleLayer::init() {
     if (!GxLayer::init()) {
         return false;
     }
-    m_playback = new BattlePlayback(this, this);
+    BattleField::Links links;
+    links.later = [this](float delay, std::function<void()> fn) {
+        performAfterDelay(delay, std::move(fn), false);
+    };
+    links.report = [this](BattleSignal signal, std::vector<gx::GxObject*> payload) {
+        handleSignal(signal, std::move(payload));
+    };
+    links.sealHand = [this](int value) { getPokerManager()->applySeal(value); };
+    links.unsealHand = [this](int value) { getPokerManager()->clearSeal(value); };
+    m_field = BattleField::create(std::move(links));
     m_layers = gx::GxArray::create();
     m_layers->retain();
     for (int tag = 0; tag < kContainerCount; ++tag) {
-        gx::GxNode* container = gx::GxNode::create();
+        gx::GxNode* container = tag == kUnitContainer ? m_field : gx::GxNode::create();
         addChild(container, 0, tag);
         m_layers->addObject(container);
     }
+    BattleField::Containers containers;
+    containers.background = getLayer(kBackgroundContainer);
+    containers.groundHits = getLayer(kGroundHitContainer);
+    containers.reactions = getLayer(kReactionContainer);
+    containers.overlay = getLayer(kOverlayContainer);
+    m_field->setContainers(containers);
+    m_playback = new BattlePlayback(m_field, this);
     setTouchMode(gx::kGxTouchesOneByOne);
     setTouchPriority(kTouchPriority);
     setTouchEnabled(true);
-    m_units.clear();
     m_playback->emptyMaps();
     m_initialized = true;
     return true;
@@ -115,7 +136,7 @@ gx::GxNode* NewBattleLayer::getLayer(int tag) const {
 
 void NewBattleLayer::onEnter() {
     GxLayer::onEnter();
-    m_units.clear();
+    m_field->forgetUnits();
     m_playback->emptyMaps();
     scheduleUpdate();
     // A battle left while something played leaves its locks behind: they must not hold this one.
@@ -170,7 +191,7 @@ void NewBattleLayer::onExit() {
         --s_busyCount;
     }
     unscheduleUpdate();
-    m_units.clear();
+    m_field->forgetUnits();
     m_playback->emptyMaps();
     m_playback->leaveStage();
     if (m_cardDetailsHeld) {

@@ -11,7 +11,7 @@
 #include "Classes/battle/AttackAction.h"
 #include "Classes/battle/BattleControlsView.h"
 #include "Classes/battle/BattleDataListener.h"
-#include "Classes/battle/BattleFieldView.h"
+#include "Classes/battle/BattleField.h"
 #include "Classes/battle/BattlePlayback.h"
 #include "Classes/battle/BattleScreenAccess.h"
 #include "Classes/battle/BattleSignal.h"
@@ -39,22 +39,23 @@ class StrategyButton;
 
 // The battle screen: one layer for the whole run, which the battle page adds on every entry. What happens
 // on it is decided by the battle's playback (BattlePlayback), which the screen composes and feeds with the
-// parsed server replies, the unit figures, its buttons and its frames; the screen shows what the playback
-// asks of the field and the controls. handleSignal, the battle's clock (performAfterDelay) and the touch
+// parsed server replies, the unit figures, its buttons and its frames; the field (BattleField) shows the
+// units, the screen itself the controls. handleSignal, the battle's clock (performAfterDelay) and the touch
 // lock that keeps the player's fingers off while something plays (busyCount) are its public face.
 //
-// The containers are plain nodes tagged 0 to 7, drawn in that order: 1 the background, 2 the ground hits
-// of thrown cards, 3 the units, 4 what goes above them (buff reactions, state bars, banners), 5 the battle
-// interface, 6 overlays, 7 the retreat dialog. Leaving the stage empties them and drops the pending calls.
+// The containers are nodes tagged 0 to 7, drawn in that order: 1 the background, 2 the ground hits of
+// thrown cards, 3 the units (the field itself), 4 what goes above them (buff reactions, state bars, banners),
+// 5 the battle interface, 6 overlays, 7 the retreat dialog. Leaving the stage empties them and drops the
+// pending calls.
 //
 // Main thread only.
 class NewBattleLayer : public gx::GxLayer,
                        public BattleDataListener,
                        public BattleScreenAccess,
-                       private BattleFieldView,
                        private BattleControlsView {
 public:
     static constexpr int kContainerCount = 8;
+    static constexpr int kBackgroundContainer = 1;
     static constexpr int kGroundHitContainer = 2;
     static constexpr int kUnitContainer = 3;
     static constexpr int kReactionContainer = 4;
@@ -124,12 +125,9 @@ public:
     static constexpr int kTopZ = 2147483646;
     // The retreat button and its arrow hidden and deaf for the whole battle.
     void lockButtons();
-    // The battleground's picture of the wave ("<battleground>_<wave mod 3 + 1>.png") at the screen's centre
-    // in container 1, in place of the last one, with a new empty effect layer over it.
-    void loadBackground() override;
-    // The effect layer emptied, then the speed lines of a strong hand: for level 3 scrolling left without
-    // end, for level 2 still; nothing for other levels.
-    void fadeBattleBackground(int level);
+    // The wave's background in container 1 and the speed lines over it (BattleField).
+    void loadBackground() { m_field->loadBackground(); }
+    void fadeBattleBackground(int level) { m_field->fadeBattleBackground(level); }
     // The bursts of the thrown cards at the hand's level ("no_pair" alone below level 1); level 3 adds the
     // thunder and shakes the running scene, which ends back at (0, 0).
     void playHandBurst() override;
@@ -160,8 +158,8 @@ public:
     CButtonAttack* getAttackButton() const { return m_attackButton; }
     CommonUtils::ButtonNode* getExitButton() const { return m_exitButton; }
     CommonUtils::ButtonNode* getMenuArrowButton() const { return m_menuArrowButton; }
-    gx::GxSprite* getBackground() const { return m_background; }
-    gx::GxNode* getEffectLayer() const { return m_effectLayer; }
+    gx::GxSprite* getBackground() const { return m_field->getBackground(); }
+    gx::GxNode* getEffectLayer() const { return m_field->getEffectLayer(); }
     gx::GxNode* getScorePanel() const { return m_scorePanel; }
     gx::GxLabelBMFont* getKillScoreLabel() const { return m_killScoreLabel; }
     gx::GxLabelBMFont* getBonusScoreLabel() const { return m_bonusScoreLabel; }
@@ -182,6 +180,11 @@ public:
     BattleHand* getHand() override;
     // The container of the tag (0 to 7), or null for another tag.
     gx::GxNode* getLayer(int tag) const;
+    // The battle's field, which the screen composes.
+    BattleField* getField() const { return m_field; }
+    // What the field gives the figures and bars it places: the battle's clock, its signals, the containers,
+    // the hand's seals. Tests give it to figures they place by hand.
+    BattleFigureHost* getFigureHost() const { return m_field; }
 
     // Runs fn once more than delay seconds of the screen's own clock have passed (again every delay since
     // its last run when repeat is set), or at once, answering 0, for a delay below 0.01 s. The clock moves
@@ -206,22 +209,14 @@ public:
     // The attack in flight under the key, or a shared empty one (no figure, empty lists, numbers 0).
     const AttackAction& getAction(int attackKey) const { return m_playback->getAction(attackKey); }
 
-    // The handle listed under the position, or the empty one (position 9999, no figure, no bar).
-    BattleUnit getUnit(int position) const;
-    // Builds the unit the battle model has at the position and lists it under its position, in place of
-    // any listed there; answers the handle: the figure at its off-stage point in the unit container, drawn
-    // in front by how low its place is (the army behind all), the bar in the container above; no figure,
-    // no bar (9999 is the empty handle).
-    BattleUnit placeUnit(int position);
-    // Where a unit of the position (0 to 2 the enemies, -1 to -3 the player's side) stands for the kind of
-    // place, plus offset; offset alone for a position or kind the table lacks. Kinds: 0 off stage, where
-    // units wait to walk in; 1 and 5 the standing point; 2 in front of the foe (an enemy before the army,
-    // a general or the army before the enemy facing it); 3 before the foe's line; 4 the front centre of
-    // its own side.
-    static gx::GxPoint unitPosition(int position, int kind, const gx::GxPoint& offset);
-    // Where the player's army stands; enemies walking at it measure from here.
-    static constexpr float kArmyX = 93.0f;
-    static constexpr float kArmyY = 280.0f;
+    // The units of the wave and their places (BattleField).
+    BattleUnit getUnit(int position) const { return m_field->getUnit(position); }
+    BattleUnit placeUnit(int position) { return m_field->placeUnit(position); }
+    static gx::GxPoint unitPosition(int position, int kind, const gx::GxPoint& offset) {
+        return BattleField::unitPosition(position, kind, offset);
+    }
+    static constexpr float kArmyX = BattleField::kArmyX;
+    static constexpr float kArmyY = BattleField::kArmyY;
 
     // The turn's attacks, played one by one (BattlePlaybackAttacks.cpp). Each is kept under its serial,
     // its key, from its start until its attacker is home; the signals of its steps carry the key. The
@@ -326,50 +321,9 @@ public:
     bool isFirstRound() const { return m_playback->isFirstRound(); }
 
 private:
-    // The figure and bar of the model's unit at the position, in the containers (placeUnit).
-    BattleUnit buildUnit(int position);
-
     NewBattleLayer() = default;
 
-    // The screen's part of what the playback shows (BattleFieldView, BattleControlsView).
-    int figurePosition(gx::GxObject* figure) const override;
-    void addUnit(int position) override;
-    bool walkIn(int position) override;
-    void layFallen(int position) override;
-    void unitArrived(int position) override;
-    bool lowerCountdowns(int cardsPlayed) override;
-    bool showTurnEnd() override;
-    bool enemiesFlee() override;
-    void armyLeaves() override;
-    void removeUnits() override;
-    void forgetUnits() override;
-    void clearEffects() override;
-    void showSpeedLines(int level) override;
-    void makeGeneral(AttackAction& attack) override;
-    void readyEnemyAttacker(AttackAction& attack) override;
-    void placeGeneral(gx::GxObject* figure, int position) override;
-    void reactBuffs(gx::GxObject* figure, int moment) override;
-    void walkToStrike(gx::GxObject* figure, int attackKey, int position, const SkillAnimRecord& row) override;
-    void strike(gx::GxObject* figure, int attackKey, int attackAction) override;
-    void hideFigure(gx::GxObject* figure) override;
-    void throwEffect(gx::GxObject* figure, int attackKey, int position, int effectId) override;
-    bool takeHit(int attackKey, const BattleHit& hit) override;
-    bool fadeDead(gx::GxObject* figure, gx::GxPoint& at) override;
-    void vanish(gx::GxObject* figure, int attackKey) override;
-    void takeOff(gx::GxObject* figure) override;
-    void bringBack(gx::GxObject* figure, int position) override;
-    bool isIdle(gx::GxObject* figure) override;
-    void whenFree(gx::GxObject* figure, std::function<void()> free) override;
-    void walkHome(gx::GxObject* figure, int attackKey, int position, int moveAction) override;
-    void faceLeft(gx::GxObject* figure) override;
-    void showBar(int position) override;
-    void addBuff(int position, int buffId) override;
-    void removeBuff(int position, int buffId) override;
-    void changeHp(int position, int delta, int shown, bool hurt) override;
-    void setCountdown(int position, int countdown) override;
-    void knockDown(int position) override;
-    void playInjuredEffect(int position, int effectId) override;
-
+    // The screen's part of what the playback shows (BattleControlsView).
     void holdTouches() override { raiseBusy(); }
     void releaseTouches() override { releaseBusy(); }
     void showBattlePage() override;
@@ -426,6 +380,7 @@ private:
     void forgetDecorations();
 
     BattlePlayback* m_playback = nullptr;  // retained
+    BattleField* m_field = nullptr;        // container 3, held by m_layers
     bool m_initialized = false;
     bool m_buttonsLocked = false;
     // The card details were switched off for the scripted first battle, and go back on as it is left.
@@ -434,8 +389,6 @@ private:
     StrategyButton* m_strategyButton = nullptr;  // in container 5
     CLayerPokerTable* m_pokerTable = nullptr;    // in container 5
     // Decorations: the nodes live in the containers, the tickers in the score panel.
-    gx::GxSprite* m_background = nullptr;
-    gx::GxNode* m_effectLayer = nullptr;
     CLayerBattleATK* m_attackPanel = nullptr;
     CButtonAttack* m_attackButton = nullptr;
     CommonUtils::ButtonNode* m_exitButton = nullptr;
@@ -456,7 +409,6 @@ private:
     int m_detailCardIndex = -1;
     gx::GxNode* m_cardDetailPanel = nullptr;
     gx::GxArray* m_layers = nullptr;  // retained
-    std::map<int, BattleUnit> m_units;
     // The skill-name banner, made on first use, in container 5.
     SKAnimationSprite* m_skillNameBanner = nullptr;
     gx::GxLabelTTF* m_skillNameLabel = nullptr;

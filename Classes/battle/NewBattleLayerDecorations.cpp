@@ -1,5 +1,5 @@
-// What the battle screen draws around the fight: its interface, the wave's background and speed lines,
-// the card bursts and the shake, the score panel with its counting labels, and the long-press card detail.
+// What the battle screen draws around the fight: its interface, the card bursts and the shake, the score
+// panel with its counting labels, and the long-press card detail.
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -49,13 +49,11 @@
 
 namespace {
 
-constexpr int kBackgroundContainer = 1;
 // The battle interface in container 5: the card table under the buttons and panels.
 constexpr int kTableZ = 1;
 constexpr int kButtonZ = 2;
 constexpr int kPanelZ = 2;
 const gx::GxPoint kStrategyButtonAt(890.0f, 95.0f);
-const gx::GxPoint kScreenCentre(480.0f, 320.0f);
 const gx::GxPoint kAttackPanelAt(140.0f, 210.0f);
 const gx::GxPoint kAttackButtonAt(70.0f, 255.0f);
 
@@ -70,10 +68,6 @@ constexpr float kSlideDone = 0.31f;
 constexpr float kBobTime = 0.5f;
 constexpr float kBobStep = 3.0f;
 constexpr int kButtonPriority = -1;
-
-// Speed lines run this fast, wrapping within the screen's width and a little more.
-constexpr float kLineSpeed = 2000.0f;
-constexpr float kLineWrap = 980.0f;
 
 constexpr int kTopLevel = 3;
 constexpr float kFrameTime = 0.04f;
@@ -160,8 +154,7 @@ gx::GxLabelTTF* detailText(const std::string& text, float size, const gx::GxPoin
 void NewBattleLayer::forgetDecorations() {
     m_strategyButton = nullptr;
     m_pokerTable = nullptr;
-    m_background = nullptr;
-    m_effectLayer = nullptr;
+    m_field->forgetBackground();
     m_attackPanel = nullptr;
     m_attackButton = nullptr;
     m_exitButton = nullptr;
@@ -284,50 +277,6 @@ void NewBattleLayer::onArrowSlid() {
     }
     flipArrowImages(!m_arrowOpened);
     startArrowBob();
-}
-
-void NewBattleLayer::loadBackground() {
-    gx::GxNode* container = getLayer(kBackgroundContainer);
-    if (m_background) {
-        m_background->removeFromParent();
-        m_background = nullptr;
-    }
-    if (m_effectLayer) {
-        m_effectLayer->removeFromParent();
-    }
-    const BattleStageRecord* stage = battle()->getStageRecord();
-    if (stage) {
-        const int wave = (battle()->getWaveIndex() % 3 + 3) % 3;
-        const std::string name = stage->getBattleground() + "_" + intToString(wave + 1) + ".png";
-        m_background = pictureAt(container, name.c_str(), kScreenCentre);
-    }
-    m_effectLayer = gx::GxNode::create();
-    container->addChild(m_effectLayer, 1);
-}
-
-void NewBattleLayer::fadeBattleBackground(int level) {
-    if (!m_effectLayer) {
-        return;
-    }
-    m_effectLayer->removeAllChildrenWithCleanup(true);
-    if (level == kTopLevel) {
-        gx::GxSprite* lines = pictureAt(m_effectLayer, "su_du_xian_tu_2.png", gx::GxPoint(-20.0f, 640.0f));
-        lines->setAnchorPoint(gx::GxPoint(0.0f, 1.0f));
-        CommonUtils::UpdateNode* ticker = CommonUtils::UpdateNode::create();
-        ticker->setUpdateCallback([lines](float dt) {
-            const float width = lines->getContentSize().width;
-            float x = lines->getPositionX() - kLineSpeed * dt;
-            // A picture narrower than the wrap would jump for ever; it only moves.
-            if (x < kLineWrap - width && width > kLineWrap) {
-                x += width - kLineWrap;
-            }
-            lines->setPositionX(x);
-        });
-        m_effectLayer->addChild(ticker);
-    } else if (level == 2) {
-        gx::GxSprite* lines = pictureAt(m_effectLayer, "su_du_xian_tu_1.png", gx::GxPoint(480.0f, 640.0f));
-        lines->setAnchorPoint(gx::GxPoint(0.5f, 1.0f));
-    }
 }
 
 gx::GxSprite* NewBattleLayer::createFrameAnimation(const std::string& prefix, int frameCount,

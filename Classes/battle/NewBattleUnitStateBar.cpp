@@ -7,7 +7,6 @@
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/NewBattleData.h"
-#include "Classes/battle/NewBattleLayer.h"
 #include "Classes/data/BuffConfigTable.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/EnemyTable.h"
@@ -93,10 +92,6 @@ gx::GxProgressTimer* barOver(const char* picture_name, float midpointX) {
 
 gx::GxNotificationCenter* notifications() {
     return gx::GxNotificationCenter::sharedNotificationCenter();
-}
-
-gx::GxNode* overlay() {
-    return NewBattleLayer::getInstance()->getLayer(NewBattleLayer::kOverlayContainer);
 }
 
 gx::GxLabelTTF* boldLabel(const std::string& text, const gx::gxColor3B& colour) {
@@ -468,8 +463,8 @@ void NewBattleUnitStateBar::changeCountDown(int value, bool animate) {
         const gx::GxRetainRef held(m_countdownLabel);
         const std::string text = intToString(shown);
         auto show = [held, text] { static_cast<gx::GxLabelBMFont*>(held.get())->setString(text.c_str()); };
-        if (animate) {
-            NewBattleLayer::getInstance()->performAfterDelay(kCountdownChangeDelay, show, false);
+        if (animate && m_host) {
+            m_host->later(kCountdownChangeDelay, show);
         } else {
             show();
         }
@@ -478,6 +473,10 @@ void NewBattleUnitStateBar::changeCountDown(int value, bool animate) {
 }
 
 void NewBattleUnitStateBar::showNumber(int amount, bool withCaption) {
+    gx::GxNode* overlay = m_host ? m_host->layer(BattleFigureHost::Layer::kOverlay) : nullptr;
+    if (!overlay) {
+        return;
+    }
     auto* sprite = static_cast<BattleSKPlayerSprite*>(m_sprite.get());
     gx::GxPoint at = sprite ? sprite->getPosition() : slotPoint(m_shown.position);
     const float height =
@@ -485,7 +484,7 @@ void NewBattleUnitStateBar::showNumber(int amount, bool withCaption) {
     gx::GxNode* holder = gx::GxNode::create();
     holder->setPosition(gx::GxPoint(at.x, at.y + height + 20.0f));
     holder->setScale(0.8f);
-    overlay()->addChild(holder);
+    overlay->addChild(holder);
     gx::GxLabelBMFont* label =
         gx::GxLabelBMFont::create(intToString(std::abs(amount)).c_str(), amount < 0 ? kHealFont : kDamageFont,
                                   20.0f, gx::kGxTextAlignmentLeft);
@@ -527,8 +526,9 @@ void NewBattleUnitStateBar::onTapped() {
     CommonUtils::lockTouches();
     GameGuideManager::getInstance()->trigger("select");
     notifications()->postNotification(kTargetSelectPost, gx::GxInteger::create(m_shown.position));
-    NewBattleLayer::getInstance()->handleSignal(SIGNAL_TARGET_SELECTED,
-                                                {gx::GxInteger::create(m_shown.position)});
+    if (m_host) {
+        m_host->report(SIGNAL_TARGET_SELECTED, {gx::GxInteger::create(m_shown.position)});
+    }
     CommonUtils::unlockTouches();
 }
 
@@ -627,13 +627,17 @@ void NewBattleUnitStateBar::onBuffStateShow(gx::GxObject*) {
 }
 
 void NewBattleUnitStateBar::buildBuffPanel() {
+    gx::GxNode* overlay = m_host ? m_host->layer(BattleFigureHost::Layer::kOverlay) : nullptr;
+    if (!overlay) {
+        return;
+    }
     if (!m_buffPanel) {
         m_buffPanel = gx::GxNode::create();
         getBuffPanel()->setPosition(m_buffPanelPoint);
     }
     gx::GxNode* panel = getBuffPanel();
     if (!panel->getParent()) {
-        overlay()->addChild(panel);
+        overlay->addChild(panel);
     }
     panel->removeAllChildren();
     panel->setVisible(false);

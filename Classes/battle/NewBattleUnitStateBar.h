@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Classes/battle/BattleFigureHost.h"
 #include "Classes/battle/BattleUnitInfo.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/base/GxGeometry.h"
@@ -24,9 +25,11 @@ class BattleSKPlayerSprite;
 // changeCountDown; the record itself is looked up in the battle model by position whenever the bar needs
 // it (the buff panel, the taunt), so a model emptied meanwhile leaves nothing dangling.
 //
-// A tap on an enemy's or boss's bar chooses the target; a unit that taunts takes the choice whatever was
-// tapped. Pressing a plate's head or icon (on an opaque pixel) shows the buffs of every unit on the field
-// until the finger lifts. Fades reach every picture below it. Main thread only.
+// A tap on an enemy's or boss's bar chooses the target, reported to the host the field gave the bar; a unit
+// that taunts takes the choice whatever was tapped. Numbers and the buff panel go to the host's overlay;
+// without a host they show nowhere and a countdown changes at once. Pressing a plate's head or icon (on an
+// opaque pixel) shows the buffs of every unit on the field until the finger lifts. Fades reach every picture
+// below it. Main thread only.
 class NewBattleUnitStateBar : public gx::GxNode,
                               public gx::GxCompositeRGBAProtocol,
                               public gx::GxTargetedTouchDelegate {
@@ -69,6 +72,9 @@ public:
     // Hidden, a bar takes no taps, drops its target arrow and shows no buff panel; showBar undoes it.
     void hideBar();
     void showBar();
+
+    void setHost(BattleFigureHost* host) { m_host = host; }
+    BattleFigureHost* getHost() const { return m_host; }
 
     int getShownHp() const { return m_shown.hp; }
     int getShownCountdown() const { return m_shown.countdown; }
@@ -115,6 +121,7 @@ private:
     void onBuffStateShow(gx::GxObject* object);
     void onBuffStateHide(gx::GxObject* object);
 
+    BattleFigureHost* m_host = nullptr;
     bool m_taunting = false;
     bool m_tauntLocked = false;
     // The choice the lock answers (held, so its address names no later one); null: the next choice.

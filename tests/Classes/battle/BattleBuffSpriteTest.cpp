@@ -28,6 +28,7 @@ protected:
                            GxNode* parent = nullptr) {
         BattleBuffSprite* node = BattleBuffSprite::create(type, blendDestination);
         EXPECT_NE(node, nullptr);
+        node->setHost(host());
         (parent ? parent : m_scene)->addChild(node);
         return node;
     }
@@ -44,6 +45,9 @@ protected:
         }
         return names;
     }
+
+    // The battle screen's field, which the figures and visuals of the tests report to.
+    static BattleFigureHost* host() { return NewBattleLayer::getInstance()->getFigureHost(); }
 
     static NewSKEffectSprite* loopOf(BattleBuffSprite* node) {
         return dynamic_cast<NewSKEffectSprite*>(node->getChildByTag(BattleBuffSprite::kLoopTag));
@@ -152,6 +156,7 @@ TEST_F(BattleBuffSpriteTest, WithoutALoopTheEndFollowsAtOnceAndNothingLoops) {
 TEST_F(BattleBuffSpriteTest, AUnitFreedBeforeTheRemovalLeavesNothingToReachFreed) {
     BattleSKPlayerSprite* unit = BattleSKPlayerSprite::create(110001, 0, true);
     ASSERT_NE(unit, nullptr);
+    unit->setHost(host());
     m_scene->addChild(unit);
     BattleBuffSprite* node = buff(42, GL_ONE_MINUS_SRC_ALPHA, unit);
     node->endBuff(true);
@@ -173,6 +178,7 @@ TEST_F(BattleBuffSpriteTest, AReactionPlaysAtTheUnitAboveTheUnits) {
     for (const int position : {-1, 0}) {
         BattleSKPlayerSprite* unit = BattleSKPlayerSprite::create(110001, position, true);
         ASSERT_NE(unit, nullptr);
+        unit->setHost(host());
         unit->setPosition(GxPoint(300.0f, 200.0f));
         m_scene->addChild(unit);
         BattleBuffSprite* node = buff(1, GL_ONE_MINUS_SRC_ALPHA, unit);
@@ -193,6 +199,7 @@ TEST_F(BattleBuffSpriteTest, AReactionPlaysAtTheUnitAboveTheUnits) {
 TEST_F(BattleBuffSpriteTest, OnlyABuffOnAUnitWithAReactTypeReacts) {
     BattleSKPlayerSprite* unit = BattleSKPlayerSprite::create(110001, 0, true);
     ASSERT_NE(unit, nullptr);
+    unit->setHost(host());
     m_scene->addChild(unit);
     buff(5, GL_ONE_MINUS_SRC_ALPHA, unit)->reactBuff();
     buff(1)->reactBuff();
@@ -212,6 +219,7 @@ protected:
         BuffConfigTable::destroyInstance();
         m_unit = BattleSKPlayerSprite::create(110001, 0, true);
         ASSERT_NE(m_unit, nullptr);
+        m_unit->setHost(host());
         m_scene->addChild(m_unit);
     }
 
@@ -277,13 +285,30 @@ TEST_F(BattleSKPlayerSpriteBuffTest, TheListedVisualsReactEndAndShowTheirLoopsTo
 TEST_F(BattleSKPlayerSpriteBuffTest, AnEffectLetGoHidesAtOnceAndLeavesItsParentLater) {
     NewSKEffectSprite* effect = NewSKEffectSprite::create(2);
     m_unit->addChild(effect);
-    BattleSKPlayerSprite::doRemoveEffect(effect);
+    BattleSKPlayerSprite::doRemoveEffect(effect, host());
     EXPECT_FALSE(effect->isVisible());
     const GxRetainRef held(effect);
     steps(1, 0.02f);
     EXPECT_EQ(effect->getParent(), m_unit) << "not before more than 0.02 s";
     steps(1, 0.01f);
     EXPECT_EQ(effect->getParent(), nullptr);
+}
+
+// Without a host an effect goes on the fallback host's clock (the battle screen's), and without that by
+// its own actions: it must go either way.
+TEST_F(BattleSKPlayerSpriteBuffTest, WithoutAHostAnEffectLetGoStillLeaves) {
+    for (const bool fallback : {true, false}) {
+        BattleBuffSprite::setFallbackHost(fallback ? host() : nullptr);
+        NewSKEffectSprite* effect = NewSKEffectSprite::create(2);
+        m_unit->addChild(effect);
+        const GxRetainRef held(effect);
+        BattleSKPlayerSprite::doRemoveEffect(effect, nullptr);
+        EXPECT_FALSE(effect->isVisible()) << fallback;
+        EXPECT_EQ(effect->getParent(), m_unit) << fallback;
+        advance(0.1f);
+        EXPECT_EQ(effect->getParent(), nullptr) << fallback;
+    }
+    BattleBuffSprite::setFallbackHost(host());
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ protected:
     static BattleSKPlayerSprite* unit(int id, int position) {
         BattleSKPlayerSprite* sprite = BattleSKPlayerSprite::create(id, position, true);
         EXPECT_NE(sprite, nullptr);
+        sprite->setHost(NewBattleLayer::getInstance()->getFigureHost());
         NewBattleLayer::getInstance()->getLayer(NewBattleLayer::kUnitContainer)->addChild(sprite, 2);
         return sprite;
     }

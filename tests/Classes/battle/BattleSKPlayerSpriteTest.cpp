@@ -211,6 +211,7 @@ protected:
     BattleSKPlayerSprite* unit(int unitId = 110001, int position = -1) {
         BattleSKPlayerSprite* sprite = BattleSKPlayerSprite::create(unitId, position, true);
         EXPECT_NE(sprite, nullptr);
+        sprite->setHost(screen()->getFigureHost());
         screen()->getLayer(NewBattleLayer::kUnitContainer)->addChild(sprite);
         return sprite;
     }

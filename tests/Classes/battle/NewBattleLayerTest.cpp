@@ -157,6 +157,7 @@ TEST_F(NewBattleLayerTest, EachStateTakesItsSignalsAndIgnoresTheRest) {
     startBattle(10101, 0, "1000001,1000002,0", 3000);
     BattleSKPlayerSprite* figure = BattleSKPlayerSprite::create(110001, 1, false);
     ASSERT_NE(figure, nullptr);
+    figure->setHost(NewBattleLayer::getInstance()->getFigureHost());
     const GxRetainRef held(figure);
     struct Case {
         const char* name;

@@ -59,11 +59,13 @@ protected:
         BattleSKPlayerSprite* figure = nullptr;
         if (withFigure) {
             figure = BattleSKPlayerSprite::create(info.unitId, info.position, true);
+            figure->setHost(screen()->getFigureHost());
             figure->setPosition(GxPoint(400.0f, 200.0f));
             screen()->getLayer(NewBattleLayer::kUnitContainer)->addChild(figure);
         }
         NewBattleUnitStateBar* made = NewBattleUnitStateBar::create(&info, figure, 0);
         EXPECT_NE(made, nullptr);
+        made->setHost(screen()->getFigureHost());
         screen()->getLayer(NewBattleLayer::kReactionContainer)->addChild(made);
         return made;
     }

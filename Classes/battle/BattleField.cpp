@@ -1,21 +1,26 @@
-// The battle screen as the playback's field: the units of a wave and where they stand, the figures that
-// come on, walk, strike, throw their effects, take their hits, die and go home as the playback asks, and
-// the influences shown on the units. The figures report through the battle's signals.
+#include "Classes/battle/BattleField.h"
+
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/NewBattleData.h"
-#include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/NewBattleUnitStateBar.h"
 #include "Classes/battle/SkillAnimRecord.h"
+#include "Classes/data/BattleStageRecord.h"
 #include "Classes/data/EnemyTable.h"
+#include "Classes/ui/CommonUtils.h"
+#include "Classes/ui/UpdateNode.h"
 #include "engine/actions/GxCallFunc.h"
 #include "engine/actions/GxFadeOut.h"
 #include "engine/actions/GxFadeTo.h"
 #include "engine/actions/GxHide.h"
 #include "engine/actions/GxSequence.h"
 #include "engine/base/GxLog.h"
+#include "engine/sprites/GxSprite.h"
 
 namespace {
 
@@ -36,25 +41,49 @@ constexpr float kFadeTime = 0.32f;
 constexpr float kBarFadeIn = 0.5f;
 const gx::GxPoint kArmyLeaves(1060.0f, 280.0f);
 
+// Speed lines run this fast, wrapping within the screen's width and a little more.
+constexpr float kLineSpeed = 2000.0f;
+constexpr float kLineWrap = 980.0f;
+constexpr int kTopLevel = 3;
+const gx::GxPoint kScreenCentre(480.0f, 320.0f);
+
 BattleSKPlayerSprite* figureOf(gx::GxObject* object) {
     return dynamic_cast<BattleSKPlayerSprite*>(object);
 }
 
+NewBattleData* battle() {
+    return NewBattleData::getInstance();
+}
+
+gx::GxSprite* pictureAt(gx::GxNode* parent, const char* name, const gx::GxPoint& at) {
+    gx::GxSprite* sprite = gx::GxSprite::createWithSpriteFrame(CommonUtils::getSpriteFrame(name));
+    sprite->setPosition(at);
+    parent->addChild(sprite);
+    return sprite;
+}
+
 }  // namespace
 
+BattleField* BattleField::create(Links links) {
+    auto* field = new BattleField(std::move(links));
+    return gx::gxAutoreleaseIfInit(field, field->init());
+}
+
+BattleField::BattleField(Links links) : m_links(std::move(links)) {}
+
 // The units of a wave.
-BattleUnit NewBattleLayer::getUnit(int position) const {
+BattleUnit BattleField::getUnit(int position) const {
     const auto listed = m_units.find(position);
     return listed == m_units.end() ? BattleUnit(BattleUnit::kNoUnit) : listed->second;
 }
 
-BattleUnit NewBattleLayer::placeUnit(int position) {
+BattleUnit BattleField::placeUnit(int position) {
     const BattleUnit unit = buildUnit(position);
     m_units.insert_or_assign(position, unit);
     return unit;
 }
 
-BattleUnit NewBattleLayer::buildUnit(int position) {
+BattleUnit BattleField::buildUnit(int position) {
     if (position == BattleUnit::kNoUnit) {
         return BattleUnit(position);
     }
@@ -64,8 +93,9 @@ BattleUnit NewBattleLayer::buildUnit(int position) {
         gx::GxLog("BattleUnit: unit %d at %d has no figure; the place stays empty", record.unitId, position);
         return BattleUnit(position);
     }
+    sprite->setHost(this);
     sprite->setPosition(unitPosition(record.position, kOffStage, gx::GxPoint()));
-    getLayer(kUnitContainer)->addChild(sprite, BattleUnit::drawOrder(record.position, record.kind));
+    addChild(sprite, BattleUnit::drawOrder(record.position, record.kind));
     int troopType = 0;
     if (record.kind != BattleUnitInfo::kArmy) {
         if (const EnemyRecord* enemy = EnemyTable::getInstance()->find(record.unitId)) {
@@ -74,16 +104,17 @@ BattleUnit NewBattleLayer::buildUnit(int position) {
     }
     NewBattleUnitStateBar* stateBar = NewBattleUnitStateBar::create(&record, sprite, troopType);
     if (stateBar) {
-        getLayer(kReactionContainer)->addChild(stateBar, kStateBarZ);
+        stateBar->setHost(this);
+        m_containers.reactions->addChild(stateBar, kStateBarZ);
     }
     return BattleUnit(position, sprite, stateBar);
 }
 
-void NewBattleLayer::addUnit(int position) {
+void BattleField::addUnit(int position) {
     placeUnit(position);
 }
 
-gx::GxPoint NewBattleLayer::unitPosition(int position, int kind, const gx::GxPoint& offset) {
+gx::GxPoint BattleField::unitPosition(int position, int kind, const gx::GxPoint& offset) {
     static const std::map<int, gx::GxPoint> kOffStage = {
         {0, gx::GxPoint(1060.0f, 365.0f)},  {1, gx::GxPoint(1060.0f, 280.0f)},
         {2, gx::GxPoint(1060.0f, 180.0f)},  {-3, gx::GxPoint(-100.0f, 180.0f)},
@@ -129,7 +160,7 @@ gx::GxPoint NewBattleLayer::unitPosition(int position, int kind, const gx::GxPoi
     return gx::GxPoint(point.x + offset.x, point.y + offset.y);
 }
 
-bool NewBattleLayer::walkIn(int position) {
+bool BattleField::walkIn(int position) {
     const BattleUnit unit = getUnit(position);
     if (NewBattleUnitStateBar* bar = unit.getStateBar()) {
         bar->setOpacity(0);
@@ -145,7 +176,7 @@ bool NewBattleLayer::walkIn(int position) {
     return true;
 }
 
-void NewBattleLayer::layFallen(int position) {
+void BattleField::layFallen(int position) {
     const BattleUnit unit = getUnit(position);
     if (BattleSKPlayerSprite* sprite = unit.getSprite()) {
         sprite->playAction(kActionDeath, false);
@@ -157,7 +188,7 @@ void NewBattleLayer::layFallen(int position) {
     }
 }
 
-void NewBattleLayer::unitArrived(int position) {
+void BattleField::unitArrived(int position) {
     const BattleUnit unit = getUnit(position);
     const BattleUnitInfo record = battle()->getUnit(position);
     if (NewBattleUnitStateBar* bar = unit.getStateBar()) {
@@ -175,7 +206,7 @@ void NewBattleLayer::unitArrived(int position) {
     }
 }
 
-bool NewBattleLayer::lowerCountdowns(int cardsPlayed) {
+bool BattleField::lowerCountdowns(int cardsPlayed) {
     bool changed = false;
     for (const auto& [position, unit] : m_units) {
         NewBattleUnitStateBar* bar = unit.getStateBar();
@@ -188,7 +219,7 @@ bool NewBattleLayer::lowerCountdowns(int cardsPlayed) {
     return changed;
 }
 
-bool NewBattleLayer::showTurnEnd() {
+bool BattleField::showTurnEnd() {
     bool changed = false;
     for (const auto& [position, unit] : m_units) {
         const BattleUnitInfo record = battle()->getUnit(position);
@@ -209,7 +240,7 @@ bool NewBattleLayer::showTurnEnd() {
     return changed;
 }
 
-bool NewBattleLayer::enemiesFlee() {
+bool BattleField::enemiesFlee() {
     bool fled = false;
     for (const auto& [position, unit] : m_units) {
         NewBattleUnitStateBar* bar = unit.getStateBar();
@@ -227,14 +258,14 @@ bool NewBattleLayer::enemiesFlee() {
     return fled;
 }
 
-void NewBattleLayer::armyLeaves() {
+void BattleField::armyLeaves() {
     if (BattleSKPlayerSprite* army = getUnit(NewBattleData::kArmyPosition).getSprite()) {
         army->moveTo(0, kArmyLeaves, 0, false);
         army->endAllBuffs(true);
     }
 }
 
-void NewBattleLayer::removeUnits() {
+void BattleField::removeUnits() {
     for (const auto& [position, unit] : m_units) {
         if (BattleSKPlayerSprite* sprite = unit.getSprite()) {
             sprite->removeFromParentAndCleanup(true);
@@ -246,37 +277,119 @@ void NewBattleLayer::removeUnits() {
     m_units.clear();
 }
 
-void NewBattleLayer::forgetUnits() {
+void BattleField::forgetUnits() {
     m_units.clear();
 }
 
-void NewBattleLayer::clearEffects() {
+void BattleField::clearEffects() {
     if (m_effectLayer) {
         m_effectLayer->removeAllChildrenWithCleanup(true);
     }
 }
 
-void NewBattleLayer::showSpeedLines(int level) {
+void BattleField::showSpeedLines(int level) {
     fadeBattleBackground(level);
 }
 
+void BattleField::forgetBackground() {
+    m_background = nullptr;
+    m_effectLayer = nullptr;
+}
+
+// The wave's background.
+void BattleField::loadBackground() {
+    gx::GxNode* container = m_containers.background;
+    if (m_background) {
+        m_background->removeFromParent();
+        m_background = nullptr;
+    }
+    if (m_effectLayer) {
+        m_effectLayer->removeFromParent();
+    }
+    const BattleStageRecord* stage = battle()->getStageRecord();
+    if (stage) {
+        const int wave = (battle()->getWaveIndex() % 3 + 3) % 3;
+        const std::string name = stage->getBattleground() + "_" + intToString(wave + 1) + ".png";
+        m_background = pictureAt(container, name.c_str(), kScreenCentre);
+    }
+    m_effectLayer = gx::GxNode::create();
+    container->addChild(m_effectLayer, 1);
+}
+
+void BattleField::fadeBattleBackground(int level) {
+    if (!m_effectLayer) {
+        return;
+    }
+    m_effectLayer->removeAllChildrenWithCleanup(true);
+    if (level == kTopLevel) {
+        gx::GxSprite* lines = pictureAt(m_effectLayer, "su_du_xian_tu_2.png", gx::GxPoint(-20.0f, 640.0f));
+        lines->setAnchorPoint(gx::GxPoint(0.0f, 1.0f));
+        CommonUtils::UpdateNode* ticker = CommonUtils::UpdateNode::create();
+        ticker->setUpdateCallback([lines](float dt) {
+            const float width = lines->getContentSize().width;
+            float x = lines->getPositionX() - kLineSpeed * dt;
+            // A picture narrower than the wrap would jump for ever; it only moves.
+            if (x < kLineWrap - width && width > kLineWrap) {
+                x += width - kLineWrap;
+            }
+            lines->setPositionX(x);
+        });
+        m_effectLayer->addChild(ticker);
+    } else if (level == 2) {
+        gx::GxSprite* lines = pictureAt(m_effectLayer, "su_du_xian_tu_1.png", gx::GxPoint(480.0f, 640.0f));
+        lines->setAnchorPoint(gx::GxPoint(0.5f, 1.0f));
+    }
+}
+
+// What the figures are given.
+void BattleField::later(float delay, std::function<void()> fn) {
+    m_links.later(delay, std::move(fn));
+}
+
+void BattleField::report(BattleSignal signal, std::vector<gx::GxObject*> payload) {
+    m_links.report(signal, std::move(payload));
+}
+
+gx::GxNode* BattleField::layer(Layer layer) {
+    switch (layer) {
+        case Layer::kGroundHits:
+            return m_containers.groundHits;
+        case Layer::kUnits:
+            return this;
+        case Layer::kReactions:
+            return m_containers.reactions;
+        case Layer::kOverlay:
+            return m_containers.overlay;
+    }
+    return nullptr;
+}
+
+void BattleField::sealHand(int value) {
+    m_links.sealHand(value);
+}
+
+void BattleField::unsealHand(int value) {
+    m_links.unsealHand(value);
+}
+
 // The figures of an attack.
-int NewBattleLayer::figurePosition(gx::GxObject* figure) const {
+int BattleField::figurePosition(gx::GxObject* figure) const {
     const BattleSKPlayerSprite* sprite = figureOf(figure);
     return sprite ? sprite->getBattlePosition() : BattleUnit::kNoUnit;
 }
 
-void NewBattleLayer::makeGeneral(AttackAction& attack) {
+void BattleField::makeGeneral(AttackAction& attack) {
     const BattleAttackRecord& record = attack.record;
     BattleSKPlayerSprite* general = BattleSKPlayerSprite::create(record.actorId, record.actorPosition, true);
     if (general) {
+        general->setHost(this);
         general->setScaleX(general->getScaleFix().x);
         general->setScaleY(general->getScaleFix().y);
     }
     attack.holdSprite(general);
 }
 
-void NewBattleLayer::readyEnemyAttacker(AttackAction& attack) {
+void BattleField::readyEnemyAttacker(AttackAction& attack) {
     const BattleAttackRecord& record = attack.record;
     const BattleUnit unit = getUnit(record.actorPosition);
     BattleSKPlayerSprite* attacker = unit.getSprite();
@@ -292,25 +405,25 @@ void NewBattleLayer::readyEnemyAttacker(AttackAction& attack) {
     attack.holdSprite(attacker);
 }
 
-void NewBattleLayer::placeGeneral(gx::GxObject* figure, int position) {
+void BattleField::placeGeneral(gx::GxObject* figure, int position) {
     BattleSKPlayerSprite* general = figureOf(figure);
     if (!general) {
         return;
     }
     general->setPosition(unitPosition(position, kStandingToo, gx::GxPoint()));
     if (!general->getParent()) {
-        getLayer(kUnitContainer)->addChild(general, BattleUnit::drawOrder(position, 0));
+        addChild(general, BattleUnit::drawOrder(position, 0));
     }
 }
 
-void NewBattleLayer::reactBuffs(gx::GxObject* figure, int moment) {
+void BattleField::reactBuffs(gx::GxObject* figure, int moment) {
     if (BattleSKPlayerSprite* sprite = figureOf(figure)) {
         sprite->reactBuffs(moment);
     }
 }
 
-void NewBattleLayer::walkToStrike(gx::GxObject* figure, int attackKey, int position,
-                                  const SkillAnimRecord& row) {
+void BattleField::walkToStrike(gx::GxObject* figure, int attackKey, int position,
+                               const SkillAnimRecord& row) {
     BattleSKPlayerSprite* attacker = figureOf(figure);
     if (!attacker) {
         return;
@@ -326,25 +439,25 @@ void NewBattleLayer::walkToStrike(gx::GxObject* figure, int attackKey, int posit
                      row.moveAction, false);
 }
 
-void NewBattleLayer::strike(gx::GxObject* figure, int attackKey, int attackAction) {
+void BattleField::strike(gx::GxObject* figure, int attackKey, int attackAction) {
     if (BattleSKPlayerSprite* attacker = figureOf(figure)) {
         attacker->attack(static_cast<unsigned>(attackKey), attackAction);
     }
 }
 
-void NewBattleLayer::hideFigure(gx::GxObject* figure) {
+void BattleField::hideFigure(gx::GxObject* figure) {
     if (BattleSKPlayerSprite* sprite = figureOf(figure)) {
         sprite->setVisible(false);
     }
 }
 
-void NewBattleLayer::throwEffect(gx::GxObject* figure, int attackKey, int position, int effectId) {
+void BattleField::throwEffect(gx::GxObject* figure, int attackKey, int position, int effectId) {
     if (BattleSKPlayerSprite* attacker = figureOf(figure)) {
         attacker->actionEffect(static_cast<unsigned>(attackKey), getUnit(position).getSprite(), effectId);
     }
 }
 
-bool NewBattleLayer::takeHit(int attackKey, const BattleHit& hit) {
+bool BattleField::takeHit(int attackKey, const BattleHit& hit) {
     const BattleUnit unit = getUnit(hit.position);
     if (NewBattleUnitStateBar* bar = unit.getStateBar()) {
         bar->changeHP(-hit.value, true);
@@ -374,7 +487,7 @@ bool NewBattleLayer::takeHit(int attackKey, const BattleHit& hit) {
     return true;
 }
 
-bool NewBattleLayer::fadeDead(gx::GxObject* figure, gx::GxPoint& at) {
+bool BattleField::fadeDead(gx::GxObject* figure, gx::GxPoint& at) {
     BattleSKPlayerSprite* dead = figureOf(figure);
     if (!dead) {
         return false;
@@ -395,19 +508,19 @@ bool NewBattleLayer::fadeDead(gx::GxObject* figure, gx::GxPoint& at) {
     return true;
 }
 
-void NewBattleLayer::vanish(gx::GxObject* figure, int attackKey) {
+void BattleField::vanish(gx::GxObject* figure, int attackKey) {
     if (BattleSKPlayerSprite* general = figureOf(figure)) {
         general->disappear(static_cast<unsigned>(attackKey));
     }
 }
 
-void NewBattleLayer::takeOff(gx::GxObject* figure) {
+void BattleField::takeOff(gx::GxObject* figure) {
     if (BattleSKPlayerSprite* sprite = figureOf(figure)) {
         sprite->removeFromParent();
     }
 }
 
-void NewBattleLayer::bringBack(gx::GxObject* figure, int position) {
+void BattleField::bringBack(gx::GxObject* figure, int position) {
     if (BattleSKPlayerSprite* attacker = figureOf(figure)) {
         attacker->setPosition(unitPosition(position, kOffStage, gx::GxPoint()));
         attacker->setFacing(kFacingLeft);
@@ -415,52 +528,52 @@ void NewBattleLayer::bringBack(gx::GxObject* figure, int position) {
     }
 }
 
-bool NewBattleLayer::isIdle(gx::GxObject* figure) {
+bool BattleField::isIdle(gx::GxObject* figure) {
     const BattleSKPlayerSprite* sprite = figureOf(figure);
     return sprite && sprite->getAction() == kActionIdle;
 }
 
-void NewBattleLayer::whenFree(gx::GxObject* figure, std::function<void()> free) {
+void BattleField::whenFree(gx::GxObject* figure, std::function<void()> free) {
     if (BattleSKPlayerSprite* sprite = figureOf(figure)) {
         sprite->addAnimationEventCallback(
             NewSKBaseSprite::kEventStart, [free = std::move(free)](NewSKBaseSprite*) { free(); }, false);
     }
 }
 
-void NewBattleLayer::walkHome(gx::GxObject* figure, int attackKey, int position, int moveAction) {
+void BattleField::walkHome(gx::GxObject* figure, int attackKey, int position, int moveAction) {
     if (BattleSKPlayerSprite* attacker = figureOf(figure)) {
         attacker->moveTo(static_cast<unsigned>(attackKey), unitPosition(position, kStanding, gx::GxPoint()),
                          moveAction, false);
     }
 }
 
-void NewBattleLayer::faceLeft(gx::GxObject* figure) {
+void BattleField::faceLeft(gx::GxObject* figure) {
     if (BattleSKPlayerSprite* sprite = figureOf(figure)) {
         sprite->setFacing(kFacingLeft);
     }
 }
 
-void NewBattleLayer::showBar(int position) {
+void BattleField::showBar(int position) {
     if (NewBattleUnitStateBar* bar = getUnit(position).getStateBar()) {
         bar->showBar();
     }
 }
 
 // Influences on the units.
-void NewBattleLayer::addBuff(int position, int buffId) {
+void BattleField::addBuff(int position, int buffId) {
     if (BattleSKPlayerSprite* sprite = getUnit(position).getSprite()) {
         sprite->addBuff(buffId);
         sprite->showBuffTip(buffId);
     }
 }
 
-void NewBattleLayer::removeBuff(int position, int buffId) {
+void BattleField::removeBuff(int position, int buffId) {
     if (BattleSKPlayerSprite* sprite = getUnit(position).getSprite()) {
         sprite->removeBuff(buffId);
     }
 }
 
-void NewBattleLayer::changeHp(int position, int delta, int shown, bool hurt) {
+void BattleField::changeHp(int position, int delta, int shown, bool hurt) {
     const BattleUnit unit = getUnit(position);
     if (NewBattleUnitStateBar* bar = unit.getStateBar()) {
         bar->changeHP(delta, true);
@@ -471,13 +584,13 @@ void NewBattleLayer::changeHp(int position, int delta, int shown, bool hurt) {
     }
 }
 
-void NewBattleLayer::setCountdown(int position, int countdown) {
+void BattleField::setCountdown(int position, int countdown) {
     if (NewBattleUnitStateBar* bar = getUnit(position).getStateBar()) {
         bar->changeCountDown(countdown, false);
     }
 }
 
-void NewBattleLayer::knockDown(int position) {
+void BattleField::knockDown(int position) {
     const BattleUnit unit = getUnit(position);
     BattleSKPlayerSprite* sprite = unit.getSprite();
     NewBattleUnitStateBar* bar = unit.getStateBar();
@@ -486,7 +599,7 @@ void NewBattleLayer::knockDown(int position) {
     }
 }
 
-void NewBattleLayer::playInjuredEffect(int position, int effectId) {
+void BattleField::playInjuredEffect(int position, int effectId) {
     if (BattleSKPlayerSprite* sprite = getUnit(position).getSprite()) {
         sprite->injuredEffect(effectId);
     }
