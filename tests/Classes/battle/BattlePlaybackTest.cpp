@@ -483,5 +483,211 @@ TEST_F(BattlePlaybackTest, AStrategyBetweenTurnsPlaysItsHandAsTheTurn) {
                          "ATTACKER_HOME " + key, "controls: new-turn alert"}));
 }
 
+// The battle's clock. A delay below 0.01 s runs at once; others run on the first frame past their delay,
+// once or, repeating, every delay since their last run.
+TEST_F(BattlePlaybackTest, DelayedCallsRunOnTheBattlesOwnClock) {
+    Log calls;
+    const auto note = [&calls](const std::string& name) { return [&calls, name] { calls.push_back(name); }; };
+    EXPECT_EQ(m_playback->performAfterDelay(0.005f, note("now"), false), 0);
+    EXPECT_EQ(calls, Log{"now"});
+    const int once = m_playback->performAfterDelay(0.3f, note("once"), false);
+    const int again = m_playback->performAfterDelay(0.2f, note("again"), true);
+    EXPECT_GT(once, 0);
+    EXPECT_NE(once, again);
+    calls.clear();
+    for (int i = 0; i < 2; ++i) {
+        m_scheduler.update(0.1f);
+    }
+    EXPECT_TRUE(calls.empty()) << "0.2 s is not past 0.2 s";
+    m_scheduler.update(0.1f);
+    EXPECT_EQ(calls, Log{"again"});
+    m_scheduler.update(0.1f);
+    EXPECT_EQ(calls, (Log{"again", "once"}));
+    for (int i = 0; i < 3; ++i) {
+        m_scheduler.update(0.1f);
+    }
+    EXPECT_EQ(calls, (Log{"again", "once", "again"}));
+}
+
+// At frames of 1/32 s the clock is exact: 0.25 s has passed after eight frames but is only exceeded on the
+// ninth. An idle second does not count, and a repeat counts from its last run.
+TEST_F(BattlePlaybackTest, TheClockMovesOnlyWhileCallsWaitAndRunsPastTheDelay) {
+    constexpr float kExactFrame = 1.0f / 32.0f;
+    const auto frames = [this](int count) {
+        for (int i = 0; i < count; ++i) {
+            m_scheduler.update(kExactFrame);
+        }
+    };
+    Log calls;
+    const auto note = [&calls](const std::string& name) { return [&calls, name] { calls.push_back(name); }; };
+    frames(32);
+    m_playback->performAfterDelay(0.25f, note("quarter"), false);
+    frames(8);
+    EXPECT_TRUE(calls.empty()) << "the idle second did not count, and 0.25 s is not past 0.25 s";
+    frames(1);
+    EXPECT_EQ(calls, Log{"quarter"});
+    frames(32);
+    EXPECT_EQ(calls, Log{"quarter"}) << "once";
+
+    calls.clear();
+    m_playback->performAfterDelay(0.125f, note("tick"), true);
+    frames(5);
+    EXPECT_EQ(calls, Log{"tick"});
+    frames(4);
+    EXPECT_EQ(calls, Log{"tick"});
+    frames(1);
+    EXPECT_EQ(calls, (Log{"tick", "tick"})) << "five frames after its last run";
+}
+
+// A call added by a call waits for a later frame; a call that takes others away (leaving the battle) keeps
+// them from running in the same walk, and a call added after the leave is its own.
+TEST_F(BattlePlaybackTest, CallsAddedMeanwhileWaitAndRemovedOnesNeverRun) {
+    Log calls;
+    const auto note = [&calls](const std::string& name) { return [&calls, name] { calls.push_back(name); }; };
+    m_playback->performAfterDelay(
+        0.05f,
+        [this, &calls, note] {
+            calls.push_back("first");
+            m_playback->performAfterDelay(0.05f, note("second"), false);
+        },
+        false);
+    m_scheduler.update(0.1f);
+    EXPECT_EQ(calls, Log{"first"});
+    m_scheduler.update(0.1f);
+    EXPECT_EQ(calls, (Log{"first", "second"}));
+
+    calls.clear();
+    m_playback->performAfterDelay(
+        0.05f,
+        [this, &calls, note] {
+            calls.push_back("leave");
+            m_playback->exitBattle();
+            m_playback->performAfterDelay(0.05f, note("after"), false);
+        },
+        false);
+    m_playback->performAfterDelay(0.05f, note("removed"), false);
+    m_scheduler.update(0.1f);
+    EXPECT_EQ(calls, Log{"leave"});
+    m_scheduler.update(0.1f);
+    EXPECT_EQ(calls, (Log{"leave", "after"}));
+}
+
+TEST_F(BattlePlaybackTest, ChangingStateEmptiesTheCountersAndMissingKeysReadZero) {
+    m_playback->setCounter(11, 3);
+    m_playback->setCounter(11 * 65536 + 4, 2);
+    EXPECT_EQ(m_playback->getCounter(11), 3);
+    EXPECT_EQ(m_playback->getCounter(12), 0);
+    m_playback->setState(BattlePlayback::kStateWaiting);
+    EXPECT_EQ(m_playback->getCounter(11), 0);
+    EXPECT_EQ(m_playback->getCounter(11 * 65536 + 4), 0);
+    const AttackAction& none = m_playback->getAction(7);
+    EXPECT_EQ(none.getSprite(), nullptr);
+    EXPECT_EQ(&m_playback->getAction(8), &none) << "one shared empty attack";
+    EXPECT_EQ(none.record.serial, 0);
+}
+
+// The chosen enemy while it stands; else a taunting one; else the first of 1, 0 and 2 standing.
+TEST_F(BattlePlaybackTest, TheTargetMovesToALivingEnemyTauntersFirst) {
+    struct Case {
+        const char* enemies;
+        int chosen;
+        int target;
+    };
+    for (const Case& c :
+         {Case{"1000001,1000002,1000002", 2, 2}, Case{"1000002,0,1000001", 1, 2},
+          Case{"1000002,0,1000002", 1, 0}, Case{"0,0,1000002", 1, 2}, Case{"1000002,1000002,0", 2, 1}}) {
+        battle()->clear();
+        startTestBattle(10101, 0, c.enemies, 3000);
+        m_playback->setState(BattlePlayback::kStatePlayerTurn);
+        m_playback->handleSignal(SIGNAL_TARGET_SELECTED, {GxInteger::create(c.chosen)});
+        EXPECT_EQ(m_playback->getTargetPosition(), c.target) << c.enemies << " " << c.chosen;
+    }
+}
+
+// The state machine, one signal at a time from a set state: where it goes, what it counts, which signals
+// it goes on to take at once, and whether the wave went on to its deal (the interface shown).
+TEST_F(BattlePlaybackTest, EachStateTakesItsSignalsAndIgnoresTheRest) {
+    battle()->clear();
+    startTestBattle(10101, 0, "1000001,1000002,0", 3000);
+    GxObject* figure = new FakeFigure(1);
+    const GxRetainRef held(figure);
+    struct Case {
+        const char* name;
+        bool loaded;
+        int state;
+        int walking;
+        BattleSignal signal;
+        std::vector<GxObject*> payload;
+        int stateAfter;
+        int walkingAfter;
+        std::vector<int> then;
+        bool dealt;
+    };
+    const auto number = [](int value) -> GxObject* { return GxInteger::create(value); };
+    // A reply with nothing chosen plays "no_pair", then the player's phase, which has no attack.
+    const std::vector<int> emptyTurn = {SIGNAL_PLAYBACK_START, SIGNAL_PLAYER_PHASE, SIGNAL_ENEMY_PHASE_BEGIN};
+    const std::vector<Case> cases = {
+        {"a turn's reply while idle", true, 0, 0, SIGNAL_REPLY, {number(18)}, 0, 0, {}, false},
+        {"a turn's reply", true, 3, 0, SIGNAL_REPLY, {number(18)}, 4, 0, emptyTurn, false},
+        {"a reply without its type", true, 3, 0, SIGNAL_REPLY, {}, 3, 0, {}, false},
+        {"a battle left", true, 3, 0, SIGNAL_REPLY, {number(19)}, 5, 0, {}, false},
+        {"a battle ended", true, 3, 0, SIGNAL_REPLY, {number(24)}, 5, 0, {}, false},
+        {"a created battle while waiting", true, 3, 0, SIGNAL_REPLY, {number(17)}, 3, 0, {}, false},
+        {"no battle loaded", false, 3, 0, SIGNAL_REPLY, {number(18)}, 3, 0, {}, false},
+        {"the attack button in playback", true, 4, 0, SIGNAL_ATTACK_PRESSED, {}, 4, 0, {}, false},
+        {"a strike of no attack in flight", true, 4, 0, SIGNAL_STRIKE, {number(5), figure}, 4, 0, {}, false},
+        {"a walk's end of no attack in flight",
+         true,
+         4,
+         0,
+         SIGNAL_MOVE_DONE,
+         {number(5), figure},
+         4,
+         0,
+         {},
+         false},
+        {"the enemies' phase in playback", true, 4, 0, SIGNAL_ENEMY_PHASE_BEGIN, {}, 4, 0, {}, false},
+        {"the playback's start",
+         true,
+         4,
+         0,
+         SIGNAL_PLAYBACK_START,
+         {},
+         4,
+         0,
+         {SIGNAL_PLAYER_PHASE, SIGNAL_ENEMY_PHASE_BEGIN},
+         false},
+        {"the playback's start in the player's turn", true, 2, 0, SIGNAL_PLAYBACK_START, {}, 2, 0, {}, false},
+        {"a strike in the player's turn", true, 2, 0, SIGNAL_STRIKE, {number(5), figure}, 2, 0, {}, false},
+        {"a unit arrived", true, 1, 2, SIGNAL_MOVE_DONE, {number(0), figure}, 1, 1, {}, false},
+        {"the last unit arrived", true, 1, 1, SIGNAL_MOVE_DONE, {number(0), figure}, 1, 0, {}, true},
+        {"an arrival without its figure", true, 1, 1, SIGNAL_MOVE_DONE, {number(0)}, 1, 0, {}, true},
+        {"a reply while ended", true, 5, 0, SIGNAL_REPLY, {number(18)}, 5, 0, {}, false},
+    };
+    std::vector<int> taken;
+    m_playback->setSignalWatcher(
+        [&taken](BattleSignal signal, const std::vector<GxObject*>&) { taken.push_back(signal); });
+    for (const Case& c : cases) {
+        if (!c.loaded) {
+            battle()->clear();
+        }
+        m_playback->setState(c.state);
+        m_playback->setCounter(SIGNAL_MOVE_DONE, c.walking);
+        m_log.clear();
+        taken.clear();
+        m_playback->handleSignal(c.signal, c.payload);
+        EXPECT_EQ(m_playback->getState(), c.stateAfter) << c.name;
+        EXPECT_EQ(m_playback->getCounter(SIGNAL_MOVE_DONE), c.walkingAfter) << c.name;
+        if (!taken.empty()) {
+            taken.erase(taken.begin());
+        }
+        EXPECT_EQ(taken, c.then) << c.name;
+        EXPECT_EQ(count("controls: interface shown"), c.dealt ? 1 : 0) << c.name;
+        if (!c.loaded) {
+            startTestBattle(10101, 0, "1000001,1000002,0", 3000);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gx::test

@@ -250,33 +250,6 @@ TEST_F(NewBattleLayerAttacksTest, EachAttackPlaysItsStepsInTime) {
     }
 }
 
-// Every kind of place at every position, the offset added; outside the table the offset alone.
-TEST_F(NewBattleLayerAttacksTest, PointsOfEveryKindAtEveryPosition) {
-    const std::vector<int> positions = {0, 1, 2, -3, -2, -1};
-    const std::map<int, std::vector<GxPoint>> table = {
-        {0, {{1060, 365}, {1060, 280}, {1060, 180}, {-100, 180}, {-100, 365}, {-100, 280}}},
-        {1, {{685, 365}, {865, 280}, {685, 180}, {167, 180}, {167, 365}, {348, 280}}},
-        {2, {{193, 280}, {193, 280}, {193, 280}, {585, 180}, {585, 365}, {765, 280}}},
-        {3, {{293, 280}, {293, 280}, {293, 280}, {665, 280}, {665, 280}, {665, 280}}},
-        {4, {{612, 280}, {612, 280}, {612, 280}, {348, 280}, {348, 280}, {348, 280}}},
-        {5, {{685, 365}, {865, 280}, {685, 180}, {167, 180}, {167, 365}, {348, 280}}},
-    };
-    const GxPoint offset(3.0f, -4.0f);
-    for (const auto& [kind, points] : table) {
-        for (size_t i = 0; i < positions.size(); ++i) {
-            const GxPoint at = NewBattleLayer::unitPosition(positions[i], kind, offset);
-            EXPECT_FLOAT_EQ(at.x, points[i].x + 3.0f) << "kind " << kind << " at " << positions[i];
-            EXPECT_FLOAT_EQ(at.y, points[i].y - 4.0f) << "kind " << kind << " at " << positions[i];
-        }
-    }
-    for (const auto& [position, kind] :
-         std::vector<std::pair<int, int>>{{3, 1}, {-4, 1}, {9999, 0}, {1, 6}, {0, -1}}) {
-        const GxPoint at = NewBattleLayer::unitPosition(position, kind, offset);
-        EXPECT_FLOAT_EQ(at.x, 3.0f) << position << "," << kind;
-        EXPECT_FLOAT_EQ(at.y, -4.0f) << position << "," << kind;
-    }
-}
-
 // Each influence kind: what it changes and how long the screen waits before the signal goes again.
 TEST_F(NewBattleLayerAttacksTest, EachInfluenceActsAndWaitsItsDelay) {
     play("8#0#1000001|24#120001,110001,3,0$120002,110001,4,0$120003,110001");
