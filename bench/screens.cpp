@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "Classes/base/ConfigSingleton.h"
+#include "Classes/battle/BattleFigureHost.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
@@ -283,7 +284,9 @@ void BM_BattleFigures(benchmark::State& state) {
 
     auto* bareFigures = gx::GxNode::create();
     scene->addChild(bareFigures);
+    // The units' container is the battle's field, which hosts the figures as the battle places them.
     gx::GxNode* units = screen->getLayer(NewBattleLayer::kUnitContainer);
+    auto* host = dynamic_cast<BattleFigureHost*>(units);
     gx::GxNode* reactions = screen->getLayer(NewBattleLayer::kReactionContainer);
     for (int i = 0; i < kFigures; ++i) {
         const int position = i % 6 < 3 ? -1 : i % 3;
@@ -292,6 +295,7 @@ void BM_BattleFigures(benchmark::State& state) {
             state.SkipWithError("a figure of the sample pack does not load");
             return;
         }
+        figure->setHost(host);
         figure->setPosition(figurePlace(i));
         units->addChild(figure);
         BattleUnitInfo record;
