@@ -5,10 +5,10 @@
 
 #include "Classes/battle/BattleBuffSprite.h"
 #include "Classes/battle/BattleSKPlayerSprite.h"
+#include "Classes/battle/BattleTurn.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
-#include "Classes/data/DB_User.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/BattleDialogue.h"
@@ -18,7 +18,6 @@
 #include "engine/base/GxLog.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/base/GxString.h"
-#include "engine/services/GxNotificationCenter.h"
 
 namespace {
 
@@ -73,9 +72,6 @@ void NewBattleLayer::releaseBusy() {
 }
 
 NewBattleLayer::~NewBattleLayer() {
-    if (m_pokerManager) {
-        m_pokerManager->release();
-    }
     if (m_layers) {
         m_layers->release();
     }
@@ -105,10 +101,13 @@ bool NewBattleLayer::init() {
     links.sealHand = [this](int value) { getPokerManager()->applySeal(value); };
     links.unsealHand = [this](int value) { getPokerManager()->clearSeal(value); };
     m_field = BattleField::create(std::move(links));
+    m_controls = BattleControls::create();
     m_layers = gx::GxArray::create();
     m_layers->retain();
     for (int tag = 0; tag < kContainerCount; ++tag) {
-        gx::GxNode* container = tag == kUnitContainer ? m_field : gx::GxNode::create();
+        gx::GxNode* container = tag == kUnitContainer        ? m_field
+                                : tag == kInterfaceContainer ? m_controls
+                                                             : gx::GxNode::create();
         addChild(container, 0, tag);
         m_layers->addObject(container);
     }
@@ -118,13 +117,31 @@ bool NewBattleLayer::init() {
     containers.reactions = getLayer(kReactionContainer);
     containers.overlay = getLayer(kOverlayContainer);
     m_field->setContainers(containers);
-    m_playback = new BattlePlayback(m_field, this);
+    m_playback = new BattlePlayback(m_field, m_controls);
+    BattleControls::Screen lent;
+    lent.groundHits = getLayer(kGroundHitContainer);
+    lent.reactions = getLayer(kReactionContainer);
+    lent.overlays = getLayer(kOverlayContainer);
+    lent.dialogs = getLayer(kDialogContainer);
+    lent.playback = m_playback;
+    // Thrown cards and a friend's flash go to where the unit of the position stands.
+    lent.standingPoint = [](int position) { return BattleField::unitPosition(position, 5, gx::GxPoint()); };
+    lent.holdTouches = [] { raiseBusy(); };
+    lent.releaseTouches = [this] { releaseBusy(); };
+    m_controls->attach(std::move(lent));
     setTouchMode(gx::kGxTouchesOneByOne);
     setTouchPriority(kTouchPriority);
     setTouchEnabled(true);
     m_playback->emptyMaps();
     m_initialized = true;
     return true;
+}
+
+void NewBattleLayer::initBattleUI() {
+    m_controls->clearInterface();
+    m_field->forgetBackground();
+    loadBackground();
+    m_controls->buildInterface();
 }
 
 gx::GxNode* NewBattleLayer::getLayer(int tag) const {
@@ -144,49 +161,21 @@ void NewBattleLayer::onEnter() {
         gx::GxLog("battle: %d touch locks of the last battle dropped", s_busyCount);
     }
     s_busyCount = 1;
-    m_buttonsLocked = false;
-    m_skillNameShowing = false;
-    m_skillNameHiding = false;
-    m_skillNameOwner = 0;
-    m_pokerTypeAnimation = nullptr;
-    m_newRoundAlert = nullptr;
-    // The first battle's cards are the tutorial's to point at: a long press must not open their details.
-    m_cardDetailsHeld = battle()->getStageId() == NewBattleData::kScriptedStage;
-    if (m_cardDetailsHeld) {
-        DB_User::getInstance()->setPokerLongTouchEnabled(false);
-    }
-    gx::GxNotificationCenter* centre = gx::GxNotificationCenter::sharedNotificationCenter();
-    centre->addObserver(this, gx::gxSelector(&NewBattleLayer::onPokerLongTouchIn), NOTICE_POKER_LONG_TOUCH_IN,
-                        nullptr);
-    centre->addObserver(this, gx::gxSelector(&NewBattleLayer::onPokerLongTouchOut),
-                        NOTICE_POKER_LONG_TOUCH_OUT, nullptr);
+    m_controls->enterStage();
     initBattleUI();
     BattleDialogue::getInstance()->prepare(battle()->getStageId());
     m_playback->enterBattle();
 }
 
 void NewBattleLayer::onExit() {
-    gx::GxNotificationCenter::sharedNotificationCenter()->removeObserver(this, NOTICE_POKER_LONG_TOUCH_IN);
-    gx::GxNotificationCenter::sharedNotificationCenter()->removeObserver(this, NOTICE_POKER_LONG_TOUCH_OUT);
-    forgetDecorations();
-    m_skillNameBanner = nullptr;
-    m_skillNameLabel = nullptr;
-    m_pokerTypeAnimation = nullptr;
-    m_newRoundAlert = nullptr;
-    m_newRoundAlertEnded = nullptr;
-    m_handBannerEnded = nullptr;
-    m_flashesDone.clear();
+    m_controls->leaveStage();
+    m_field->forgetBackground();
     for (int tag = 0; tag < kContainerCount; ++tag) {
         getLayer(tag)->removeAllChildrenWithCleanup(true);
     }
     // The effects went with the containers: their hits are awaited no more.
     BattleSKPlayerSprite::dropPendingHitEffects();
-    if (m_pokerManager) {
-        // The calls waiting on the table hold its manager: stopped, they let it go.
-        m_pokerManager->resetTable();
-        m_pokerManager->release();
-        m_pokerManager = nullptr;
-    }
+    m_controls->dropHand();
     if (s_busyCount > 0) {
         --s_busyCount;
     }
@@ -194,10 +183,6 @@ void NewBattleLayer::onExit() {
     m_field->forgetUnits();
     m_playback->emptyMaps();
     m_playback->leaveStage();
-    if (m_cardDetailsHeld) {
-        DB_User::getInstance()->setPokerLongTouchEnabled(true);
-        m_cardDetailsHeld = false;
-    }
     GxLayer::onExit();
 }
 
@@ -209,13 +194,6 @@ void NewBattleLayer::update(float dt) {
 
 bool NewBattleLayer::touchBegan(gx::GxTouch*, gx::GxEvent*) {
     return s_busyCount > 0;
-}
-
-CPokerManager* NewBattleLayer::getPokerManager() {
-    if (!m_pokerManager) {
-        m_pokerManager = new CPokerManager();
-    }
-    return m_pokerManager;
 }
 
 BattleHand* NewBattleLayer::getHand() {
@@ -232,6 +210,15 @@ void NewBattleLayer::handleSignal(BattleSignal signal, std::vector<gx::GxObject*
 
 void NewBattleLayer::replyRead(int replyType) {
     handleSignal(SIGNAL_REPLY, {gx::GxInteger::create(replyType)});
+}
+
+void NewBattleLayer::turnRead(const BattleTurn& turn) {
+    if (!turn.handPlayed) {
+        return;
+    }
+    CPokerManager* cards = getPokerManager();
+    cards->setTypeId(turn.handType);
+    cards->collectUnusedCards(turn.playedCards);
 }
 
 std::vector<std::pair<int, int>> NewBattleLayer::chosenCards() {

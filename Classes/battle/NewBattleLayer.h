@@ -9,50 +9,37 @@
 #include <vector>
 
 #include "Classes/battle/AttackAction.h"
-#include "Classes/battle/BattleControlsView.h"
+#include "Classes/battle/BattleControls.h"
 #include "Classes/battle/BattleDataListener.h"
 #include "Classes/battle/BattleField.h"
 #include "Classes/battle/BattlePlayback.h"
 #include "Classes/battle/BattleScreenAccess.h"
 #include "Classes/battle/BattleSignal.h"
 #include "Classes/battle/BattleUnit.h"
-#include "Classes/ui/CommonUtils.h"
 #include "engine/base/GxGeometry.h"
 #include "engine/nodes/GxLayer.h"
 
 namespace gx {
 class GxArray;
-class GxCallFunc;
-class GxLabelBMFont;
-class GxLabelTTF;
 class GxSprite;
 }  // namespace gx
 class BattleTranscript;
-class CButtonAttack;
-class SKAnimationSprite;
-class CLayerBattleATK;
-class CLayerPokerTable;
-class CPoker;
-class CPokerManager;
 class NewBattleData;
-class StrategyButton;
 
 // The battle screen: one layer for the whole run, which the battle page adds on every entry. What happens
 // on it is decided by the battle's playback (BattlePlayback), which the screen composes and feeds with the
 // parsed server replies, the unit figures, its buttons and its frames; the field (BattleField) shows the
-// units, the screen itself the controls. handleSignal, the battle's clock (performAfterDelay) and the touch
-// lock that keeps the player's fingers off while something plays (busyCount) are its public face.
+// units, the controls (BattleControls) the hand, the buttons, panels and banners. handleSignal, the battle's
+// clock (performAfterDelay) and the touch lock that keeps the player's fingers off while something plays
+// (busyCount) are its public face.
 //
 // The containers are nodes tagged 0 to 7, drawn in that order: 1 the background, 2 the ground hits of
 // thrown cards, 3 the units (the field itself), 4 what goes above them (buff reactions, state bars, banners),
-// 5 the battle interface, 6 overlays, 7 the retreat dialog. Leaving the stage empties them and drops the
-// pending calls.
+// 5 the battle interface (the controls themselves), 6 overlays, 7 the retreat dialog. Leaving the stage
+// empties them and drops the pending calls.
 //
 // Main thread only.
-class NewBattleLayer : public gx::GxLayer,
-                       public BattleDataListener,
-                       public BattleScreenAccess,
-                       private BattleControlsView {
+class NewBattleLayer : public gx::GxLayer, public BattleDataListener, public BattleScreenAccess {
 public:
     static constexpr int kContainerCount = 8;
     static constexpr int kBackgroundContainer = 1;
@@ -64,8 +51,8 @@ public:
     static constexpr int kDialogContainer = 7;
     // Asked before every battle control and every window.
     static constexpr int kTouchPriority = INT_MIN + 3;
-    static constexpr int kRetreatDialogTag = 346762;
-    static constexpr int kRetreatDialogPriority = INT_MIN + 103;
+    static constexpr int kRetreatDialogTag = BattleControls::kRetreatDialogTag;
+    static constexpr int kRetreatDialogPriority = BattleControls::kRetreatDialogPriority;
 
     // The states of the signal machine.
     static constexpr int kStateIdle = BattlePlayback::kStateIdle;
@@ -117,58 +104,52 @@ public:
     // entry. The hand's thrown cards hit the ground in container 2. The scripted first battle has no retreat
     // (lockButtons).
     void initBattleUI();
+    // The screen's controls, its container 5.
+    BattleControls* getControls() const { return m_controls; }
     // The button of the last initBattleUI while the screen is on the stage, else null.
-    StrategyButton* getStrategyButton() const { return m_strategyButton; }
-    CLayerPokerTable* getPokerTable() const { return m_pokerTable; }
+    StrategyButton* getStrategyButton() const { return m_controls->getStrategyButton(); }
+    CLayerPokerTable* getPokerTable() const { return m_controls->getPokerTable(); }
 
-    // The decorations of the screen (NewBattleLayerDecorations.cpp).
-    static constexpr int kTopZ = 2147483646;
-    // The retreat button and its arrow hidden and deaf for the whole battle.
-    void lockButtons();
+    static constexpr int kTopZ = BattleControls::kTopZ;
+    void lockButtons() { m_controls->lockButtons(); }
     // The wave's background in container 1 and the speed lines over it (BattleField).
     void loadBackground() { m_field->loadBackground(); }
     void fadeBattleBackground(int level) { m_field->fadeBattleBackground(level); }
-    // The bursts of the thrown cards at the hand's level ("no_pair" alone below level 1); level 3 adds the
-    // thunder and shakes the running scene, which ends back at (0, 0).
-    void playHandBurst() override;
-    // The frames prefix + separator + k + ".png" of the sheet prefix + ".plist", 0.04 s each, loops times,
-    // then endCall, then the sprite leaves its parent; the caller places it. Without frame 0 there is no
-    // sprite (null) and endCall runs at once, so whoever waits on it is not left waiting.
+    // The controls' own (BattleControls.h), reached through the screen.
+    void playHandBurst() { m_controls->playHandBurst(); }
     gx::GxSprite* createFrameAnimation(const std::string& prefix, int frameCount, unsigned int loops,
-                                       gx::GxCallFunc* endCall, const std::string& separator);
-    // The score fields of the battle model behind the score panel's labels.
-    enum ScoreField { kKillScore, kBonusScore, kBonusPool };
-    // Counts the field by delta over duration seconds, never below 0 nor past the range of int, the label
-    // following; a change while the label counts adds to the target it counts to.
-    void updateScoreLabel(gx::GxLabelBMFont* label, ScoreField field, int delta, float duration);
-    // The bonus pool less the cards played this turn, never below 0, with its pop.
-    void reduceBonusPool() override;
-    // The amount counted from the bonus pool over to the bonus score.
-    void transferBonus(int amount) override;
-    // A score flying up from the point and into the kill score.
-    void flyScore(const gx::GxPoint& point, int score) override;
-    // The detail panel of the hand's card of that index (a GxInteger); another press replaces it.
-    void onPokerLongTouchIn(gx::GxObject* object);
-    void onPokerLongTouchOut(gx::GxObject* object);
+                                       gx::GxCallFunc* endCall, const std::string& separator) {
+        return m_controls->createFrameAnimation(prefix, frameCount, loops, endCall, separator);
+    }
+    using ScoreField = BattleControls::ScoreField;
+    static constexpr ScoreField kKillScore = BattleControls::kKillScore;
+    static constexpr ScoreField kBonusScore = BattleControls::kBonusScore;
+    static constexpr ScoreField kBonusPool = BattleControls::kBonusPool;
+    void updateScoreLabel(gx::GxLabelBMFont* label, ScoreField field, int delta, float duration) {
+        m_controls->updateScoreLabel(label, field, delta, duration);
+    }
+    void reduceBonusPool() { m_controls->reduceBonusPool(); }
+    void transferBonus(int amount) { m_controls->transferBonus(amount); }
+    void flyScore(const gx::GxPoint& point, int score) { m_controls->flyScore(point, score); }
     // The play-cards button's and the retreat button's calls into the signal machine, under the lock.
     void onAttackPressed() { m_playback->onAttackPressed(); }
     void onExitPressed() { m_playback->onExitPressed(); }
 
-    CLayerBattleATK* getAttackPanel() const { return m_attackPanel; }
-    CButtonAttack* getAttackButton() const { return m_attackButton; }
-    CommonUtils::ButtonNode* getExitButton() const { return m_exitButton; }
-    CommonUtils::ButtonNode* getMenuArrowButton() const { return m_menuArrowButton; }
+    CLayerBattleATK* getAttackPanel() const { return m_controls->getAttackPanel(); }
+    CButtonAttack* getAttackButton() const { return m_controls->getAttackButton(); }
+    CommonUtils::ButtonNode* getExitButton() const { return m_controls->getExitButton(); }
+    CommonUtils::ButtonNode* getMenuArrowButton() const { return m_controls->getMenuArrowButton(); }
     gx::GxSprite* getBackground() const { return m_field->getBackground(); }
     gx::GxNode* getEffectLayer() const { return m_field->getEffectLayer(); }
-    gx::GxNode* getScorePanel() const { return m_scorePanel; }
-    gx::GxLabelBMFont* getKillScoreLabel() const { return m_killScoreLabel; }
-    gx::GxLabelBMFont* getBonusScoreLabel() const { return m_bonusScoreLabel; }
-    gx::GxLabelBMFont* getBonusPoolLabel() const { return m_bonusPoolLabel; }
-    gx::GxNode* getCardDetailPanel() const { return m_cardDetailPanel; }
-    int getDetailCardIndex() const { return m_detailCardIndex; }
-    bool isArrowOpened() const { return m_arrowOpened; }
-    bool isArrowMoving() const { return m_arrowMoving; }
-    bool areButtonsLocked() const { return m_buttonsLocked; }
+    gx::GxNode* getScorePanel() const { return m_controls->getScorePanel(); }
+    gx::GxLabelBMFont* getKillScoreLabel() const { return m_controls->getKillScoreLabel(); }
+    gx::GxLabelBMFont* getBonusScoreLabel() const { return m_controls->getBonusScoreLabel(); }
+    gx::GxLabelBMFont* getBonusPoolLabel() const { return m_controls->getBonusPoolLabel(); }
+    gx::GxNode* getCardDetailPanel() const { return m_controls->getCardDetailPanel(); }
+    int getDetailCardIndex() const { return m_controls->getDetailCardIndex(); }
+    bool isArrowOpened() const { return m_controls->isArrowOpened(); }
+    bool isArrowMoving() const { return m_controls->isArrowMoving(); }
+    bool areButtonsLocked() const { return m_controls->areButtonsLocked(); }
     // The thrown hand's level (PokerSkillTable) and how many cards it has; the turn sets them.
     int getHandLevel() const { return m_playback->getHandLevel(); }
     void setHandLevel(int level) { m_playback->setHandLevel(level); }
@@ -176,7 +157,7 @@ public:
     void setPlayedCardCount(int count) { m_playback->setPlayedCardCount(count); }
 
     // The hand of cards, made on first use and kept until the screen leaves the stage; never null.
-    CPokerManager* getPokerManager();
+    CPokerManager* getPokerManager() { return m_controls->getPokerManager(); }
     BattleHand* getHand() override;
     // The container of the tag (0 to 7), or null for another tag.
     gx::GxNode* getLayer(int tag) const;
@@ -235,11 +216,11 @@ public:
     // Seconds the screen waits after an influence of the kind, before the next step.
     static float influenceDelay(int kind) { return BattlePlayback::influenceDelay(kind); }
     // The skill-name banner over the battle shows the name for the attack; only that attack takes it away.
-    void addSkillName(const std::string& name, int attackKey) override;
-    void removeSkillName(int attackKey) override;
-    SKAnimationSprite* getSkillNameBanner() const { return m_skillNameBanner; }
-    gx::GxLabelTTF* getSkillNameLabel() const { return m_skillNameLabel; }
-    int getSkillNameOwner() const { return m_skillNameOwner; }
+    void addSkillName(const std::string& name, int attackKey) { m_controls->addSkillName(name, attackKey); }
+    void removeSkillName(int attackKey) { m_controls->removeSkillName(attackKey); }
+    SKAnimationSprite* getSkillNameBanner() const { return m_controls->getSkillNameBanner(); }
+    gx::GxLabelTTF* getSkillNameLabel() const { return m_controls->getSkillNameLabel(); }
+    int getSkillNameOwner() const { return m_controls->skillNameOwner(); }
     // How long a step of an attack waits for the figure that should report it; then it goes on, logged.
     static constexpr float kStepTimeout = BattlePlayback::kStepTimeout;
     // Whether an attack of the key is in flight.
@@ -311,11 +292,11 @@ public:
     // The black fade over the field, the wave's units gone, and the next wave after it (the model moved).
     void battleUIFadeOut() { m_playback->battleUIFadeOut(); }
     // Tags of the overlays the course puts in container 6.
-    static constexpr int kFadeTag = 1234321;
-    static constexpr int kNewRoundAlertZ = 10000;
+    static constexpr int kFadeTag = BattleControls::kFadeTag;
+    static constexpr int kNewRoundAlertZ = BattleControls::kNewRoundAlertZ;
     // The hand-type banner and the new-turn alert, once made (in containers 4 and 5).
-    SKAnimationSprite* getPokerTypeAnimation() const { return m_pokerTypeAnimation; }
-    SKAnimationSprite* getNewRoundAlert() const { return m_newRoundAlert; }
+    SKAnimationSprite* getPokerTypeAnimation() const { return m_controls->getPokerTypeAnimation(); }
+    SKAnimationSprite* getNewRoundAlert() const { return m_controls->getNewRoundAlert(); }
     bool isNewRoundAlertPlaying() const { return m_playback->isNewRoundAlertPlaying(); }
     int getHandType() const { return m_playback->getHandType(); }
     bool isFirstRound() const { return m_playback->isFirstRound(); }
@@ -323,104 +304,11 @@ public:
 private:
     NewBattleLayer() = default;
 
-    // The screen's part of what the playback shows (BattleControlsView).
-    void holdTouches() override { raiseBusy(); }
-    void releaseTouches() override { releaseBusy(); }
-    void showBattlePage() override;
-    void showMainPage() override;
-    bool openRetreatDialog() override;
-    void closeRetreatDialog() override;
-    void showDefeatWindow() override;
-    void playMusic(const char* name) override;
-    void stopMusic() override;
-    void playSound(const char* name) override;
-    void tutorialWave() override;
-    void tutorialTurn() override;
-    void liftFade() override;
-    void fadeToBlack() override;
-    void showBossBanner(int unitId, std::function<void()> done) override;
-    void showWaveDialogue(int wave, std::function<void()> done) override;
-    void showInterface(bool shown) override;
-    bool playNewRoundAlert(std::function<void()> ended) override;
-    void showRetreat(bool shown) override;
-    void dimAttackButton() override;
-    void dealOpeningHand(const std::string& hand) override;
-    void dealDrawnCards(const std::vector<std::string>& cards) override;
-    void addCards(const std::vector<std::string>& cards) override;
-    void offerTurnCards() override;
-    void chooseCards(const std::string& indices) override;
-    std::string chosenCardText() override;
-    int chosenCardCount() override;
-    int handType() override;
-    void hideUnusedCards() override;
-    void markCardBonus(int bonus, const std::vector<int>& indices) override;
-    bool throwCard(int position, int handLevel, int cardId, int number,
-                   std::function<void()> landed) override;
-    bool playFriendFlash(int position, std::function<void()> done) override;
-    bool playHandBanner(const std::string& name, std::function<void()> ended) override;
-    void showStrategyPoints(bool gained) override;
-    int skillNameOwner() const override { return m_skillNameOwner; }
-    // The calls of the nodes that finish what the views were asked to show.
-    void onBossBannerDone();
-    void onWaveDialogueDone();
-    void onFriendFlashDone(gx::GxNode* flash);
-
     static NewBattleData* battle();
-
-    // Decorations.
-    void buildRetreatButtons(gx::GxNode* interface);
-    void buildScorePanel(gx::GxNode* interface);
-    void onArrowPressed();
-    void onArrowSlid();
-    void startArrowBob();
-    void flipArrowImages(bool flipped);
-    void shakeScene();
-    void addCardDetail(gx::GxNode* inner, const CPoker* card);
-    // The decorations' pointers forgotten as the containers are emptied.
-    void forgetDecorations();
 
     BattlePlayback* m_playback = nullptr;  // retained
     BattleField* m_field = nullptr;        // container 3, held by m_layers
     bool m_initialized = false;
-    bool m_buttonsLocked = false;
-    // The card details were switched off for the scripted first battle, and go back on as it is left.
-    bool m_cardDetailsHeld = false;
-    CPokerManager* m_pokerManager = nullptr;     // retained
-    StrategyButton* m_strategyButton = nullptr;  // in container 5
-    CLayerPokerTable* m_pokerTable = nullptr;    // in container 5
-    // Decorations: the nodes live in the containers, the tickers in the score panel.
-    CLayerBattleATK* m_attackPanel = nullptr;
-    CButtonAttack* m_attackButton = nullptr;
-    CommonUtils::ButtonNode* m_exitButton = nullptr;
-    CommonUtils::ButtonNode* m_menuArrowButton = nullptr;
-    bool m_arrowOpened = false;
-    bool m_arrowMoving = false;
-    gx::GxNode* m_scorePanel = nullptr;
-    gx::GxLabelBMFont* m_killScoreLabel = nullptr;
-    gx::GxLabelBMFont* m_bonusScoreLabel = nullptr;
-    gx::GxLabelBMFont* m_bonusPoolLabel = nullptr;
-    struct ScoreTicker {
-        gx::GxNode* node = nullptr;
-        int64_t start = 0;
-        int64_t target = 0;
-        float elapsed = 0.0f;
-    };
-    std::map<gx::GxLabelBMFont*, ScoreTicker> m_scoreTickers;
-    int m_detailCardIndex = -1;
-    gx::GxNode* m_cardDetailPanel = nullptr;
-    gx::GxArray* m_layers = nullptr;  // retained
-    // The skill-name banner, made on first use, in container 5.
-    SKAnimationSprite* m_skillNameBanner = nullptr;
-    gx::GxLabelTTF* m_skillNameLabel = nullptr;
-    bool m_skillNameShowing = false;
-    bool m_skillNameHiding = false;
-    int m_skillNameOwner = 0;
-    SKAnimationSprite* m_pokerTypeAnimation = nullptr;  // in container 4
-    SKAnimationSprite* m_newRoundAlert = nullptr;       // in container 5
-    // What the views were asked to finish, run as their nodes end.
-    std::function<void()> m_bossBannerDone;
-    std::function<void()> m_waveDialogueDone;
-    std::function<void()> m_handBannerEnded;
-    std::function<void()> m_newRoundAlertEnded;
-    std::map<gx::GxNode*, std::function<void()>> m_flashesDone;
+    BattleControls* m_controls = nullptr;  // container 5, held by m_layers
+    gx::GxArray* m_layers = nullptr;       // retained
 };

@@ -1,20 +1,20 @@
-// What the battle screen draws around the fight: its interface, the card bursts and the shake, the score
-// panel with its counting labels, and the long-press card detail.
+// What the battle's controls draw: the interface with its buttons and panels, the card bursts and the
+// shake, the score panel with its counting labels, and the long-press card detail.
 #include <algorithm>
 #include <climits>
 #include <string>
 
 #include "Classes/base/TextUtils.h"
+#include "Classes/battle/BattleControls.h"
+#include "Classes/battle/BattlePlayback.h"
 #include "Classes/battle/CButtonAttack.h"
 #include "Classes/battle/CLayerBattleATK.h"
 #include "Classes/battle/CLayerPokerTable.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
-#include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/StrategyButton.h"
 #include "Classes/cards/GeneralInfoManager.h"
-#include "Classes/data/BattleStageRecord.h"
 #include "Classes/data/CTroop.h"
 #include "Classes/data/TroopTable.h"
 #include "Classes/shell/CAudio.h"
@@ -90,30 +90,34 @@ const gx::gxColor3B kOpenRow = {255, 236, 180};
 constexpr float kDetailTextWidth = 300.0f;
 constexpr float kDetailRowGap = 6.0f;
 
+NewBattleData* battle() {
+    return NewBattleData::getInstance();
+}
+
 int levelWithin(int level) {
     return std::clamp(level, 1, kTopLevel);
 }
 
-int scoreOf(NewBattleLayer::ScoreField field) {
+int scoreOf(BattleControls::ScoreField field) {
     const NewBattleData* model = NewBattleData::getInstance();
     switch (field) {
-        case NewBattleLayer::kKillScore:
+        case BattleControls::kKillScore:
             return model->getKillScore();
-        case NewBattleLayer::kBonusScore:
+        case BattleControls::kBonusScore:
             return model->getBonusScore();
         default:
             return model->getBonusPool();
     }
 }
 
-void setScore(NewBattleLayer::ScoreField field, int64_t value) {
+void setScore(BattleControls::ScoreField field, int64_t value) {
     const int held = static_cast<int>(std::clamp<int64_t>(value, 0, INT_MAX));
     NewBattleData* model = NewBattleData::getInstance();
     switch (field) {
-        case NewBattleLayer::kKillScore:
+        case BattleControls::kKillScore:
             model->setKillScore(held);
             break;
-        case NewBattleLayer::kBonusScore:
+        case BattleControls::kBonusScore:
             model->setBonusScore(held);
             break;
         default:
@@ -151,10 +155,9 @@ gx::GxLabelTTF* detailText(const std::string& text, float size, const gx::GxPoin
 
 }  // namespace
 
-void NewBattleLayer::forgetDecorations() {
+void BattleControls::forgetInterface() {
     m_strategyButton = nullptr;
     m_pokerTable = nullptr;
-    m_field->forgetBackground();
     m_attackPanel = nullptr;
     m_attackButton = nullptr;
     m_exitButton = nullptr;
@@ -170,42 +173,42 @@ void NewBattleLayer::forgetDecorations() {
     m_arrowMoving = false;
 }
 
-void NewBattleLayer::initBattleUI() {
-    gx::GxNode* interface = getLayer(kInterfaceContainer);
-    // Every entry builds the interface afresh over an empty container.
-    interface->removeAllChildrenWithCleanup(true);
-    forgetDecorations();
-    interface->setVisible(false);
-    loadBackground();
+void BattleControls::clearInterface() {
+    // Every entry builds the interface afresh.
+    removeAllChildrenWithCleanup(true);
+    forgetInterface();
+    setVisible(false);
+}
 
+void BattleControls::buildInterface() {
     m_strategyButton = StrategyButton::create();
     m_strategyButton->setPosition(kStrategyButtonAt);
     m_strategyButton->setOpacity(0);
     m_strategyButton->setValueAtOnce(battle()->getStrategyGauge());
-    interface->addChild(m_strategyButton, kButtonZ);
+    addChild(m_strategyButton, kButtonZ);
     m_pokerTable = CLayerPokerTable::create();
-    interface->addChild(m_pokerTable, kTableZ);
+    addChild(m_pokerTable, kTableZ);
     getPokerManager()->setTable(m_pokerTable->getCardHolder(), m_pokerTable->getBackground());
-    getPokerManager()->setEffectLayer(getLayer(kGroundHitContainer));
+    getPokerManager()->setEffectLayer(m_screen.groundHits);
 
     if ((m_attackPanel = CLayerBattleATK::create())) {
         m_attackPanel->setPosition(kAttackPanelAt);
-        interface->addChild(m_attackPanel, kPanelZ);
+        addChild(m_attackPanel, kPanelZ);
     }
-    if ((m_attackButton = CButtonAttack::create(this, gx::gxSelector(&NewBattleLayer::onAttackPressed)))) {
+    if ((m_attackButton = CButtonAttack::create(this, gx::gxSelector(&BattleControls::onAttackPressed)))) {
         m_attackButton->setPosition(kAttackButtonAt);
-        interface->addChild(m_attackButton, kPanelZ);
+        addChild(m_attackButton, kPanelZ);
     }
-    buildRetreatButtons(interface);
+    buildRetreatButtons();
     if (battle()->isScoreBattle()) {
-        buildScorePanel(interface);
+        buildScorePanel();
     }
     if (battle()->getStageId() == NewBattleData::kScriptedStage) {
         lockButtons();
     }
 }
 
-void NewBattleLayer::buildRetreatButtons(gx::GxNode* interface) {
+void BattleControls::buildRetreatButtons() {
     m_exitButton = CommonUtils::getImageButton("xin_zhan_dou_tui_chu_an.png",
                                                "xin_zhan_dou_tui_chu_an_down.png", [this] {
                                                    if (!m_arrowMoving && m_arrowOpened) {
@@ -218,15 +221,15 @@ void NewBattleLayer::buildRetreatButtons(gx::GxNode* interface) {
     m_menuArrowButton->setTouchPriority(kButtonPriority);
     m_exitButton->setPosition(gx::GxPoint(kExitClosedX, kButtonsY));
     m_menuArrowButton->setPosition(gx::GxPoint(kArrowClosedX, kButtonsY));
-    interface->addChild(m_exitButton, kButtonZ);
-    interface->addChild(m_menuArrowButton, kButtonZ);
+    addChild(m_exitButton, kButtonZ);
+    addChild(m_menuArrowButton, kButtonZ);
     m_arrowOpened = false;
     m_arrowMoving = false;
     flipArrowImages(true);
     startArrowBob();
 }
 
-void NewBattleLayer::lockButtons() {
+void BattleControls::lockButtons() {
     m_buttonsLocked = true;
     for (CommonUtils::ButtonNode* button : {m_exitButton, m_menuArrowButton}) {
         if (button) {
@@ -236,7 +239,7 @@ void NewBattleLayer::lockButtons() {
     }
 }
 
-void NewBattleLayer::flipArrowImages(bool flipped) {
+void BattleControls::flipArrowImages(bool flipped) {
     if (!m_menuArrowButton || !m_menuArrowButton->getChildren()) {
         return;
     }
@@ -248,13 +251,13 @@ void NewBattleLayer::flipArrowImages(bool flipped) {
     }
 }
 
-void NewBattleLayer::startArrowBob() {
+void BattleControls::startArrowBob() {
     m_menuArrowButton->runAction(gx::GxRepeatForever::create(
         gx::makeSequence(gx::GxMoveBy::create(kBobTime, gx::GxPoint(kBobStep, 0.0f)),
                          gx::GxMoveBy::create(kBobTime, gx::GxPoint(-kBobStep, 0.0f)))));
 }
 
-void NewBattleLayer::onArrowPressed() {
+void BattleControls::onArrowPressed() {
     if (m_arrowMoving || !m_menuArrowButton || !m_exitButton) {
         return;
     }
@@ -266,11 +269,10 @@ void NewBattleLayer::onArrowPressed() {
         kSlideTime, gx::GxPoint(m_arrowOpened ? kArrowOpenedX : kArrowClosedX, kButtonsY)));
     m_exitButton->runAction(gx::GxMoveTo::create(
         kSlideTime, gx::GxPoint(m_arrowOpened ? kExitOpenedX : kExitClosedX, kButtonsY)));
-    performAfterDelay(
-        kSlideDone, [this] { onArrowSlid(); }, false);
+    after(kSlideDone, [this] { onArrowSlid(); });
 }
 
-void NewBattleLayer::onArrowSlid() {
+void BattleControls::onArrowSlid() {
     m_arrowMoving = false;
     if (!m_menuArrowButton) {
         return;
@@ -279,7 +281,7 @@ void NewBattleLayer::onArrowSlid() {
     startArrowBob();
 }
 
-gx::GxSprite* NewBattleLayer::createFrameAnimation(const std::string& prefix, int frameCount,
+gx::GxSprite* BattleControls::createFrameAnimation(const std::string& prefix, int frameCount,
                                                    unsigned int loops, gx::GxCallFunc* endCall,
                                                    const std::string& separator) {
     const gx::GxRetainRef held(endCall);
@@ -294,12 +296,12 @@ gx::GxSprite* NewBattleLayer::createFrameAnimation(const std::string& prefix, in
     return sprite;
 }
 
-void NewBattleLayer::playHandBurst() {
-    if (getHandLevel() < 1) {
+void BattleControls::playHandBurst() {
+    if (handLevel() < 1) {
         CAudio::getInstance()->playEffect("no_pair");
         return;
     }
-    const int level = levelWithin(getHandLevel());
+    const int level = levelWithin(handLevel());
     CAudio::getInstance()->playEffect("Texas_holdem");
     for (CPoker* card : getPokerManager()->getSelectedList()) {
         CPokerView* view = card->getView();
@@ -335,7 +337,7 @@ void NewBattleLayer::playHandBurst() {
     }
 }
 
-void NewBattleLayer::shakeScene() {
+void BattleControls::shakeScene() {
     gx::GxScene* scene = gx::GxDirector::sharedDirector()->getRunningScene();
     if (!scene) {
         return;
@@ -349,10 +351,10 @@ void NewBattleLayer::shakeScene() {
     scene->runAction(gx::GxSequence::create(steps));
 }
 
-void NewBattleLayer::buildScorePanel(gx::GxNode* interface) {
+void BattleControls::buildScorePanel() {
     const NewBattleData* model = battle();
     m_scorePanel = gx::GxNode::create();
-    interface->addChild(m_scorePanel, kButtonZ);
+    addChild(m_scorePanel, kButtonZ);
     pictureAt(m_scorePanel, "xin_zhan_dou_tou_ming_bei.png", gx::GxPoint(480.0f, 580.0f));
     pictureAt(m_scorePanel, "xin_zhan_dou_zhan_gong.png", gx::GxPoint(340.0f, 580.0f));
     if ((m_killScoreLabel = numberLabel("num_jun_tuan_02.fnt", model->getKillScore()))) {
@@ -380,7 +382,7 @@ void NewBattleLayer::buildScorePanel(gx::GxNode* interface) {
     }
 }
 
-void NewBattleLayer::updateScoreLabel(gx::GxLabelBMFont* label, ScoreField field, int delta, float duration) {
+void BattleControls::updateScoreLabel(gx::GxLabelBMFont* label, ScoreField field, int delta, float duration) {
     const int64_t current = scoreOf(field);
     if (delta <= 0 && current == 0) {
         return;
@@ -439,8 +441,9 @@ void NewBattleLayer::updateScoreLabel(gx::GxLabelBMFont* label, ScoreField field
     m_scorePanel->addChild(node);
 }
 
-void NewBattleLayer::reduceBonusPool() {
-    const int pool = std::max(battle()->getBonusPool() - std::max(getPlayedCardCount(), 0), 0);
+void BattleControls::reduceBonusPool() {
+    const int pool =
+        std::max(battle()->getBonusPool() - std::max(m_screen.playback->getPlayedCardCount(), 0), 0);
     battle()->setBonusPool(pool);
     if (!m_bonusPoolLabel) {
         return;
@@ -453,14 +456,12 @@ void NewBattleLayer::reduceBonusPool() {
             gx::makeSequence(gx::GxScaleTo::create(0.08f, 0.9f), gx::GxScaleTo::create(0.04f, 1.0f)));
         return;
     }
-    gx::GxNode* interface = getLayer(kInterfaceContainer);
     const gx::GxSize size = m_bonusPoolLabel->getContentSize();
     const gx::GxPoint world = m_bonusPoolLabel->convertToWorldSpace(gx::GxPoint(0.0f, 0.0f));
-    popup->setPosition(
-        interface->convertToNodeSpace(gx::GxPoint(world.x + size.width, world.y + size.height)));
+    popup->setPosition(convertToNodeSpace(gx::GxPoint(world.x + size.width, world.y + size.height)));
     popup->setScale(0.9f);
     popup->setVisible(false);
-    interface->addChild(popup, kTopZ);
+    addChild(popup, kTopZ);
     m_bonusPoolLabel->runAction(gx::makeSequence(
         gx::GxScaleTo::create(0.08f, 0.9f), gx::GxTargetedAction::create(popup, gx::GxShow::create()),
         gx::GxScaleTo::create(0.04f, 1.0f),
@@ -469,16 +470,16 @@ void NewBattleLayer::reduceBonusPool() {
                                                              gx::GxRemoveSelf::create(true)))));
 }
 
-void NewBattleLayer::transferBonus(int amount) {
+void BattleControls::transferBonus(int amount) {
     updateScoreLabel(m_bonusScoreLabel, kBonusScore, amount, kTransferTime);
     updateScoreLabel(m_bonusPoolLabel, kBonusPool, -amount, kTransferTime);
 }
 
-void NewBattleLayer::flyScore(const gx::GxPoint& point, int score) {
-    const std::string font = "num_huo_zhan_0" + intToString(levelWithin(getHandLevel())) + ".fnt";
+void BattleControls::flyScore(const gx::GxPoint& point, int score) {
+    const std::string font = "num_huo_zhan_0" + intToString(levelWithin(handLevel())) + ".fnt";
     if (gx::GxLabelBMFont* label = numberLabel(font, score)) {
         label->setPosition(gx::GxPoint(point.x, point.y + 70.0f));
-        getLayer(kInterfaceContainer)->addChild(label);
+        addChild(label);
         gx::gxBezierConfig path;
         path.endPosition = gx::GxPoint(point.x - 50.0f, point.y + 40.0f);
         path.controlPoint1 = gx::GxPoint(point.x, point.y + 130.0f);
@@ -488,12 +489,11 @@ void NewBattleLayer::flyScore(const gx::GxPoint& point, int score) {
                              gx::GxFadeTo::create(kFlightFade, 0), gx::GxRemoveSelf::create(true)));
     }
     // The score lands as the flight ends, flown or not.
-    performAfterDelay(
-        kFlightTime + kFlightRest + kFlightFade,
-        [this, score] { updateScoreLabel(m_killScoreLabel, kKillScore, score, kKillCount); }, false);
+    after(kFlightTime + kFlightRest + kFlightFade,
+          [this, score] { updateScoreLabel(m_killScoreLabel, kKillScore, score, kKillCount); });
 }
 
-void NewBattleLayer::onPokerLongTouchIn(gx::GxObject* object) {
+void BattleControls::onPokerLongTouchIn(gx::GxObject* object) {
     auto* index = dynamic_cast<gx::GxInteger*>(object);
     const CPoker* card = index ? getPokerManager()->findCardByIndex(index->getValue()) : nullptr;
     if (!card) {
@@ -505,14 +505,14 @@ void NewBattleLayer::onPokerLongTouchIn(gx::GxObject* object) {
     m_detailCardIndex = index->getValue();
     m_cardDetailPanel = gx::GxNode::create();
     m_cardDetailPanel->setPosition(gx::GxPoint(480.0f, 0.0f));
-    getLayer(kInterfaceContainer)->addChild(m_cardDetailPanel, kTopZ);
+    addChild(m_cardDetailPanel, kTopZ);
     gx::GxNode* inner = gx::GxNode::create();
     inner->setPosition(gx::GxPoint(0.0f, 225.0f));
     m_cardDetailPanel->addChild(inner);
     addCardDetail(inner, card);
 }
 
-void NewBattleLayer::addCardDetail(gx::GxNode* inner, const CPoker* card) {
+void BattleControls::addCardDetail(gx::GxNode* inner, const CPoker* card) {
     gx::GxSprite* plate = pictureAt(inner, "xin_zhan_dou_tou_bei_jing.png", gx::GxPoint(0.0f, 0.0f));
     BaseItemAvatar* avatar = BaseItemAvatar::create(card->getCardId());
     if (avatar) {
@@ -589,7 +589,7 @@ void NewBattleLayer::addCardDetail(gx::GxNode* inner, const CPoker* card) {
     inner->setPositionY(inner->getPositionY() + height);
 }
 
-void NewBattleLayer::onPokerLongTouchOut(gx::GxObject*) {
+void BattleControls::onPokerLongTouchOut(gx::GxObject*) {
     if (m_cardDetailPanel) {
         m_cardDetailPanel->removeFromParent();
         m_cardDetailPanel = nullptr;
