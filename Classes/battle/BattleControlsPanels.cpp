@@ -193,6 +193,7 @@ void BattleControls::buildInterface() {
 
     if ((m_attackPanel = CLayerBattleATK::create())) {
         m_attackPanel->setPosition(kAttackPanelAt);
+        m_attackPanel->setHandCards([this] { return getPokerManager()->getHandCards(); });
         addChild(m_attackPanel, kPanelZ);
     }
     if ((m_attackButton = CButtonAttack::create(this, gx::gxSelector(&BattleControls::onAttackPressed)))) {

@@ -5,8 +5,6 @@
 
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/CPoker.h"
-#include "Classes/battle/CPokerManager.h"
-#include "Classes/battle/NewBattleLayer.h"
 #include "Classes/battle/PokerSkillTable.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/ui/CommonUtils.h"
@@ -134,7 +132,7 @@ void CLayerBattleATK::onButtonDimmed(gx::GxObject*) {
 }
 
 void CLayerBattleATK::showHand(int handType) {
-    showHand(handType, NewBattleLayer::getInstance()->getPokerManager()->getHandCards());
+    showHand(handType, m_handCards ? m_handCards() : std::vector<CPoker*>());
 }
 
 void CLayerBattleATK::showHand(int handType, const std::vector<CPoker*>& cards) {

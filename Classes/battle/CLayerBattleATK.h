@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/nodes/GxLayer.h"
@@ -15,8 +17,9 @@ class CPoker;
 // cards that form it followed by "x", the hand type's picture and its multiplier, in a bigger font for a
 // stronger type. The hand type comes with "PokerATKChange"; the panel shows with the play-cards button
 // ("unLuckAttackButton") and hides with it ("luckAttackButton"), and hides too for a hand type
-// "t_pokerSkill.xml" lacks or whose level is outside 0 to 3, rather than keep stale numbers. The battle
-// screen builds a new panel for every battle; leaving the stage empties it. Main thread only.
+// "t_pokerSkill.xml" lacks or whose level is outside 0 to 3, rather than keep stale numbers. The battle's
+// controls build a new panel for every battle and tell it where the hand's cards are; leaving the stage
+// empties it. Main thread only.
 class CLayerBattleATK : public gx::GxLayer {
 public:
     // Autoreleased, the frame hidden; null when it cannot be built.
@@ -28,7 +31,9 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    // The hand type over the cards the battle screen's hand says form it.
+    // Where showHand finds the cards that form the hand type; without it, a hand type has no cards.
+    void setHandCards(std::function<std::vector<CPoker*>()> handCards) { m_handCards = std::move(handCards); }
+    // The hand type over the cards the hand says form it.
     void showHand(int handType);
     // The hand type over these cards: a card whose id neither the general nor the troop table knows is
     // left out. The multiplier of a hand whose cards share one type3 is multiplyColor, with the "_s"
@@ -58,4 +63,5 @@ private:
     gx::GxLabelBMFont* m_sumLabel = nullptr;         // retained
     gx::GxLabelBMFont* m_multiplierLabel = nullptr;  // retained
     bool m_mixedTypes = false;
+    std::function<std::vector<CPoker*>()> m_handCards;
 };
