@@ -269,8 +269,15 @@ TEST_F(NewBattleLayerCourseTest, ThePoolMovesBeforeTheNextWaveAndScoresComeBefor
     m_server.reply("user/getscores", FakeGameReply::success("500#10"));
     m_server.reply("user/endbattle", FakeGameReply::success("0"));
     ASSERT_NO_FATAL_FAILURE(playTurn({}, "9#0#0#0#3000|10#30101"));
-    ASSERT_TRUE(runUntil([this] { return !m_server.requests("user/getscores").empty(); }));
+    // The scores are asked for on the battle's clock, but the server sees the request in real time: frames
+    // run until the game has sent it, and the end that follows its answer is waited for in real time.
+    ASSERT_TRUE(runUntil([this] {
+        return !m_server.requests("user/getscores").empty() ||
+               CLayerLoading::getInstance()->getPendingCount() > 0;
+    }));
     ASSERT_TRUE(waitForAnswers());
+    ASSERT_TRUE(gxPollUntil([this] { return !m_server.requests("user/endbattle").empty(); },
+                            [this] { m_httpScheduler->update(1.0f / 30.0f); }));
     ASSERT_TRUE(waitForAnswers());
     std::vector<std::string> ends;
     for (const std::string& action : sentActions()) {
