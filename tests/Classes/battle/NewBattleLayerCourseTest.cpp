@@ -92,6 +92,16 @@ protected:
         return done();
     }
 
+    // Frames run until the game has sent action (on the battle's clock); the server, which sees requests in
+    // real time, is then waited for until it has it.
+    bool runUntilSent(const std::string& action) {
+        return runUntil([this, &action] {
+                   return !m_server.requests(action).empty() ||
+                          CLayerLoading::getInstance()->getPendingCount() > 0;
+               }) &&
+               gxPollUntil([this, &action] { return !m_server.requests(action).empty(); }, [] {});
+    }
+
     // The cards of those indices chosen, the turn played with the server's reply, up to the playback.
     void playTurn(const std::vector<int>& chosen, const std::string& reply) {
         ASSERT_TRUE(playersTurn());
@@ -168,7 +178,7 @@ TEST_F(NewBattleLayerCourseTest, AOneWaveStageShowsTheBannerAtOnceAndEndsWithout
 
     m_server.reply("user/endbattle", FakeGameReply::success("0"));
     ASSERT_NO_FATAL_FAILURE(playTurn({}, "9#0#0#0#3000|10#10201"));
-    ASSERT_TRUE(runUntil([this] { return !m_server.requests("user/endbattle").empty(); }));
+    ASSERT_TRUE(runUntilSent("user/endbattle"));
     ASSERT_TRUE(waitForAnswers());
     EXPECT_TRUE(m_server.requests("user/getscores").empty());
     EXPECT_EQ(overlaysOf<CLayerBattleEndRewardShow>(), 1u);
@@ -269,13 +279,9 @@ TEST_F(NewBattleLayerCourseTest, ThePoolMovesBeforeTheNextWaveAndScoresComeBefor
     m_server.reply("user/getscores", FakeGameReply::success("500#10"));
     m_server.reply("user/endbattle", FakeGameReply::success("0"));
     ASSERT_NO_FATAL_FAILURE(playTurn({}, "9#0#0#0#3000|10#30101"));
-    // The scores are asked for on the battle's clock, but the server sees the request in real time: frames
-    // run until the game has sent it, and the end that follows its answer is waited for in real time.
-    ASSERT_TRUE(runUntil([this] {
-        return !m_server.requests("user/getscores").empty() ||
-               CLayerLoading::getInstance()->getPendingCount() > 0;
-    }));
+    ASSERT_TRUE(runUntilSent("user/getscores"));
     ASSERT_TRUE(waitForAnswers());
+    // The end follows the scores' answer without a frame between.
     ASSERT_TRUE(gxPollUntil([this] { return !m_server.requests("user/endbattle").empty(); },
                             [this] { m_httpScheduler->update(1.0f / 30.0f); }));
     ASSERT_TRUE(waitForAnswers());
@@ -295,7 +301,7 @@ TEST_F(NewBattleLayerCourseTest, TheServersWinEndsTheBattleBeforeTheTablesLastWa
     ASSERT_TRUE(runUntil(playersTurn));
     m_server.reply("user/endbattle", FakeGameReply::success("0"));
     ASSERT_NO_FATAL_FAILURE(playTurn({}, "9#0#0#0#3000|10#10101"));
-    ASSERT_TRUE(runUntil([this] { return !m_server.requests("user/endbattle").empty(); }));
+    ASSERT_TRUE(runUntilSent("user/endbattle"));
     EXPECT_EQ(overlays()->getChildByTag(NewBattleLayer::kFadeTag), nullptr);
     EXPECT_EQ(battle()->getWaveIndex(), 0);
 }
