@@ -364,6 +364,11 @@ gx::GxNode* BattleField::layer(Layer layer) {
     return nullptr;
 }
 
+gx::GxNode* BattleField::stateBarIconAt(int position) {
+    NewBattleUnitStateBar* bar = getUnit(position).getStateBar();
+    return bar ? bar->getIcon() : nullptr;
+}
+
 void BattleField::sealHand(int value) {
     m_links.sealHand(value);
 }

@@ -115,7 +115,7 @@ public:
     void later(float delay, std::function<void()> fn) override;
     void report(BattleSignal signal, std::vector<gx::GxObject*> payload) override;
     gx::GxNode* layer(Layer layer) override;
-    NewBattleUnitStateBar* stateBarAt(int position) override { return getUnit(position).getStateBar(); }
+    gx::GxNode* stateBarIconAt(int position) override;
     void sealHand(int value) override;
     void unsealHand(int value) override;
 

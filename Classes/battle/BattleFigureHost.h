@@ -9,7 +9,6 @@ namespace gx {
 class GxNode;
 class GxObject;
 }  // namespace gx
-class NewBattleUnitStateBar;
 
 // What a battle figure, its buff visuals and its state bar are given by the field that places them: the
 // battle's clock, the way back to the playback, the containers they draw into beside themselves and the
@@ -28,8 +27,8 @@ public:
     // A step done, or the player's choice, for the playback (payload as BattleSignal describes).
     virtual void report(BattleSignal signal, std::vector<gx::GxObject*> payload) = 0;
     virtual gx::GxNode* layer(Layer layer) = 0;
-    // The bar of the unit listed at the position, or null.
-    virtual NewBattleUnitStateBar* stateBarAt(int position) = 0;
+    // The countdown icon of the bar of the unit listed at the position, or null.
+    virtual gx::GxNode* stateBarIconAt(int position) = 0;
     // A card mark's value seals the hand's cards of that kind while it lasts.
     virtual void sealHand(int value) = 0;
     virtual void unsealHand(int value) = 0;

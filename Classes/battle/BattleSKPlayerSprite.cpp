@@ -12,7 +12,6 @@
 #include "Classes/battle/BattleBuffSprite.h"
 #include "Classes/battle/BuffEffectTable.h"
 #include "Classes/battle/EffectItemTable.h"
-#include "Classes/battle/NewBattleUnitStateBar.h"
 #include "Classes/battle/NewSKEffectSprite.h"
 #include "Classes/data/BuffConfigTable.h"
 #include "Classes/data/CGeneral.h"
@@ -413,8 +412,7 @@ void BattleSKPlayerSprite::addBuff(int buffId) {
     visual->setHost(m_host);
     if (type == kStateBarBuffType) {
         // It sits on the state bar's countdown icon; a unit without one shows it nowhere and lists nothing.
-        NewBattleUnitStateBar* bar = m_host ? m_host->stateBarAt(m_battlePosition) : nullptr;
-        gx::GxNode* icon = bar ? bar->getIcon() : nullptr;
+        gx::GxNode* icon = m_host ? m_host->stateBarIconAt(m_battlePosition) : nullptr;
         const gx::GxPoint at = icon && icon->getParent()
                                    ? icon->getParent()->convertToWorldSpace(icon->getPosition())
                                    : gx::GxPoint();

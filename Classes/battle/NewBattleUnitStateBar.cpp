@@ -5,7 +5,6 @@
 #include <string>
 
 #include "Classes/base/TextUtils.h"
-#include "Classes/battle/BattleSKPlayerSprite.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/data/BuffConfigTable.h"
 #include "Classes/data/CItem.h"
@@ -17,6 +16,7 @@
 #include "Classes/ui/AlphaTouchTester.h"
 #include "Classes/ui/ButtonNode.h"
 #include "Classes/ui/FrameAnimationSprite.h"
+#include "Classes/ui/NewSKPlayerSprite.h"
 #include "Classes/ui/OutlinedLabel.h"
 #include "Classes/ui/UpdateNode.h"
 #include "engine/GxDirector.h"
@@ -120,14 +120,14 @@ const char* turnWord(int turnType) {
 
 }  // namespace
 
-NewBattleUnitStateBar::NewBattleUnitStateBar(const BattleUnitInfo& record, BattleSKPlayerSprite* sprite,
+NewBattleUnitStateBar::NewBattleUnitStateBar(const BattleUnitInfo& record, NewSKPlayerSprite* sprite,
                                              int troopType)
     : m_sprite(sprite), m_troopType(troopType), m_shown(record), m_shownBuffs(record.buffs) {
     m_shown.buffs.clear();
 }
 
-NewBattleUnitStateBar* NewBattleUnitStateBar::create(const BattleUnitInfo* record,
-                                                     BattleSKPlayerSprite* sprite, int troopType) {
+NewBattleUnitStateBar* NewBattleUnitStateBar::create(const BattleUnitInfo* record, NewSKPlayerSprite* sprite,
+                                                     int troopType) {
     if (!record) {
         return nullptr;
     }
@@ -218,7 +218,7 @@ void NewBattleUnitStateBar::buildUnitLayout() {
             m_buffPanelPoint = gx::GxPoint(480.0f, 320.0f);
             break;
     }
-    if (auto* sprite = static_cast<BattleSKPlayerSprite*>(m_sprite.get())) {
+    if (auto* sprite = static_cast<NewSKPlayerSprite*>(m_sprite.get())) {
         sprite->setScaleX(sprite->getScaleFix().x);
         sprite->setScaleY(sprite->getScaleFix().y);
     }
@@ -477,7 +477,7 @@ void NewBattleUnitStateBar::showNumber(int amount, bool withCaption) {
     if (!overlay) {
         return;
     }
-    auto* sprite = static_cast<BattleSKPlayerSprite*>(m_sprite.get());
+    auto* sprite = static_cast<NewSKPlayerSprite*>(m_sprite.get());
     gx::GxPoint at = sprite ? sprite->getPosition() : slotPoint(m_shown.position);
     const float height =
         sprite && sprite->getSkeleton() ? sprite->getSkeleton()->boundingBox().size.height : 0.0f;

@@ -17,7 +17,7 @@ class GxLabelBMFont;
 class GxProgressTimer;
 class GxSprite;
 }  // namespace gx
-class BattleSKPlayerSprite;
+class NewSKPlayerSprite;
 
 // The state bar of one battle unit, by the unit's kind: the player's army a plate at the top left with
 // its HP as text (1), a boss a plate at the top right (2), any other unit a small bar over its place (3).
@@ -40,7 +40,7 @@ public:
     static constexpr int kTapPriority = -1;
 
     // Null for a unit of another kind than 1, 2 or 3. troopType is kept for the callers and not used.
-    static NewBattleUnitStateBar* create(const BattleUnitInfo* record, BattleSKPlayerSprite* sprite,
+    static NewBattleUnitStateBar* create(const BattleUnitInfo* record, NewSKPlayerSprite* sprite,
                                          int troopType);
 
     bool init() override;
@@ -95,7 +95,7 @@ public:
     static gx::GxPoint slotPoint(int position);
 
 private:
-    NewBattleUnitStateBar(const BattleUnitInfo& record, BattleSKPlayerSprite* sprite, int troopType);
+    NewBattleUnitStateBar(const BattleUnitInfo& record, NewSKPlayerSprite* sprite, int troopType);
 
     void buildPlate(float midpointX);
     void buildUnitLayout();

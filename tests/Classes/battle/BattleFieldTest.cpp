@@ -105,7 +105,7 @@ TEST_F(BattleFieldTest, ThePlacedFiguresAndBarsReportThroughTheField) {
     EXPECT_EQ(unit.getStateBar()->getParent(), m_containers.reactions);
     EXPECT_EQ(figure->getHost(), m_field);
     EXPECT_EQ(unit.getStateBar()->getHost(), m_field);
-    EXPECT_EQ(m_field->stateBarAt(0), unit.getStateBar());
+    EXPECT_EQ(m_field->stateBarIconAt(0), unit.getStateBar()->getIcon());
     EXPECT_EQ(m_field->getUnit(0).getSprite(), figure);
 
     m_field->strike(figure, 5, 0);
