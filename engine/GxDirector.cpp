@@ -480,6 +480,7 @@ void GxDirector::end() {
 void GxDirector::purgeCachedData() {
     GxLabelBMFont::purgeCachedData();
     if (m_openGLView) {
+        GxSpriteFrameCache::sharedSpriteFrameCache()->removePictureFrames();
         GxTextureCache::sharedTextureCache()->removeUnusedTextures();
     }
     GxFileUtils::sharedFileUtils()->purgeCachedEntries();

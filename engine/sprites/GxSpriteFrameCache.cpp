@@ -329,13 +329,16 @@ GxSpriteFrameCache::GxSpriteFrameCache() : m_waiting(std::make_shared<GxWaitList
 GxSpriteFrameCache::~GxSpriteFrameCache() {
     gxReleaseNull(m_spriteFrames);
     gxReleaseNull(m_spriteFramesAliases);
+    gxReleaseNull(m_pictureFrames);
 }
 
 bool GxSpriteFrameCache::init() {
     gxReleaseNull(m_spriteFrames);
     gxReleaseNull(m_spriteFramesAliases);
+    gxReleaseNull(m_pictureFrames);
     m_spriteFrames = new GxDictionary();
     m_spriteFramesAliases = new GxDictionary();
+    m_pictureFrames = new GxDictionary();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_loadedFileNames.clear();
     return true;
@@ -418,22 +421,36 @@ GxSpriteFrame* GxSpriteFrameCache::spriteFrameByName(const char* name) {
 }
 
 GxSpriteFrame* GxSpriteFrameCache::spriteFrameOrTextureByName(const char* name) {
-    const std::string text = name ? name : "";
-    if (GxSpriteFrame* frame = sharedSpriteFrameCache()->spriteFrameByName(text.c_str())) {
+    const char* text = name ? name : "";
+    GxSpriteFrameCache* cache = sharedSpriteFrameCache();
+    if (GxSpriteFrame* frame = cache->spriteFrameByName(text)) {
         return frame;
     }
+    // A picture asked for again (a reused cell's) is found without a path search or a new frame.
+    if (auto* frame = static_cast<GxSpriteFrame*>(cache->m_pictureFrames->objectForKey(text))) {
+        return frame;
+    }
+    GxSpriteFrame* frame = nullptr;
     // Asking the texture cache only for files that exist keeps its own failure lines out of the log.
     GxFileUtils* files = GxFileUtils::sharedFileUtils();
-    if (!text.empty() && files->isFileExist(files->fullPathForFilename(text))) {
-        if (GxTexture2D* texture = GxTextureCache::sharedTextureCache()->addImage(text.c_str())) {
+    if (*text && files->isFileExist(files->fullPathForFilename(text))) {
+        if (GxTexture2D* texture = GxTextureCache::sharedTextureCache()->addImage(text)) {
             const GxSize size = texture->getContentSize();
-            return GxSpriteFrame::createWithTexture(texture, GxRect(0.0f, 0.0f, size.width, size.height));
+            frame = GxSpriteFrame::createWithTexture(texture, GxRect(0.0f, 0.0f, size.width, size.height));
         }
     }
-    if (failedNames().insert(text).second) {
-        GxLog("$$ texture load failed : %s", text.c_str());
+    if (!frame) {
+        if (failedNames().insert(text).second) {
+            GxLog("$$ texture load failed : %s", text);
+        }
+        frame = GxSpriteFrame::createWithTexture(gxWhiteTexture(), GxRect(0.0f, 0.0f, 2.0f, 2.0f));
     }
-    return GxSpriteFrame::createWithTexture(gxWhiteTexture(), GxRect(0.0f, 0.0f, 2.0f, 2.0f));
+    cache->m_pictureFrames->setObject(frame, text);
+    return frame;
+}
+
+void GxSpriteFrameCache::removePictureFrames() {
+    m_pictureFrames->removeAllObjects();
 }
 
 void GxSpriteFrameCache::removeSpriteFramesFromDictionary(GxDictionary* dictionary) {
@@ -451,6 +468,7 @@ void GxSpriteFrameCache::removeSpriteFramesFromDictionary(GxDictionary* dictiona
 }
 
 void GxSpriteFrameCache::removeSpriteFramesExcept(const std::vector<std::string>& keep) {
+    removePictureFrames();
     std::vector<std::string> removed;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -61,9 +61,13 @@ public:
 
     // By frame name, then by alias; null otherwise.
     GxSpriteFrame* spriteFrameByName(const char* name);
-    // A frame of the shared cache; else a new frame over the whole image file of that name; else a new
-    // frame over the 2x2 white texture (logged once per name). Never null.
+    // A frame of the shared cache; else a frame over the whole image file of that name; else a frame over
+    // the 2x2 white texture (logged once per name). Never null. The last two are kept by name (holding
+    // their textures) until removePictureFrames, so a name asked for again costs one look-up.
     static GxSpriteFrame* spriteFrameOrTextureByName(const char* name);
+    // Lets go of the frames spriteFrameOrTextureByName made over image files and the white texture, so
+    // the texture cache can drop those textures; removeSpriteFramesExcept does it too.
+    void removePictureFrames();
 
     // Main thread. Ends every asynchronous load now waiting for the main thread as failed, and makes every
     // one that reaches its wait later return at once, until resumeAsyncLoads: whoever started the workers
@@ -88,6 +92,7 @@ private:
 
     GxDictionary* m_spriteFrames = nullptr;
     GxDictionary* m_spriteFramesAliases = nullptr;
+    GxDictionary* m_pictureFrames = nullptr;
     std::set<std::string> m_loadedFileNames;
     std::mutex m_mutex;
     // Shared with the workers, which may still leave their wait after the cache has gone.

@@ -202,8 +202,11 @@ TEST_F(GxSpriteFrameCacheTest, ANameThatIsNoFrameBecomesAFrameOverTheWholeImage)
     EXPECT_TRUE(frame->getOffset().equals(GxPointZero));
     EXPECT_TRUE(frame->getOriginalSize().equals(GxSize(100, 50)));
     EXPECT_EQ(frames()->spriteFrameByName("wide.png"), nullptr) << "not registered";
-    EXPECT_EQ(frame->retainCount(), 1u);
+    EXPECT_EQ(GxSpriteFrameCache::spriteFrameOrTextureByName("wide.png"), frame) << "kept by name";
     EXPECT_EQ(frame->getAutoreleaseCount(), 1u);
+    EXPECT_EQ(frame->retainCount(), 2u) << "the autorelease pool's and the cache's";
+    frames()->removePictureFrames();
+    EXPECT_EQ(frame->retainCount(), 1u) << "the pool's alone: the texture goes with the frame";
 }
 
 TEST_F(GxSpriteFrameCacheTest, ACachedFrameWinsOverAnImageFileOfTheSameName) {
@@ -225,7 +228,7 @@ TEST_F(GxSpriteFrameCacheTest, AnUnknownNameGivesAWhiteFrameAndIsLoggedOnce) {
     EXPECT_EQ(log, "Gx: $$ texture load failed : " + name + "\n");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(first, second) << "a new frame every time";
+    EXPECT_EQ(first, second) << "kept by name";
     GxTexture2D* white = cache()->textureForKey(kGxWhiteImageKey);
     ASSERT_NE(white, nullptr);
     EXPECT_EQ(first->getTexture(), white);
