@@ -211,13 +211,18 @@ unsigned short* gxUtf8ToUtf16(const char* text, int max, int* count) {
 }
 
 std::vector<std::uint32_t> gxUtf8ToCodePoints(const char* text, int max) {
-    std::vector<std::uint32_t> codePoints(static_cast<std::size_t>(gxUtf8Length(text, max)));
+    std::vector<std::uint32_t> codePoints;
+    gxUtf8ToCodePoints(text, max, codePoints);
+    return codePoints;
+}
+
+void gxUtf8ToCodePoints(const char* text, int max, std::vector<std::uint32_t>& out) {
+    out.resize(static_cast<std::size_t>(gxUtf8Length(text, max)));
     // gxUtf8Length has checked that each counted character is readable, so decoding stays in bounds.
     const auto* p = reinterpret_cast<const unsigned char*>(text);
-    for (std::uint32_t& codePoint : codePoints) {
+    for (std::uint32_t& codePoint : out) {
         p += decodeCodePoint(p, codePoint);
     }
-    return codePoints;
 }
 
 int gxUtf8Utf16Length(const char* text, int max) {

@@ -29,6 +29,8 @@ unsigned short* gxUtf8ToUtf16(const char* text, int max, int* count);
 // The code points of text, one per character as gxUtf8Length counts them, for text drawn with outline
 // fonts, which have glyphs above U+FFFF too. Malformed characters become 0xFFFF as above.
 std::vector<std::uint32_t> gxUtf8ToCodePoints(const char* text, int max);
+// The same into out, whose storage is kept: decoding a text no longer than the last allocates nothing.
+void gxUtf8ToCodePoints(const char* text, int max, std::vector<std::uint32_t>& out);
 
 // How many UTF-16 units text takes (two for a character above U+FFFF): the length a platform text field
 // measures. Characters are counted as gxUtf8Length counts them.

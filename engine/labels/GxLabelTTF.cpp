@@ -177,10 +177,19 @@ void GxLabelTTF::updateTextureIfText() {
 
 // A text the platform cannot render leaves an empty texture: the label shows nothing.
 bool GxLabelTTF::updateTexture() {
-    auto* texture = new GxTexture2D();
-    texture->initWithString(m_string.c_str(), prepareTextDefinition(true));
-    setTexture(texture);
-    texture->release();
+    const gxFontDefinition definition = prepareTextDefinition(true);
+    // A texture only this label holds is drawn again in place (a reused table cell's label allocates
+    // nothing); the blend function and program are set again as a new texture would set them.
+    GxTexture2D* texture = getTexture();
+    if (texture && texture->retainCount() == 1 && texture->initWithString(m_string.c_str(), definition)) {
+        updateBlendFunc();
+        updateShaderProgram();
+    } else {
+        texture = new GxTexture2D();
+        texture->initWithString(m_string.c_str(), definition);
+        setTexture(texture);
+        texture->release();
+    }
     const GxSize size = texture->getContentSize();
     setTextureRect(GxRect(0.0f, 0.0f, size.width, size.height));
     return true;

@@ -8,6 +8,8 @@
 #include "engine/gl/GxGLStateCache.h"
 #include "engine/gl/GxShaderCache.h"
 #include "engine/platform/linux/GxImage.h"
+#include "engine/platform/linux/GxRgbaBitmap.h"
+#include "engine/platform/linux/GxTextRasterizer.h"
 #include "engine/textures/GxTextureETC.h"
 #include "engine/textures/GxTexturePVR.h"
 #include "engine/textures/GxTextureSupport.h"
@@ -18,6 +20,21 @@ namespace {
 
 // The director's content scale factor: the engine draws at 1.0 throughout, so points are pixels.
 constexpr float kContentScaleFactor = 1.0f;
+
+// A buffer kept from upload to upload that has grown past this (a picture of 512 x 512 pixels) is let go
+// when its upload ends, so one large picture does not hold its memory for the rest of the run.
+constexpr size_t kMostKeptBytes = size_t(1) << 20;
+
+struct ReleaseIfLarge {
+    std::unique_ptr<unsigned char[]>& buffer;
+    size_t& bytes;
+    ~ReleaseIfLarge() {
+        if (bytes > kMostKeptBytes) {
+            buffer.reset();
+            bytes = 0;
+        }
+    }
+};
 
 GxTexture2DPixelFormat g_defaultAlphaPixelFormat = kGxTexture2DPixelFormatRGBA8888;
 bool g_PVRHaveAlphaPremultiplied = false;
@@ -164,34 +181,45 @@ bool GxTexture2D::initWithImage(GxImage* image) {
 
 bool GxTexture2D::initPremultipliedATextureWithImage(GxImage* image, unsigned int width,
                                                      unsigned int height) {
+    return initWithRgbaPixels(image->getData(), width, height, image->hasAlpha(),
+                              image->getBitsPerComponent(), image->isPremultipliedAlpha());
+}
+
+bool GxTexture2D::initWithRgbaPixels(const unsigned char* rgba, unsigned int width, unsigned int height,
+                                     bool hasAlpha, int bitsPerComponent, bool premultiplied) {
     // Images hold 4 bytes a pixel whether or not they have alpha.
     GxTexture2DPixelFormat format = g_defaultAlphaPixelFormat;
-    if (!image->hasAlpha()) {
-        format =
-            image->getBitsPerComponent() >= 8 ? kGxTexture2DPixelFormatRGB888 : kGxTexture2DPixelFormatRGB565;
+    if (!hasAlpha) {
+        format = bitsPerComponent >= 8 ? kGxTexture2DPixelFormatRGB888 : kGxTexture2DPixelFormatRGB565;
     }
     const size_t pixelCount = static_cast<size_t>(width) * height;
     const size_t bytesPerPixel = gxConvertedBytesPerPixel(format);
-    std::unique_ptr<unsigned char[]> converted;
-    const void* pixels = image->getData();
+    const void* pixels = rgba;
     if (bytesPerPixel != 0) {
-        converted.reset(new (std::nothrow) unsigned char[pixelCount * bytesPerPixel]);
+        // Kept from upload to upload: a label drawn again converts into the same memory.
+        thread_local std::unique_ptr<unsigned char[]> converted;
+        thread_local size_t convertedBytes = 0;
+        const size_t bytes = pixelCount * bytesPerPixel;
+        if (!converted || convertedBytes < bytes) {
+            converted.reset(new (std::nothrow) unsigned char[bytes]);
+            convertedBytes = converted ? bytes : 0;
+        }
+        const ReleaseIfLarge release{converted, convertedBytes};
         if (!converted) {
             GxLog("GxTexture2D: no memory to convert an image of %u x %u", width, height);
             return false;
         }
-        gxConvertRGBA8888Pixels(image->getData(), pixelCount, format, converted.get());
+        gxConvertRGBA8888Pixels(rgba, pixelCount, format, converted.get());
         pixels = converted.get();
     } else if (format != kGxTexture2DPixelFormatRGBA8888) {
         GxLog("GxTexture2D: images cannot be converted to pixel format %d", static_cast<int>(format));
         return false;
     }
-    if (!initWithData(
-            pixels, format, width, height,
-            GxSize(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight())))) {
+    if (!initWithData(pixels, format, width, height,
+                      GxSize(static_cast<float>(width), static_cast<float>(height)))) {
         return false;
     }
-    m_hasPremultipliedAlpha = image->isPremultipliedAlpha();
+    m_hasPremultipliedAlpha = premultiplied;
     return true;
 }
 
@@ -214,19 +242,38 @@ bool GxTexture2D::initWithString(const char* text, const gxFontDefinition& defin
     const bool hasShadow = shadow.m_shadowEnabled;
     const bool hasStroke = stroke.m_strokeEnabled;
     const gxColor3B fill = definition.m_fontFillColor;
-    GxImage* image = new GxImage;
-    const bool drawn = image->initWithString(
-        text, static_cast<int>(definition.m_dimensions.width),
-        static_cast<int>(definition.m_dimensions.height), static_cast<GxTextAlignCode>(code),
-        definition.m_fontName.c_str(), definition.m_fontSize, fill.r / 255.0f, fill.g / 255.0f,
-        fill.b / 255.0f, hasShadow, hasShadow ? shadow.m_shadowOffset.width : 0.0f,
-        hasShadow ? shadow.m_shadowOffset.height : 0.0f, hasShadow ? shadow.m_shadowOpacity : 0.0f,
-        hasShadow ? shadow.m_shadowBlur : 0.0f, hasStroke, hasStroke ? stroke.m_strokeColor.r / 255.0f : 0.0f,
-        hasStroke ? stroke.m_strokeColor.g / 255.0f : 0.0f,
-        hasStroke ? stroke.m_strokeColor.b / 255.0f : 0.0f, hasStroke ? stroke.m_strokeSize : 0.0f);
-    const bool made = drawn && initWithImage(image);
-    image->release();
-    return made;
+    // The style and the bitmap are kept from text to text, so drawing a label again allocates nothing.
+    thread_local GxTextStyle style;
+    thread_local GxRgbaBitmap bitmap;
+    const ReleaseIfLarge release{bitmap.pixels, bitmap.capacity};
+    style.fontName = definition.m_fontName;
+    style.fontSize = definition.m_fontSize;
+    style.width = static_cast<int>(definition.m_dimensions.width);
+    style.height = static_cast<int>(definition.m_dimensions.height);
+    style.alignCode = code;
+    style.fillR = fill.r / 255.0f;
+    style.fillG = fill.g / 255.0f;
+    style.fillB = fill.b / 255.0f;
+    style.shadow = hasShadow;
+    style.shadowOffsetX = hasShadow ? shadow.m_shadowOffset.width : 0.0f;
+    style.shadowOffsetY = hasShadow ? shadow.m_shadowOffset.height : 0.0f;
+    style.shadowOpacity = hasShadow ? shadow.m_shadowOpacity : 0.0f;
+    style.shadowBlur = hasShadow ? shadow.m_shadowBlur : 0.0f;
+    style.stroke = hasStroke;
+    style.strokeR = hasStroke ? stroke.m_strokeColor.r / 255.0f : 0.0f;
+    style.strokeG = hasStroke ? stroke.m_strokeColor.g / 255.0f : 0.0f;
+    style.strokeB = hasStroke ? stroke.m_strokeColor.b / 255.0f : 0.0f;
+    style.strokeSize = hasStroke ? stroke.m_strokeSize : 0.0f;
+    if (!text || !GxTextRasterizer::rasterize(text, style, bitmap)) {
+        return false;
+    }
+    const int maxSize = GxTextureSupport::maxTextureSize();
+    if (bitmap.width > maxSize || bitmap.height > maxSize) {
+        GxLog("GxTexture2D: an image of %u x %u is larger than this GL's %d x %d", bitmap.width,
+              bitmap.height, maxSize, maxSize);
+        return false;
+    }
+    return initWithRgbaPixels(bitmap.pixels.get(), bitmap.width, bitmap.height, true, 8, true);
 }
 
 bool GxTexture2D::initWithPVRFile(const char* path) {

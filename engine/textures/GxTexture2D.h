@@ -96,7 +96,7 @@ public:
     // Converts the image to the default alpha pixel format and uploads it. False for a null or empty
     // image, or one larger than the GL's maximum texture size either way.
     bool initWithImage(GxImage* image);
-    // Rasterises the text (through GxImage) and uploads it as initWithImage does.
+    // Rasterises the text and uploads it as initWithImage does, through buffers kept from text to text.
     bool initWithString(const char* text, const gxFontDefinition& definition);
     // False when the file cannot be read, is not a PVR file this GL can use, or holds no level.
     bool initWithPVRFile(const char* path);
@@ -125,6 +125,9 @@ public:
 
 private:
     bool initPremultipliedATextureWithImage(GxImage* image, unsigned int width, unsigned int height);
+    // RGBA pixels (4 bytes each) converted to the default alpha format, or to RGB without alpha.
+    bool initWithRgbaPixels(const unsigned char* pixels, unsigned int width, unsigned int height,
+                            bool hasAlpha, int bitsPerComponent, bool premultiplied);
     bool takePVR(GxTexturePVR* parser);
     bool takeETC(GxTextureETC* parser);
     void deleteNames();

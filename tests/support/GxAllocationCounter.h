@@ -32,8 +32,8 @@ std::size_t gxPeakBytesOf(Work&& work) {
 }
 
 // While one lives, the current thread's allocations are not counted: the GL call wrappers open one around
-// the driver's draw and buffer calls, since llvmpipe allocates inside them on the calling thread (per draw,
-// whatever the engine does), and that says nothing about the engine's own allocations.
+// the driver's draw, buffer and texture upload calls, since llvmpipe allocates inside them on the calling
+// thread (per draw, whatever the engine does), and that says nothing about the engine's own allocations.
 class GxUncountedScope {
 public:
     GxUncountedScope();

@@ -180,8 +180,23 @@ void glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void
     real(target, offset, size, data);
 }
 
+// Not counted, only kept out of the allocation count: the driver allocates a texture's store inside them
+// whatever the engine does.
+void glGenTextures(GLsizei n, GLuint* textures) {
+    GX_DRIVER_ENTRY(glGenTextures);
+    const gx::test::GxUncountedScope driver;
+    real(n, textures);
+}
+
+void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
+                  GLint border, GLenum format, GLenum type, const void* pixels) {
+    GX_DRIVER_ENTRY(glTexImage2D);
+    const gx::test::GxUncountedScope driver;
+    real(target, level, internalformat, width, height, border, format, type, pixels);
+}
+
 void glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
-                                  const void* pointer) {
+                           const void* pointer) {
     GX_DRIVER_ENTRY(glVertexAttribPointer);
     countCall(GxGLCall::kVertexAttribPointer);
     real(index, size, type, normalized, stride, pointer);

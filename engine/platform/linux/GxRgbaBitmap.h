@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace gx {
@@ -25,14 +26,25 @@ struct GxRgbaBitmap {
     // The source carried alpha; its colour bytes are then premultiplied. Without it every alpha is 255.
     bool hasAlpha = false;
 
-    // Zeroed pixels; false, and nothing allocated, when the size is outside the bound.
+    // The bytes pixels holds; a bitmap drawn again into no more keeps them.
+    size_t capacity = 0;
+
+    // Zeroed pixels; false, with the bitmap as it was, when the size is outside the bound or memory runs
+    // out.
     bool allocate(uint64_t w, uint64_t h) {
         if (!gxBitmapSizeAllowed(w, h)) {
             return false;
         }
-        pixels.reset(new (std::nothrow) unsigned char[w * h * 4]());
-        if (!pixels) {
-            return false;
+        const size_t bytes = static_cast<size_t>(w * h * 4);
+        if (pixels && capacity >= bytes) {
+            std::memset(pixels.get(), 0, bytes);
+        } else {
+            std::unique_ptr<unsigned char[]> fresh(new (std::nothrow) unsigned char[bytes]());
+            if (!fresh) {
+                return false;
+            }
+            pixels = std::move(fresh);
+            capacity = bytes;
         }
         width = static_cast<uint16_t>(w);
         height = static_cast<uint16_t>(h);

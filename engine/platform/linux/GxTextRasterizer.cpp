@@ -12,7 +12,9 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -108,6 +110,7 @@ bool prepareFaces(const std::string& fontName, int fontSize, TextFaces& faces) {
     }
     faces.font = GxFontResolver::sharedResolver().facesFor(fontName);
     faces.size = fontSize;
+    faces.sized.clear();
     FT_Face primary = faces.font.primary;
     if (!primary || FT_Set_Pixel_Sizes(primary, 0, static_cast<FT_UInt>(fontSize)) != 0) {
         return false;
@@ -125,6 +128,94 @@ struct MeasuredChar {
     FT_Face face;
 };
 
+// A glyph as drawn into a coverage map: the face at its pixel size, the pen's fraction of a pixel in 64ths
+// and the stroke's radius (0 for the fill). The same key always draws the same bitmap.
+struct GlyphKey {
+    FT_Face face;
+    FT_UInt index;
+    int size;
+    long subpixel;
+    FT_Fixed strokeRadius;  // kFillRadius for the fill
+    bool operator==(const GlyphKey& other) const {
+        return face == other.face && index == other.index && size == other.size &&
+               subpixel == other.subpixel && strokeRadius == other.strokeRadius;
+    }
+};
+
+constexpr FT_Fixed kFillRadius = -1;
+
+struct GlyphKeyHash {
+    size_t operator()(const GlyphKey& key) const {
+        size_t hash = std::hash<const void*>()(key.face);
+        for (const long long part :
+             {static_cast<long long>(key.index), static_cast<long long>(key.size),
+              static_cast<long long>(key.subpixel), static_cast<long long>(key.strokeRadius)}) {
+            hash = hash * 1000003u ^ std::hash<long long>()(part);
+        }
+        return hash;
+    }
+};
+
+// What one thread's texts are drawn with, kept from text to text: a label drawn again (a table's reused
+// cell) allocates nothing once its glyphs have been drawn before and its buffers have grown to its size.
+// Faces live as long as the process, so a glyph's key never comes to mean another glyph.
+struct Scratch {
+    std::vector<uint32_t> codePoints;
+    std::vector<MeasuredChar> chars;
+    std::vector<std::vector<GxPlacedGlyph>> spareGlyphs;
+    GxTextLayout layout;
+    std::vector<unsigned char> fill;
+    std::vector<unsigned char> stroke;
+    std::vector<float> shadow;
+    std::vector<float> pass;
+    std::vector<float> kernel;
+    TextFaces faces;
+    StrokerPtr stroker;
+    std::unordered_map<GlyphKey, GlyphPtr, GlyphKeyHash> glyphs;
+
+    // Past this many glyph bitmaps (a few hundred kilobytes of small texts), they are all let go.
+    static constexpr size_t kMostGlyphs = 4096;
+
+    // A buffer grown past this (a text of some 500 x 500 pixels) is let go once its text is drawn, so one
+    // large text does not hold its memory for the rest of the run.
+    static constexpr size_t kMostKeptBytes = size_t(1) << 20;
+
+    template <class T>
+    static void releaseIfLarge(std::vector<T>& buffer) {
+        if (buffer.capacity() * sizeof(T) > kMostKeptBytes) {
+            std::vector<T>().swap(buffer);
+        }
+    }
+    void trim() {
+        releaseIfLarge(fill);
+        releaseIfLarge(stroke);
+        releaseIfLarge(shadow);
+        releaseIfLarge(pass);
+    }
+
+    // The lines' glyph lists go back to the spares for the next layout.
+    void recycle(GxTextLayout& target) {
+        for (GxTextLine& line : target.lines) {
+            line.glyphs.clear();
+            spareGlyphs.push_back(std::move(line.glyphs));
+        }
+        target.lines.clear();
+    }
+    std::vector<GxPlacedGlyph> takeGlyphs() {
+        if (spareGlyphs.empty()) {
+            return {};
+        }
+        std::vector<GxPlacedGlyph> glyphs = std::move(spareGlyphs.back());
+        spareGlyphs.pop_back();
+        return glyphs;
+    }
+};
+
+Scratch& scratch() {
+    thread_local Scratch kept;
+    return kept;
+}
+
 MeasuredChar measure(TextFaces& faces, uint32_t c) {
     FT_Face face = faces.faceFor(c);
     FT_Fixed advance = 0;
@@ -139,6 +230,7 @@ MeasuredChar measure(TextFaces& faces, uint32_t c) {
 GxTextLine makeLine(const std::vector<MeasuredChar>& chars, size_t start, size_t end, bool wrapped,
                     FT_Face primary) {
     GxTextLine line;
+    line.glyphs = scratch().takeGlyphs();
     float x = 0.0f;
     float inkEnd = 0.0f;
     for (size_t i = start; i < end; ++i) {
@@ -177,12 +269,14 @@ void wrapParagraph(const std::vector<MeasuredChar>& chars, float maxWidth, size_
     } while (start < chars.size() && ++kept < maxLines);
 }
 
-std::vector<MeasuredChar> measureParagraph(TextFaces& faces, const char* text, size_t length) {
-    std::vector<MeasuredChar> chars;
+const std::vector<MeasuredChar>& measureParagraph(TextFaces& faces, const char* text, size_t length) {
+    std::vector<MeasuredChar>& chars = scratch().chars;
+    chars.clear();
     if (length == 0 || length > static_cast<size_t>(INT_MAX)) {
         return chars;
     }
-    const std::vector<uint32_t> codePoints = gxUtf8ToCodePoints(text, static_cast<int>(length));
+    std::vector<uint32_t>& codePoints = scratch().codePoints;
+    gxUtf8ToCodePoints(text, static_cast<int>(length), codePoints);
     chars.reserve(codePoints.size());
     for (const uint32_t codePoint : codePoints) {
         // Malformed bytes were turned into 0xFFFF, which draws nothing.
@@ -195,7 +289,9 @@ std::vector<MeasuredChar> measureParagraph(TextFaces& faces, const char* text, s
 
 void layOutWith(TextFaces& faces, const char* text, int width, int height, GxTextLayout& layout) {
     const FT_Size_Metrics& metrics = faces.font.primary->size->metrics;
-    layout = GxTextLayout();
+    scratch().recycle(layout);
+    layout.textWidth = 0;
+    layout.textHeight = 0;
     layout.ascender = static_cast<float>(metrics.ascender) / 64.0f;
     layout.lineHeight = static_cast<float>(metrics.ascender - metrics.descender) / 64.0f;
 
@@ -295,7 +391,11 @@ float alignedX(int horizontal, float spare) {
 // Coverage maps combine like drawing the same colour over itself: a + b - a * b.
 class Coverage {
 public:
-    Coverage(int width, int height) : m_width(width), m_height(height), m_values(size_t(width) * height) {}
+    // Over kept storage, cleared to no coverage.
+    Coverage(int width, int height, std::vector<unsigned char>& values)
+        : m_width(width), m_height(height), m_values(values) {
+        m_values.assign(size_t(width) * height, 0);
+    }
 
     void add(const FT_BitmapGlyph glyph, long originX, long baseline) {
         const FT_Bitmap& bitmap = glyph->bitmap;
@@ -328,33 +428,53 @@ public:
 private:
     int m_width;
     int m_height;
-    std::vector<unsigned char> m_values;
+    std::vector<unsigned char>& m_values;
 };
 
-// Renders a copy of the outline, moved by the pen's fraction of a pixel, into the coverage map.
-void drawOutline(FT_Glyph outline, FT_Stroker stroker, float penX, long baseline, Coverage& coverage) {
-    FT_Glyph copy = nullptr;
-    if (FT_Glyph_Copy(outline, &copy) != 0) {
-        return;
+// The glyph's bitmap at the pen's fraction of a pixel, drawn from its outline the first time the key comes.
+// Null when the glyph has no outline or FreeType fails.
+FT_BitmapGlyph glyphBitmap(const GlyphKey& key, FT_Stroker stroker) {
+    Scratch& kept = scratch();
+    const auto known = kept.glyphs.find(key);
+    if (known != kept.glyphs.end()) {
+        return reinterpret_cast<FT_BitmapGlyph>(known->second.get());
     }
-    GlyphPtr glyph(copy);
+    if (FT_Load_Glyph(key.face, key.index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) {
+        return nullptr;
+    }
+    FT_Glyph raw = nullptr;
+    if (FT_Get_Glyph(key.face->glyph, &raw) != 0) {
+        return nullptr;
+    }
+    GlyphPtr glyph(raw);
     if (stroker) {
         FT_Glyph stroked = glyph.get();
         if (FT_Glyph_Stroke(&stroked, stroker, 1) != 0) {
-            return;
+            return nullptr;
         }
         glyph.release();
         glyph.reset(stroked);
     }
-    const double whole = std::floor(penX);
-    FT_Vector origin{static_cast<FT_Pos>(std::lround((penX - whole) * 64.0)), 0};
+    FT_Vector origin{static_cast<FT_Pos>(key.subpixel), 0};
     FT_Glyph rendered = glyph.get();
     if (FT_Glyph_To_Bitmap(&rendered, FT_RENDER_MODE_NORMAL, &origin, 1) != 0) {
-        return;
+        return nullptr;
     }
     glyph.release();
     glyph.reset(rendered);
-    coverage.add(reinterpret_cast<FT_BitmapGlyph>(glyph.get()), static_cast<long>(whole), baseline);
+    if (kept.glyphs.size() >= Scratch::kMostGlyphs) {
+        kept.glyphs.clear();
+    }
+    return reinterpret_cast<FT_BitmapGlyph>(kept.glyphs.emplace(key, std::move(glyph)).first->second.get());
+}
+
+// Draws the glyph, moved by the pen's fraction of a pixel, into the coverage map.
+void drawGlyph(GlyphKey key, FT_Stroker stroker, float penX, long baseline, Coverage& coverage) {
+    const double whole = std::floor(penX);
+    key.subpixel = std::lround((penX - whole) * 64.0);
+    if (FT_BitmapGlyph bitmap = glyphBitmap(key, stroker)) {
+        coverage.add(bitmap, static_cast<long>(whole), baseline);
+    }
 }
 
 unsigned char toByte(float value) {
@@ -370,7 +490,8 @@ void blur(std::vector<float>& values, int width, int height, float sigma) {
     // only make the kernel (and its int radius) grow without bound.
     sigma = std::min(sigma, static_cast<float>(std::max(width, height)));
     const int radius = static_cast<int>(std::ceil(3.0f * sigma));
-    std::vector<float> kernel(2 * radius + 1);
+    std::vector<float>& kernel = scratch().kernel;
+    kernel.assign(2 * radius + 1, 0.0f);
     float sum = 0.0f;
     for (int i = -radius; i <= radius; ++i) {
         kernel[i + radius] = std::exp(-(i * i) / (2.0f * sigma * sigma));
@@ -379,7 +500,8 @@ void blur(std::vector<float>& values, int width, int height, float sigma) {
     for (float& weight : kernel) {
         weight /= sum;
     }
-    std::vector<float> pass(values.size());
+    std::vector<float>& pass = scratch().pass;
+    pass.assign(values.size(), 0.0f);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             float total = 0.0f;
@@ -441,7 +563,8 @@ void addShadow(const GxTextStyle& style, GxRgbaBitmap& bitmap) {
     const long dx = offsetPixels(style.shadowOffsetX);
     const long dy = offsetPixels(style.shadowOffsetY);
     unsigned char* pixels = bitmap.pixels.get();
-    std::vector<float> shadow(static_cast<size_t>(width) * height, 0.0f);
+    std::vector<float>& shadow = scratch().shadow;
+    shadow.assign(static_cast<size_t>(width) * height, 0.0f);
     for (int y = 0; y < height; ++y) {
         const long sourceY = y + dy;
         if (sourceY < 0 || sourceY >= height) {
@@ -463,17 +586,22 @@ void addShadow(const GxTextStyle& style, GxRgbaBitmap& bitmap) {
 
 void render(const TextFaces& faces, const GxTextLayout& layout, const GxTextStyle& style,
             const TextFrame& frame, GxRgbaBitmap& bitmap) {
-    Coverage fill(frame.width, frame.height);
-    std::unique_ptr<Coverage> stroke;
-    StrokerPtr stroker;
+    Scratch& kept = scratch();
+    Coverage fill(frame.width, frame.height, kept.fill);
+    std::optional<Coverage> stroke;
+    FT_Fixed strokeRadius = 0;
     if (style.stroke && style.strokeSize > 0.0f) {
-        FT_Stroker raw = nullptr;
-        if (FT_Stroker_New(faces.font.primary->glyph->library, &raw) == 0) {
-            stroker.reset(raw);
-            const auto radius =
-                static_cast<FT_Fixed>(std::lround(std::min(style.strokeSize, 4096.0f) * 32.0f));
-            FT_Stroker_Set(raw, radius, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-            stroke = std::make_unique<Coverage>(frame.width, frame.height);
+        if (!kept.stroker) {
+            FT_Stroker raw = nullptr;
+            if (FT_Stroker_New(faces.font.primary->glyph->library, &raw) == 0) {
+                kept.stroker.reset(raw);
+            }
+        }
+        if (kept.stroker) {
+            strokeRadius = static_cast<FT_Fixed>(std::lround(std::min(style.strokeSize, 4096.0f) * 32.0f));
+            FT_Stroker_Set(kept.stroker.get(), strokeRadius, FT_STROKER_LINECAP_ROUND,
+                           FT_STROKER_LINEJOIN_ROUND, 0);
+            stroke.emplace(frame.width, frame.height, kept.stroke);
         }
     }
     for (size_t row = 0; row < layout.lines.size(); ++row) {
@@ -485,22 +613,18 @@ void render(const TextFaces& faces, const GxTextLayout& layout, const GxTextStyl
             FT_Face face = placed.face;
             const FT_UInt index =
                 !face || isSpace(placed.codePoint) ? 0 : FT_Get_Char_Index(face, placed.codePoint);
-            if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) {
+            if (index == 0) {
                 continue;
             }
-            FT_Glyph raw = nullptr;
-            if (FT_Get_Glyph(face->glyph, &raw) != 0) {
-                continue;
-            }
-            const GlyphPtr outline(raw);
             const float penX = lineX + placed.x;
-            drawOutline(outline.get(), nullptr, penX, baseline, fill);
+            drawGlyph(GlyphKey{face, index, faces.size, 0, kFillRadius}, nullptr, penX, baseline, fill);
             if (stroke) {
-                drawOutline(outline.get(), stroker.get(), penX, baseline, *stroke);
+                drawGlyph(GlyphKey{face, index, faces.size, 0, strokeRadius}, kept.stroker.get(), penX,
+                          baseline, *stroke);
             }
         }
     }
-    composite(fill, stroke.get(), style, bitmap);
+    composite(fill, stroke ? &*stroke : nullptr, style, bitmap);
     addShadow(style, bitmap);
 }
 
@@ -517,20 +641,19 @@ bool GxTextRasterizer::layOut(const char* text, const std::string& fontName, int
 }
 
 bool GxTextRasterizer::rasterize(const char* text, const GxTextStyle& style, GxRgbaBitmap& out) {
-    TextFaces faces;
+    TextFaces& faces = scratch().faces;
     if (!text || !prepareFaces(style.fontName, style.fontSize, faces)) {
         return false;
     }
-    GxTextLayout layout;
+    GxTextLayout& layout = scratch().layout;
     layOutWith(faces, text, style.width, style.height, layout);
     TextFrame frame;
-    GxRgbaBitmap bitmap;
-    if (!frameFor(layout, style, frame) || !bitmap.allocate(frame.width, frame.height)) {
+    if (!frameFor(layout, style, frame) || !out.allocate(frame.width, frame.height)) {
         return false;
     }
-    render(faces, layout, style, frame, bitmap);
-    bitmap.hasAlpha = true;
-    out = std::move(bitmap);
+    render(faces, layout, style, frame, out);
+    scratch().trim();
+    out.hasAlpha = true;
     return true;
 }
 

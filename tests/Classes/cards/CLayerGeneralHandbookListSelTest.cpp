@@ -248,7 +248,7 @@ TEST_F(HandbookScrollTest, ScrolledColumnsAreReusedAndDrawTheGeneralsAsFreshOnes
     EXPECT_EQ(differing, 0) << "pixels of the reused columns unlike the fresh ones'";
 }
 
-TEST_F(HandbookScrollTest, AScrolledColumnAllocatesLessThanHalfOfWhatAFreshOneDoes) {
+TEST_F(HandbookScrollTest, ScrollingOverReusedColumnsAllocatesNothing) {
     if (!GxAllocationCounter::isAvailable()) {
         GTEST_SKIP() << "allocations are counted through the sanitizer runtime";
     }
@@ -269,7 +269,10 @@ TEST_F(HandbookScrollTest, AScrolledColumnAllocatesLessThanHalfOfWhatAFreshOneDo
             refresh();
         }
     };
-    scrollFrames(80);
+    // Twice there and back: every column has shown every general and text it will show again, and the
+    // renderer's runs have grown to what the cells' animations at any phase need.
+    const int thereAndBack = 2 * (static_cast<int>(-end / CLayerGeneralHandbookListSel::kCellWidth) + 1);
+    scrollFrames(2 * thereAndBack);
     std::vector<HandbookGeneralCell*> made;
     for (unsigned int row = 0; row < HandbookScrollTest::kGenerals; ++row) {
         if (HandbookGeneralCell* cell = list->getCell(row)) {
@@ -279,17 +282,10 @@ TEST_F(HandbookScrollTest, AScrolledColumnAllocatesLessThanHalfOfWhatAFreshOneDo
     size_t scrolled = 0;
     {
         GxAllocationCounter counter;
-        scrollFrames(80);
+        scrollFrames(thereAndBack);
         scrolled = counter.count();
     }
-    size_t fresh = 0;
-    {
-        GxAllocationCounter counter;
-        HandbookGeneralCell::create(0, 0, nullptr)->setGeneral(110011, HandbookGeneralCell::kOwned);
-        fresh = counter.count();
-    }
-    EXPECT_LT(scrolled * 2, fresh * 80)
-        << scrolled << " allocations in 80 frames, " << fresh << " for one fresh column";
+    EXPECT_EQ(scrolled, 0u) << "allocations in " << thereAndBack << " frames of scrolling";
     for (unsigned int row = 0; row < HandbookScrollTest::kGenerals; ++row) {
         if (HandbookGeneralCell* cell = list->getCell(row)) {
             EXPECT_NE(std::find(made.begin(), made.end(), cell), made.end())

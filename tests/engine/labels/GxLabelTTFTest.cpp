@@ -6,6 +6,7 @@
 
 #include "engine/gl/GxShaderCache.h"
 #include "engine/textures/GxTexture2D.h"
+#include "tests/support/GxScreenShot.h"
 #include "tests/support/GxSpriteFixture.h"
 
 namespace gx::test {
@@ -68,14 +69,26 @@ TEST_F(GxLabelTTFTest, RendersOnlyWhenTheLookChanges) {
     label->setString("abc");
     GxTexture2D* rendered = label->getTexture();
     EXPECT_NE(rendered, before);
+    const GxSize at30 = size(label);
+    const GLuint name = rendered->getName();
     label->setString("abc");
     label->setFontSize(30.0f);
     label->setFontName("Helvetica");
     label->setDimensions(GxSizeZero);
     EXPECT_EQ(label->getTexture(), rendered) << "equal values render nothing";
+    EXPECT_EQ(rendered->getName(), name);
 
     label->setFontSize(31.0f);
+    EXPECT_EQ(label->getTexture(), rendered) << "its own texture is drawn again in place";
+    EXPECT_GT(size(label).height, at30.height);
+    // Held elsewhere too, the texture keeps its picture: the label draws into a new one.
+    rendered->retain();
+    const GxSize at31 = size(label);
+    label->setString("abcdef");
     EXPECT_NE(label->getTexture(), rendered);
+    EXPECT_TRUE(rendered->getContentSize().equals(at31));
+    EXPECT_GT(size(label).width, at31.width);
+    rendered->release();
     rendered = label->getTexture();
     label->setString("");
     EXPECT_NE(label->getTexture(), rendered) << "an empty text renders too";
@@ -138,6 +151,55 @@ TEST_F(GxLabelTTFTest, DrawsTheTextInItsFillColour) {
         EXPECT_TRUE(pixelNear(32, 32, kGreen));
         EXPECT_TRUE(pixelNear(1, 62, kBlack));
     });
+}
+
+// A shorter text drawn into the texture a longer one left, with shadow and stroke: nothing of the old
+// picture, its size or its glyphs shows.
+TEST_F(GxLabelTTFTest, ATextDrawnAgainInPlaceLooksAsAFreshLabelOfIt) {
+    gxFontDefinition definition;
+    definition.m_fontName = "Arial";
+    definition.m_fontSize = 20;
+    definition.m_fontFillColor = gxColor3B{255, 200, 0};
+    definition.m_shadow.m_shadowEnabled = true;
+    definition.m_shadow.m_shadowOffset = GxSize(2, -2);
+    definition.m_shadow.m_shadowOpacity = 0.8f;
+    definition.m_shadow.m_shadowBlur = 1.0f;
+    definition.m_stroke.m_strokeEnabled = true;
+    definition.m_stroke.m_strokeColor = gxColor3B{0, 0, 255};
+    definition.m_stroke.m_strokeSize = 2.0f;
+    const auto shown = [&](GxLabelTTF* label) {
+        label->setPosition(GxPoint(32, 32));
+        scene()->addChild(label);
+        std::vector<gxColor4B> pixels;
+        drawFrame([&] {
+            const GxScreenShot shot;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    pixels.push_back(shot.at(x, y));
+                }
+            }
+        });
+        label->removeFromParent();
+        return pixels;
+    };
+    GxLabelTTF* reused = GxLabelTTF::createWithFontDefinition("Wide WW", definition);
+    reused->retain();
+    shown(reused);
+    GxTexture2D* texture = reused->getTexture();
+    reused->setString("Ag");
+    ASSERT_EQ(reused->getTexture(), texture) << "drawn in place";
+    const std::vector<gxColor4B> inPlace = shown(reused);
+    reused->release();
+    const std::vector<gxColor4B> fresh = shown(GxLabelTTF::createWithFontDefinition("Ag", definition));
+    ASSERT_EQ(inPlace.size(), fresh.size());
+    ASSERT_FALSE(fresh.empty());
+    int differing = 0;
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        const gxColor4B a = inPlace[i];
+        const gxColor4B b = fresh[i];
+        differing += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
