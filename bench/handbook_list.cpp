@@ -3,10 +3,17 @@
 // of them enough to summon), the rows computed from the bag and the table reloaded, which makes a cell
 // (card, portrait, labels and bars) only for the columns in sight. per_call is the time of one rebuild
 // and reload; the goal is under 16 ms, one frame.
+// BM_HandbookScroll is the list scrolling a column a frame, out to the end and back, over the columns it
+// made once: the offset moved, the list (entered, so its cells take touches) visited and drawn, the
+// autorelease pool drained. per_frame is the time of a frame; allocs_per_frame the heap allocations of a
+// frame once every general has been in sight (the goal is 0), counted as the tests count them: through
+// the sanitizers' hooks, so only in the test build, and without the GL driver's own.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "Classes/base/ConfigSingleton.h"
@@ -18,6 +25,7 @@
 #include "bench/GxBenchTempDir.h"
 #include "engine/base/GxPoolManager.h"
 #include "engine/files/GxFileUtils.h"
+#include "tests/support/GxAllocationCounter.h"
 
 namespace {
 
@@ -112,6 +120,55 @@ void BM_HandbookRebuild(benchmark::State& state) {
         benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HandbookRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_HandbookScroll(benchmark::State& state) {
+    if (!gx::bench::useSamplePack({"Uncompressed", "Data"})) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    static Handbook handbook;
+    gx::GxPoolManager* pool = gx::GxPoolManager::sharedPoolManager();
+    CLayerGeneralHandbookListSel* list = CLayerGeneralHandbookListSel::create(-100000);
+    list->retain();
+    list->onEnter();
+    gx::extension::GxTableView* table = list->getTableView();
+    const float end = table->getViewSize().width - table->getContentSize().width;
+    float x = 0.0f;
+    float step = -CLayerGeneralHandbookListSel::kCellWidth;
+    auto frame = [&] {
+        x += step;
+        if (x < end || x > 0.0f) {
+            step = -step;
+            x = std::clamp(x, end, 0.0f);
+        }
+        table->setContentOffset(gx::GxPoint(x, 0.0f));
+        list->visit();
+        pool->pop();
+    };
+    // Out to the end and back: every column has shown every general it will show again.
+    const int across = static_cast<int>(-end / CLayerGeneralHandbookListSel::kCellWidth) + 2;
+    for (int i = 0; i < 2 * across; ++i) {
+        frame();
+    }
+    std::optional<gx::test::GxAllocationCounter> allocations;
+    if (gx::test::GxAllocationCounter::isAvailable()) {
+        allocations.emplace();
+    }
+    for (auto _ : state) {
+        frame();
+    }
+    state.counters["per_frame"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (allocations) {
+        state.counters["allocs_per_frame"] =
+            benchmark::Counter(static_cast<double>(allocations->count()), benchmark::Counter::kAvgIterations);
+        allocations.reset();
+    }
+    list->onExit();
+    list->release();
+    pool->pop();
+}
+BENCHMARK(BM_HandbookScroll)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
