@@ -131,6 +131,11 @@ public:
     gx::GxNode* getBodyEffectLayer() const { return m_bodyEffectLayer; }
 
 private:
+    // Signals reach the battle screen this long after their moment, from its timer.
+    static constexpr float kSignalDelay = 0.02f;
+    // "yidong" crosses the screen's width in the row's move time; effects mirror about its middle.
+    static constexpr float kScreenWidth = 960.0f;
+
     BattleSKPlayerSprite(int unitId, int battlePosition, bool withBodyEffects)
         : NewSKPlayerSprite(skeletonIdOf(unitId)),
           m_unitId(unitId),
