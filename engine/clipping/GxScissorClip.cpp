@@ -21,8 +21,6 @@ GxRect intersection(const GxRect& a, const GxRect& b) {
 }  // namespace
 
 GxScissorClip::GxScissorClip(GxEGLViewProtocol* view, const GxRect& rect) {
-    // What is pending was added outside the clip.
-    gxGLFlushPendingDraws();
     GxRect clip = rect;
     m_enclosed = view->isScissorEnabled();
     if (m_enclosed) {
@@ -33,15 +31,17 @@ GxScissorClip::GxScissorClip(GxEGLViewProtocol* view, const GxRect& rect) {
         glEnable(GL_SCISSOR_TEST);
     }
     view->setScissorInPoints(clip.origin.x, clip.origin.y, clip.size.width, clip.size.height);
+    // What is pending keeps the scissor it was added with.
+    GxRenderer::sharedRenderer()->scissorChanged();
 }
 
 GxScissorClip::~GxScissorClip() {
-    gxGLFlushPendingDraws();
     if (m_enclosed) {
         glScissor(m_enclosingBox[0], m_enclosingBox[1], m_enclosingBox[2], m_enclosingBox[3]);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
+    GxRenderer::sharedRenderer()->scissorChanged();
 }
 
 }  // namespace gx

@@ -9,6 +9,7 @@
 #include "engine/base/GxLog.h"
 #include "engine/gl/GxGLProgram.h"
 #include "engine/gl/GxGLStateCache.h"
+#include "engine/gl/GxShaderCache.h"
 #include "engine/math/GxMatrixStack.h"
 
 namespace gx {
@@ -104,9 +105,44 @@ std::uint64_t GxRenderer::Box::cells() const {
     return row * kEveryRow & rows;
 }
 
+void GxRenderer::scissorChanged() {
+    Clip clip;
+    clip.on = glIsEnabled(GL_SCISSOR_TEST) != GL_FALSE;
+    if (clip.on) {
+        glGetIntegerv(GL_SCISSOR_BOX, clip.box);
+        GLint viewport[4] = {0, 0, 1, 1};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        const auto ndc = [](GLint at, GLint origin, GLint size) {
+            return size > 0 ? static_cast<float>(at - origin) / static_cast<float>(size) * 2.0f - 1.0f : 0.0f;
+        };
+        clip.bounds =
+            Box{ndc(clip.box[0], viewport[0], viewport[2]), ndc(clip.box[1], viewport[1], viewport[3]),
+                ndc(clip.box[0] + clip.box[2], viewport[0], viewport[2]),
+                ndc(clip.box[1] + clip.box[3], viewport[1], viewport[3])};
+    }
+    m_clip = clip;
+}
+
 std::uint16_t* GxRenderer::joinRun(const GxRenderState& state, unsigned int first, unsigned int vertexCount,
                                    unsigned int indexCount) {
-    const Box box = boundsOf(first, vertexCount);
+    Box box = boundsOf(first, vertexCount);
+    // The rectangle is wider than the piece by more than a vertex moves in the rasteriser, and the
+    // scissor passes or stops whole pixels whose centres lie half a pixel inside its edges, so a
+    // rectangle inside the box loses nothing to the scissor, and one that misses it shows nothing.
+    Clip clip;
+    if (m_clip.on) {
+        const Box& bounds = m_clip.bounds;
+        if (!box.overlaps(bounds)) {
+            m_vertexCount = first;
+            return nullptr;
+        }
+        if (box.left < bounds.left || box.bottom < bounds.bottom || box.right > bounds.right ||
+            box.top > bounds.top) {
+            clip = m_clip;
+            box = Box{std::max(box.left, bounds.left), std::max(box.bottom, bounds.bottom),
+                      std::min(box.right, bounds.right), std::min(box.top, bounds.top)};
+        }
+    }
     const std::uint64_t cells = box.cells();
     const bool adds = onlyAdds(state.blend);
     // Without batching only the last run is looked at, as each node drew alone.
@@ -119,7 +155,7 @@ std::uint16_t* GxRenderer::joinRun(const GxRenderState& state, unsigned int firs
     // there is none.
     unsigned int target = m_runCount;
     for (unsigned int r = lowest; r < m_runCount; ++r) {
-        if (m_runs[r].state == state) {
+        if (m_runs[r].state == state && m_runs[r].clip == clip) {
             target = r;
             break;
         }
@@ -132,7 +168,7 @@ std::uint16_t* GxRenderer::joinRun(const GxRenderState& state, unsigned int firs
             // It must stay above run r: the earliest run of its state from r on, if any.
             target = m_runCount;
             for (unsigned int at = r; at < m_runCount; ++at) {
-                if (m_runs[at].state == state) {
+                if (m_runs[at].state == state && m_runs[at].clip == clip) {
                     target = at;
                     break;
                 }
@@ -146,6 +182,7 @@ std::uint16_t* GxRenderer::joinRun(const GxRenderState& state, unsigned int firs
         }
         Run& run = m_runs[m_runCount++];
         run.state = state;
+        run.clip = clip;
         run.indices.clear();
         run.pieces.clear();
         run.cells = 0;
@@ -174,10 +211,34 @@ struct ClipTransform {
     }
 };
 
+// Quads that leave every pixel as it was: each corner transparent (and black, unless the blend weighs the
+// colour by its alpha) under the program that multiplies the texture by the vertex colour, so every
+// fragment is transparent, blended by a factor that keeps the colour buffer where the fragment is. A
+// faded-out picture is one; drawing it only keeps what follows from joining a run before it.
+bool drawsNothing(const GxRenderState& state, const gxV3F_C4B_T2F_Quad* quads, unsigned int count) {
+    if (state.blend.dst != GL_ONE_MINUS_SRC_ALPHA && state.blend.dst != GL_ONE) {
+        return false;
+    }
+    const bool weighsByAlpha = state.blend.src == GL_SRC_ALPHA;
+    for (unsigned int q = 0; q < count; ++q) {
+        for (const gxV3F_C4B_T2F* corner : {&quads[q].tl, &quads[q].bl, &quads[q].tr, &quads[q].br}) {
+            const gxColor4B& c = corner->colors;
+            if (c.a != 0 || (!weighsByAlpha && (c.r != 0 || c.g != 0 || c.b != 0))) {
+                return false;
+            }
+        }
+    }
+    return !state.colorShift && !state.uniformColor && state.program != nullptr &&
+           state.program == GxShaderCache::sharedShaderCache()->programForKey(kGxShaderPositionTextureColor);
+}
+
 }  // namespace
 
 void GxRenderer::addQuads(const GxRenderState& state, const gxV3F_C4B_T2F_Quad* quads, unsigned int count,
                           GxQuadOrder order) {
+    if (drawsNothing(state, quads, count)) {
+        return;
+    }
     constexpr unsigned int kMaxQuads = kMaxVertices / 4;
     // The rasteriser interpolates from a triangle's first vertex, so the second triangle keeps the
     // corner order the quad was drawn with before it joined a batch: GL's strip, or the atlas's indices.
@@ -200,7 +261,7 @@ void GxRenderer::addQuads(const GxRenderState& state, const gxV3F_C4B_T2F_Quad* 
             }
         }
         std::uint16_t* index = joinRun(state, first, n * 4, n * 6);
-        for (unsigned int q = 0; q < n; ++q) {
+        for (unsigned int q = 0; index != nullptr && q < n; ++q) {
             const auto base = static_cast<std::uint16_t>(first + q * 4);
             index[0] = base;
             index[1] = static_cast<std::uint16_t>(base + 1);
@@ -231,7 +292,7 @@ GxRenderer::Vertex* GxRenderer::beginTriangles(unsigned int vertexCount, unsigne
 void GxRenderer::endTriangles(const GxRenderState& state, unsigned int first, unsigned int vertexCount,
                               const std::uint16_t* indices, unsigned int indexCount) {
     std::uint16_t* index = joinRun(state, first, vertexCount, indexCount);
-    for (unsigned int i = 0; i < indexCount; ++i) {
+    for (unsigned int i = 0; index != nullptr && i < indexCount; ++i) {
         index[i] = static_cast<std::uint16_t>(first + indices[i]);
     }
 }
@@ -302,9 +363,18 @@ void GxRenderer::flush() {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, m_indices.data(), GL_STREAM_DRAW);
     }
     std::size_t offset = 0;
+    const Clip* applied = &m_clip;
     for (unsigned int r = 0; r < m_runCount; ++r) {
-        drawRun(m_runs[r], offset);
-        offset += m_runs[r].indices.size();
+        const Run& run = m_runs[r];
+        if (!(run.clip == *applied)) {
+            applyClip(run.clip, *applied);
+            applied = &run.clip;
+        }
+        drawRun(run, offset);
+        offset += run.indices.size();
+    }
+    if (!(m_clip == *applied)) {
+        applyClip(m_clip, *applied);
     }
     if (m_vertexArray != 0) {
         // Client-memory drawing elsewhere needs no array buffer bound; it is not the array object's state.
@@ -332,6 +402,11 @@ void GxRenderer::drawRun(const Run& run, std::size_t indexOffset) {
             state.program->setUniformLocationWith1f(state.program->getUniformLocation(kGxUniformValueShift),
                                                     state.valueShift);
         }
+        if (state.uniformColor) {
+            const GLfloat color[4] = {state.color.r, state.color.g, state.color.b, state.color.a};
+            state.program->setUniformLocationWith4fv(state.program->getUniformLocationForName("u_color"),
+                                                     color, 1);
+        }
     }
     gxGLBlendFunc(state.blend.src, state.blend.dst);
     gxGLBindTexture2D(state.texture);
@@ -340,8 +415,21 @@ void GxRenderer::drawRun(const Run& run, std::size_t indexOffset) {
     ++g_uNumberOfDraws;
 }
 
+void GxRenderer::applyClip(const Clip& clip, const Clip& applied) {
+    if (!clip.on) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    if (!applied.on) {
+        glEnable(GL_SCISSOR_TEST);
+    }
+    glScissor(clip.box[0], clip.box[1], clip.box[2], clip.box[3]);
+}
+
 void GxRenderer::discard() {
     g_gxPendingDraws = false;
+    // GL's scissor is forgotten with the rest: whoever sets one next says so.
+    m_clip = Clip{};
     m_vertexCount = 0;
     m_runCount = 0;
 }

@@ -24,12 +24,19 @@ struct GxRenderState {
     float hueShift = 0.0f;
     float saturationShift = 0.0f;
     float valueShift = 0.0f;
+    // The colour set on the program's "u_color" uniform, when uniformColor is on: for programs that take
+    // one colour for everything they draw rather than a colour per vertex.
+    bool uniformColor = false;
+    gxColor4F color{0.0f, 0.0f, 0.0f, 0.0f};
 
     bool operator==(const GxRenderState& other) const {
         return program == other.program && texture == other.texture && blend.src == other.blend.src &&
                blend.dst == other.blend.dst && colorShift == other.colorShift &&
                (!colorShift || (hueShift == other.hueShift && saturationShift == other.saturationShift &&
-                                valueShift == other.valueShift));
+                                valueShift == other.valueShift)) &&
+               uniformColor == other.uniformColor &&
+               (!uniformColor || (color.r == other.color.r && color.g == other.color.g &&
+                                  color.b == other.color.b && color.a == other.color.a));
     }
     bool operator!=(const GxRenderState& other) const { return !(*this == other); }
 };
@@ -51,10 +58,16 @@ enum class GxQuadOrder { kStrip, kAtlas };
 // fragments, in an order that gives the same value, as when each node drew alone. The search looks back
 // at most kGxLookBackRuns runs.
 //
+// The scissor is part of a run's state, not a reason to draw: GxScissorClip tells the renderer of each
+// change (scissorChanged) and each piece keeps the scissor of its moment. A piece whose rectangle lies
+// inside the scissor box needs none, since the scissor would cut none of its pixels, and joins runs
+// drawn without it; a piece wholly outside draws nothing and is dropped. So what a scroll view shows
+// whole joins what is drawn around it, and only the pieces its edges cut are drawn with the scissor.
+//
 // Whatever else reaches GL first draws every pending run, in order: every call of the GL state cache
 // and every uniform change does so on its own, and code that changes GL state directly (frame buffers,
-// scissor, viewport, clear, reading pixels) calls gxGLFlushPendingDraws before it. Main thread only,
-// with the GL context current.
+// viewport, clear, reading pixels) calls gxGLFlushPendingDraws before it. Between draws GL's scissor is
+// the one last told. Main thread only, with the GL context current.
 class GxRenderer {
 public:
     static GxRenderer* sharedRenderer();
@@ -94,6 +107,10 @@ public:
 
     bool hasPending() const { return m_runCount != 0; }
 
+    // Reads GL's scissor (test and box) and the viewport: the geometry added from now on is drawn with
+    // it. Whoever changes the scissor calls this after the change, with nothing drawn in between.
+    void scissorChanged();
+
 private:
     // The vertex GL reads: the position already in clip space, so runs from nodes with different
     // matrices share a draw.
@@ -111,10 +128,21 @@ private:
         // The cells of a coarse grid over the viewport that the rectangle touches, one bit each.
         std::uint64_t cells() const;
     };
+    // A scissor as GL holds it, and its box in normalised device coordinates.
+    struct Clip {
+        bool on = false;
+        GLint box[4] = {0, 0, 0, 0};
+        Box bounds{0.0f, 0.0f, 0.0f, 0.0f};
+        bool operator==(const Clip& other) const {
+            return on == other.on && (!on || (box[0] == other.box[0] && box[1] == other.box[1] &&
+                                              box[2] == other.box[2] && box[3] == other.box[3]));
+        }
+    };
     // Geometry of one state waiting for its draw: its indices into the frame's vertices, and the
     // rectangle of each piece added to it.
     struct Run {
         GxRenderState state;
+        Clip clip;
         std::vector<std::uint16_t> indices;
         std::vector<Box> pieces;
         std::uint64_t cells = 0;  // the pieces' cells together
@@ -125,6 +153,7 @@ private:
     unsigned int reserveVertices(unsigned int vertexCount);
     // The run that vertexCount vertices from first, drawn with state, join (see the class comment);
     // answers where their indexCount indices go.
+    // Null when the pieces lie wholly outside the scissor and draw nothing.
     std::uint16_t* joinRun(const GxRenderState& state, unsigned int first, unsigned int vertexCount,
                            unsigned int indexCount);
     Box boundsOf(unsigned int first, unsigned int vertexCount) const;
@@ -135,10 +164,12 @@ private:
     void endTriangles(const GxRenderState& state, unsigned int first, unsigned int vertexCount,
                       const std::uint16_t* indices, unsigned int indexCount);
     void drawRun(const Run& run, std::size_t indexOffset);
+    static void applyClip(const Clip& clip, const Clip& applied);
     void setUpBuffers();
     void bindVertexLayout();
 
     bool m_batching = true;
+    Clip m_clip;         // GL's scissor between draws
     GxMat4 m_transform;  // projection x model-view, read at each add
     std::uint64_t m_transformChanges =
         ~std::uint64_t{0};  // the matrix stacks' change count m_transform was made at

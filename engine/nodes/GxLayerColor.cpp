@@ -4,7 +4,7 @@
 
 #include "engine/GxDirector.h"
 #include "engine/gl/GxGLProgram.h"
-#include "engine/gl/GxGLStateCache.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/gl/GxShaderCache.h"
 
 namespace gx {
@@ -33,12 +33,10 @@ bool GxLayerColor::initWithColor(const gxColor4B& color, float width, float heig
     // The colour layer's own setters would update the vertex colours too early: that comes below.
     GxLayerRGBA::setColor(gxColor3B{color.r, color.g, color.b});
     GxLayerRGBA::setOpacity(color.a);
-    for (float& coordinate : m_squareVertices) {
-        coordinate = 0.0f;
-    }
+    m_quad = gxV3F_C4B_T2F_Quad{};
     updateColor();
     setContentSize(GxSize(width, height));
-    setShaderProgram(GxShaderCache::sharedShaderCache()->programForKey(kGxShaderPositionColor));
+    setShaderProgram(GxShaderCache::sharedShaderCache()->programForKey(kGxShaderPositionUColor));
     return true;
 }
 
@@ -48,20 +46,16 @@ bool GxLayerColor::initWithColor(const gxColor4B& color) {
 }
 
 void GxLayerColor::setContentSize(const GxSize& size) {
-    m_squareVertices[2] = size.width;
-    m_squareVertices[5] = size.height;
-    m_squareVertices[6] = size.width;
-    m_squareVertices[7] = size.height;
+    m_quad.bl.vertices.x = size.width;
+    m_quad.tr.vertices.y = size.height;
+    m_quad.br.vertices.x = size.width;
+    m_quad.br.vertices.y = size.height;
     GxLayerRGBA::setContentSize(size);
 }
 
 void GxLayerColor::updateColor() {
     const gxColor3B& color = getDisplayedColor();
-    const gxColor4F vertexColor{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f,
-                                getDisplayedOpacity() / 255.0f};
-    for (gxColor4F& corner : m_squareColors) {
-        corner = vertexColor;
-    }
+    m_color = gxColor4F{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, getDisplayedOpacity() / 255.0f};
 }
 
 void GxLayerColor::setColor(const gxColor3B& color) {
@@ -87,15 +81,16 @@ void GxLayerColor::draw() {
     if (!program) {
         return;
     }
-    gxGLEnable(getGLServerState());
-    program->use();
-    program->setUniformsForBuiltins();
-    gxGLEnableVertexAttribs(kGxVertexAttribFlagPosition | kGxVertexAttribFlagColor);
-    glVertexAttribPointer(kGxVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, m_squareVertices);
-    glVertexAttribPointer(kGxVertexAttribColor, 4, GL_FLOAT, GL_FALSE, 0, m_squareColors);
-    gxGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++g_uNumberOfDraws;
+    // Through the frame's vertex stream like a sprite, so the layers under a row of cards share a draw
+    // and no longer cut the runs around them. The colour reaches the program as floats made here (the
+    // uniform colour): a vertex's byte colour becomes a float in the GL's own way, which can round a
+    // blended pixel the other way.
+    GxRenderState state;
+    state.program = program;
+    state.blend = m_blendFunc;
+    state.uniformColor = true;
+    state.color = m_color;
+    GxRenderer::sharedRenderer()->addQuads(state, &m_quad, 1);
 }
 
 }  // namespace gx

@@ -32,9 +32,10 @@ public:
     virtual void updateColor();
 
 private:
-    // (x, y) of the corners in strip order: (0, 0), (w, 0), (0, h), (w, h).
-    float m_squareVertices[8] = {};
-    gxColor4F m_squareColors[4] = {};
+    // The corners in the renderer's quad order: (0, 0), (w, 0), (0, h), (w, h), so its two triangles
+    // are the ones a strip over them makes.
+    gxV3F_C4B_T2F_Quad m_quad{};
+    gxColor4F m_color{0.0f, 0.0f, 0.0f, 0.0f};
     gxBlendFunc m_blendFunc;
 };
 

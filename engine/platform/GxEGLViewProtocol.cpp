@@ -146,8 +146,9 @@ void GxEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h) 
                static_cast<GLsizei>(h * m_scaleY));
 }
 
+// The renderer keeps the scissor with the geometry it holds, so nothing is drawn first: whoever changes
+// the scissor tells it (GxRenderer::scissorChanged).
 void GxEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h) {
-    gxGLFlushPendingDraws();
     glScissor(static_cast<GLint>(x * m_scaleX + m_viewPortRect.origin.x),
               static_cast<GLint>(y * m_scaleY + m_viewPortRect.origin.y), static_cast<GLsizei>(w * m_scaleX),
               static_cast<GLsizei>(h * m_scaleY));

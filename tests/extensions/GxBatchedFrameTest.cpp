@@ -10,6 +10,7 @@
 #include "engine/clipping/GxClipNode.h"
 #include "engine/gl/GxRenderer.h"
 #include "engine/labels/GxLabelBMFont.h"
+#include "engine/nodes/GxLayerColor.h"
 #include "engine/progress/GxProgressTimer.h"
 #include "engine/rendertexture/GxRenderTexture.h"
 #include "engine/sprites/GxSprite.h"
@@ -81,7 +82,8 @@ TEST_F(GxBatchedFrameTest, AMixedSceneLooksTheSameBatchedAndTakesOneDrawPerRunOf
     nine->setContentSize(GxSize(20.0f, 14.0f));
     nine->setPosition(28.0f, 12.0f);
     root->addChild(nine);
-    // A clip closes the run before it and the one inside it, so the sprite after it starts another.
+    // A clip draws nothing first: the sprite its edge cuts keeps the scissor in a run of its own, and the
+    // sprite after the clip joins an earlier run of its texture.
     GxClipNode* clip = GxClipNode::create(GxSize(6.0f, 6.0f));
     clip->setPosition(4.0f, 36.0f);
     clip->addChild(atlasSprite(-4.0f, -4.0f));
@@ -117,8 +119,9 @@ TEST_F(GxBatchedFrameTest, AMixedSceneLooksTheSameBatchedAndTakesOneDrawPerRunOf
     const Frame batched = drawnFrame(true);
 
     EXPECT_EQ(alone.draws, 16u) << "one draw per sprite, label, nine-slice and render texture sprite";
-    EXPECT_EQ(batched.draws, 12u) << "the two first sprites, the two inside the render texture, the first "
-                                     "and last glow, and the last sprite with the one before the glows share";
+    EXPECT_EQ(batched.draws, 11u) << "the two first sprites, the sprite after the clip with an earlier one, "
+                                     "the two inside the render texture, the first and last glow, and the "
+                                     "last sprite with the one before the glows share";
     ASSERT_EQ(batched.pixels.size(), alone.pixels.size());
     EXPECT_TRUE(batched.pixels == alone.pixels) << "saved: " << savePng();
     unsigned int lit = 0;
@@ -152,6 +155,42 @@ TEST_F(GxBatchedFrameTest, NodesOfEveryKindJoinARunOfTheirState) {
     added->setColorShiftEnabled(true);
     added->setHueShift(90.0f);
     EXPECT_EQ(drawCallsOfFrame(), 3u) << "so is a colour shift";
+}
+
+// A row of cards in a clip, as a scroll view shows them: each a colour layer under a picture. Colour
+// layers join runs as sprites do, and the clip only keeps the scissor for what its edge cuts: the cards
+// it shows whole draw with the rest of the scene, the one it cuts in its own runs, the one beyond it
+// not at all.
+TEST_F(GxBatchedFrameTest, ColourLayersJoinRunsAndAClipKeepsItsScissorOnlyForWhatItsEdgeCuts) {
+    GxNode* root = scene();
+    GxClipNode* clip = GxClipNode::create(GxSize(44.0f, 20.0f));
+    clip->setPosition(22.0f, 10.0f);
+    root->addChild(clip);
+    for (const float x : {2.0f, 20.0f, 38.0f, 52.0f}) {
+        GxNode* card = GxNode::create();
+        card->setPosition(x - 22.0f, -6.0f);
+        card->addChild(GxLayerColor::create(gxColor4B{40, 90, 200, 160}, 12.0f, 12.0f));
+        card->addChild(atlasSprite(2.0f, 4.0f));
+        clip->addChild(card);
+    }
+    root->addChild(atlasSprite(2.0f, 50.0f));
+
+    const Frame alone = drawnFrame(false);
+    const Frame batched = drawnFrame(true);
+
+    EXPECT_EQ(alone.draws, 7u) << "a layer and a picture for each card the clip shows, and the last sprite";
+    EXPECT_EQ(batched.draws, 4u) << "the whole cards' layers, their pictures with the last sprite, and the "
+                                    "cut card's layer and picture under the scissor";
+    ASSERT_EQ(batched.pixels.size(), alone.pixels.size());
+    EXPECT_TRUE(batched.pixels == alone.pixels) << "saved: " << savePng();
+    const auto lit = [&](int x, int y) {
+        const std::size_t at = (static_cast<std::size_t>(y) * kGxGLTestWidth + x) * 4;
+        return batched.pixels[at] + batched.pixels[at + 1] + batched.pixels[at + 2] > 0;
+    };
+    EXPECT_TRUE(lit(42, 6)) << "the cut card inside the clip";
+    EXPECT_FALSE(lit(46, 6)) << "the cut card beyond the clip's edge";
+    EXPECT_FALSE(lit(56, 6)) << "the card beyond the clip";
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "the scissor is off again after the frame";
 }
 
 }  // namespace

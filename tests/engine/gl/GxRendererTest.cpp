@@ -224,6 +224,101 @@ TEST_F(GxRendererTest, GeometryJoinsTheEarliestRunOfItsStateThatNothingOverlappi
     }
 }
 
+// A quad that leaves every pixel as it was (a faded-out picture) is dropped, so what follows may join a
+// run before it; one that still adds or replaces colour is drawn.
+TEST_F(GxRendererTest, QuadsThatChangeNoPixelAreDroppedAndHoldNothingBack) {
+    const GxGLTestTexture grey(1, 1, std::vector<gxColor4B>{gxColor4B{200, 200, 200, 255}});
+    GxRenderState over = m_state;
+    over.blend = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    struct Case {
+        const char* what;
+        gxBlendFunc blend;
+        gxColor4B color;
+        bool dropped;
+    };
+    const std::vector<Case> cases = {
+        {"faded out, premultiplied", {GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, {0, 0, 0, 0}, true},
+        {"faded out, weighed by its alpha", {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, {200, 10, 10, 0}, true},
+        {"an added glow faded out", {GL_SRC_ALPHA, GL_ONE}, {200, 10, 10, 0}, true},
+        {"transparent but added whole", {GL_ONE, GL_ONE}, {200, 0, 0, 0}, false},
+        {"transparent but replacing", {GL_ONE, GL_ZERO}, {0, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GxRenderState faded = over;
+        faded.texture = grey.name();
+        faded.blend = c.blend;
+        const gxV3F_C4B_T2F_Quad pieces[3] = {quad(-1.0f, -1.0f, -0.25f, 1.0f, kRed),
+                                              quad(-0.5f, -0.5f, 0.5f, 0.5f, c.color),
+                                              quad(0.25f, -1.0f, 1.0f, 1.0f, kRed)};
+        std::vector<std::uint8_t> alone;
+        for (bool batching : {false, true}) {
+            renderer()->setBatching(batching);
+            glClearColor(0.0f, 0.2f, 0.4f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            const unsigned int before = g_uNumberOfDraws;
+            for (int p = 0; p < 3; ++p) {
+                renderer()->addQuads(p == 1 ? faded : over, &pieces[p], 1);
+                renderer()->endNode();
+            }
+            renderer()->flush();
+            const unsigned int draws = g_uNumberOfDraws - before;
+            if (!batching) {
+                EXPECT_EQ(draws, c.dropped ? 2u : 3u);
+                alone = readFrame();
+            } else {
+                EXPECT_EQ(draws, c.dropped ? 1u : 3u);
+                EXPECT_TRUE(readFrame() == alone) << "saved: " << savePng();
+            }
+        }
+    }
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+// Geometry keeps the scissor of its moment without drawing what came before: inside the box it needs
+// none and joins the runs around the clip, across the box's edge it keeps it, beyond it it is dropped.
+TEST_F(GxRendererTest, TheScissorTravelsWithTheGeometryItCuts) {
+    GxRenderState blue = m_state;
+    blue.texture = 0;
+    const auto scissor = [](bool on) {
+        if (on) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(16, 16, 32, 32);  // (-0.5, -0.5) to (0.5, 0.5)
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        renderer()->scissorChanged();
+    };
+    const auto scene = [&](bool batching) {
+        renderer()->setBatching(batching);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const unsigned int before = g_uNumberOfDraws;
+        const auto add = [](const GxRenderState& state, const gxV3F_C4B_T2F_Quad& quad) {
+            renderer()->addQuads(state, &quad, 1);
+            renderer()->endNode();
+        };
+        add(m_state, quad(-1.0f, -1.0f, -0.6f, 0.0f, kRed));
+        scissor(true);
+        add(blue, quad(-0.25f, -0.25f, 0.25f, 0.25f, kBlue));
+        add(m_state, quad(0.25f, -0.75f, 0.75f, 0.0f, kRed));
+        add(m_state, quad(0.6f, 0.6f, 1.0f, 1.0f, kRed));
+        scissor(false);
+        EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+        add(m_state, quad(-1.0f, 0.6f, -0.6f, 1.0f, kRed));
+        add(blue, quad(0.6f, -1.0f, 1.0f, -0.6f, kBlue));
+        renderer()->flush();
+        EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "GL's scissor is the last one told";
+        return g_uNumberOfDraws - before;
+    };
+    EXPECT_EQ(scene(false), 5u) << "one draw a piece, none for the one beyond the box";
+    const std::vector<std::uint8_t> alone = readFrame();
+    EXPECT_EQ(scene(true), 3u) << "red and blue without the scissor, and the red piece it cuts";
+    EXPECT_TRUE(readFrame() == alone) << "saved: " << savePng();
+    EXPECT_TRUE(pixelNear(44, 24, kRed)) << "the cut piece inside the box";
+    EXPECT_TRUE(pixelNear(52, 24, gxColor4B{0, 0, 0, 0})) << "the cut piece beyond the box";
+    EXPECT_TRUE(pixelNear(60, 60, gxColor4B{0, 0, 0, 0})) << "the piece wholly beyond the box";
+}
+
 // The positions go through the matrices when added: a node's later transform does not move them.
 TEST_F(GxRendererTest, GeometryIsPlacedWithTheMatricesOfItsMoment) {
     const gxV3F_C4B_T2F_Quad left = quad(-1.0f, -1.0f, 0.0f, 1.0f, kRed);
