@@ -331,7 +331,11 @@ void GxScheduler::removeCancelledUpdates() {
     }
 }
 
-void GxScheduler::runDueFunctions() {
+void GxScheduler::runQueuedFunctions() {
+    runDueFunctions(true);
+}
+
+void GxScheduler::runDueFunctions(bool dueNow) {
     const double now = m_accumulatedTime.load(std::memory_order_relaxed);
     // The taken entries move to a local vector (keeping the spare one's capacity), so the lock is not
     // held while they run and a function may queue more, or even step the scheduler.
@@ -341,7 +345,7 @@ void GxScheduler::runDueFunctions() {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         size_t kept = 0;
         for (QueueEntry& entry : m_functionQueue) {
-            if (entry.dueTime < now) {
+            if (entry.dueTime < now || (dueNow && entry.dueTime == now)) {
                 due.push_back(std::move(entry));
             } else {
                 if (&m_functionQueue[kept] != &entry) {

@@ -72,6 +72,9 @@ public:
     // more than delay seconds of scheduler time from now (so delay 0: the next step with dt > 0). Any
     // thread may call it, also from inside a queued function.
     void performAfterDelay(std::function<void()> function, float delay);
+    // Runs now, outside any step and with no time passing, the queued functions whose delay has run out
+    // or is 0: for a host that holds its frames while other threads hand work to this one and wait.
+    void runQueuedFunctions();
     // Destroys the queued functions unrun, on the calling thread and outside the queue's lock: what they
     // hold may queue another function as it goes, which goes in the next round. The director does it as
     // it ends, since nodes a function holds keep the scheduler alive with them.
@@ -98,7 +101,8 @@ private:
     void updateTargets(float dt);
     void advanceTimers(float dt);
     void removeCancelledUpdates();
-    void runDueFunctions();
+    // Those due before the scheduler's time; with dueNow also those due at it.
+    void runDueFunctions(bool dueNow = false);
 
     float m_timeScale = 1.0f;
     GxUpdateEntry* m_updatesNegList = nullptr;

@@ -8,10 +8,13 @@ one folder has; exits 1 when anything differs, 0 when every picture is the same.
 folder from one build, run the walk on the other, and compare: a change that should draw the same
 frames shows as no difference.
 
-A few screens are not steady from run to run. The walk fixes the local server's clock and lets no frame
-pass while an answer of the server is on its way, but a page's sheets load on threads in real time: what
-animates behind a window, and the seconds of a countdown, have run for as many frames as the loads took. With a second run of the first build (BEFORE-AGAIN), the screens that differ between the
-two runs of one build are listed as unsteady and not counted.
+The walk's screens are the same from run to run of one build: it fixes the local server's clock, lets
+no frame pass while an answer of the server is on its way, and none while the start screen's version
+check or a page's sheets and skeletons work on their threads (the main thread meanwhile only makes
+their textures and runs what they hand it, with no time passing), so every screen is drawn after the
+same frames and the same game time on every run. BEFORE-AGAIN, a second run of the first build, is
+still taken: the screens that differ between the two runs of one build are listed as unsteady and not
+counted.
 
 Standard library only: files with the same bytes are the same; others are decoded (8-bit PNGs without
 interlacing, as the walk writes them) and compared pixel by pixel, so an encoder that packs the same

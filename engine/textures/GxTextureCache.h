@@ -68,6 +68,8 @@ public:
 
     // The per-frame completion step, scheduled on the director's scheduler while loads are pending.
     void addImageAsyncCallback(float dt);
+    // The asynchronous loads asked for and not yet called back.
+    size_t getPendingAsyncCount() const { return m_pending.size(); }
 
 private:
     struct Loader;

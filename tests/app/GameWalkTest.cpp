@@ -127,6 +127,7 @@
 #include "Classes/quests/TaskCell.h"
 #include "Classes/quests/TaskManager.h"
 #include "Classes/shell/GameGuideManager.h"
+#include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/SkeletonRefAnimation.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/CLayerFilterMail.h"
@@ -190,6 +191,7 @@
 #include "engine/sprites/GxSprite.h"
 #include "engine/sprites/GxSpriteFrame.h"
 #include "engine/sprites/GxSpriteFrameCache.h"
+#include "engine/textures/GxTextureCache.h"
 #include "extensions/controls/GxControlButton.h"
 #include "extensions/editbox/GxEditBox.h"
 #include "extensions/network/GxHttpClient.h"
@@ -370,21 +372,48 @@ protected:
         return true;
     }
 
-    // Frames one by one, each once every answer the game awaits from the local server has arrived: a
-    // step then takes as many frames as the game needs, however fast the server's thread ran, and what
-    // animates meanwhile is at the same point on every run.
-    // While m_settled is false (a server holding an answer back on purpose) frames pass regardless.
+    // Frames one by one, each once every answer the game awaits from the local server has arrived and
+    // no page is loading: a step then takes as many frames as the game needs, however fast the server's
+    // and the loaders' threads ran, and what animates meanwhile is at the same point on every run.
+    // While m_settled is false (a server holding an answer back on purpose) frames pass regardless of
+    // the server, never during a load.
     void refreshSettled(int frames) {
         for (int i = 0; i < frames; ++i) {
-            extension::GxHttpClient* client = m_settled ? extension::GxHttpClient::getInstance() : nullptr;
-            gxPollUntil(
-                [client] {
-                    return !client ||
-                           client->getArrivedCount() >= static_cast<size_t>(client->getOutstandingCount());
-                },
-                [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, std::chrono::seconds(10));
+            awaitAnswers();
+            finishThreadedWork();
+            awaitAnswers();
             refresh();
         }
+    }
+    void awaitAnswers() {
+        extension::GxHttpClient* client = m_settled ? extension::GxHttpClient::getInstance() : nullptr;
+        gxPollUntil(
+            [client] {
+                return !client ||
+                       client->getArrivedCount() >= static_cast<size_t>(client->getOutstandingCount());
+            },
+            [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, std::chrono::seconds(10));
+    }
+    // The start screen's version check and a page's sheets and skeletons work on threads that hand the
+    // main thread their results (and, for the sheets, textures to make and wait for): no frame passes
+    // until they are done, while the main thread does only that work (the queued hand-overs and the
+    // texture cache's completion step, with no time passing), so they take no frame and no game time
+    // however long the threads take.
+    void finishThreadedWork() {
+        ResourceManager* resources = ResourceManager::getInstance();
+        GxTextureCache* textures = GxTextureCache::sharedTextureCache();
+        GxScheduler* scheduler = director()->getScheduler();
+        EXPECT_TRUE(gxPollUntil(
+            [resources, textures] {
+                const UpdateLayer* start = findInScene<UpdateLayer>();
+                return !resources->isBusy() && textures->getPendingAsyncCount() == 0 &&
+                       !(start && start->isCheckingVersion());
+            },
+            [scheduler, textures] {
+                scheduler->runQueuedFunctions();
+                textures->addImageAsyncCallback(0.0f);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }));
     }
 
     // A battle of the stage begun for the account on another of the player's devices: the local server
@@ -413,7 +442,8 @@ protected:
         request->setCallback(answer, gxSelector(&Answer::onResponse));
         extension::GxHttpClient::getInstance()->send(request);
         request->release();
-        EXPECT_TRUE(refreshUntil([answer] { return !answer->body.empty(); }));
+        // Settled frames, so the answer comes in the first frame, as the game's own do.
+        EXPECT_TRUE(gxPollUntil([answer] { return !answer->body.empty(); }, [this] { refreshSettled(1); }));
         EXPECT_EQ(answer->body.substr(0, 2), "1#") << answer->body;
         answer->release();
     }
@@ -1587,8 +1617,8 @@ TEST_F(GameWalkTest, AReturningPlayerSetsUpHisStrategiesAndChangesHisCounsellor)
 }
 
 // The frames from the start tap to the page switch (the login's nine requests, each answered at the frame
-// after its arrival, side by side where the flow allows) and to the town (the switch's preload included)
-// are reported, not judged: the server and the loader work in real time beside the frames.
+// after its arrival, side by side where the flow allows) and to the town are reported, not judged; the
+// switch's preload takes no frame, as the walk holds its frames while the loader works.
 TEST_F(GameWalkTest, TheFramesFromTheStartTapToTheTownAreReported) {
     ASSERT_NO_FATAL_FAILURE(launch("local-demo-player"));
     GxInputScript toStart;

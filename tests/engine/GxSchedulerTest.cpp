@@ -631,6 +631,28 @@ TEST_F(GxSchedulerTest, FunctionQueuedByAQueuedFunctionRunsInALaterStep) {
     EXPECT_EQ(runs, 2);
 }
 
+// Outside any step: what is due now or before runs, no target is stepped, no time passes, and what a
+// function queues there waits for the next call.
+TEST_F(GxSchedulerTest, RunQueuedFunctionsRunsWhatIsDueWithoutTime) {
+    Target* target = make("t");
+    m_scheduler.scheduleUpdateForTarget(target, 0, false);
+    m_scheduler.update(0.5f);
+    take();
+    m_scheduler.performAfterDelay([&] { m_log.push_back("now"); }, 0.0f);
+    m_scheduler.performAfterDelay([&] { m_log.push_back("later"); }, 0.25f);
+    std::function<void()> requeue = [&] {
+        m_log.push_back("requeue");
+        m_scheduler.performAfterDelay(requeue, 0.0f);
+    };
+    m_scheduler.performAfterDelay(requeue, 0.0f);
+    m_scheduler.runQueuedFunctions();
+    EXPECT_EQ(take(), (Log{"now", "requeue"}));
+    m_scheduler.runQueuedFunctions();
+    EXPECT_EQ(take(), (Log{"requeue"}));
+    m_scheduler.update(0.125f);
+    EXPECT_EQ(take(), (Log{"t.update", "requeue"})) << "0.25 s not yet passed";
+}
+
 TEST_F(GxSchedulerTest, QueueKeepsRunningAfterDaysOfUptime) {
     // Past 2^19 s a float clock no longer moves by a 60 Hz frame.
     m_scheduler.update(524288.0f);

@@ -28,7 +28,9 @@ TEST_F(GxTextureCacheThreadTest, ThreeLoadsArriveOnThreeSuccessiveFramesInOrder)
     }
     ASSERT_TRUE(waitForLoaded(3));
     EXPECT_TRUE(m_deliveries.empty()) << "nothing is delivered outside a frame";
+    EXPECT_EQ(cache()->getPendingAsyncCount(), 3u) << "decoded is not yet delivered";
     ASSERT_TRUE(framesUntilDelivered(3));
+    EXPECT_EQ(cache()->getPendingAsyncCount(), 0u);
     frame();
 
     ASSERT_EQ(m_deliveries.size(), 3u);
@@ -82,6 +84,7 @@ TEST_F(GxTextureCacheThreadTest, ACachedFileCallsBackAtOnceAndSchedulesNothing) 
     cache()->addImageAsync("hero.png", recorder("hero"));
     ASSERT_EQ(m_deliveries.size(), 1u) << "before addImageAsync returns";
     EXPECT_EQ(delivered(0), texture);
+    EXPECT_EQ(cache()->getPendingAsyncCount(), 0u);
     EXPECT_EQ(cache()->retainCount(), idleHold) << "the scheduler holds targets it runs";
     cache()->addImageAsync("hero.png", nullptr);
 }
