@@ -12,9 +12,10 @@ The walk's screens are the same from run to run of one build: it fixes the local
 no frame pass while an answer of the server is on its way, and none while the start screen's version
 check or a page's sheets and skeletons work on their threads (the main thread meanwhile only makes
 their textures and runs what they hand it, with no time passing), so every screen is drawn after the
-same frames and the same game time on every run. BEFORE-AGAIN, a second run of the first build, is
-still taken: the screens that differ between the two runs of one build are listed as unsteady and not
-counted.
+same frames and the same game time on every run. The one exception is the new player's town, reached
+after a login whose answer the server held back on purpose while frames passed. With a second run of
+the first build (BEFORE-AGAIN), the screens that differ between the two runs of one build are listed
+as unsteady and not counted.
 
 Standard library only: files with the same bytes are the same; others are decoded (8-bit PNGs without
 interlacing, as the walk writes them) and compared pixel by pixel, so an encoder that packs the same
