@@ -250,7 +250,7 @@ constexpr gxColor4B kMarchHallRoof{124, 98, 38, 255};
 constexpr gxColor4B kGranaryUnit{120, 54, 36, 255};
 // The same hills, street, roof and general in full light, with no tutorial over the town.
 constexpr gxColor4B kLitTownHills{40, 112, 88, 255};
-constexpr gxColor4B kGreenQuality{72, 168, 72, 255};
+constexpr gxColor4B kBlueQuality{64, 112, 208, 255};
 constexpr gxColor4B kLitTownStreet{112, 84, 52, 255};
 constexpr gxColor4B kLitMarchHallRoof{206, 164, 64, 255};
 constexpr gxColor4B kLitGranaryUnit{200, 90, 60, 255};
@@ -518,14 +518,18 @@ GxNode* firstBusyDot() {
 
 // The pixel of the test window where the middle of node is drawn, through the GL's viewport (whole
 // pixels) over the design size.
-GxPoint windowPixelOf(GxNode* node) {
-    const GxSize size = node->getContentSize();
-    const GxPoint middle = node->convertToWorldSpace(GxPoint(size.width / 2.0f, size.height / 2.0f));
+GxPoint windowPixelOf(GxNode* node, const GxPoint& local) {
+    const GxPoint middle = node->convertToWorldSpace(local);
     const GxSize design = GxDirector::sharedDirector()->getOpenGLView()->getDesignResolutionSize();
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     return GxPoint(std::floor(viewport[0] + middle.x * viewport[2] / design.width),
                    std::floor(viewport[1] + middle.y * viewport[3] / design.height));
+}
+
+GxPoint windowPixelOf(GxNode* node) {
+    const GxSize size = node->getContentSize();
+    return windowPixelOf(node, GxPoint(size.width / 2.0f, size.height / 2.0f));
 }
 
 bool inTown() {
@@ -647,9 +651,12 @@ void GameWalkTest::editTheLegions() {
     }
     EXPECT_EQ(shown, stored) << "an icon for every general of the three stored legions";
     ASSERT_FALSE(findAllInScene<CItemAvatar>(teams).empty());
-    const GxPoint icon = windowPixelOf(findAllInScene<CItemAvatar>(teams).front());
-    EXPECT_TRUE(shownPixelNear(static_cast<int>(icon.x), static_cast<int>(icon.y), kGreenQuality))
-        << "the first icon, in its quality's green";
+    // A point of the first icon's quality frame, a little inside its left edge.
+    GxSprite* frame = findAllInScene<CItemAvatar>(teams).front()->getFrame();
+    ASSERT_NE(frame, nullptr);
+    const GxPoint icon = windowPixelOf(frame, GxPoint(3.0f, frame->getContentSize().height / 2.0f));
+    EXPECT_TRUE(shownPixelNear(static_cast<int>(icon.x), static_cast<int>(icon.y), kBlueQuality))
+        << "the first icon, in its quality's blue";
 
     // The second legion, with the formed one unsaved: the save dialog over the choice, then the save.
     const GxPoint second = centreOf(static_cast<GxNode*>(teams->getLegionButtons()->objectAtIndex(1)));
