@@ -30,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/GxBenchFrames.h"
 #include "bench/GxBenchQuads.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
@@ -69,18 +70,11 @@ float rotationOf(unsigned int i, unsigned int frame) {
     return static_cast<float>((i + frame * 3) % 360);
 }
 
-class BenchApplication : public gx::GxApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
 // The window, the application and the director with one scene, made once for the process and kept: the
 // director is a process-wide object, as in the game.
 struct Window {
     std::unique_ptr<gx::EAGLView> view;
-    std::unique_ptr<BenchApplication> application;
+    std::unique_ptr<gx::bench::GxBenchApplication> application;
     gx::GxScene* scene = nullptr;
     gx::GxTexture2D* texture = nullptr;
 
@@ -92,7 +86,7 @@ struct Window {
             if (!made->view) {
                 return made;
             }
-            made->application = std::make_unique<BenchApplication>();
+            made->application = std::make_unique<gx::bench::GxBenchApplication>();
             gx::GxDirector* director = gx::GxDirector::sharedDirector();
             gx::GxEGLView* glView = gx::GxEGLView::sharedOpenGLView();
             director->setOpenGLView(glView);
@@ -225,15 +219,6 @@ long pageFaults() {
     return usage.ru_minflt + usage.ru_majflt;
 }
 
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 // One measured frame: its seconds and page faults. Out of line, so that a profiler can collect the
 // measured frames alone: valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*timed*'.
 template <class F>
@@ -319,8 +304,8 @@ void runFrames(benchmark::State& state, unsigned int batched, unsigned int stand
         state.SetIterationTime(engineSeconds);
     }
 
-    const double engineMedian = median(engineTimes);
-    const double floorMedian = median(floorTimes);
+    const double engineMedian = gx::bench::median(engineTimes);
+    const double floorMedian = gx::bench::median(floorTimes);
     const auto frames = static_cast<double>(state.iterations());
     state.counters["to_floor"] = floorMedian > 0.0 ? engineMedian / floorMedian : 0.0;
     state.counters["engine_us"] = engineMedian * 1e6;

@@ -42,6 +42,7 @@
 #include "Classes/shell/SkeletonRefAnimation.h"
 #include "Classes/shell/WindowManager.h"
 #include "bench/GxBenchContext.h"
+#include "bench/GxBenchFrames.h"
 #include "bench/GxBenchTempDir.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
@@ -75,18 +76,11 @@ constexpr int kLooseEffects = 40;
 // The buff whose visual each figure wears: a start effect, then a looping one.
 constexpr int kFigureBuff = 20001;
 
-class BenchApplication : public gx::GxApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
 // The window, the director and the game's singletons over the sample pack with a writable folder of
 // the process's own, made once and kept: the director and the screens are process-wide, as in the game.
 struct Game {
     std::unique_ptr<gx::EAGLView> view;
-    std::unique_ptr<BenchApplication> application;
+    std::unique_ptr<gx::bench::GxBenchApplication> application;
     gx::bench::GxBenchTempDir writable;
 
     static Game* shared() {
@@ -98,7 +92,7 @@ struct Game {
             if (!made->view || made->writable.path().empty()) {
                 return made;
             }
-            made->application = std::make_unique<BenchApplication>();
+            made->application = std::make_unique<gx::bench::GxBenchApplication>();
             gx::GxDirector* director = gx::GxDirector::sharedDirector();
             gx::GxEGLView* glView = gx::GxEGLView::sharedOpenGLView();
             director->setOpenGLView(glView);
@@ -147,15 +141,6 @@ void showOnly(gx::GxNode* shown, gx::GxNode* hidden) {
     setRunning(hidden, false);
     shown->setVisible(true);
     setRunning(shown, true);
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 struct FrameFigures {
@@ -213,15 +198,15 @@ void measure(benchmark::State& state, const std::function<void(bool)>& switchTo)
             floorDraws.push_back(floor.draws);
         }
     }
-    const double screenMedian = median(screenTimes);
+    const double screenMedian = gx::bench::median(screenTimes);
     state.counters["main_us"] = screenMedian * 1e6;
-    state.counters["draws_per_frame"] = median(draws);
-    state.counters["gl_calls_per_frame"] = median(glCalls);
+    state.counters["draws_per_frame"] = gx::bench::median(draws);
+    state.counters["gl_calls_per_frame"] = gx::bench::median(glCalls);
     if (!floorTimes.empty()) {
-        const double floorMedian = median(floorTimes);
+        const double floorMedian = gx::bench::median(floorTimes);
         state.counters["floor_us"] = floorMedian * 1e6;
         state.counters["to_floor"] = floorMedian > 0.0 ? screenMedian / floorMedian : 0.0;
-        state.counters["floor_draws"] = median(floorDraws);
+        state.counters["floor_draws"] = gx::bench::median(floorDraws);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/GxBenchContext.h"
+#include "bench/GxBenchFrames.h"
 #include "bench/GxBenchQuads.h"
 #include "engine/GxDirector.h"
 #include "engine/base/GxTypes.h"
@@ -158,15 +159,6 @@ private:
     std::vector<gx::GxSprite*> m_sprites;
 };
 
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 // Frames of measured, each followed by a frame of floor when there is one; the main thread's CPU time of
 // each. Out of line, so that a profiler can collect the measured frames alone.
 template <class F>
@@ -197,10 +189,10 @@ void runFrames(benchmark::State& state, unsigned int count, Measured& measured, 
             floorTimes.push_back(timed([&] { floor->frame(frame); }));
         }
     }
-    const double frameMedian = median(times);
+    const double frameMedian = gx::bench::median(times);
     state.counters["per_sprite_ns"] = frameMedian * 1e9 / count;
     if (floor) {
-        const double floorMedian = median(floorTimes);
+        const double floorMedian = gx::bench::median(floorTimes);
         state.counters["floor_per_sprite_ns"] = floorMedian * 1e9 / count;
         state.counters["to_floor"] = floorMedian > 0.0 ? frameMedian / floorMedian : 0.0;
     }
