@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/gl/GxGLStateCache.h"
+
 namespace gx::bench {
 
 // The indices that draw count quads (four vertices each, at most 16,384) as two triangles each, in the
@@ -19,6 +21,17 @@ inline std::vector<GLushort> quadIndices(unsigned int count) {
         }
     }
     return indices;
+}
+
+// Fills buffer with quadIndices(count) as a static element buffer, with no vertex array object bound so
+// that the binding stays the buffer's own; leaves no element buffer bound.
+inline void uploadQuadIndices(GLuint buffer, unsigned int count) {
+    const std::vector<GLushort> indices = quadIndices(count);
+    gxGLBindVAO(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 }  // namespace gx::bench

@@ -134,14 +134,8 @@ private:
 class Floor {
 public:
     Floor(unsigned int count, gx::GxTexture2D* texture) : m_quads(count), m_texture(texture) {
-        const std::vector<GLushort> indices =
-            gx::bench::quadIndices(std::min(count, gx::kGxTextureAtlasMaxCapacity));
         glGenBuffers(2, m_buffers);
-        gx::gxGLBindVAO(0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
-                     indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        gx::bench::uploadQuadIndices(m_buffers[1], std::min(count, gx::kGxTextureAtlasMaxCapacity));
         m_program = gx::GxShaderCache::sharedShaderCache()->programForKey(gx::kGxShaderPositionTextureColor);
     }
 
