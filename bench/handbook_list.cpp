@@ -88,15 +88,24 @@ private:
     gx::bench::GxBenchTempDir m_folder;
 };
 
-void BM_HandbookRebuild(benchmark::State& state) {
+// The list over the handbook's generals, retained; null (the benchmark skipped) without a GL context.
+CLayerGeneralHandbookListSel* openList(benchmark::State& state) {
     if (!gx::bench::useSamplePack({"Uncompressed", "Data"})) {
         state.SkipWithError("no GL context");
-        return;
+        return nullptr;
     }
     static Handbook handbook;
-    gx::GxPoolManager* pool = gx::GxPoolManager::sharedPoolManager();
     CLayerGeneralHandbookListSel* list = CLayerGeneralHandbookListSel::create(-100000);
     list->retain();
+    return list;
+}
+
+void BM_HandbookRebuild(benchmark::State& state) {
+    CLayerGeneralHandbookListSel* list = openList(state);
+    if (!list) {
+        return;
+    }
+    gx::GxPoolManager* pool = gx::GxPoolManager::sharedPoolManager();
     pool->pop();
     for (auto _ : state) {
         list->rebuildRows();
@@ -122,14 +131,11 @@ void BM_HandbookRebuild(benchmark::State& state) {
 BENCHMARK(BM_HandbookRebuild)->Unit(benchmark::kMillisecond);
 
 void BM_HandbookScroll(benchmark::State& state) {
-    if (!gx::bench::useSamplePack({"Uncompressed", "Data"})) {
-        state.SkipWithError("no GL context");
+    CLayerGeneralHandbookListSel* list = openList(state);
+    if (!list) {
         return;
     }
-    static Handbook handbook;
     gx::GxPoolManager* pool = gx::GxPoolManager::sharedPoolManager();
-    CLayerGeneralHandbookListSel* list = CLayerGeneralHandbookListSel::create(-100000);
-    list->retain();
     list->onEnter();
     gx::extension::GxTableView* table = list->getTableView();
     const float end = table->getViewSize().width - table->getContentSize().width;
