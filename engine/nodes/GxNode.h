@@ -62,7 +62,11 @@ public:
     virtual float getScale() const;
     virtual void setScale(float scaleX, float scaleY);
 
-    virtual void setPosition(const GxPoint& position);
+    // Defined here so that the sprite's override, run for thousands of moving sprites a frame, inlines it.
+    virtual void setPosition(const GxPoint& position) {
+        m_position = position;
+        markTransformDirty();
+    }
     virtual const GxPoint& getPosition() const;
     virtual void setPosition(float x, float y);
     virtual void getPosition(float* x, float* y) const;
@@ -251,49 +255,55 @@ protected:
 private:
     bool beginVisitDrawing();
     void endVisitDrawing(bool gridActive);
-    void markTransformDirty();
+    void markTransformDirty() {
+        m_transformDirty = true;
+        m_inverseDirty = true;
+    }
     // Calls f on every child, from the first up to the end or a null entry, each kept alive meanwhile.
     template <class F>
     void forEachChild(F f);
 
-    std::function<void()> m_destroyCallback;
-    float m_hueShift = 0.0f;
-    float m_saturationShift = 0.0f;
-    float m_valueShift = 0.0f;
-    bool m_colorShiftEnabled = false;
-    float m_rotationX = 0.0f;
-    float m_rotationY = 0.0f;
-    float m_scaleX = 1.0f;
-    float m_scaleY = 1.0f;
-    float m_vertexZ = 0.0f;
-    GxPoint m_position;
-    float m_skewX = 0.0f;
-    float m_skewY = 0.0f;
-    GxPoint m_anchorPointInPoints;
-    GxPoint m_anchorPoint;
-    GxSize m_contentSize;
-    GxAffineTransform m_transform = GxAffineTransformIdentity;
-    GxAffineTransform m_inverse = GxAffineTransformIdentity;
-    GxCamera* m_camera = nullptr;  // owned
-    GxGridBase* m_grid = nullptr;  // retained
-    int m_zOrder = 0;
-    GxArray* m_children = nullptr;  // retained
-    GxNode* m_parent = nullptr;
-    int m_tag = -1;
-    void* m_userData = nullptr;
-    GxObject* m_userObject = nullptr;        // retained
-    GxGLProgram* m_shaderProgram = nullptr;  // retained
-    int m_glServerState = 0;
-    std::uint32_t m_orderOfArrival = 0;
-    GxScheduler* m_scheduler = nullptr;          // retained
-    GxActionManager* m_actionManager = nullptr;  // retained
-    bool m_running = false;
+    // What visiting and moving a node reads every frame comes first and together, next to the object's
+    // header, so a frame over thousands of sprites touches two or three cache lines of each.
     bool m_transformDirty = true;
     bool m_inverseDirty = true;
     bool m_visible = true;
     bool m_ignoreAnchorPointForPosition = false;
     bool m_reorderChildDirty = false;
+    bool m_running = false;
     bool m_transitionFinished = false;
+    bool m_colorShiftEnabled = false;
+    float m_rotationX = 0.0f;
+    float m_rotationY = 0.0f;
+    float m_scaleX = 1.0f;
+    float m_scaleY = 1.0f;
+    GxPoint m_position;
+    float m_skewX = 0.0f;
+    float m_skewY = 0.0f;
+    GxPoint m_anchorPointInPoints;
+    float m_vertexZ = 0.0f;
+    int m_zOrder = 0;
+    GxAffineTransform m_transform = GxAffineTransformIdentity;
+    GxNode* m_parent = nullptr;
+    GxArray* m_children = nullptr;           // retained
+    GxGridBase* m_grid = nullptr;            // retained
+    GxCamera* m_camera = nullptr;            // owned
+    GxGLProgram* m_shaderProgram = nullptr;  // retained
+    std::uint32_t m_orderOfArrival = 0;
+    int m_glServerState = 0;
+
+    std::function<void()> m_destroyCallback;
+    float m_hueShift = 0.0f;
+    float m_saturationShift = 0.0f;
+    float m_valueShift = 0.0f;
+    GxPoint m_anchorPoint;
+    GxSize m_contentSize;
+    GxAffineTransform m_inverse = GxAffineTransformIdentity;
+    int m_tag = -1;
+    void* m_userData = nullptr;
+    GxObject* m_userObject = nullptr;            // retained
+    GxScheduler* m_scheduler = nullptr;          // retained
+    GxActionManager* m_actionManager = nullptr;  // retained
     int m_scriptHandler = 0;
     GxComponentContainer* m_componentContainer = nullptr;  // owned
     float m_hueShaderValue = 0.0f;

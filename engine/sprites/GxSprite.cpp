@@ -292,7 +292,7 @@ GxRenderState GxSprite::renderState() {
 }
 
 void GxSprite::updateTransform() {
-    if (isDirty()) {
+    if (m_dirty) {
         GxNode* parent = getParent();
         // Below the batch node every node is a sprite (the batch node and batched sprites take no other).
         auto* parentSprite = parent && parent != m_batchNode ? static_cast<GxSprite*>(parent) : nullptr;
@@ -322,7 +322,7 @@ void GxSprite::updateTransform() {
             m_textureAtlas->updateQuad(m_quad, m_atlasIndex);
         }
         m_recursiveDirty = false;
-        setDirty(false);
+        m_dirty = false;
     }
     if (m_hasChildren) {
         GxNodeRGBA::updateTransform();
@@ -600,7 +600,7 @@ void GxSprite::updateColor() {
 void GxSprite::markDirtyAfterTransformChange() {
     if (m_batchNode && !m_recursiveDirty) {
         m_recursiveDirty = true;
-        setDirty(true);
+        m_dirty = true;
         if (m_hasChildren) {
             setDirtyRecursively(true);
         }

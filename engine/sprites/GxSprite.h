@@ -162,24 +162,25 @@ private:
     // node's texture.
     bool acceptsChild(GxNode* child);
 
-    GxTextureAtlas* m_textureAtlas = nullptr;
-    std::uint32_t m_atlasIndex = kGxSpriteIndexNotInitialized;
-    GxSpriteBatchNode* m_batchNode = nullptr;
+    // Laid out as the node's fields: what a batched sprite's transform update reads and writes first.
     bool m_dirty = false;
     bool m_recursiveDirty = false;
     bool m_hasChildren = false;
     bool m_shouldBeHidden = false;
-    GxAffineTransform m_transformToBatch = GxAffineTransformIdentity;
-    gxBlendFunc m_blendFunc{1, 771};
-    GxTexture2D* m_texture = nullptr;  // retained
-    GxRect m_rect;
-    bool m_rectRotated = false;
+    std::uint32_t m_atlasIndex = kGxSpriteIndexNotInitialized;
+    GxSpriteBatchNode* m_batchNode = nullptr;
+    GxTextureAtlas* m_textureAtlas = nullptr;
     GxPoint m_offsetPosition;
-    GxPoint m_unflippedOffsetPositionFromCenter;
+    GxRect m_rect;
+    GxAffineTransform m_transformToBatch = GxAffineTransformIdentity;
     gxV3F_C4B_T2F_Quad m_quad{};
+    GxTexture2D* m_texture = nullptr;  // retained
+    gxBlendFunc m_blendFunc{1, 771};
+    bool m_rectRotated = false;
     bool m_opacityModifyRGB = false;
     bool m_flipX = false;
     bool m_flipY = false;
+    GxPoint m_unflippedOffsetPositionFromCenter;
 };
 
 }  // namespace gx
