@@ -29,6 +29,7 @@
 #include "engine/base/GxInteger.h"
 #include "engine/base/GxLog.h"
 #include "engine/input/GxTouchDispatcher.h"
+#include "engine/labels/GxLabelTTF.h"
 #include "engine/services/GxNotificationCenter.h"
 #include "engine/sprites/GxSprite.h"
 #include "extensions/nineslice/GxScale9Sprite.h"
@@ -143,10 +144,10 @@ bool BattleSelectCell::init(gx::GxObject* args, int touchPriority) {
                                gx::GxSize(kBackgroundSize.width + 12.0f, kBackgroundSize.height + 12.0f));
     m_highlight->setOpacity(0);
     addChild(m_highlight, 1);
-    gx::GxSprite* stamina = pictureOf("zhu_jie_mian_bao_zi.png");
-    stamina->setPosition(gx::GxPoint(68.0f, -108.0f));
-    addChild(stamina);
-    StageCard::addCostCaption(this);
+    m_stamina = pictureOf("zhu_jie_mian_bao_zi.png");
+    m_stamina->setPosition(gx::GxPoint(68.0f, -108.0f));
+    addChild(m_stamina);
+    m_costCaption = StageCard::addCostCaption(this);
     setStage(index, mode, false);
     return true;
 }
@@ -166,7 +167,7 @@ void BattleSelectCell::setStage(int index, int mode, bool selected) {
     m_state = PVEManager::getInstance()->findStageState(stageId);
     // A stage without progress stays covered and cannot be chosen.
     m_covered = !m_state || !m_state->open || m_state->newlyOpened;
-    m_cover->setVisible(m_covered);
+    showCover(m_covered);
     m_stamp->setOpacity(m_state && m_state->completed && !m_state->newlyCompleted ? 255 : 0);
 }
 
@@ -276,7 +277,17 @@ void BattleSelectCell::unveil() {
 }
 
 void BattleSelectCell::hideCover() {
-    m_cover->setVisible(false);
+    showCover(false);
+}
+
+void BattleSelectCell::showCover(bool shown) {
+    m_cover->setVisible(shown);
+    gx::GxNode* const under[] = {m_background, m_stamina, m_costCaption, m_face};
+    for (gx::GxNode* node : under) {
+        if (node) {
+            node->setVisible(!shown);
+        }
+    }
 }
 
 void BattleSelectCell::endUnveiling() {

@@ -83,6 +83,8 @@ private:
     void onUnselect(gx::GxObject* keeper);
     void unveil();
     void hideCover();
+    // The cover is opaque and as large as the card, so what lies under it is not drawn while it shows.
+    void showCover(bool shown);
     void endUnveiling();
     void playStamp();
     // Gives back what an unveiling took, once, when it ends or is cut short.
@@ -101,6 +103,8 @@ private:
     gx::GxSprite* m_cover = nullptr;
     gx::GxSprite* m_stamp = nullptr;
     gx::GxNode* m_face = nullptr;
+    gx::GxSprite* m_stamina = nullptr;
+    gx::GxLabelTTF* m_costCaption = nullptr;
     gx::GxLabelTTF* m_nameLabel = nullptr;
     BattleGeneralIcon* m_icon = nullptr;
     StageState* m_state = nullptr;

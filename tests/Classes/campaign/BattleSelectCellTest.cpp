@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "Classes/data/BagManager.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/shell/GameGuideManager.h"
+#include "engine/GxDirector.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
 #include "engine/input/GxTouchDispatcher.h"
@@ -88,6 +90,28 @@ TEST_F(BattleSelectCellTest, TheFaceFollowsTheProgress) {
     EXPECT_FALSE(closed->isSelected()) << "a covered card cannot be chosen";
 }
 
+// The cover is opaque and as large as the card: a covered card draws it alone, and its frame is the one
+// the card gave with its face drawn under the cover, in fewer draws.
+TEST_F(BattleSelectCellTest, ACoveredCardDrawsOnlyItsCover) {
+    PVEManager::getInstance()->init("10101");
+    BattleSelectCell* closed = place(2);
+    refresh();
+    ASSERT_TRUE(closed->isCovered());
+    EXPECT_FALSE(closed->getIcon()->getParent()->isVisible());
+    unsigned int before = g_uNumberOfDraws;
+    refresh();
+    const unsigned int coverDraws = g_uNumberOfDraws - before;
+    const std::vector<std::uint8_t> covered = readFrame();
+
+    for (GxNode* child : GxArrayOf<GxNode>(closed->getChildren())) {
+        child->setVisible(true);
+    }
+    before = g_uNumberOfDraws;
+    refresh();
+    EXPECT_LT(coverDraws, g_uNumberOfDraws - before);
+    EXPECT_TRUE(readFrame() == covered) << "saved: " << savePng();
+}
+
 // Choosing posts the deselection and the panel once; another card's choice deselects the first.
 TEST_F(BattleSelectCellTest, ChoosingOnceAndAnotherDeselects) {
     PVEManager::getInstance()->init("10101");
@@ -150,6 +174,7 @@ TEST_F(BattleSelectCellTest, ANewStageIsUnveiledAndAWonOneStamped) {
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
     EXPECT_TRUE(fresh->isSelected());
     EXPECT_FALSE(fresh->getCover()->isVisible());
+    EXPECT_TRUE(fresh->getIcon()->getParent()->isVisible()) << "the face shows once the cover is gone";
     EXPECT_EQ(won->getStamp()->getOpacity(), 255);
     EXPECT_FALSE(PVEManager::getInstance()->findStageState(10102)->newlyOpened);
     EXPECT_FALSE(PVEManager::getInstance()->findStageState(10101)->newlyCompleted);
