@@ -107,7 +107,8 @@ TEST_F(SkeletonRendererTest, DrawsEverySlotInDrawOrderWithItsTintAndBlending) {
     drawFrame([&] { expectPicture(kSetupPicture); });
 }
 
-TEST_F(SkeletonRendererTest, TheBatchDrawsOnlyWhenTheBlendingOrTheTextureChanges) {
+// The two pages share paged runs: only the blending parts them.
+TEST_F(SkeletonRendererTest, TheBatchDrawsOnlyWhenTheBlendingChanges) {
     struct Case {
         std::vector<const char*> hidden;
         unsigned int draws;
@@ -115,9 +116,9 @@ TEST_F(SkeletonRendererTest, TheBatchDrawsOnlyWhenTheBlendingOrTheTextureChanges
     };
     const std::vector<Case> cases = {
         {{},
-         3u,
-         "red, blue, cyan, half (none overlaps the glow) | additive green | magenta of the other page"},
-        {{"green"}, 2u, "red, blue, cyan, half | magenta"},
+         2u,
+         "red, blue, cyan, half and magenta of the other page (none overlaps the glow) | additive green"},
+        {{"green"}, 1u, "red, blue, cyan, half and magenta, of two pages"},
         {{"green", "magenta"}, 1u, "one run of one texture and one blending"},
         {{"red", "blue", "cyan", "half", "magenta"}, 1u, "the additive slot alone"},
         {{"red", "green", "blue", "cyan", "half", "magenta"}, 0u, "nothing to draw"},
@@ -133,8 +134,8 @@ TEST_F(SkeletonRendererTest, TheBatchDrawsOnlyWhenTheBlendingOrTheTextureChanges
     }
 }
 
-// A run goes on from one skeleton into the next while texture and blending stay the same, and takes in
-// what overlaps none of the runs after it.
+// A run goes on from one skeleton into the next while the blending stays the same (pages join it as
+// textures of a paged run), and takes in what overlaps none of the runs after it.
 TEST_F(SkeletonRendererTest, SkeletonsOneAfterAnotherShareTheirRuns) {
     std::vector<SkeletonRenderer*> nodes;
     for (int i = 0; i < 3; ++i) {
@@ -143,9 +144,9 @@ TEST_F(SkeletonRendererTest, SkeletonsOneAfterAnotherShareTheirRuns) {
         hide(node, "green");
         node->setPositionX(static_cast<float>(i));
     }
-    EXPECT_EQ(drawCallsOfFrame(), 2u)
+    EXPECT_EQ(drawCallsOfFrame(), 1u)
         << "each ends on the second page, and the next one's slots on the first "
-           "overlap no magenta: one run a page";
+           "join the same paged run";
     for (SkeletonRenderer* node : nodes) {
         hide(node, "magenta");
     }
