@@ -8,8 +8,9 @@
 //   floor: the same 30 figures' skeletons, drawn bare by the engine (one skeleton node each, playing the
 //   same idle animation at the same place and size). The two alternate frame by frame in one scene (the
 //   one not measured hidden and paused), so their ratio holds on a busy machine.
-// - BM_StageSelection: the stage selection of the first chapter (its first stage chosen), opened over the
-//   loading page through the window manager as the chapter map opens it.
+// - BM_StageSelection: the stage selection of the first chapter as the returning demo player meets it
+//   (his login as the local server answers it: three stages won, the next one chosen, two still covered),
+//   opened from the chapter map over the town, as the map opens it.
 // Counters (medians over the measured frames):
 // - main_us: the main thread's CPU time of a frame (the rasteriser's own threads are not counted);
 // - floor_us and to_floor: the floor's, and the screen's over the floor's;
@@ -22,7 +23,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +39,10 @@
 #include "Classes/battle/NewBattleUnitStateBar.h"
 #include "Classes/battle/NewSKEffectSprite.h"
 #include "Classes/campaign/BattleSelectView.h"
+#include "Classes/data/DB_User.h"
+#include "Classes/localserver/FakeGameServer.h"
+#include "Classes/localserver/SocialPeer.h"
+#include "Classes/net/ServerEndpoints.h"
 #include "Classes/pages/GameManage.h"
 #include "Classes/pages/GameShutdown.h"
 #include "Classes/shell/GameScene.h"
@@ -327,23 +335,68 @@ void BM_BattleFigures(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFigures)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The returning demo player's login, as the local server answers it now.
+std::string veteranLogin() {
+    std::ifstream file(std::string(GX_RES_DIR) + "/Server/Players/local-demo-veteran/User/GetInfo.txt");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    const std::string now = std::to_string(static_cast<long long>(std::time(nullptr)));
+    for (std::size_t at = text.find("{now}"); at != std::string::npos; at = text.find("{now}", at)) {
+        text.replace(at, 5, now);
+    }
+    return text;
+}
+
 void BM_StageSelection(benchmark::State& state) {
     Game* game = Game::shared();
     if (!game) {
         state.SkipWithError("no headless GL context");
         return;
     }
-    WindowManager::getInstance()->switchTo(GAME_SCENE_LOADING, nullptr);
+    // The town and the stage selection ask the server for a few things: the local server's demo answers.
+    static FakeGameServer* server = [] {
+        auto* made = new FakeGameServer();
+        made->loadDemoReplies(std::string(GX_RES_DIR) + "/Server/");
+        SocialPeer::install(*made);
+        return made;
+    }();
+    if (!server->isListening() || !setServerAddress(server->address())) {
+        state.SkipWithError("the local server does not listen");
+        return;
+    }
+    if (!DB_User::getInstance()->parseUserInfo(veteranLogin())) {
+        state.SkipWithError("the demo player's login does not parse");
+        return;
+    }
+    WindowManager* windows = WindowManager::getInstance();
+    if (!ResourceManager::getInstance()->preload(GAME_SCENE_MAIN, nullptr,
+                                                 WindowManager::preloadExtrasOf(GAME_SCENE_MAIN))) {
+        state.SkipWithError("the town's pictures do not load");
+        return;
+    }
+    // As a player goes: the town, a moment on the chapter map, then its first chapter.
+    const auto settle = [](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            gx::GxDirector::sharedDirector()->mainLoop();
+        }
+    };
+    windows->switchTo(GAME_SCENE_MAIN, nullptr);
+    settle(30);
+    windows->pushWindow(WindowManager::factoryOf(GameWindow::BattleMapSelect), nullptr);
+    settle(30);
+    // The map opens the chapter on the stage to play next: 10105, the third of its row.
     gx::GxArray* args = gx::GxArray::create();
-    for (const int value : {1, 0, 0, 0}) {
+    for (const int value : {1, 0, 2, 0}) {
         args->addObject(gx::GxInteger::create(value));
     }
-    if (!WindowManager::getInstance()->pushWindow(&BattleSelectView::create, args)) {
+    if (!windows->pushWindowHidingTop(&BattleSelectView::create, args)) {
         state.SkipWithError("the stage selection does not open");
         return;
     }
     measure(state, nullptr);
-    WindowManager::getInstance()->clearWindows();
+    windows->clearWindows();
     gx::GxDirector::sharedDirector()->mainLoop();
 }
 BENCHMARK(BM_StageSelection)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
