@@ -28,6 +28,9 @@ constexpr float kHeaderBelowTop = 202.5f;
 constexpr float kLeftFlourishX = 375.5f;
 constexpr float kRightFlourishX = 595.5f;
 constexpr float kMessageBelowTop = 282.5f;
+// The message's height at most: centred where it is, it then stays below the header band's lower edge
+// (230.5 below the top) and above the buttons' row.
+constexpr float kMessageRoom = 104.0f;
 
 constexpr float kTitleSize = 30.0f;
 constexpr float kTitleWidth = 150.0f;
@@ -77,6 +80,12 @@ PopupPanel::Labels PopupPanel::addPanel(gx::GxNode* parent, const std::string& t
     labels.title->setPosition(gx::GxPoint(kTextX, headerY));
     parent->addChild(labels.title);
     labels.message->setPosition(gx::GxPoint(kTextX, visible.height - kMessageBelowTop));
+    // A long message (a failed request's address, say) is made smaller rather than drawn over the title
+    // and the buttons.
+    const float height = labels.message->getContentSize().height;
+    if (height > kMessageRoom) {
+        labels.message->setScale(kMessageRoom / height);
+    }
     parent->addChild(labels.message);
     return labels;
 }

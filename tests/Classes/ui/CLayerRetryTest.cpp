@@ -18,6 +18,7 @@
 #include "engine/base/GxString.h"
 #include "engine/input/GxTouch.h"
 #include "engine/input/GxTouchDispatcher.h"
+#include "engine/labels/GxLabelTTF.h"
 #include "extensions/controls/GxControlButton.h"
 #include "tests/support/PopupFixture.h"
 
@@ -189,6 +190,27 @@ TEST_F(CLayerRetryTest, DrawsTheSharedPanelWithOneButtonInTheMiddle) {
     // to 52): the frame between the message and the button, the button's left part.
     EXPECT_TRUE(shownPixelNear(26, 30, gxColor4B{52, 30, 22, 255})) << "the frame";
     EXPECT_TRUE(shownPixelNear(28, 26, gxColor4B{120, 28, 24, 255})) << "the button";
+}
+
+TEST_F(CLayerRetryTest, ALongMessageStaysBetweenTheTitleBandAndTheButton) {
+    const std::string message =
+        "类型：请求类型错误(7)\n信息：http://127.0.0.1:60147/tavrel/index.php?r=User/GetMail";
+    CLayerRetry* popup = make(GxString::create(message + "#网络错误"));
+    ASSERT_NE(popup, nullptr);
+    GameScene::getInstance()->addChild(popup, GameScene::kPopupZOrder);
+    GxLabelTTF* label = nullptr;
+    for (GxLabelTTF* text : childrenOf<GxLabelTTF>(popup)) {
+        if (text->getString() == message) {
+            label = text;
+        }
+    }
+    ASSERT_NE(label, nullptr);
+    const GxRect box = label->boundingBox();
+    // Design points from the bottom: the title band ends 230.5 below the top, the buttons' row begins
+    // 359 below it.
+    EXPECT_LE(box.getMaxY(), 640.0f - 230.5f);
+    EXPECT_GE(box.getMinY(), 640.0f - 359.0f);
+    EXPECT_GT(box.size.height, 90.0f) << "made smaller only as far as needed";
 }
 
 TEST_F(CLayerRetryTest, WithoutAnActionTheButtonOnlyCloses) {
