@@ -9,7 +9,6 @@ enum : GLuint {
     kGxVertexAttribPosition = 0,
     kGxVertexAttribColor = 1,
     kGxVertexAttribTexCoords = 2,
-    kGxVertexAttribPage = 3,
 };
 
 // Flag bits of gxGLEnableVertexAttribs, one per slot above.

@@ -40,7 +40,6 @@ unsigned int GxRenderer::reserveVertices(unsigned int vertexCount) {
     m_vertexCount += vertexCount;
     if (m_vertices.size() < m_vertexCount) {
         m_vertices.resize(m_vertexCount + m_vertexCount / 2);
-        m_vertexPages.resize(m_vertices.size());
     }
     // A node adding several pieces under one matrix (a skeleton's slots) multiplies it once.
     const std::uint64_t changes = GxMatrixStack::changeCount();
@@ -124,37 +123,8 @@ void GxRenderer::scissorChanged() {
     m_clip = clip;
 }
 
-bool GxRenderer::pageable(const GxRenderState& state) {
-    if (!m_batching || state.colorShift || state.uniformColor || state.program == nullptr) {
-        return false;
-    }
-    if (m_programsGeneration != GxShaderCache::generation()) {
-        GxShaderCache* shaders = GxShaderCache::sharedShaderCache();
-        m_plainProgram = shaders ? shaders->programForKey(kGxShaderPositionTextureColor) : nullptr;
-        m_pagesProgram = shaders ? shaders->programForKey(kGxShaderPositionTextureColorPages) : nullptr;
-        m_programsGeneration = GxShaderCache::generation();
-    }
-    return state.program == m_plainProgram && m_pagesProgram != nullptr;
-}
-
-bool GxRenderer::accepts(const Run& run, const GxRenderState& state, bool paged, const Clip& clip) {
-    if (!(run.clip == clip)) {
-        return false;
-    }
-    if (!paged || !run.paged) {
-        return !run.paged && !paged && run.state == state;
-    }
-    if (run.state.program != state.program || run.state.blend.src != state.blend.src ||
-        run.state.blend.dst != state.blend.dst) {
-        return false;
-    }
-    return run.pageCount < static_cast<unsigned int>(kGxRenderPages) ||
-           std::find(run.pages, run.pages + run.pageCount, state.texture) != run.pages + run.pageCount;
-}
-
 std::uint16_t* GxRenderer::joinRun(const GxRenderState& state, unsigned int first, unsigned int vertexCount,
                                    unsigned int indexCount) {
-    const bool paged = pageable(state);
     Box box = boundsOf(first, vertexCount);
     // The rectangle is wider than the piece by more than a vertex moves in the rasteriser, and the
     // scissor passes or stops whole pixels whose centres lie half a pixel inside its edges, so a
@@ -185,7 +155,7 @@ std::uint16_t* GxRenderer::joinRun(const GxRenderState& state, unsigned int firs
     // there is none.
     unsigned int target = m_runCount;
     for (unsigned int r = lowest; r < m_runCount; ++r) {
-        if (accepts(m_runs[r], state, paged, clip)) {
+        if (m_runs[r].state == state && m_runs[r].clip == clip) {
             target = r;
             break;
         }
@@ -198,7 +168,7 @@ std::uint16_t* GxRenderer::joinRun(const GxRenderState& state, unsigned int firs
             // It must stay above run r: the earliest run of its state from r on, if any.
             target = m_runCount;
             for (unsigned int at = r; at < m_runCount; ++at) {
-                if (accepts(m_runs[at], state, paged, clip)) {
+                if (m_runs[at].state == state && m_runs[at].clip == clip) {
                     target = at;
                     break;
                 }
@@ -212,21 +182,12 @@ std::uint16_t* GxRenderer::joinRun(const GxRenderState& state, unsigned int firs
         }
         Run& run = m_runs[m_runCount++];
         run.state = state;
-        run.paged = paged;
-        run.pageCount = 0;
         run.clip = clip;
         run.indices.clear();
         run.pieces.clear();
         run.cells = 0;
     }
     Run& run = m_runs[target];
-    if (paged) {
-        const GLuint* page = std::find(run.pages, run.pages + run.pageCount, state.texture);
-        if (page == run.pages + run.pageCount) {
-            run.pages[run.pageCount++] = state.texture;
-        }
-        std::fill_n(m_vertexPages.begin() + first, vertexCount, static_cast<std::uint8_t>(page - run.pages));
-    }
     run.pieces.push_back(box);
     run.cells |= cells;
     const std::size_t at = run.indices.size();
@@ -401,17 +362,6 @@ void GxRenderer::flush() {
         bindVertexLayout();
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, m_indices.data(), GL_STREAM_DRAW);
     }
-    bool manyPages = false;
-    for (unsigned int r = 0; r < m_runCount; ++r) {
-        manyPages = manyPages || m_runs[r].pageCount > 1;
-    }
-    if (manyPages) {
-        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[2]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertexCount), m_vertexPages.data(),
-                     GL_STREAM_DRAW);
-        glVertexAttribPointer(kGxVertexAttribPage, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, byteOffset(0));
-        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-    }
     std::size_t offset = 0;
     const Clip* applied = &m_clip;
     for (unsigned int r = 0; r < m_runCount; ++r) {
@@ -439,21 +389,6 @@ void GxRenderer::flush() {
 
 void GxRenderer::drawRun(const Run& run, std::size_t indexOffset) {
     const GxRenderState& state = run.state;
-    if (run.pageCount > 1) {
-        m_pagesProgram->use();
-        const GxMat4 identity;
-        m_pagesProgram->setUniformsForBuiltins(identity, identity);
-        gxGLBlendFunc(state.blend.src, state.blend.dst);
-        for (unsigned int page = run.pageCount; page-- > 0;) {
-            gxGLBindTexture2DN(page, run.pages[page]);
-        }
-        glEnableVertexAttribArray(kGxVertexAttribPage);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indices.size()), GL_UNSIGNED_SHORT,
-                       byteOffset(indexOffset * sizeof(std::uint16_t)));
-        glDisableVertexAttribArray(kGxVertexAttribPage);
-        ++g_uNumberOfDraws;
-        return;
-    }
     if (state.program) {
         state.program->use();
         // The vertices are in clip space already.
@@ -474,7 +409,7 @@ void GxRenderer::drawRun(const Run& run, std::size_t indexOffset) {
         }
     }
     gxGLBlendFunc(state.blend.src, state.blend.dst);
-    gxGLBindTexture2D(run.paged ? run.pages[0] : state.texture);
+    gxGLBindTexture2D(state.texture);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indices.size()), GL_UNSIGNED_SHORT,
                    byteOffset(indexOffset * sizeof(std::uint16_t)));
     ++g_uNumberOfDraws;
@@ -501,7 +436,7 @@ void GxRenderer::discard() {
 
 void GxRenderer::setUpBuffers() {
     m_buffersMade = true;
-    glGenBuffers(3, m_buffers);
+    glGenBuffers(2, m_buffers);
     gxGLGenVertexArrays(1, &m_vertexArray);
     if (m_vertexArray != 0) {
         gxGLBindVAO(m_vertexArray);

@@ -43,24 +43,15 @@ struct GxRenderState {
 
 enum class GxQuadOrder { kStrip, kAtlas };
 
-// How many textures one paged run draws from: the texture units every GLES2 fragment shader has.
-constexpr int kGxRenderPages = 8;
-
 // The frame's one vertex stream. Drawing nodes hand it their textured triangles in the node's own space;
 // it carries them through the current model-view and projection matrices at once and gathers them into
 // runs of one state (program, texture, blend function, colour shift), each drawn with one call.
 //
-// Pieces of the plain textured program (kGxShaderPositionTextureColor, no colour shift or uniform colour)
-// whose states differ only in their texture share a paged run of up to kGxRenderPages textures, drawn
-// with kGxShaderPositionTextureColorPages: each vertex names the texture unit its piece samples, at the
-// coordinates it had alone, so a piece's pixels are those it gave alone. A paged run that keeps one
-// texture draws with the plain program. Without batching no run is paged.
-//
-// A piece (what one add call hands over) joins the earliest pending run that takes its state and that
-// no piece it overlaps follows, else it opens a new run at the end: draw order only shows where geometry
-// covers the same pixels, and with the depth test off (as the director keeps it) only through blending.
-// Overlap is judged on bounding rectangles in normalised device coordinates, each widened by kGxRenderMargin,
-// more than the rasteriser's sub-pixel snapping moves a vertex, so pieces whose rectangles stay apart never
+// A piece (what one add call hands over) joins the earliest pending run of its state that no piece it
+// overlaps follows, else it opens a new run at the end: draw order only shows where geometry covers the
+// same pixels, and with the depth test off (as the director keeps it) only through blending. Overlap is
+// judged on bounding rectangles in normalised device coordinates, each widened by kGxRenderMargin, more
+// than the rasteriser's sub-pixel snapping moves a vertex, so pieces whose rectangles stay apart never
 // cover one pixel (or sample) both. Pieces whose blends only add to the colour buffer (destination
 // factor one, source factor one or source alpha: additive glows) pass one another even where they
 // overlap, since a sum saturated at the top has no order. So every pixel is blended from the same
@@ -151,11 +142,6 @@ private:
     // rectangle of each piece added to it.
     struct Run {
         GxRenderState state;
-        // A paged run's state stands for all but the texture: its pieces' textures are pages, and each
-        // vertex names its page in m_vertexPages.
-        bool paged = false;
-        unsigned int pageCount = 0;
-        GLuint pages[kGxRenderPages] = {};
         Clip clip;
         std::vector<std::uint16_t> indices;
         std::vector<Box> pieces;
@@ -179,11 +165,6 @@ private:
                       const std::uint16_t* indices, unsigned int indexCount);
     void drawRun(const Run& run, std::size_t indexOffset);
     static void applyClip(const Clip& clip, const Clip& applied);
-    // Whether pieces of the state may share paged runs (looks the programs up again after the shader
-    // cache changed).
-    bool pageable(const GxRenderState& state);
-    // Whether the run takes a piece of the state (paged: pageable) under the clip.
-    static bool accepts(const Run& run, const GxRenderState& state, bool paged, const Clip& clip);
     void setUpBuffers();
     void bindVertexLayout();
 
@@ -197,15 +178,9 @@ private:
     // Runs in drawing order; the slots past m_runCount keep their storage for the next frames.
     std::vector<Run> m_runs;
     unsigned int m_runCount = 0;
-    std::vector<std::uint16_t> m_indices;     // the runs' indices, one after the other, as uploaded
-    std::vector<std::uint8_t> m_vertexPages;  // each vertex's page in its run, for paged runs
-    // The shader cache's plain textured program, whose pieces may share paged runs, and the program
-    // that draws those runs, as the cache held them at m_programsGeneration.
-    GxGLProgram* m_plainProgram = nullptr;
-    GxGLProgram* m_pagesProgram = nullptr;
-    unsigned int m_programsGeneration = ~0u;
+    std::vector<std::uint16_t> m_indices;  // the runs' indices, one after the other, as uploaded
     GLuint m_vertexArray = 0;
-    GLuint m_buffers[3] = {0, 0, 0};
+    GLuint m_buffers[2] = {0, 0};
     bool m_buffersMade = false;
 };
 

@@ -1,12 +1,10 @@
 #include "engine/gl/GxShaderCache.h"
 
 #include <initializer_list>
-#include <string>
 
 #include "engine/base/GxDictionary.h"
 #include "engine/gl/GxGLProgram.h"
 #include "engine/gl/GxGLStateCache.h"
-#include "engine/gl/GxRenderer.h"
 #include "engine/gl/GxShaders.h"
 
 namespace gx {
@@ -21,7 +19,6 @@ struct Attribute {
 constexpr Attribute kPosition = {kGxAttributeNamePosition, kGxVertexAttribPosition};
 constexpr Attribute kColor = {kGxAttributeNameColor, kGxVertexAttribColor};
 constexpr Attribute kTexCoord = {kGxAttributeNameTexCoord, kGxVertexAttribTexCoords};
-constexpr Attribute kPage = {"a_page", kGxVertexAttribPage};
 
 struct BuiltinProgram {
     const char* key;
@@ -60,14 +57,9 @@ const BuiltinProgram kBuiltins[kGxShaderTypeCount] = {
      kGxPositionLengthTextureColorFrag,
      {kPosition, kTexCoord, kColor}},
     {kGxShaderSwitchMask, kGxPositionTextureColorVert, kGxSwitchMaskFrag, {kPosition, kTexCoord, kColor}},
-    {kGxShaderPositionTextureColorPages,
-     kGxPositionTextureColorPagesVert,
-     kGxPositionTextureColorPagesFrag,
-     {kPosition, kColor, kTexCoord, kPage}},
 };
 
 GxShaderCache* s_sharedShaderCache = nullptr;
-unsigned int s_generation = 0;
 
 }  // namespace
 
@@ -84,12 +76,7 @@ GxShaderCache* GxShaderCache::sharedShaderCache() {
 }
 
 void GxShaderCache::purgeSharedShaderCache() {
-    ++s_generation;
     gxReleaseNull(s_sharedShaderCache);
-}
-
-unsigned int GxShaderCache::generation() {
-    return s_generation;
 }
 
 GxShaderCache::~GxShaderCache() {
@@ -103,7 +90,6 @@ bool GxShaderCache::init() {
 }
 
 void GxShaderCache::loadDefaultShaders() {
-    ++s_generation;
     for (int type = 0; type < kGxShaderTypeCount; ++type) {
         auto* program = new GxGLProgram();
         loadDefaultShader(program, type);
@@ -123,13 +109,6 @@ void GxShaderCache::loadDefaultShader(GxGLProgram* program, int type) {
     }
     program->link();
     program->updateUniforms();
-    if (type == kGxShaderTypePositionTextureColorPages) {
-        program->use();
-        for (GLint unit = 1; unit < kGxRenderPages; ++unit) {
-            const std::string name = "u_page" + std::to_string(unit);
-            program->setUniformLocationWith1i(program->getUniformLocationForName(name.c_str()), unit);
-        }
-    }
 }
 
 GxGLProgram* GxShaderCache::programForKey(const char* key) const {

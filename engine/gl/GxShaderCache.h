@@ -18,7 +18,6 @@ constexpr const char* kGxShaderPositionTextureA8Color = "ShaderPositionTextureA8
 constexpr const char* kGxShaderPositionUColor = "ShaderPosition_uColor";
 constexpr const char* kGxShaderPositionLengthTextureColor = "ShaderPositionLengthTextureColor";
 constexpr const char* kGxShaderSwitchMask = "ShaderSwitchMask";
-constexpr const char* kGxShaderPositionTextureColorPages = "ShaderPositionTextureColorPages";
 
 // The built-in programs in the order they are created; the value is the type loadDefaultShader takes.
 enum GxShaderType : int {
@@ -32,7 +31,6 @@ enum GxShaderType : int {
     kGxShaderTypePositionUColor,
     kGxShaderTypePositionLengthTextureColor,
     kGxShaderTypeSwitchMask,
-    kGxShaderTypePositionTextureColorPages,
     kGxShaderTypeCount,
 };
 
@@ -53,9 +51,6 @@ public:
     void loadDefaultShader(GxGLProgram* program, int type);
     // The program stored under key, or null.
     GxGLProgram* programForKey(const char* key) const;
-    // Changes whenever the built-in programs are made or let go of: whoever keeps one of them asks again
-    // when it has moved on.
-    static unsigned int generation();
 
 private:
     GxDictionary* m_programs = nullptr;

@@ -17,61 +17,6 @@ void main() {
 }
 )";
 
-const char* const kGxPositionTextureColorPagesVert = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-attribute float a_page;
-
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-varying mediump float v_page;
-
-void main() {
-    gl_Position = GX_MVPMatrix * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-    v_page = a_page;
-}
-)";
-
-// Draws pieces of up to eight textures in one call: each vertex names the unit its piece samples.
-const char* const kGxPositionTextureColorPagesFrag = R"(
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-varying mediump float v_page;
-uniform sampler2D GX_Texture0;
-uniform sampler2D u_page1;
-uniform sampler2D u_page2;
-uniform sampler2D u_page3;
-uniform sampler2D u_page4;
-uniform sampler2D u_page5;
-uniform sampler2D u_page6;
-uniform sampler2D u_page7;
-
-void main() {
-    vec4 texel;
-    if (v_page < 0.5) {
-        texel = texture2D(GX_Texture0, v_texCoord);
-    } else if (v_page < 1.5) {
-        texel = texture2D(u_page1, v_texCoord);
-    } else if (v_page < 2.5) {
-        texel = texture2D(u_page2, v_texCoord);
-    } else if (v_page < 3.5) {
-        texel = texture2D(u_page3, v_texCoord);
-    } else if (v_page < 4.5) {
-        texel = texture2D(u_page4, v_texCoord);
-    } else if (v_page < 5.5) {
-        texel = texture2D(u_page5, v_texCoord);
-    } else if (v_page < 6.5) {
-        texel = texture2D(u_page6, v_texCoord);
-    } else {
-        texel = texture2D(u_page7, v_texCoord);
-    }
-    gl_FragColor = v_fragmentColor * texel;
-}
-)";
-
 const char* const kGxPositionColorVert = R"(
 attribute vec4 a_position;
 attribute vec4 a_color;

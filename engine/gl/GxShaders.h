@@ -16,8 +16,6 @@ extern const char* const kGxPositionLengthTextureColorVert;
 extern const char* const kGxPositionTextureColorFrag;
 extern const char* const kGxPositionTextureColorAlphaTestFrag;
 extern const char* const kGxPositionTextureColorShiftFrag;
-extern const char* const kGxPositionTextureColorPagesVert;
-extern const char* const kGxPositionTextureColorPagesFrag;
 extern const char* const kGxPositionColorFrag;
 extern const char* const kGxPositionTextureFrag;
 extern const char* const kGxPositionTextureUColorFrag;

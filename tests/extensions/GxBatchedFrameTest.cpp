@@ -1,7 +1,5 @@
 // The renderer's batching seen on a whole frame of mixed nodes: batched or drawn one draw per node, the
-// picture is the same, and the draws are the runs the batching rule (GxRenderer) makes of the scene. The
-// comments below tell the runs of equal state; pieces that differ only in their texture then share paged
-// runs.
+// picture is the same, and the draws are the runs the batching rule (GxRenderer) makes of the scene.
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
@@ -121,10 +119,9 @@ TEST_F(GxBatchedFrameTest, AMixedSceneLooksTheSameBatchedAndTakesOneDrawPerRunOf
     const Frame batched = drawnFrame(true);
 
     EXPECT_EQ(alone.draws, 16u) << "one draw per sprite, label, nine-slice and render texture sprite";
-    EXPECT_EQ(batched.draws, 5u) << "pieces of one blending share a paged run whatever their textures: "
-                                    "the scene's up to the render texture, the two drawn into it, and the "
-                                    "scene's after it; the sprite the clip cuts and the glows take one more "
-                                    "each";
+    EXPECT_EQ(batched.draws, 11u) << "the two first sprites, the sprite after the clip with an earlier one, "
+                                     "the two inside the render texture, the first and last glow, and the "
+                                     "last sprite with the one before the glows share";
     ASSERT_EQ(batched.pixels.size(), alone.pixels.size());
     EXPECT_TRUE(batched.pixels == alone.pixels) << "saved: " << savePng();
     unsigned int lit = 0;

@@ -3,10 +3,8 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -147,10 +145,8 @@ TEST_F(GxRendererTest, GeometryJoinsTheEarliestRunOfItsStateThatNothingOverlappi
     const GxGLTestTexture grey(1, 1, std::vector<gxColor4B>{gxColor4B{200, 200, 200, 255}});
     GxRenderState over = m_state;
     over.blend = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-    // Not only its texture differs: pieces that differ in nothing else share paged runs.
     GxRenderState overGrey = over;
     overGrey.texture = grey.name();
-    overGrey.blend = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
     GxRenderState adds = m_state;
     adds.blend = {GL_ONE, GL_ONE};
     GxRenderState addsGrey = adds;
@@ -228,75 +224,6 @@ TEST_F(GxRendererTest, GeometryJoinsTheEarliestRunOfItsStateThatNothingOverlappi
     }
 }
 
-// Pieces of the plain textured program that differ only in their texture share a draw, each vertex naming
-// which of the run's textures it samples, up to kGxRenderPages of them; a texture more opens another run.
-// Turned, scaled and overlapping over filtered textures, they leave the very pixels each piece leaves
-// drawn alone.
-TEST_F(GxRendererTest, PiecesOfDifferentTexturesShareADrawAndSampleAsDrawnAlone) {
-    std::vector<std::unique_ptr<GxGLTestTexture>> textures;
-    for (int t = 0; t <= kGxRenderPages; ++t) {
-        std::vector<gxColor4B> texels;
-        for (int i = 0; i < 16; ++i) {
-            const auto alpha = static_cast<GLubyte>(i % 3 == 0 ? 90 : 255);
-            const auto channel = [&](int seed) {
-                return static_cast<GLubyte>((seed * (i + 1) + 29 * t) % alpha);
-            };
-            texels.push_back(gxColor4B{channel(37), channel(91), channel(53), alpha});
-        }
-        textures.push_back(std::make_unique<GxGLTestTexture>(4, 4, texels));
-        gxGLBindTexture2D(textures.back()->name());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    }
-    GxRenderState state = m_state;
-    state.blend = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-    // Each texture's piece twice over, every piece over the others: nine textures fill a first run with
-    // eight, then the ninth and seven of the second round share one, and the last two another.
-    const struct {
-        int textures;
-        unsigned int draws;
-    } cases[] = {{1, 1}, {2, 1}, {kGxRenderPages, 1}, {kGxRenderPages + 1, 3}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.textures);
-        std::vector<std::uint8_t> alone;
-        for (bool batching : {false, true}) {
-            renderer()->setBatching(batching);
-            glClear(GL_COLOR_BUFFER_BIT);
-            const unsigned int before = g_uNumberOfDraws;
-            for (int k = 0; k < 2 * c.textures; ++k) {
-                const float angle = 0.3f + 0.37f * static_cast<float>(k);
-                const float cx = -0.2f + 0.05f * static_cast<float>(k % 5);
-                const float cy = -0.1f + 0.04f * static_cast<float>(k % 7);
-                const float half = 0.55f + 0.03f * static_cast<float>(k % 4);
-                const float corners[4][2] = {{-1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}};
-                gxV2F_C4B_T2F vertices[4];
-                for (int v = 0; v < 4; ++v) {
-                    const float x = corners[v][0] * half;
-                    const float y = corners[v][1] * half * 0.7f;
-                    const auto shade = static_cast<GLubyte>(200 + 15 * v);
-                    vertices[v] = {{cx + x * std::cos(angle) - y * std::sin(angle),
-                                    cy + x * std::sin(angle) + y * std::cos(angle)},
-                                   gxColor4B{shade, shade, shade, shade},
-                                   {corners[v][0] > 0 ? 0.85f : 0.1f, corners[v][1] > 0 ? 0.15f : 0.9f}};
-                }
-                const std::uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
-                state.texture = textures[static_cast<std::size_t>(k % c.textures)]->name();
-                renderer()->addTriangles(state, vertices, 4, indices, 6);
-                renderer()->endNode();
-            }
-            renderer()->flush();
-            const unsigned int draws = g_uNumberOfDraws - before;
-            if (!batching) {
-                EXPECT_EQ(draws, 2u * static_cast<unsigned int>(c.textures));
-                alone = readFrame();
-            } else {
-                EXPECT_EQ(draws, c.draws);
-                EXPECT_TRUE(readFrame() == alone) << "saved: " << savePng();
-            }
-        }
-    }
-}
-
 // A quad that leaves every pixel as it was (a faded-out picture) is dropped, so what follows may join a
 // run before it; one that still adds or replaces colour is drawn.
 TEST_F(GxRendererTest, QuadsThatChangeNoPixelAreDroppedAndHoldNothingBack) {
@@ -351,11 +278,8 @@ TEST_F(GxRendererTest, QuadsThatChangeNoPixelAreDroppedAndHoldNothingBack) {
 // Geometry keeps the scissor of its moment without drawing what came before: inside the box it needs
 // none and joins the runs around the clip, across the box's edge it keeps it, beyond it it is dropped.
 TEST_F(GxRendererTest, TheScissorTravelsWithTheGeometryItCuts) {
-    // Its blend differs too (to the same effect on opaque colours): by its texture alone it would share
-    // red's runs.
     GxRenderState blue = m_state;
     blue.texture = 0;
-    blue.blend = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
     const auto scissor = [](bool on) {
         if (on) {
             glEnable(GL_SCISSOR_TEST);

@@ -107,8 +107,7 @@ TEST_F(SkeletonRendererTest, DrawsEverySlotInDrawOrderWithItsTintAndBlending) {
     drawFrame([&] { expectPicture(kSetupPicture); });
 }
 
-// The two pages share paged runs: only the blending parts them.
-TEST_F(SkeletonRendererTest, TheBatchDrawsOnlyWhenTheBlendingChanges) {
+TEST_F(SkeletonRendererTest, TheBatchDrawsOnlyWhenTheBlendingOrTheTextureChanges) {
     struct Case {
         std::vector<const char*> hidden;
         unsigned int draws;
@@ -116,9 +115,9 @@ TEST_F(SkeletonRendererTest, TheBatchDrawsOnlyWhenTheBlendingChanges) {
     };
     const std::vector<Case> cases = {
         {{},
-         2u,
-         "red, blue, cyan, half and magenta of the other page (none overlaps the glow) | additive green"},
-        {{"green"}, 1u, "red, blue, cyan, half and magenta, of two pages"},
+         3u,
+         "red, blue, cyan, half (none overlaps the glow) | additive green | magenta of the other page"},
+        {{"green"}, 2u, "red, blue, cyan, half | magenta"},
         {{"green", "magenta"}, 1u, "one run of one texture and one blending"},
         {{"red", "blue", "cyan", "half", "magenta"}, 1u, "the additive slot alone"},
         {{"red", "green", "blue", "cyan", "half", "magenta"}, 0u, "nothing to draw"},
@@ -134,8 +133,8 @@ TEST_F(SkeletonRendererTest, TheBatchDrawsOnlyWhenTheBlendingChanges) {
     }
 }
 
-// A run goes on from one skeleton into the next while the blending stays the same (pages join it as
-// textures of a paged run), and takes in what overlaps none of the runs after it.
+// A run goes on from one skeleton into the next while texture and blending stay the same, and takes in
+// what overlaps none of the runs after it.
 TEST_F(SkeletonRendererTest, SkeletonsOneAfterAnotherShareTheirRuns) {
     std::vector<SkeletonRenderer*> nodes;
     for (int i = 0; i < 3; ++i) {
@@ -144,9 +143,9 @@ TEST_F(SkeletonRendererTest, SkeletonsOneAfterAnotherShareTheirRuns) {
         hide(node, "green");
         node->setPositionX(static_cast<float>(i));
     }
-    EXPECT_EQ(drawCallsOfFrame(), 1u)
+    EXPECT_EQ(drawCallsOfFrame(), 2u)
         << "each ends on the second page, and the next one's slots on the first "
-           "join the same paged run";
+           "overlap no magenta: one run a page";
     for (SkeletonRenderer* node : nodes) {
         hide(node, "magenta");
     }
