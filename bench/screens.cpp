@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <ctime>
@@ -29,6 +30,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Classes/base/ConfigSingleton.h"
@@ -371,18 +373,22 @@ void BM_StageSelection(benchmark::State& state) {
         return;
     }
     WindowManager* windows = WindowManager::getInstance();
-    if (!ResourceManager::getInstance()->preload(GAME_SCENE_MAIN, nullptr,
-                                                 WindowManager::preloadExtrasOf(GAME_SCENE_MAIN))) {
-        state.SkipWithError("the town's pictures do not load");
-        return;
-    }
     // As a player goes: the town, a moment on the chapter map, then its first chapter.
     const auto settle = [](int frames) {
         for (int i = 0; i < frames; ++i) {
             gx::GxDirector::sharedDirector()->mainLoop();
         }
     };
+    // The town, through the page switch as the game makes it (its sheets load on the loader's thread).
     windows->switchTo(GAME_SCENE_MAIN, nullptr);
+    for (int i = 0; i < 600 && (windows->isSwitching() || ResourceManager::getInstance()->isBusy()); ++i) {
+        settle(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (windows->getCurrentPage() != GAME_SCENE_MAIN || windows->isSwitching()) {
+        state.SkipWithError("the town does not open");
+        return;
+    }
     settle(30);
     windows->pushWindow(WindowManager::factoryOf(GameWindow::BattleMapSelect), nullptr);
     settle(30);
