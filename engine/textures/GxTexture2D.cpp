@@ -231,17 +231,6 @@ gxBlendFunc gxBlendFuncForTexture(GxTexture2D* texture) {
 }
 
 bool GxTexture2D::initWithString(const char* text, const gxFontDefinition& definition) {
-    // The bitmap is kept from text to text, so drawing a label again allocates nothing.
-    thread_local GxRgbaBitmap bitmap;
-    const ReleaseIfLarge release{bitmap.pixels, bitmap.capacity};
-    if (!rasterizeString(text, definition, bitmap)) {
-        return false;
-    }
-    return initWithRgbaPixels(bitmap.pixels.get(), bitmap.width, bitmap.height, true, 8, true);
-}
-
-bool GxTexture2D::rasterizeString(const char* text, const gxFontDefinition& definition,
-                                  GxRgbaBitmap& bitmap) {
     const int code = alignmentCode(definition);
     if (code == 0) {
         GxLog("GxTexture2D: vertical alignment %d is none of top, centre and bottom",
@@ -253,8 +242,10 @@ bool GxTexture2D::rasterizeString(const char* text, const gxFontDefinition& defi
     const bool hasShadow = shadow.m_shadowEnabled;
     const bool hasStroke = stroke.m_strokeEnabled;
     const gxColor3B fill = definition.m_fontFillColor;
-    // Kept from text to text, so the font name's string keeps its memory.
+    // The style and the bitmap are kept from text to text, so drawing a label again allocates nothing.
     thread_local GxTextStyle style;
+    thread_local GxRgbaBitmap bitmap;
+    const ReleaseIfLarge release{bitmap.pixels, bitmap.capacity};
     style.fontName = definition.m_fontName;
     style.fontSize = definition.m_fontSize;
     style.width = static_cast<int>(definition.m_dimensions.width);
@@ -282,37 +273,7 @@ bool GxTexture2D::rasterizeString(const char* text, const gxFontDefinition& defi
               bitmap.height, maxSize, maxSize);
         return false;
     }
-    return true;
-}
-
-bool GxTexture2D::initForPremultipliedPixels(unsigned int pixelsWide, unsigned int pixelsHigh) {
-    const GxSize size(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
-    if (!initWithData(nullptr, kGxTexture2DPixelFormatRGBA8888, pixelsWide, pixelsHigh, size)) {
-        return false;
-    }
-    m_hasPremultipliedAlpha = true;
-    return true;
-}
-
-bool GxTexture2D::updateWithData(const void* data, unsigned int x, unsigned int y, unsigned int width,
-                                 unsigned int height) {
-    if (m_name == 0 || !gxTexture2DFormatIsUploadable(m_pixelFormat) || x > m_pixelsWide ||
-        width > m_pixelsWide - x || y > m_pixelsHigh || height > m_pixelsHigh - y) {
-        return false;
-    }
-    if (width == 0 || height == 0) {
-        return true;
-    }
-    const uint64_t bitsPerPixel =
-        m_pixelFormat == kGxTexture2DPixelFormatRGB888 ? 24 : gxTexture2DBitsPerPixel(m_pixelFormat);
-    // Binding through the state cache draws what is pending, which still samples the old pixels.
-    gxGLBindTexture2D(m_name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment(width * bitsPerPixel / 8));
-    const UploadFormat upload = uploadFormat(m_pixelFormat);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y),
-                    static_cast<GLsizei>(width), static_cast<GLsizei>(height), upload.format, upload.type,
-                    data);
-    return true;
+    return initWithRgbaPixels(bitmap.pixels.get(), bitmap.width, bitmap.height, true, 8, true);
 }
 
 bool GxTexture2D::initWithPVRFile(const char* path) {

@@ -14,7 +14,6 @@ namespace gx {
 
 class GxGLProgram;
 class GxImage;
-struct GxRgbaBitmap;
 class GxTexture2D;
 class GxTextureETC;
 class GxTexturePVR;
@@ -99,14 +98,6 @@ public:
     bool initWithImage(GxImage* image);
     // Rasterises the text and uploads it as initWithImage does, through buffers kept from text to text.
     bool initWithString(const char* text, const gxFontDefinition& definition);
-    // Width x height RGBA8888 pixels left undefined, premultiplied once they are written (updateWithData):
-    // a texture that others' pictures are packed into. False when the GL refuses the size.
-    bool initForPremultipliedPixels(unsigned int pixelsWide, unsigned int pixelsHigh);
-    // Replaces the rectangle at x, y (pixels from the first row uploaded) with data in the texture's own
-    // format, rows packed. Pending draws go out first, so what they drew keeps the old pixels. False for a
-    // rectangle not inside the texture, a compressed format or no GL name.
-    bool updateWithData(const void* data, unsigned int x, unsigned int y, unsigned int width,
-                        unsigned int height);
     // False when the file cannot be read, is not a PVR file this GL can use, or holds no level.
     bool initWithPVRFile(const char* path);
     // False when the file or its "_alpha.pkm" companion cannot be read or the GL cannot take ETC1.
@@ -124,11 +115,6 @@ public:
     const GxSize& getContentSizeInPixels() const { return m_contentSize; }
     // Of the texture's own format; -1 for a value outside the table.
     int bitsPerPixelForFormat() const { return gxTexture2DBitsPerPixel(m_pixelFormat); }
-
-    // The text drawn as initWithString draws it, premultiplied RGBA rows top first, into bitmap (its memory
-    // kept when large enough). False, as initWithString is, for a text that draws no pixels, an alignment
-    // that is none of the three, or a bitmap larger than this GL's textures.
-    static bool rasterizeString(const char* text, const gxFontDefinition& definition, GxRgbaBitmap& bitmap);
 
     // The format images are converted to (RGBA8888 until changed).
     static void setDefaultAlphaPixelFormat(GxTexture2DPixelFormat format);

@@ -191,17 +191,8 @@ void glGenTextures(GLsizei n, GLuint* textures) {
 void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
                   GLint border, GLenum format, GLenum type, const void* pixels) {
     GX_DRIVER_ENTRY(glTexImage2D);
-    countCall(GxGLCall::kTexImage2D);
     const gx::test::GxUncountedScope driver;
     real(target, level, internalformat, width, height, border, format, type, pixels);
-}
-
-void glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height,
-                     GLenum format, GLenum type, const void* pixels) {
-    GX_DRIVER_ENTRY(glTexSubImage2D);
-    countCall(GxGLCall::kTexSubImage2D);
-    const gx::test::GxUncountedScope driver;
-    real(target, level, xoffset, yoffset, width, height, format, type, pixels);
 }
 
 void glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,

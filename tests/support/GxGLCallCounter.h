@@ -4,10 +4,9 @@
 
 namespace gx::test {
 
-// The GL calls the state and uniform caches guard, the buffer and draw calls of the drawing code, and
-// texture uploads. Every test executable defines each of them (GxGLCallCounter.cpp), ahead of the
-// driver's, so every call made from the engine passes through a counter before it reaches the driver;
-// production builds are untouched.
+// The GL calls the state and uniform caches guard, and the buffer and draw calls of the drawing code. Every
+// test executable defines each of them (GxGLCallCounter.cpp), ahead of the driver's, so every call made
+// from the engine passes through a counter before it reaches the driver; production builds are untouched.
 // glBindVertexArrayOES is looked up at run time, so it is counted through the counted eglGetProcAddress.
 enum class GxGLCall {
     kUseProgram,
@@ -32,8 +31,6 @@ enum class GxGLCall {
     kVertexAttribPointer,
     kDrawArrays,
     kDrawElements,
-    kTexImage2D,
-    kTexSubImage2D,
     kCount,
 };
 
