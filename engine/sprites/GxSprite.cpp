@@ -173,6 +173,16 @@ void GxSprite::setAnchorPoint(const GxPoint& anchorPoint) {
     markDirtyAfterTransformChange();
 }
 
+void GxSprite::setContentSize(const GxSize& size) {
+    GxNodeRGBA::setContentSize(size);
+    markDirtyAfterTransformChange();
+}
+
+void GxSprite::ignoreAnchorPointForPosition(bool ignore) {
+    GxNodeRGBA::ignoreAnchorPointForPosition(ignore);
+    markDirtyAfterTransformChange();
+}
+
 void GxSprite::setVisible(bool visible) {
     GxNodeRGBA::setVisible(visible);
     markDirtyAfterTransformChange();

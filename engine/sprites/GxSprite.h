@@ -53,6 +53,9 @@ public:
     void setSkewX(float skewX) override;
     void setSkewY(float skewY) override;
     void setAnchorPoint(const GxPoint& anchorPoint) override;
+    // The anchor in points moves with the content size.
+    void setContentSize(const GxSize& size) override;
+    void ignoreAnchorPointForPosition(bool ignore) override;
     void setVisible(bool visible) override;
     void setRotation(float rotation) override;
     void setRotationX(float rotationX) override;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "engine/GxDirector.h"
@@ -327,6 +328,50 @@ TEST_F(GxSpriteBatchNodeTest, ColourChangesOfABatchedSpriteReachTheAtlasAtOnce) 
     const gxV3F_C4B_T2F_Quad& quad = node->getTextureAtlas()->getQuads()[s->getAtlasIndex()];
     EXPECT_EQ(quad.tl.colors.a, 51);
     EXPECT_EQ(quad.tl.colors.r, 51) << "premultiplied";
+}
+
+// The anchor in points follows the content size, so a batched sprite's quad must be rewritten when either
+// changes, as a standalone sprite's transform is.
+TEST_F(GxSpriteBatchNodeTest, ABatchedSpriteFollowsItsAnchorAsAStandaloneOneDoes) {
+    struct Case {
+        const char* change;
+        std::function<void(GxSprite*)> apply;
+        int left;     // where the pictures' left edge moves from 8
+        int vacated;  // a column the pictures covered before and no longer do
+    };
+    const Case cases[] = {
+        {"a wider content size", [](GxSprite* s) { s->setContentSize(GxSize(6, 2)); }, 0, 36},
+        // The position then takes back the anchor in unscaled points only.
+        {"the anchor ignored", [](GxSprite* s) { s->ignoreAnchorPointForPosition(true); }, 10, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        scene()->removeAllChildrenWithCleanup(true);
+        GxSpriteBatchNode* node = batch();
+        node->setBlendFunc(gxBlendFunc{GL_ONE, GL_ZERO});
+        GxSprite* standalone = sprite();
+        standalone->setBlendFunc(gxBlendFunc{GL_ONE, GL_ZERO});
+        GxSprite* batched = sprite();
+        node->addChild(batched);
+        scene()->addChild(standalone);
+        scene()->addChild(node);
+        // The centre anchor puts the 32 x 16 pictures' lower-left corners at (8, 0) and (8, 32).
+        standalone->setPosition(24.0f, 8.0f);
+        batched->setPosition(24.0f, 40.0f);
+        for (GxSprite* s : {standalone, batched}) {
+            s->setScale(8.0f);
+        }
+        frame();
+        c.apply(standalone);
+        c.apply(batched);
+        drawFrame([&] {
+            for (int bottom : {4, 36}) {
+                EXPECT_TRUE(pixelNear(c.left + 8, bottom, kRed)) << bottom;
+                EXPECT_TRUE(pixelNear(c.left + 24, bottom, kGreen)) << bottom;
+                EXPECT_TRUE(pixelNear(c.vacated, bottom, kBlack)) << bottom;
+            }
+        });
+    }
 }
 
 // A sprite kept elsewhere outlives its batch node: it must not keep the batch node's atlas.
