@@ -8,14 +8,16 @@ one folder has; exits 1 when anything differs, 0 when every picture is the same.
 folder from one build, run the walk on the other, and compare: a change that should draw the same
 frames shows as no difference.
 
-The walk's screens are the same from run to run of one build: it fixes the local server's clock, lets
-no frame pass while an answer of the server is on its way, and none while the start screen's version
-check or a page's sheets and skeletons work on their threads (the main thread meanwhile only makes
-their textures and runs what they hand it, with no time passing), so every screen is drawn after the
-same frames and the same game time on every run. The one exception is the new player's town, reached
-after a login whose answer the server held back on purpose while frames passed. With a second run of
-the first build (BEFORE-AGAIN), the screens that differ between the two runs of one build are listed
-as unsteady and not counted.
+The walk's screens are the same from run to run of one build, on a quiet machine or a loaded one: it
+fixes the local server's clock, lets no frame pass while an answer of the server is on its way, has the
+server answer only between frames (so an answer to a request a frame sent always reaches the game in the
+next frame, never in the same one however fast the server's thread runs), and lets no frame pass while
+the start screen's version check or a page's sheets and skeletons work on their threads (the main thread
+meanwhile only makes their textures and runs what they hand it, with no time passing), so every screen
+is drawn after the same frames and the same game time on every run. The one exception is the new
+player's town, reached after a login whose answer the server held back on purpose while frames passed.
+With a second run of the first build (BEFORE-AGAIN), the screens that differ between the two runs of one
+build are listed as unsteady and not counted.
 
 Standard library only: files with the same bytes are the same; others are decoded (8-bit PNGs without
 interlacing, as the walk writes them) and compared pixel by pixel, so an encoder that packs the same

@@ -185,6 +185,7 @@ struct FakeGameServer::State {
     size_t received = 0;
     std::chrono::milliseconds replyDelay{0};
     std::set<std::string> held;
+    bool holdingAll = false;
     bool stopping = false;
     // Last, so it goes first: its threads stop before anything they use.
     GxLocalHttpServer http;
@@ -219,7 +220,7 @@ struct FakeGameServer::State {
         GxLocalHttpReply http = toHttp(request.replayed ? FakeGameReply::raw(reply->body) : *reply);
         http.delay += extraDelay;
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return stopping || held.count(request.action) == 0; });
+        changed.wait(lock, [&] { return stopping || (!holdingAll && held.count(request.action) == 0); });
         return http;
     }
 
@@ -442,6 +443,17 @@ void FakeGameServer::hold(const std::string& action) {
 void FakeGameServer::release(const std::string& action) {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     m_state->held.erase(action);
+    m_state->changed.notify_all();
+}
+
+void FakeGameServer::holdAll() {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->holdingAll = true;
+}
+
+void FakeGameServer::releaseAll() {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->holdingAll = false;
     m_state->changed.notify_all();
 }
 

@@ -121,6 +121,11 @@ public:
     // test orders answers that would otherwise race (one reply overtaking another on the wire).
     void hold(const std::string& action);
     void release(const std::string& action);
+    // Every action's answers wait, as a held action's do, until releaseAll or the server stops: a walk
+    // that shuts them out while a frame runs has no answer land in the middle of one, where a fast or a
+    // slow server thread would decide whether the frame hands it to the game.
+    void holdAll();
+    void releaseAll();
     // Waits until count requests have arrived; false when timeout passes first.
     bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
 

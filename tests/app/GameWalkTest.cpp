@@ -376,13 +376,17 @@ protected:
     // no page is loading: a step then takes as many frames as the game needs, however fast the server's
     // and the loaders' threads ran, and what animates meanwhile is at the same point on every run.
     // While m_settled is false (a server holding an answer back on purpose) frames pass regardless of
-    // the server, never during a load.
+    // the server, never during a load. The local server answers only between frames: an answer to a
+    // request the frame sent would otherwise reach the HTTP client before or after the frame's hand-over,
+    // as fast as the server's thread happened to run, and the game would take it in that frame or the next.
     void refreshSettled(int frames) {
         for (int i = 0; i < frames; ++i) {
             awaitAnswers();
             finishThreadedWork();
             awaitAnswers();
+            m_server->holdAll();
             refresh();
+            m_server->releaseAll();
         }
     }
     void awaitAnswers() {

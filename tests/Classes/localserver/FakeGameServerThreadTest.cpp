@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
@@ -244,6 +245,34 @@ TEST_F(FakeGameServerThreadTest, AHeldActionIsAnsweredAfterItsReleaseAndOthersMe
 
     EXPECT_EQ(action("User/Fast").body, "1#fast");
     ASSERT_EQ(m_recorder->answers.size(), 1u) << "the held answer has not come";
+    m_server.release("User/Slow");
+    ASSERT_TRUE(gxPollUntil([&] { return m_recorder->answers.size() == 2; },
+                            [this] { m_scheduler->update(1.0f / 30.0f); }, kTimeout));
+    EXPECT_EQ(m_recorder->answers.back().body, "1#slow");
+}
+
+TEST_F(FakeGameServerThreadTest, HoldingAllHoldsEveryActionUntilReleasedAndLeavesItsOwnHolds) {
+    m_server.reply("User/Slow", FakeGameReply::success("slow"));
+    m_server.reply("User/Fast", FakeGameReply::success("fast"));
+    m_server.hold("User/Slow");
+    m_server.holdAll();
+    for (const char* name : {"User/Fast", "User/Slow"}) {
+        auto* request = new GxHttpRequest();
+        request->setType(GxHttpRequest::RequestType::Post);
+        request->setUrl(m_server.address() + FakeGameServer::kPath + "?r=" + name);
+        request->setCallback(m_recorder, gxSelector(&Recorder::onResponse));
+        GxHttpClient::getInstance()->send(request);
+        request->release();
+    }
+    ASSERT_TRUE(m_server.waitForRequests(2, kTimeout));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    m_scheduler->update(1.0f / 30.0f);
+    EXPECT_TRUE(m_recorder->answers.empty()) << "no answer while all are held";
+
+    m_server.releaseAll();
+    ASSERT_TRUE(gxPollUntil([&] { return m_recorder->answers.size() == 1; },
+                            [this] { m_scheduler->update(1.0f / 30.0f); }, kTimeout));
+    EXPECT_EQ(m_recorder->answers.back().body, "1#fast");
     m_server.release("User/Slow");
     ASSERT_TRUE(gxPollUntil([&] { return m_recorder->answers.size() == 2; },
                             [this] { m_scheduler->update(1.0f / 30.0f); }, kTimeout));
