@@ -36,6 +36,7 @@ DUSK = (36, 44, 84)
 EMBER = (70, 40, 30)
 BRONZE = (150, 96, 44)
 IVORY = (226, 214, 180)
+PARCHMENT = (196, 174, 132)
 # Colours with a fourth value (alpha) make their picture RGBA: fully transparent, and the units' shadow.
 CLEAR = (0, 0, 0, 0)
 SHADOW = (12, 12, 16, 160)
@@ -721,7 +722,9 @@ def strategy_page_pictures():
     slot frame and one panel are the legion screens'): the panels it stretches, the plates of its
     headings, the slot lock and arrow, and the strategy cell's highlight."""
     pictures = {
-        "wu_jiang_xin_xi_bei_jing.png": lambda: framed(96, 64, EMBER, GOLD),
+        # A light page: the training page writes its captions in dark brown and its values in dark red on
+        # it. Wider than both pages' side insets (413 and 415 pixels), which are kept unstretched.
+        "wu_jiang_xin_xi_bei_jing.png": lambda: framed(832, 64, PARCHMENT, BRONZE, thickness=4, inset=4),
         "tan_suo_bei_jing_tou_1.png": lambda: framed(64, 64, DUSK, BRONZE),
         "wu_jiang_xin_zhong_bei.png": lambda: framed(72, 72, INDIGO, BRONZE),
         "ji_ce_pei_zhi_huang_qu_1.png": lambda: framed(120, 40, BRONZE, GOLD),
@@ -923,7 +926,8 @@ def legion_pictures():
         "Uncompressed/jun_tan_bian_bei_jing_1.png": lambda: framed(158, 505, IVORY, BRONZE),
         "Uncompressed/jun_tan_bian_bei_jing_2.png": lambda: framed(160, 36, LACQUER, GOLD, 2, 0),
         "Uncompressed/jun_tan_bian_bei_jing_3.png": lambda: framed(158, 505, NIGHT, STONE),
-        "Uncompressed/jun_tan_bian_zhu_jiang_zi.png": lambda: diamond_plate(40, LACQUER, GOLD, 2, 5),
+        # A plain plate: its words must read at 40 pixels, over a team icon.
+        "Uncompressed/jun_tan_bian_zhu_jiang_zi.png": lambda: framed(40, 40, LACQUER, GOLD, 2, 1),
         "Uncompressed/xuan_zhe_zhong_zi.png": lambda: diamond_plate(48, JADE, IVORY, 2, 6),
         # The legion editor: the totals bar (a mark before each of power, hit points and defence), the
         # revert button while it is off, the gold button of the legion choice and its icon; the legion
@@ -1836,7 +1840,7 @@ WORDS = {
     "xuan_guan_wen_zi.png": ("通关", LACQUER),
     "xuan_guan_sao_dang_wan_cheng.png": ("扫荡完成", LACQUER),
     "jun_tan_bian_zhan_dou_zi.png": ("战力", GOLD),
-    "jun_tan_bian_zhu_jiang_zi.png": ("主将", GOLD),
+    "jun_tan_bian_zhu_jiang_zi.png": ("主将", IVORY),
     "xuan_zhe_zhong_zi.png": ("选中", IVORY),
     "jian_xue_ke_zi.png": ("减血", IVORY),
     "wu_jiang_xin_wu_zhuang_bei_zi.png": ("无装备", NIGHT),
