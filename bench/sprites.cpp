@@ -6,8 +6,8 @@
 // - BM_SpritesStandalone: the same sprites as children of a plain node, each drawing itself. Its floor:
 //   the same sprites under a batch node, as BM_SpritesBatched draws them.
 // - BM_HandWrittenQuads: the hand-written loop alone: a minimal GLES2 loop that computes the same moved
-//   quads into an array, streams it into a vertex buffer and draws it with one call, with the same program
-//   and texture.
+//   quads into an array, streams it into a vertex buffer and draws it with one call, with the same program,
+//   texture and blending.
 // Each measured frame is followed by a frame of its floor, so their ratio holds on a busy machine.
 // Counters: per_sprite, the main thread's CPU time of a frame (median) over N; to_floor, the median frame
 // over the median floor frame; draws_per_frame, the GL draw calls of a frame. glFinish ends every frame,
@@ -90,7 +90,9 @@ public:
         const GLsizei stride = sizeof(gx::gxV3F_C4B_T2F);
         m_program->use();
         m_program->setUniformsForBuiltins();
-        gx::gxGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        // The blending a sprite of this texture draws with, so that the floor does the very same drawing.
+        const gx::gxBlendFunc blend = gx::gxBlendFuncForTexture(m_texture);
+        gx::gxGLBlendFunc(blend.src, blend.dst);
         gx::gxGLBindTexture2D(m_texture->getName());
         gx::gxGLBindVAO(0);
         gx::gxGLEnableVertexAttribs(gx::kGxVertexAttribFlagPosColorTex);
