@@ -247,7 +247,7 @@ void GxRenderer::addQuads(const GxRenderState& state, const gxV3F_C4B_T2F_Quad* 
     const std::uint16_t* second = order == GxQuadOrder::kStrip ? kStripSecond : kAtlasSecond;
     while (count > 0) {
         const unsigned int n = count < kMaxQuads ? count : kMaxQuads;
-        const unsigned int first = reserveVertices(n * 4);
+        unsigned int first = reserveVertices(n * 4);
         const ClipTransform transform{m_transform.m};
         Vertex* out = vertexAt(first);
         for (unsigned int q = 0; q < n; ++q) {
@@ -259,6 +259,13 @@ void GxRenderer::addQuads(const GxRenderState& state, const gxV3F_C4B_T2F_Quad* 
                 out->u = in.texCoords.u;
                 out->v = in.texCoords.v;
             }
+        }
+        if (n == 1 && m_runCount != 0 && coversViewport(state, first)) {
+            // What is pending would only be painted over: the quad starts the runs again.
+            m_runCount = 0;
+            std::copy_n(vertexAt(first), 4, vertexAt(0));
+            first = 0;
+            m_vertexCount = 4;
         }
         std::uint16_t* index = joinRun(state, first, n * 4, n * 6);
         for (unsigned int q = 0; index != nullptr && q < n; ++q) {
@@ -274,6 +281,77 @@ void GxRenderer::addQuads(const GxRenderState& state, const gxV3F_C4B_T2F_Quad* 
         quads += n;
         count -= n;
     }
+}
+
+bool GxRenderer::coversViewport(const GxRenderState& state, unsigned int first) const {
+    // A fragment of alpha one under these blends keeps nothing of the pixel (the destination's factor is
+    // zero either way).
+    const bool replaces = (state.blend.src == GL_ONE || state.blend.src == GL_SRC_ALPHA) &&
+                          (state.blend.dst == GL_ONE_MINUS_SRC_ALPHA || state.blend.dst == GL_ZERO);
+    if (!replaces || m_clip.on || state.colorShift) {
+        return false;
+    }
+    const Vertex* corners = &m_vertices[first];
+    GxShaderCache* shaders = GxShaderCache::sharedShaderCache();
+    if (state.uniformColor) {
+        if (!(state.color.a >= 1.0f) || state.program != shaders->programForKey(kGxShaderPositionUColor)) {
+            return false;
+        }
+    } else {
+        if (!state.opaqueTexture || state.program != shaders->programForKey(kGxShaderPositionTextureColor)) {
+            return false;
+        }
+        for (int c = 0; c < 4; ++c) {
+            if (corners[c].color.a != 255) {
+                return false;
+            }
+        }
+    }
+    // The quad's outline (top-left, bottom-left, bottom-right, top-right) must be convex, so that its two
+    // triangles, split along bottom-left to top-right, fill it, and hold the viewport's four corners
+    // strictly inside: then every pixel centre lies inside by half a pixel, far more than a vertex moves.
+    float x[4];
+    float y[4];
+    static constexpr int kOutline[4] = {0, 1, 3, 2};
+    for (int i = 0; i < 4; ++i) {
+        const Vertex& v = corners[kOutline[i]];
+        if (!(v.w > 0.0f)) {
+            return false;
+        }
+        x[i] = v.x / v.w;
+        y[i] = v.y / v.w;
+        if (!(std::isfinite(x[i]) && std::isfinite(y[i]))) {
+            return false;
+        }
+    }
+    const auto side = [&](int edge, float px, float py) {
+        const int a = edge;
+        const int b = (edge + 1) % 4;
+        const float cross = (x[b] - x[a]) * (py - y[a]) - (y[b] - y[a]) * (px - x[a]);
+        return cross > 0.0f ? 1 : cross < 0.0f ? -1 : 0;
+    };
+    const int turn = side(0, x[2], y[2]);
+    if (turn == 0) {
+        return false;
+    }
+    for (int edge = 0; edge < 4; ++edge) {
+        if (side(edge, x[(edge + 2) % 4], y[(edge + 2) % 4]) != turn ||
+            side(edge, x[(edge + 3) % 4], y[(edge + 3) % 4]) != turn) {
+            return false;
+        }
+        for (const float cx : {-1.0f, 1.0f}) {
+            for (const float cy : {-1.0f, 1.0f}) {
+                if (side(edge, cx, cy) != turn) {
+                    return false;
+                }
+            }
+        }
+    }
+    // Rare enough (a full-screen picture) that asking GL costs nothing worth keeping state for.
+    GLboolean mask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    return mask[0] && mask[1] && mask[2] && mask[3] && !glIsEnabled(GL_STENCIL_TEST) &&
+           !glIsEnabled(GL_DEPTH_TEST) && !glIsEnabled(GL_CULL_FACE);
 }
 
 GxRenderer::Vertex* GxRenderer::beginTriangles(unsigned int vertexCount, unsigned int indexCount,

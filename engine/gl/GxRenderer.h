@@ -18,6 +18,8 @@ class GxGLProgram;
 struct GxRenderState {
     GxGLProgram* program = nullptr;
     GLuint texture = 0;
+    // The texture has no alpha channel. It follows from the texture, so equal states agree on it.
+    bool opaqueTexture = false;
     gxBlendFunc blend{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     // The three colour-shift uniforms, set before the draw when colorShift is on.
     bool colorShift = false;
@@ -63,6 +65,10 @@ enum class GxQuadOrder { kStrip, kAtlas };
 // inside the scissor box needs none, since the scissor would cut none of its pixels, and joins runs
 // drawn without it; a piece wholly outside draws nothing and is dropped. So what a scroll view shows
 // whole joins what is drawn around it, and only the pieces its edges cut are drawn with the scissor.
+//
+// A quad whose every fragment is opaque and replaces the pixel under it (see coversViewport), and which
+// covers the whole viewport, hides everything pending: those runs are dropped rather than drawn, as a
+// window's picture over the page behind it makes the page's draws pointless.
 //
 // Whatever else reaches GL first draws every pending run, in order: every call of the GL state cache
 // and every uniform change does so on its own, and code that changes GL state directly (frame buffers,
@@ -163,6 +169,10 @@ private:
     Vertex* beginTriangles(unsigned int vertexCount, unsigned int indexCount, unsigned int* first);
     void endTriangles(const GxRenderState& state, unsigned int first, unsigned int vertexCount,
                       const std::uint16_t* indices, unsigned int indexCount);
+    // Whether the quad of the four vertices from first, drawn with state, sets every pixel of the viewport
+    // to a value of its own: it covers the viewport, every fragment is opaque, the blend then keeps
+    // nothing of the pixel, and no GL test or mask stops a fragment.
+    bool coversViewport(const GxRenderState& state, unsigned int first) const;
     void drawRun(const Run& run, std::size_t indexOffset);
     static void applyClip(const Clip& clip, const Clip& applied);
     void setUpBuffers();

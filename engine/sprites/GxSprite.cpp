@@ -291,6 +291,7 @@ GxRenderState GxSprite::renderState() {
     GxRenderState state;
     state.program = getShaderProgram();
     state.texture = m_texture ? m_texture->getName() : 0;
+    state.opaqueTexture = m_texture && m_texture->isOpaque();
     state.blend = m_blendFunc;
     state.colorShift = isColorShiftEnabled();
     if (state.colorShift) {

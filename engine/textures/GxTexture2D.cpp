@@ -158,6 +158,7 @@ bool GxTexture2D::initWithData(const void* data, GxTexture2DPixelFormat pixelFor
     m_maxS = pixelsWide ? contentSize.width / static_cast<float>(pixelsWide) : 0.0f;
     m_maxT = pixelsHigh ? contentSize.height / static_cast<float>(pixelsHigh) : 0.0f;
     m_hasPremultipliedAlpha = false;
+    m_opaqueImage = false;
     m_hasMipmaps = false;
     setShaderProgram(GxShaderCache::sharedShaderCache()->programForKey(kGxShaderPositionTexture));
     return true;
@@ -181,8 +182,12 @@ bool GxTexture2D::initWithImage(GxImage* image) {
 
 bool GxTexture2D::initPremultipliedATextureWithImage(GxImage* image, unsigned int width,
                                                      unsigned int height) {
-    return initWithRgbaPixels(image->getData(), width, height, image->hasAlpha(),
-                              image->getBitsPerComponent(), image->isPremultipliedAlpha());
+    if (!initWithRgbaPixels(image->getData(), width, height, image->hasAlpha(), image->getBitsPerComponent(),
+                            image->isPremultipliedAlpha())) {
+        return false;
+    }
+    m_opaqueImage = image->isOpaque();
+    return true;
 }
 
 bool GxTexture2D::initWithRgbaPixels(const unsigned char* rgba, unsigned int width, unsigned int height,

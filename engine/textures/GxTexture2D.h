@@ -112,6 +112,12 @@ public:
 
     bool hasPremultipliedAlpha() const { return m_hasPremultipliedAlpha; }
     bool hasMipmaps() const { return m_hasMipmaps; }
+    // Every texel it gives has alpha one: its format has no alpha channel, or it was made from an image
+    // whose every pixel is opaque.
+    bool isOpaque() const {
+        return m_opaqueImage || m_pixelFormat == kGxTexture2DPixelFormatRGB888 ||
+               m_pixelFormat == kGxTexture2DPixelFormatRGB565 || m_pixelFormat == kGxTexture2DPixelFormatI8;
+    }
     const GxSize& getContentSizeInPixels() const { return m_contentSize; }
     // Of the texture's own format; -1 for a value outside the table.
     int bitsPerPixelForFormat() const { return gxTexture2DBitsPerPixel(m_pixelFormat); }
@@ -142,6 +148,7 @@ private:
     GxSize m_contentSize;
     bool m_hasPremultipliedAlpha = false;
     bool m_hasMipmaps = false;
+    bool m_opaqueImage = false;
     GxGLProgram* m_shaderProgram = nullptr;
 };
 

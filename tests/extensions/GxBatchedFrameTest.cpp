@@ -14,6 +14,7 @@
 #include "engine/progress/GxProgressTimer.h"
 #include "engine/rendertexture/GxRenderTexture.h"
 #include "engine/sprites/GxSprite.h"
+#include "engine/textures/GxTexture2D.h"
 #include "extensions/nineslice/GxScale9Sprite.h"
 #include "tests/support/GxFontFixture.h"
 
@@ -191,6 +192,50 @@ TEST_F(GxBatchedFrameTest, ColourLayersJoinRunsAndAClipKeepsItsScissorOnlyForWha
     EXPECT_FALSE(lit(46, 6)) << "the cut card beyond the clip's edge";
     EXPECT_FALSE(lit(56, 6)) << "the card beyond the clip";
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "the scissor is off again after the frame";
+}
+
+// A window's picture over the whole frame, as every window over the town has: when its texture has no
+// alpha it hides the page under it, whose runs are not drawn at all; a picture of the same pixels with an
+// alpha channel could show through, so the page is drawn under it.
+TEST_F(GxBatchedFrameTest, AnOpaquePictureOverTheWholeFrameLeavesThePageUnderItUndrawn) {
+    for (const GxTexture2DPixelFormat format :
+         {kGxTexture2DPixelFormatRGB888, kGxTexture2DPixelFormatRGBA8888}) {
+        SCOPED_TRACE(format == kGxTexture2DPixelFormatRGB888 ? "no alpha" : "alpha");
+        GxNode* root = scene();
+        root->removeAllChildren();
+        root->addChild(atlasSprite(0.0f, 0.0f));
+        root->addChild(GxLayerColor::create(gxColor4B{40, 90, 200, 160}, 30.0f, 30.0f));
+        root->addChild(atlasSprite(20.0f, 20.0f));
+        // Eight pixels of four colours, opaque in either format.
+        const std::vector<std::uint8_t> texels = {200, 30,  30,  255, 30,  200, 30,  255, 30,  30,  200,
+                                                  255, 200, 200, 30,  255, 30,  200, 200, 255, 200, 30,
+                                                  200, 255, 90,  90,  90,  255, 250, 250, 250, 255};
+        std::vector<std::uint8_t> pixels;
+        for (std::size_t i = 0; i < texels.size(); i += 4) {
+            const int channels = format == kGxTexture2DPixelFormatRGB888 ? 3 : 4;
+            pixels.insert(pixels.end(), texels.begin() + static_cast<std::ptrdiff_t>(i),
+                          texels.begin() + static_cast<std::ptrdiff_t>(i) + channels);
+        }
+        auto* texture = new GxTexture2D();
+        ASSERT_TRUE(texture->initWithData(pixels.data(), format, 4, 2, GxSize(4.0f, 2.0f)));
+        texture->autorelease();
+        GxSprite* window = GxSprite::createWithTexture(texture);
+        window->setAnchorPoint(GxPointZero);
+        window->setPosition(-2.0f, -2.0f);
+        window->setScaleX(kGxGLTestWidth / 4.0f + 1.0f);
+        window->setScaleY(kGxGLTestHeight / 2.0f + 2.0f);
+        root->addChild(window);
+        root->addChild(atlasSprite(30.0f, 30.0f));
+
+        const Frame alone = drawnFrame(false);
+        const Frame batched = drawnFrame(true);
+
+        EXPECT_EQ(alone.draws, 5u);
+        EXPECT_EQ(batched.draws, format == kGxTexture2DPixelFormatRGB888 ? 2u : 5u)
+            << "the picture and the sprite over it; with alpha, everything";
+        ASSERT_EQ(batched.pixels.size(), alone.pixels.size());
+        EXPECT_TRUE(batched.pixels == alone.pixels) << "saved: " << savePng();
+    }
 }
 
 }  // namespace

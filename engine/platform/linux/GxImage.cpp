@@ -38,6 +38,7 @@ void GxImage::clear() {
     m_data.reset();
     m_hasAlpha = false;
     m_premultipliedAlpha = false;
+    m_opaque = false;
 }
 
 bool GxImage::initWithImageFile(const char* path, GxImageFormat format) {
@@ -82,6 +83,7 @@ bool GxImage::initWithImageData(const void* data, long dataLen, GxImageFormat fo
     if (!decode(bytes, length, bitmap)) {
         return false;
     }
+    m_opaque = !bitmap.hasAlpha;
     adopt(bitmap, bitmap.hasAlpha);
     return true;
 }

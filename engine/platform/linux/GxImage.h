@@ -53,6 +53,8 @@ public:
     unsigned char* getData() { return m_data.get(); }
     bool hasAlpha() const { return m_hasAlpha; }
     bool isPremultipliedAlpha() const { return m_premultipliedAlpha; }
+    // Every pixel's alpha is 255: decoded from a file without an alpha channel or transparency.
+    bool isOpaque() const { return m_opaque; }
 
     // The whole file, found through the file utilities, decoded as initWithImageData decodes it.
     bool initWithImageFile(const char* path, GxImageFormat format);
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<unsigned char[]> m_data;
     bool m_hasAlpha = false;
     bool m_premultipliedAlpha = false;
+    bool m_opaque = false;
 };
 
 }  // namespace gx

@@ -319,6 +319,86 @@ TEST_F(GxRendererTest, TheScissorTravelsWithTheGeometryItCuts) {
     EXPECT_TRUE(pixelNear(60, 60, gxColor4B{0, 0, 0, 0})) << "the piece wholly beyond the box";
 }
 
+// A quad that sets every pixel of the viewport to a value of its own hides what is pending: those runs
+// are dropped, and the frame is the one drawn node by node. Anything less draws everything.
+TEST_F(GxRendererTest, AnOpaqueQuadOverTheWholeViewportDropsWhatItHides) {
+    const GxGLTestTexture grey(1, 1, std::vector<gxColor4B>{gxColor4B{200, 180, 160, 255}});
+    GxRenderState picture = m_state;
+    picture.texture = grey.name();
+    picture.opaqueTexture = true;
+    picture.blend = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    GxRenderState withAlpha = picture;
+    withAlpha.opaqueTexture = false;
+    GxRenderState added = picture;
+    added.blend = {GL_ONE, GL_ONE};
+    GxRenderState layer;
+    layer.program = GxShaderCache::sharedShaderCache()->programForKey(kGxShaderPositionUColor);
+    layer.blend = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    layer.uniformColor = true;
+    layer.color = {0.2f, 0.4f, 0.6f, 1.0f};
+    GxRenderState halfLayer = layer;
+    halfLayer.color.a = 0.5f;
+    constexpr gxColor4B kWhite{255, 255, 255, 255};
+    const gxV3F_C4B_T2F_Quad whole = quad(-1.02f, -1.02f, 1.02f, 1.02f, kWhite);
+    const auto diamond = [](float reach) {
+        gxV3F_C4B_T2F_Quad q = quad(0.0f, 0.0f, 0.0f, 0.0f, kWhite);
+        q.tl.vertices = {0.0f, reach, 0.0f};
+        q.bl.vertices = {-reach, 0.0f, 0.0f};
+        q.tr.vertices = {reach, 0.0f, 0.0f};
+        q.br.vertices = {0.0f, -reach, 0.0f};
+        return q;
+    };
+    struct Case {
+        const char* what;
+        GxRenderState state;
+        gxV3F_C4B_T2F_Quad cover;
+        bool hides;
+        bool keepAlpha = false;
+    };
+    const std::vector<Case> cases = {
+        {"an opaque picture over the whole viewport", picture, whole, true},
+        {"turned, still holding every corner", picture, diamond(2.2f), true},
+        {"an opaque colour layer", layer, whole, true},
+        {"turned, touching the corners", picture, diamond(2.0f), false},
+        {"one edge short of the viewport's", picture, quad(-1.02f, -1.02f, 0.98f, 1.02f, kWhite), false},
+        {"its vertices not quite opaque", picture, quad(-1.02f, -1.02f, 1.02f, 1.02f, {254, 254, 254, 254}),
+         false},
+        {"a texture with alpha", withAlpha, whole, false},
+        {"added to the pixel", added, whole, false},
+        {"a colour layer half transparent", halfLayer, whole, false},
+        {"alpha not written", picture, whole, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GxRenderState blue = m_state;
+        blue.texture = 0;
+        const auto scene = [&](bool batching) {
+            renderer()->setBatching(batching);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearColor(0.0f, 0.2f, 0.4f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, c.keepAlpha ? GL_FALSE : GL_TRUE);
+            const unsigned int before = g_uNumberOfDraws;
+            const auto add = [](const GxRenderState& state, const gxV3F_C4B_T2F_Quad& quad) {
+                renderer()->addQuads(state, &quad, 1);
+                renderer()->endNode();
+            };
+            add(m_state, quad(-1.0f, -1.0f, 0.0f, 0.0f, {255, 0, 0, 128}));
+            add(blue, quad(-0.5f, -0.5f, 0.5f, 0.5f, kBlue));
+            add(c.state, c.cover);
+            add(m_state, quad(0.5f, 0.5f, 1.0f, 1.0f, kRed));
+            renderer()->flush();
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            return g_uNumberOfDraws - before;
+        };
+        EXPECT_EQ(scene(false), 4u);
+        const std::vector<std::uint8_t> alone = readFrame();
+        EXPECT_EQ(scene(true), c.hides ? 2u : 4u);
+        EXPECT_TRUE(readFrame() == alone) << "saved: " << savePng();
+    }
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
 // The positions go through the matrices when added: a node's later transform does not move them.
 TEST_F(GxRendererTest, GeometryIsPlacedWithTheMatricesOfItsMoment) {
     const gxV3F_C4B_T2F_Quad left = quad(-1.0f, -1.0f, 0.0f, 1.0f, kRed);

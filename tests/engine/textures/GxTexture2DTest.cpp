@@ -224,6 +224,7 @@ TEST_F(GxTexture2DTest, DecodedImagesConvertAndKeepTheirPremultipliedFlag) {
         EXPECT_EQ(texture->getPixelFormat(), kGxTexture2DPixelFormatRGBA4444) << c.file;
         EXPECT_EQ(texture->bitsPerPixelForFormat(), 16);
         EXPECT_EQ(texture->hasPremultipliedAlpha(), c.premultiplied) << c.file;
+        EXPECT_EQ(texture->isOpaque(), !c.premultiplied) << c.file << ": opaque when the file has no alpha";
         EXPECT_FLOAT_EQ(texture->getContentSizeInPixels().width, image->getWidth());
         EXPECT_FLOAT_EQ(texture->getContentSizeInPixels().height, image->getHeight());
     }

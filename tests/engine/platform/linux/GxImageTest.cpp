@@ -79,6 +79,7 @@ TEST_P(GxImageFixtureTest, DecodesToRgbaAsThePlatformWould) {
     EXPECT_EQ(image->getBitsPerComponent(), 8);
     EXPECT_TRUE(image->hasAlpha());
     EXPECT_EQ(image->isPremultipliedAlpha(), c.premultiplied);
+    EXPECT_EQ(image->isOpaque(), !c.premultiplied) << "opaque exactly when the file has no alpha";
     for (int y = 0; y < c.height; ++y) {
         for (int x = 0; x < c.width; ++x) {
             const Pixel expected = c.pixels[static_cast<size_t>(y) * c.width + x];
