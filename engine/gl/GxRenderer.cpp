@@ -151,43 +151,51 @@ std::uint16_t* GxRenderer::joinRun(const GxRenderState& state, unsigned int firs
                                     : (m_runCount > kGxLookBackRuns ? m_runCount - kGxLookBackRuns : 0);
     // The geometry joins the earliest run of its state that nothing it overlaps follows: the earlier it
     // goes, the more later geometry finds it. No run below the earliest of its state within reach can take
-    // it, so only the runs after that one are looked at for overlaps, and none when it is the last run or
-    // there is none.
+    // it, so only the runs after that one are looked at for overlaps, and none when it is the last run.
+    // Geometry no run can take opens one just above the last run it overlaps (at the end without
+    // batching), not at the end: runs it does not touch stay open to what joins them later.
     unsigned int target = m_runCount;
     for (unsigned int r = lowest; r < m_runCount; ++r) {
-        if (m_runs[r].state == state && m_runs[r].clip == clip) {
+        if (runAt(r).state == state && runAt(r).clip == clip) {
             target = r;
             break;
         }
     }
-    for (unsigned int r = m_runCount; target < m_runCount && r-- > target + 1;) {
-        const Run& run = m_runs[r];
+    unsigned int opening = m_batching ? lowest : m_runCount;
+    for (unsigned int r = m_runCount; r-- > (target < m_runCount ? target + 1 : opening);) {
+        const Run& run = runAt(r);
         if ((run.cells & cells) != 0 && !(adds && onlyAdds(run.state.blend)) &&
             std::any_of(run.pieces.rbegin(), run.pieces.rend(),
                         [&](const Box& piece) { return piece.overlaps(box); })) {
             // It must stay above run r: the earliest run of its state from r on, if any.
             target = m_runCount;
             for (unsigned int at = r; at < m_runCount; ++at) {
-                if (m_runs[at].state == state && m_runs[at].clip == clip) {
+                if (runAt(at).state == state && runAt(at).clip == clip) {
                     target = at;
                     break;
                 }
             }
+            opening = r + 1;
             break;
         }
     }
     if (target == m_runCount) {
+        // The n-th run opened takes the n-th slot, whatever its place in the drawing order, so each slot
+        // meets the same runs from frame to frame and its storage, once grown, is enough.
         if (m_runs.size() == m_runCount) {
             m_runs.emplace_back();
         }
-        Run& run = m_runs[m_runCount++];
+        m_order.insert(m_order.begin() + opening, m_runCount);
+        ++m_runCount;
+        target = opening;
+        Run& run = runAt(target);
         run.state = state;
         run.clip = clip;
         run.indices.clear();
         run.pieces.clear();
         run.cells = 0;
     }
-    Run& run = m_runs[target];
+    Run& run = runAt(target);
     run.pieces.push_back(box);
     run.cells |= cells;
     const std::size_t at = run.indices.size();
@@ -263,6 +271,7 @@ void GxRenderer::addQuads(const GxRenderState& state, const gxV3F_C4B_T2F_Quad* 
         if (n == 1 && m_runCount != 0 && coversViewport(state, first)) {
             // What is pending would only be painted over: the quad starts the runs again.
             m_runCount = 0;
+            m_order.clear();
             std::copy_n(vertexAt(first), 4, vertexAt(0));
             first = 0;
             m_vertexCount = 4;
@@ -420,7 +429,7 @@ void GxRenderer::flush() {
     }
     m_indices.clear();
     for (unsigned int r = 0; r < m_runCount; ++r) {
-        m_indices.insert(m_indices.end(), m_runs[r].indices.begin(), m_runs[r].indices.end());
+        m_indices.insert(m_indices.end(), runAt(r).indices.begin(), runAt(r).indices.end());
     }
     if (!m_buffersMade) {
         setUpBuffers();
@@ -443,7 +452,7 @@ void GxRenderer::flush() {
     std::size_t offset = 0;
     const Clip* applied = &m_clip;
     for (unsigned int r = 0; r < m_runCount; ++r) {
-        const Run& run = m_runs[r];
+        const Run& run = runAt(r);
         if (!(run.clip == *applied)) {
             applyClip(run.clip, *applied);
             applied = &run.clip;
@@ -463,6 +472,7 @@ void GxRenderer::flush() {
     }
     m_vertexCount = 0;
     m_runCount = 0;
+    m_order.clear();
 }
 
 void GxRenderer::drawRun(const Run& run, std::size_t indexOffset) {
@@ -510,6 +520,7 @@ void GxRenderer::discard() {
     m_clip = Clip{};
     m_vertexCount = 0;
     m_runCount = 0;
+    m_order.clear();
 }
 
 void GxRenderer::setUpBuffers() {

@@ -50,7 +50,8 @@ enum class GxQuadOrder { kStrip, kAtlas };
 // runs of one state (program, texture, blend function, colour shift), each drawn with one call.
 //
 // A piece (what one add call hands over) joins the earliest pending run of its state that no piece it
-// overlaps follows, else it opens a new run at the end: draw order only shows where geometry covers the
+// overlaps follows, else it opens a new run just above the last run it overlaps (below runs it does not
+// touch, which stay open to what joins them later): draw order only shows where geometry covers the
 // same pixels, and with the depth test off (as the director keeps it) only through blending. Overlap is
 // judged on bounding rectangles in normalised device coordinates, each widened by kGxRenderMargin, more
 // than the rasteriser's sub-pixel snapping moves a vertex, so pieces whose rectangles stay apart never
@@ -164,6 +165,8 @@ private:
                            unsigned int indexCount);
     Box boundsOf(unsigned int first, unsigned int vertexCount) const;
     Vertex* vertexAt(unsigned int index) { return &m_vertices[index]; }
+    // The run at place r of the drawing order.
+    Run& runAt(unsigned int r) { return m_runs[m_order[r]]; }
     // Room for a triangle list's vertices (the first one's index in first); null when the list is empty
     // or larger than one draw takes.
     Vertex* beginTriangles(unsigned int vertexCount, unsigned int indexCount, unsigned int* first);
@@ -185,8 +188,10 @@ private:
         ~std::uint64_t{0};  // the matrix stacks' change count m_transform was made at
     std::vector<Vertex> m_vertices;
     unsigned int m_vertexCount = 0;
-    // Runs in drawing order; the slots past m_runCount keep their storage for the next frames.
+    // The pending runs' storage, in the order they were opened; the slots past m_runCount keep their
+    // storage for the next frames. m_order holds their slots in drawing order.
     std::vector<Run> m_runs;
+    std::vector<unsigned int> m_order;
     unsigned int m_runCount = 0;
     std::vector<std::uint16_t> m_indices;  // the runs' indices, one after the other, as uploaded
     GLuint m_vertexArray = 0;

@@ -149,13 +149,14 @@ TEST_F(GxBatchedFrameTest, NodesOfEveryKindJoinARunOfTheirState) {
     added->setBlendFunc(gxBlendFunc{GL_SRC_ALPHA, GL_ONE});
     root->addChild(added);
     root->addChild(atlasSprite(4.0f, 41.0f));
-    EXPECT_EQ(drawCallsOfFrame(), 3u) << "another blend function is a run of its own, and what overlaps it "
-                                         "stays after it";
+    EXPECT_EQ(drawCallsOfFrame(), 2u)
+        << "another blend function is a run of its own, opened below the first "
+           "run, which it does not overlap, so the sprite over it joins that one";
 
     added->setBlendFunc(gxBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
     added->setColorShiftEnabled(true);
     added->setHueShift(90.0f);
-    EXPECT_EQ(drawCallsOfFrame(), 3u) << "so is a colour shift";
+    EXPECT_EQ(drawCallsOfFrame(), 2u) << "so is a colour shift";
 }
 
 // A row of cards in a clip, as a scroll view shows them: each a colour layer under a picture. Colour

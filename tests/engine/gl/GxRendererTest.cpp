@@ -147,6 +147,9 @@ TEST_F(GxRendererTest, GeometryJoinsTheEarliestRunOfItsStateThatNothingOverlappi
     over.blend = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     GxRenderState overGrey = over;
     overGrey.texture = grey.name();
+    const GxGLTestTexture pink(1, 1, std::vector<gxColor4B>{gxColor4B{250, 120, 160, 255}});
+    GxRenderState overPink = over;
+    overPink.texture = pink.name();
     GxRenderState adds = m_state;
     adds.blend = {GL_ONE, GL_ONE};
     GxRenderState addsGrey = adds;
@@ -180,6 +183,18 @@ TEST_F(GxRendererTest, GeometryJoinsTheEarliestRunOfItsStateThatNothingOverlappi
           {&overGrey, quad(-0.499f, -1.0f, 0.0f, 1.0f, kHalfBlue)},
           {&over, quad(-1.0f, -1.0f, -0.5f, 1.0f, kHalfRed)}},
          3},
+        {"a quad no run takes opens one below the runs it does not overlap, so the quad over it still joins "
+         "the first run",
+         {{&over, quad(-1.0f, -1.0f, -0.5f, 1.0f, kHalfRed)},
+          {&overGrey, quad(-0.25f, -1.0f, 0.25f, 1.0f, kHalfBlue)},
+          {&over, quad(-0.4f, -0.5f, 0.4f, 0.5f, kHalfRed)}},
+         2},
+        {"but above the last run it overlaps",
+         {{&over, quad(-1.0f, -1.0f, -0.5f, 1.0f, kHalfRed)},
+          {&overGrey, quad(-0.75f, -1.0f, 0.0f, 1.0f, kHalfBlue)},
+          {&overPink, quad(-0.25f, -0.5f, 0.5f, 0.5f, kHalfRed)},
+          {&over, quad(0.25f, -1.0f, 1.0f, 1.0f, kHalfBlue)}},
+         4},
         {"figures of a part over and an added glow, side by side, take a run for each kind",
          {{&over, quad(-1.0f, -1.0f, -0.5f, 0.0f, kHalfRed)},
           {&adds, quad(-0.9f, -0.5f, -0.6f, 0.5f, kDimGreen)},
