@@ -234,6 +234,15 @@ protected:
     // Set by adds and reorders, cleared by sortAllChildren; drawing subclasses that keep their own order
     // (the sprite batch node) follow it too.
     bool isReorderChildDirty() const { return m_reorderChildDirty; }
+    // Whether the transform changed since the last takeTransformChange, whoever computed it meanwhile: for
+    // a subclass that keeps something made from the transform (a batched sprite's quad), so that moving it
+    // touches no more than the node's first fields.
+    bool hasTransformChanged() const { return m_transformChanged; }
+    bool takeTransformChange() {
+        const bool changed = m_transformChanged;
+        m_transformChanged = false;
+        return changed;
+    }
     void setReorderChildDirty(bool dirty) { m_reorderChildDirty = dirty; }
     // What addChild refuses, with its log line: a null child, one that already has a parent, and this
     // node or one of its ancestors.
@@ -258,6 +267,7 @@ private:
     void markTransformDirty() {
         m_transformDirty = true;
         m_inverseDirty = true;
+        m_transformChanged = true;
     }
     // Calls f on every child, from the first up to the end or a null entry, each kept alive meanwhile.
     template <class F>
@@ -273,6 +283,7 @@ private:
     bool m_running = false;
     bool m_transitionFinished = false;
     bool m_colorShiftEnabled = false;
+    bool m_transformChanged = true;
     float m_rotationX = 0.0f;
     float m_rotationY = 0.0f;
     float m_scaleX = 1.0f;

@@ -133,73 +133,8 @@ void GxSprite::setVertexZ(float z) {
     markDirtyAfterTransformChange();
 }
 
-void GxSprite::setScaleX(float scaleX) {
-    GxNodeRGBA::setScaleX(scaleX);
-    markDirtyAfterTransformChange();
-}
-
-void GxSprite::setScaleY(float scaleY) {
-    GxNodeRGBA::setScaleY(scaleY);
-    markDirtyAfterTransformChange();
-}
-
-void GxSprite::setScale(float scale) {
-    GxNodeRGBA::setScale(scale);
-    markDirtyAfterTransformChange();
-}
-
-void GxSprite::setScale(float scaleX, float scaleY) {
-    GxNodeRGBA::setScale(scaleX, scaleY);
-    markDirtyAfterTransformChange();
-}
-
-void GxSprite::setPosition(const GxPoint& position) {
-    GxNodeRGBA::setPosition(position);
-    markDirtyAfterTransformChange();
-}
-
-void GxSprite::setSkewX(float skewX) {
-    GxNodeRGBA::setSkewX(skewX);
-    markDirtyAfterTransformChange();
-}
-
-void GxSprite::setSkewY(float skewY) {
-    GxNodeRGBA::setSkewY(skewY);
-    markDirtyAfterTransformChange();
-}
-
-void GxSprite::setAnchorPoint(const GxPoint& anchorPoint) {
-    GxNodeRGBA::setAnchorPoint(anchorPoint);
-    markDirtyAfterTransformChange();
-}
-
-void GxSprite::setContentSize(const GxSize& size) {
-    GxNodeRGBA::setContentSize(size);
-    markDirtyAfterTransformChange();
-}
-
-void GxSprite::ignoreAnchorPointForPosition(bool ignore) {
-    GxNodeRGBA::ignoreAnchorPointForPosition(ignore);
-    markDirtyAfterTransformChange();
-}
-
 void GxSprite::setVisible(bool visible) {
     GxNodeRGBA::setVisible(visible);
-    markDirtyAfterTransformChange();
-}
-
-void GxSprite::setRotation(float rotation) {
-    GxNodeRGBA::setRotation(rotation);
-    markDirtyAfterTransformChange();
-}
-
-void GxSprite::setRotationX(float rotationX) {
-    GxNodeRGBA::setRotationX(rotationX);
-    markDirtyAfterTransformChange();
-}
-
-void GxSprite::setRotationY(float rotationY) {
-    GxNodeRGBA::setRotationY(rotationY);
     markDirtyAfterTransformChange();
 }
 
@@ -303,7 +238,8 @@ GxRenderState GxSprite::renderState() {
 }
 
 void GxSprite::updateTransform() {
-    if (m_dirty) {
+    const bool moved = takeTransformChange();
+    if (moved || m_dirty) {
         GxNode* parent = getParent();
         // Below the batch node every node is a sprite (the batch node and batched sprites take no other).
         auto* parentSprite = parent && parent != m_batchNode ? static_cast<GxSprite*>(parent) : nullptr;
@@ -334,9 +270,30 @@ void GxSprite::updateTransform() {
         }
         m_recursiveDirty = false;
         m_dirty = false;
+        if (m_hasChildren && getChildren()) {
+            // The children's quads stand on this one's transform.
+            for (GxObject* child : *getChildren()) {
+                if (auto* sprite = dynamic_cast<GxSprite*>(child)) {
+                    sprite->setDirty(true);
+                }
+            }
+        }
     }
     if (m_hasChildren) {
         GxNodeRGBA::updateTransform();
+    }
+}
+
+void GxSprite::prefetchForUpdate() const {
+    // The node's first fields, then the sprite's from its flags to the end of its quad.
+    const auto* node = reinterpret_cast<const char*>(this);
+    __builtin_prefetch(node);
+    __builtin_prefetch(node + 64);
+    __builtin_prefetch(node + 127);
+    const auto* first = reinterpret_cast<const char*>(&m_dirty);
+    const auto* last = reinterpret_cast<const char*>(&m_quad + 1) - 1;
+    for (const char* at = first; at < last + 64; at += 64) {
+        __builtin_prefetch(at);
     }
 }
 
@@ -495,7 +452,17 @@ void GxSprite::setDisplayFrameWithAnimationName(const char* animationName, int f
 }
 
 bool GxSprite::isDirty() {
-    return m_dirty;
+    if (m_dirty) {
+        return true;
+    }
+    for (GxSprite* sprite = m_batchNode ? this : nullptr; sprite;) {
+        if (sprite->hasTransformChanged()) {
+            return true;
+        }
+        GxNode* parent = sprite->getParent();
+        sprite = parent && parent != m_batchNode ? static_cast<GxSprite*>(parent) : nullptr;
+    }
+    return false;
 }
 
 void GxSprite::setDirty(bool dirty) {

@@ -42,24 +42,10 @@ public:
 
     bool init() override;
 
-    // Transform changes mark a batched sprite's quad (and its children's) for rewriting.
+    // A change of the transform (the node's setters) leaves a batched sprite's quad, and its children's,
+    // to be rewritten at the next transform update; so do these two.
     void setVertexZ(float z) override;
-    void setScaleX(float scaleX) override;
-    void setScaleY(float scaleY) override;
-    void setScale(float scale) override;
-    void setScale(float scaleX, float scaleY) override;
-    void setPosition(const GxPoint& position) override;
-    using GxNode::setPosition;
-    void setSkewX(float skewX) override;
-    void setSkewY(float skewY) override;
-    void setAnchorPoint(const GxPoint& anchorPoint) override;
-    // The anchor in points moves with the content size.
-    void setContentSize(const GxSize& size) override;
-    void ignoreAnchorPointForPosition(bool ignore) override;
     void setVisible(bool visible) override;
-    void setRotation(float rotation) override;
-    void setRotationX(float rotationX) override;
-    void setRotationY(float rotationY) override;
 
     // In a batch node a child must be a sprite of the batch node's texture (others are refused with a
     // log line); its quads join the atlas. The node's one- and two-argument forms come here.
@@ -121,6 +107,8 @@ public:
     virtual GxSpriteFrame* displayFrame();
     // An unknown animation or an index outside its frames changes nothing.
     virtual void setDisplayFrameWithAnimationName(const char* animationName, int frameIndex);
+    // Batched: whether the quad waits for rewriting (marked, or the sprite or a sprite above it in the
+    // batch changed its transform since the last update).
     virtual bool isDirty();
     virtual void setDirty(bool dirty);
     // rect in points.
@@ -136,6 +124,10 @@ public:
     bool isFlipX() const { return m_flipX; }
     void setFlipY(bool flipY);
     bool isFlipY() const { return m_flipY; }
+
+    // Asks for the memory a transform update of the sprite reads and writes, ahead of the update: for the
+    // walks over thousands of batched sprites, which lie scattered over the heap.
+    void prefetchForUpdate() const;
 
     const gxV3F_C4B_T2F_Quad& getQuad() const { return m_quad; }
     const GxRect& getTextureRect() const { return m_rect; }

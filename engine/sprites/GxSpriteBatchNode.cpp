@@ -290,12 +290,34 @@ void GxSpriteBatchNode::swap(unsigned int oldIndex, unsigned int newIndex) {
     }
 }
 
+void GxSpriteBatchNode::updateTransform() {
+    GxArray* children = getChildren();
+    if (!children) {
+        return;
+    }
+    // By index with the count read again: an update may change the children. The sprites a few places
+    // ahead are fetched while this one is worked on.
+    constexpr unsigned int kAhead = 4;
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        if (i + kAhead < children->count()) {
+            if (auto* ahead = static_cast<GxSprite*>(children->objectAtIndex(i + kAhead))) {
+                ahead->prefetchForUpdate();
+            }
+        }
+        GxRetainRef keep(children->objectAtIndex(i));
+        if (!keep) {
+            break;
+        }
+        static_cast<GxSprite*>(keep.get())->updateTransform();
+    }
+}
+
 void GxSpriteBatchNode::draw() {
     if (!m_textureAtlas || m_textureAtlas->getTotalQuads() == 0) {
         return;
     }
     GxGLProgram* program = getShaderProgram();
-    GxNode::updateTransform();
+    updateTransform();
     const unsigned int total = m_textureAtlas->getTotalQuads();
     if (total <= kGxStreamedBatchQuads) {
         m_textureAtlas->addQuadsToRenderer(total, 0, program, m_blendFunc);

@@ -50,6 +50,8 @@ public:
     // kGxStreamedBatchQuads quads (labels, nine-slice sprites) join the frame's renderer like any sprite;
     // more are drawn from the atlas's own buffer in a draw of their own, since carrying them all through
     // the matrices every frame would cost more than the draw call it saves.
+    // Rewrites the quads of the sprites that changed (each sprite's updateTransform).
+    void updateTransform() override;
     void draw() override;
     // Draws the whole subtree through the atlas; the children are not visited one by one.
     void visit() override;
