@@ -37,6 +37,9 @@ EMBER = (70, 40, 30)
 BRONZE = (150, 96, 44)
 IVORY = (226, 214, 180)
 PARCHMENT = (196, 174, 132)
+# The pale jade paper of what is new, and the dark rim that keeps light figures apart from a light page.
+JADE_PAPER = (204, 228, 208)
+INK = (44, 28, 20, 255)
 # Colours with a fourth value (alpha) make their picture RGBA: fully transparent, and the units' shadow.
 CLEAR = (0, 0, 0, 0)
 SHADOW = (12, 12, 16, 160)
@@ -67,6 +70,21 @@ class Canvas:
         self.rect(inset, self.height - inset - thickness, self.width - 2 * inset, thickness, colour)
         self.rect(inset, inset, thickness, self.height - 2 * inset, colour)
         self.rect(self.width - inset - thickness, inset, thickness, self.height - 2 * inset, colour)
+
+    def rim(self, colour, reach=1, box=None):
+        """Paints the clear pixels within reach of a drawn one (in the box, x, y, w, h; the whole picture
+        unless told): a dark edge round light figures, so they read on a light ground as on a dark one."""
+        x, y, w, h = box or (0, 0, self.width, self.height)
+        drawn = [[len(self.pixels[row][col]) < 4 or self.pixels[row][col][3] > 0 for col in range(x, x + w)]
+                 for row in range(y, y + h)]
+        for row in range(h):
+            for col in range(w):
+                if drawn[row][col]:
+                    continue
+                near = any(drawn[r][c] for r in range(max(row - reach, 0), min(row + reach + 1, h))
+                           for c in range(max(col - reach, 0), min(col + reach + 1, w)))
+                if near:
+                    self.pixels[y + row][x + col] = colour
 
     def diamond(self, cx, cy, radius, thickness, colour):
         """The outline of a square turned by 45 degrees: |dx| + |dy| within thickness of radius."""
@@ -172,11 +190,27 @@ def toast_plate():
     return framed(96, 96, (52, 30, 22), GOLD)
 
 
+def stamina_bun():
+    """The stamina icon: an ivory diamond with a dark rim."""
+    bun = diamond_plate(40, CLEAR, IVORY, 2, 14)
+    bun.rim(INK)
+    return bun
+
+
 def framed(width, height, inside, rule, thickness=3, inset=3):
     """A flat plate inside a rule: drawn small and stretched as a nine-slice with 22-pixel corners, or
     shown as it is."""
     plate = Canvas(width, height, inside)
     plate.outline(inset, thickness, rule)
+    return plate
+
+
+def paper(width, height, ground, rule, line):
+    """A light page in a frame: a rule near the edge and a thin line inside it, both within 12 pixels of
+    the edge, so every stretch of it (corners of 12, 22 or 46 pixels) keeps them in the corners and edges
+    and the middle is plain paper. Dark captions are written straight on it."""
+    plate = framed(width, height, ground, rule)
+    plate.outline(9, 1, line)
     return plate
 
 
@@ -339,7 +373,8 @@ def item_pictures():
         "hao_you_lei_bei_fang.png": lambda: framed(60, 60, NIGHT, GOLD, 4, 4),
         "zhu_jie_mian_tong_zi.png": lambda: diamond_plate(40, CLEAR, BRONZE, 2, 14),
         "zhan_dou_shen_jin_yan.png": lambda: diamond_plate(40, CLEAR, JADE, 2, 14),
-        "zhu_jie_mian_bao_zi.png": lambda: diamond_plate(40, CLEAR, IVORY, 2, 14),
+        # Rimmed: the stage cards show it straight on their light page.
+        "zhu_jie_mian_bao_zi.png": stamina_bun,
         "zhu_jie_mian_yun_zuan_shi.png": lambda: diamond_plate(40, CLEAR, RIVER, 2, 14),
     }
     for quality, colour in enumerate(QUALITY_COLOURS):
@@ -585,7 +620,9 @@ def event_entrance_pictures():
     pictures = {
         "huo_dong_da_de_bei_jing.png": lambda: framed(870, 90, (52, 30, 22), BRONZE, 6, 4),
         "huo_dong_da_hua_bei_jing.png": lambda: framed(200, 200, IVORY, BRONZE, 5, 6),
-        "huo_dong_da_tou_ming.png": lambda: framed(48, 48, SHADOW, GOLD, 2, 2),
+        # A light veil: the white captions over their black shadows read on it, and so do the dark captions
+        # of the bottom band, on the light page of the reward panels.
+        "huo_dong_da_tou_ming.png": lambda: framed(48, 48, (12, 12, 16, 64), GOLD, 2, 2),
         "huo_dong_da_zhan_gong_zi.png": lambda: framed(96, 36, LACQUER, GOLD, 2, 2),
         "huo_dong_da_pai_ming_zi.png": lambda: framed(96, 36, INDIGO, GOLD, 2, 2),
         "huo_dong_da_nan_du_zi.png": lambda: framed(96, 36, JADE, GOLD, 2, 2),
@@ -887,8 +924,10 @@ def social_pictures():
         "hao_you_lei_bei_chang.png": lambda: framed(40, 60, EMBER, BRONZE),
         "wu_jiang_xin_xi_xiao_chang_bei_1.png": lambda: framed(200, 40, DUSK, BRONZE),
         "wu_jiang_xin_xi_xiao_chang_bei_2.png": lambda: framed(180, 200, DUSK, BRONZE),
-        "you_xiang_bei_jing_1.png": lambda: framed(120, 100, JADE, GOLD),
-        "xuan_guan_bei_jing.png": lambda: framed(100, 96, EMBER, BRONZE),
+        # The rows' and the stage and strategy cards' pages, whose captions are dark: a new mail's is of pale
+        # jade, the others' of ivory.
+        "you_xiang_bei_jing_1.png": lambda: paper(120, 100, JADE_PAPER, JADE, GOLD),
+        "xuan_guan_bei_jing.png": lambda: paper(100, 96, IVORY, BRONZE, BRONZE),
         "hao_you_lei_tou_xiang_1.png": lambda: Canvas(84, 84, NIGHT),
         "hao_you_lei_tou_xiang.png": lambda: ring(88, GOLD, 4, BRONZE),
         "you_xiang_bei_hong.png": lambda: framed(80, 40, LACQUER, GOLD),
@@ -1084,10 +1123,11 @@ def save_font(name, page, lines):
         f.write("\n".join(lines) + "\n")
 
 
-def write_digit_font(name, colour, width=18, height=30, thickness=4, padding=3, characters="0123456789"):
+def write_digit_font(name, colour, width=18, height=30, thickness=4, padding=3, characters="0123456789",
+                     rim=None):
     """Writes the bitmap font "FNT/<name>.fnt" (the text form) and its page "FNT/<name>.png": the digits 0
     to 9 as seven-stroke figures of the colour on a clear ground (and the slash when asked), each in a cell
-    of its own."""
+    of its own, rimmed two pixels wide in the rim colour when one is given."""
     cell_width, cell_height = width + 2 * padding, height + 2 * padding
     page = Canvas(cell_width * len(characters), cell_height, CLEAR)
     lines = ['info face="%s" size=%d bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=0 aa=1 '
@@ -1098,6 +1138,8 @@ def write_digit_font(name, colour, width=18, height=30, thickness=4, padding=3, 
              "chars count=%d" % len(characters)]
     for i, character in enumerate(characters):
         digit(page, i * cell_width + padding, padding, width, height, character, colour, thickness)
+        if rim:
+            page.rim(rim, 2, (i * cell_width, 0, cell_width, cell_height))
         lines.append("char id=%d x=%d y=0 width=%d height=%d xoffset=0 yoffset=0 xadvance=%d page=0 chnl=15"
                      % (ord(character), i * cell_width, cell_width, cell_height, cell_width))
     save_font(name, page, lines)
@@ -1417,7 +1459,8 @@ def shards_sheet(name, count, size):
 
 def write_number_font():
     """"FNT/skill_number.fnt", the strategy bar's digits and "%": gold seven-segment glyphs of 10 x 16 on
-    the page "skill_number.png"."""
+    the page "skill_number.png", the digits rimmed in dark within their cells (the strategy cards show
+    them on their light page)."""
     characters = "0123456789%"
     page = Canvas(128, 16, CLEAR)
     lines = ['info face="skill_number" size=16 bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=0 '
@@ -1433,7 +1476,8 @@ def write_number_font():
             for step in range(16):
                 page.rect(x + 9 - step * 10 // 16, step, 2, 1, GOLD)
         else:
-            digit(page, x, 0, 10, 16, character, GOLD)
+            digit(page, x + 1, 1, 8, 14, character, GOLD)
+            page.rim(INK, box=(x, 0, 10, 16))
         lines.append("char id=%d x=%d y=0 width=10 height=16 xoffset=0 yoffset=0 xadvance=11 page=0 chnl=15"
                      % (ord(character), x))
     save_font("skill_number", page, lines)
@@ -2442,9 +2486,9 @@ def main():
     write_digit_font("num_dian_jin", GOLD)
     # The strategy bar's points.
     write_number_font()
-    # Today's ranking: the first nine places, and every other.
-    write_digit_font("num_huo_dong_pai_hang_01", GOLD)
-    write_digit_font("new_num_zhan_gong_pai_ming", IVORY)
+    # Today's ranking: the first nine places, and every other, rimmed for the rows' light page.
+    write_digit_font("num_huo_dong_pai_hang_01", GOLD, rim=INK)
+    write_digit_font("new_num_zhan_gong_pai_ming", IVORY, rim=INK)
     # The event card's rank panel: the rank, or "-" before the player has one.
     write_digit_font("num_huo_dong_zhu_ye", GOLD, characters="0123456789-")
     # The draw-result show's price.

@@ -265,9 +265,9 @@ constexpr gxColor4B kBoatSky{64, 78, 128, 255};
 // The popups' frame and button: their left part, through the test window's viewport (y 10 to 52).
 constexpr gxColor4B kPopupFrame{52, 30, 22, 255};
 constexpr gxColor4B kPopupButton{120, 28, 24, 255};
-// The mailbox's rows: a new mail's jade ground, a read one's dark ember.
-constexpr gxColor4B kNewMailGround{40, 112, 88, 255};
-constexpr gxColor4B kReadMailGround{70, 40, 30, 255};
+// The mailbox's rows: a new mail's pale jade paper, a read one's ivory.
+constexpr gxColor4B kNewMailGround{204, 228, 208, 255};
+constexpr gxColor4B kReadMailGround{226, 214, 180, 255};
 // The counsellor page's dusk ground, left of its frame.
 constexpr gxColor4B kCounselorPageGround{36, 44, 84, 255};
 // The explore page's item panels (the sample pack's indigo and earth).
