@@ -7,7 +7,8 @@
 // made once: the offset moved, the list (entered, so its cells take touches) visited and drawn, the
 // autorelease pool drained. per_frame is the time of a frame; allocs_per_frame the heap allocations of a
 // frame once every general has been in sight (the goal is 0), counted as the tests count them: through
-// the sanitizers' hooks, so only in the test build, and without the GL driver's own.
+// the sanitizers' hooks, so only in the test build, and without the GL driver's own; draws_per_frame the
+// GL draw calls of a frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,8 +24,10 @@
 #include "Classes/data/GeneralStateStore.h"
 #include "bench/GxBenchSamplePack.h"
 #include "bench/GxBenchTempDir.h"
+#include "engine/GxDirector.h"
 #include "engine/base/GxPoolManager.h"
 #include "engine/files/GxFileUtils.h"
+#include "engine/gl/GxRenderer.h"
 #include "tests/support/GxAllocationCounter.h"
 
 namespace {
@@ -149,6 +152,7 @@ void BM_HandbookScroll(benchmark::State& state) {
         }
         table->setContentOffset(gx::GxPoint(x, 0.0f));
         list->visit();
+        gx::GxRenderer::sharedRenderer()->flush();
         pool->pop();
     };
     // Out to the end and back: every column has shown every general it will show again.
@@ -160,9 +164,12 @@ void BM_HandbookScroll(benchmark::State& state) {
     if (gx::test::GxAllocationCounter::isAvailable()) {
         allocations.emplace();
     }
+    const unsigned int drawsBefore = gx::g_uNumberOfDraws;
     for (auto _ : state) {
         frame();
     }
+    state.counters["draws_per_frame"] = benchmark::Counter(
+        static_cast<double>(gx::g_uNumberOfDraws - drawsBefore), benchmark::Counter::kAvgIterations);
     state.counters["per_frame"] =
         benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     if (allocations) {

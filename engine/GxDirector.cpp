@@ -23,6 +23,7 @@
 #include "engine/input/GxTouchDispatcher.h"
 #include "engine/labels/GxLabelAtlas.h"
 #include "engine/labels/GxLabelBMFont.h"
+#include "engine/labels/GxLabelTextureStore.h"
 #include "engine/math/GxMat4.h"
 #include "engine/math/GxMatrixStack.h"
 #include "engine/nodes/GxScene.h"
@@ -479,6 +480,7 @@ void GxDirector::end() {
 
 void GxDirector::purgeCachedData() {
     GxLabelBMFont::purgeCachedData();
+    GxLabelTextureStore::shared().dropSpares();
     if (m_openGLView) {
         GxSpriteFrameCache::sharedSpriteFrameCache()->removePictureFrames();
         GxTextureCache::sharedTextureCache()->removeUnusedTextures();
@@ -506,6 +508,7 @@ void GxDirector::purgeDirector() {
     releaseStatsLabels();
 
     GxLabelBMFont::purgeCachedData();
+    GxLabelTextureStore::shared().dropSpares();
     gxDrawFree();
     GxAnimationCache::purgeSharedAnimationCache();
     GxSpriteFrameCache::purgeSharedSpriteFrameCache();

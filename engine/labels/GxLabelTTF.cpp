@@ -4,6 +4,7 @@
 
 #include "engine/GxDirector.h"
 #include "engine/gl/GxShaderCache.h"
+#include "engine/labels/GxLabelTextureStore.h"
 
 namespace gx {
 
@@ -178,20 +179,58 @@ void GxLabelTTF::updateTextureIfText() {
 // A text the platform cannot render leaves an empty texture: the label shows nothing.
 bool GxLabelTTF::updateTexture() {
     const gxFontDefinition definition = prepareTextDefinition(true);
-    // A texture only this label holds is drawn again in place (a reused table cell's label allocates
-    // nothing); the blend function and program are set again as a new texture would set them.
-    GxTexture2D* texture = getTexture();
-    if (texture && texture->retainCount() == 1 && texture->initWithString(m_string.c_str(), definition)) {
-        updateBlendFunc();
-        updateShaderProgram();
+    const char* text = m_string.c_str();
+    GxLabelTextureStore& store = GxLabelTextureStore::shared();
+    GxTexture2D* current = getTexture();
+    // A texture only this label holds is its own to draw into or to give up.
+    const bool ownsCurrent = current && current->retainCount() == 1;
+    GxTexture2D* texture = store.find(text, definition);
+    if (texture) {
+        if (texture != current) {
+            // Kept for the next new text of any label, so cells that meet on a text and part again
+            // draw into kept textures instead of new ones.
+            if (ownsCurrent) {
+                store.keepSpare(current);
+            }
+            setTexture(texture);
+        }
+    } else if (ownsCurrent && drawInPlace(current, definition)) {
+        texture = current;
     } else {
-        texture = new GxTexture2D();
-        texture->initWithString(m_string.c_str(), definition);
+        // A texture held elsewhere too keeps its pixels: the text goes into a spare or a new one.
+        texture = store.takeSpare();
+        if (texture && !texture->initWithString(text, definition)) {
+            store.keepSpare(texture);
+            texture->release();
+            texture = nullptr;
+        }
+        if (!texture) {
+            texture = new GxTexture2D();
+            texture->initWithString(text, definition);
+        }
+        store.add(texture);
+        if (ownsCurrent) {
+            store.keepSpare(current);
+        }
         setTexture(texture);
         texture->release();
     }
     const GxSize size = texture->getContentSize();
     setTextureRect(GxRect(0.0f, 0.0f, size.width, size.height));
+    return true;
+}
+
+// Out of the store first: other labels must not find the old look in it.
+bool GxLabelTTF::drawInPlace(GxTexture2D* texture, const gxFontDefinition& definition) {
+    GxLabelTextureStore& store = GxLabelTextureStore::shared();
+    store.takeTexture(texture);
+    if (!texture->initWithString(m_string.c_str(), definition)) {
+        return false;
+    }
+    store.add(texture);
+    // Set again as a new texture would set them.
+    updateBlendFunc();
+    updateShaderProgram();
     return true;
 }
 

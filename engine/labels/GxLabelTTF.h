@@ -13,10 +13,10 @@ namespace gx {
 // A text in a system font, shown as a sprite whose texture is the text rendered by the platform's text
 // drawing (GxTexture2D::initWithString): font name and size, an optional box with horizontal and vertical
 // alignment (a width or height of 0 grows with the text), fill colour, shadow and stroke. Every change
-// that alters the look renders the whole text again into a new texture, so setters skip equal values and,
-// but for the text itself, skip rendering while the text is empty. Rendered textures are the label's own,
-// never cached. Sizes are points; the renderer gets pixels. Main thread only (rendering makes GL
-// textures).
+// that alters the look renders the whole text again, so setters skip equal values and, but for the text
+// itself, skip rendering while the text is empty. Labels showing the same text with the same look share
+// one texture (GxLabelTextureStore), so their quads draw together. Sizes are points; the renderer gets
+// pixels. Main thread only (rendering makes GL textures).
 class GxLabelTTF : public GxSprite, public GxLabelProtocol {
 public:
     // Centred, growing with the text.
@@ -59,6 +59,9 @@ public:
 
 private:
     bool updateTexture();
+    // Into the texture only this label holds; false, the texture out of the store, when the text cannot
+    // be rendered.
+    bool drawInPlace(GxTexture2D* texture, const gxFontDefinition& definition);
     // Renders only when there is text to render.
     void updateTextureIfText();
     gxFontDefinition prepareTextDefinition(bool adjustForResolution) const;

@@ -106,6 +106,9 @@ int alignmentCode(const gxFontDefinition& definition) {
 GxTexture2D::GxTexture2D() = default;
 
 GxTexture2D::~GxTexture2D() {
+    if (m_storeForget) {
+        m_storeForget(m_storeEntry);
+    }
     gxReleaseNull(m_shaderProgram);
     deleteNames();
 }

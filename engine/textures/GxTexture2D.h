@@ -110,6 +110,16 @@ public:
     // Nearest filtering, for pixel art; mipmapped textures keep their levels.
     void setAliasTexParameters();
 
+    // A store that finds this texture by what it shows (labels' texts: GxLabelTextureStore) marks it
+    // with its entry; forget is called with the entry as the texture is deleted, so the entry dies with
+    // it. Null for none.
+    using StoreForget = void (*)(const void* entry);
+    void setStoreEntry(StoreForget forget, const void* entry) {
+        m_storeForget = forget;
+        m_storeEntry = entry;
+    }
+    const void* getStoreEntry() const { return m_storeEntry; }
+
     bool hasPremultipliedAlpha() const { return m_hasPremultipliedAlpha; }
     bool hasMipmaps() const { return m_hasMipmaps; }
     // Every texel it gives has alpha one: its format has no alpha channel, or it was made from an image
@@ -150,6 +160,8 @@ private:
     bool m_hasMipmaps = false;
     bool m_opaqueImage = false;
     GxGLProgram* m_shaderProgram = nullptr;
+    StoreForget m_storeForget = nullptr;
+    const void* m_storeEntry = nullptr;
 };
 
 }  // namespace gx

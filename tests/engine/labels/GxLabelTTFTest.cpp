@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "engine/gl/GxRenderer.h"
 #include "engine/gl/GxShaderCache.h"
+#include "engine/labels/GxLabelTextureStore.h"
 #include "engine/textures/GxTexture2D.h"
 #include "tests/support/GxScreenShot.h"
 #include "tests/support/GxSpriteFixture.h"
@@ -14,7 +18,40 @@ namespace {
 
 class GxLabelTTFTest : public GxSpriteFixture {
 protected:
+    void TearDown() override {
+        GxRenderer::sharedRenderer()->setBatching(true);
+        GxSpriteFixture::TearDown();
+    }
+
     static GxSize size(GxLabelTTF* label) { return label->getContentSize(); }
+
+    static gxFontDefinition look() {
+        gxFontDefinition definition;
+        definition.m_fontName = "Arial";
+        definition.m_fontSize = 12;
+        definition.m_fontFillColor = gxColor3B{255, 200, 0};
+        return definition;
+    }
+
+    GxLabelTTF* placed(const char* text, const gxFontDefinition& definition, float x, float y) {
+        GxLabelTTF* label = GxLabelTTF::createWithFontDefinition(text, definition);
+        label->setAnchorPoint(GxPointZero);
+        label->setPosition(GxPoint(x, y));
+        scene()->addChild(label);
+        return label;
+    }
+
+    struct Frame {
+        unsigned int draws = 0;
+        std::vector<std::uint8_t> pixels;
+    };
+
+    Frame drawnFrame(bool batching) {
+        GxRenderer::sharedRenderer()->setBatching(batching);
+        Frame frame;
+        frame.draws = drawCallsOfFrame([&] { frame.pixels = readFrame(); });
+        return frame;
+    }
 };
 
 TEST_F(GxLabelTTFTest, TheCreationsAlignAndSizeAsTheyShould) {
@@ -189,8 +226,12 @@ TEST_F(GxLabelTTFTest, ATextDrawnAgainInPlaceLooksAsAFreshLabelOfIt) {
     reused->setString("Ag");
     ASSERT_EQ(reused->getTexture(), texture) << "drawn in place";
     const std::vector<gxColor4B> inPlace = shown(reused);
+    // Another text again, so the fresh label renders its own texture rather than finding this one.
+    reused->setString("Wide WW");
+    GxLabelTTF* freshLabel = GxLabelTTF::createWithFontDefinition("Ag", definition);
+    ASSERT_NE(freshLabel->getTexture(), texture);
+    const std::vector<gxColor4B> fresh = shown(freshLabel);
     reused->release();
-    const std::vector<gxColor4B> fresh = shown(GxLabelTTF::createWithFontDefinition("Ag", definition));
     ASSERT_EQ(inPlace.size(), fresh.size());
     ASSERT_FALSE(fresh.empty());
     int differing = 0;
@@ -200,6 +241,104 @@ TEST_F(GxLabelTTFTest, ATextDrawnAgainInPlaceLooksAsAFreshLabelOfIt) {
         differing += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
     }
     EXPECT_EQ(differing, 0);
+}
+
+TEST_F(GxLabelTTFTest, LabelsOfOneTextAndLookShareATextureAndDrawTogether) {
+    GxLabelTTF* first = placed("Ag", look(), 2.0f, 2.0f);
+    GxLabelTTF* second = placed("Ag", look(), 30.0f, 40.0f);
+    ASSERT_GT(size(first).width, 0.0f);
+    EXPECT_EQ(second->getTexture(), first->getTexture());
+    const Frame alone = drawnFrame(false);
+    const Frame batched = drawnFrame(true);
+    EXPECT_EQ(alone.draws, 2u);
+    EXPECT_EQ(batched.draws, 1u);
+    EXPECT_TRUE(batched.pixels == alone.pixels) << "the same picture batched";
+
+    // The rasteriser draws one input alike every time: a label of the text made after the texture died
+    // (other texts drawn in between) shows the same pixels.
+    first->removeFromParent();
+    second->setString("Wide WW");
+    EXPECT_FALSE(drawnFrame(true).pixels == alone.pixels);
+    GxTexture2D* texture = placed("Ag", look(), 2.0f, 2.0f)->getTexture();
+    second->setString("Ag");
+    EXPECT_EQ(second->getTexture(), texture);
+    EXPECT_TRUE(drawnFrame(true).pixels == alone.pixels);
+}
+
+TEST_F(GxLabelTTFTest, ALabelChangingItsTextLeavesTheLabelsItSharedWithAsTheyWere) {
+    GxLabelTTF* changing = placed("Ag", look(), 2.0f, 2.0f);
+    changing->retain();
+    GxLabelTTF* steady = placed("Ag", look(), 30.0f, 40.0f);
+    GxTexture2D* shared = steady->getTexture();
+    changing->removeFromParent();
+    const Frame before = drawnFrame(true);
+
+    for (const char* text : {"Wide WW", "W", "Ag"}) {
+        changing->setString(text);
+        EXPECT_TRUE(drawnFrame(true).pixels == before.pixels) << text;
+        EXPECT_EQ(steady->getTexture(), shared) << text;
+    }
+    EXPECT_EQ(changing->getTexture(), shared) << "back on the text, back on the texture";
+    // Alone on the texture again, the label draws into it in place; the other keeps its own.
+    steady->setString("W");
+    changing->setString("Wide WW");
+    EXPECT_EQ(changing->getTexture(), shared);
+    EXPECT_NE(steady->getTexture(), shared);
+    changing->release();
+}
+
+TEST_F(GxLabelTTFTest, LabelsOfDifferentLooksNeverShare) {
+    const std::vector<std::function<void(gxFontDefinition&)>> changes = {
+        [](gxFontDefinition& d) {
+            d.m_fontFillColor = gxColor3B{255, 200, 1};
+        },
+        [](gxFontDefinition& d) { d.m_fontSize = 13; },
+        [](gxFontDefinition& d) { d.m_fontName = "Helvetica-Bold"; },
+        [](gxFontDefinition& d) { d.m_dimensions = GxSize(40.0f, 0.0f); },
+        [](gxFontDefinition& d) {
+            d.m_dimensions = GxSize(40.0f, 0.0f);
+            d.m_alignment = kGxTextAlignmentRight;
+        },
+        [](gxFontDefinition& d) { d.m_vertAlignment = kGxVerticalTextAlignmentBottom; },
+        [](gxFontDefinition& d) {
+            d.m_stroke.m_strokeEnabled = true;
+            d.m_stroke.m_strokeColor = gxColor3B{0, 0, 255};
+            d.m_stroke.m_strokeSize = 1.0f;
+        },
+        [](gxFontDefinition& d) {
+            d.m_shadow.m_shadowEnabled = true;
+            d.m_shadow.m_shadowOffset = GxSize(1.0f, -1.0f);
+            d.m_shadow.m_shadowOpacity = 0.5f;
+        },
+    };
+    const size_t mappedBefore = GxLabelTextureStore::shared().mappedCount();
+    GxLabelTTF* plain = placed("Ag", look(), 0.0f, 0.0f);
+    for (size_t i = 0; i < changes.size(); ++i) {
+        gxFontDefinition definition = look();
+        changes[i](definition);
+        GxLabelTTF* other = placed("Ag", definition, 0.0f, 0.0f);
+        EXPECT_NE(other->getTexture(), plain->getTexture()) << "change " << i;
+        EXPECT_EQ(placed("Ag", definition, 0.0f, 0.0f)->getTexture(), other->getTexture()) << "change " << i;
+    }
+    // A stroke of another colour or size is another look too (blue is the stroke above).
+    gxFontDefinition blue = look();
+    blue.m_stroke.m_strokeEnabled = true;
+    blue.m_stroke.m_strokeColor = gxColor3B{0, 0, 255};
+    blue.m_stroke.m_strokeSize = 1.0f;
+    gxFontDefinition red = blue;
+    red.m_stroke.m_strokeColor = gxColor3B{255, 0, 0};
+    gxFontDefinition thicker = blue;
+    thicker.m_stroke.m_strokeSize = 2.0f;
+    GxTexture2D* blueTexture = placed("Ag", blue, 0.0f, 0.0f)->getTexture();
+    EXPECT_NE(placed("Ag", red, 0.0f, 0.0f)->getTexture(), blueTexture);
+    EXPECT_NE(placed("Ag", thicker, 0.0f, 0.0f)->getTexture(), blueTexture);
+    EXPECT_NE(placed("Ag ", look(), 0.0f, 0.0f)->getTexture(), plain->getTexture()) << "another text";
+
+    // The store's entries die with their textures.
+    EXPECT_EQ(GxLabelTextureStore::shared().mappedCount(), mappedBefore + changes.size() + 4);
+    scene()->removeAllChildren();
+    drawFrame([] {});
+    EXPECT_EQ(GxLabelTextureStore::shared().mappedCount(), mappedBefore);
 }
 
 }  // namespace

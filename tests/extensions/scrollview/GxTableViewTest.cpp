@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/labels/GxLabelBMFont.h"
+#include "engine/labels/GxLabelTTF.h"
 #include "engine/sprites/GxSprite.h"
 #include "extensions/scrollview/GxSortableObject.h"
 #include "extensions/scrollview/GxTableViewCell.h"
@@ -233,7 +234,8 @@ TEST_F(GxTableViewTest, ScrollingAsksOnlyForRowsComingIntoViewAndReusesTheCellsT
     EXPECT_EQ(table->getContainer()->getChildrenCount(), 5u);
 }
 
-// Cells that keep a bitmap-font label and a sprite, given the row's text when reused.
+// Cells that keep a bitmap-font label, a system-font label and a sprite, given the row's texts when
+// reused. The system-font labels meet on one texture and part again.
 class LabelSource : public GxTableViewDataSource {
 public:
     GxSize cellSizeForTable(GxTableView*) override { return GxSize(40.0f, 10.0f); }
@@ -244,15 +246,21 @@ public:
             cell->addChild(GxSprite::create("wide.png"));
             // The longest text first: the label's buffers and glyph sprites grow to it once.
             cell->addChild(GxLabelBMFont::create("AVAB", "fonts/test.fnt"), 0, kLabelTag);
+            cell->addChild(GxLabelTTF::create("Lv. 10", "Arial", 8.0f), 0, kLevelTag);
         }
         static const char* const kTexts[] = {"AB", "BAV", "V", "AVAB", ""};
         static_cast<GxLabelBMFont*>(cell->getChildByTag(kLabelTag))->setString(kTexts[idx % 5]);
+        // Two rows in seven alike: a cell leaves a text another still shows for one no cell shows, and
+        // a cell comes to a text another shows while its own is only its own.
+        static const char* const kLevels[] = {"Lv. 1", "Lv. 1", "Lv. 2", "Lv. 3", "Lv. 4", "Lv. 5", "Lv. 10"};
+        static_cast<GxLabelTTF*>(cell->getChildByTag(kLevelTag))->setString(kLevels[idx % 7]);
         return cell;
     }
     unsigned int numberOfCellsInTableView(GxTableView*) override { return 200; }
 
 private:
     static constexpr int kLabelTag = 1;
+    static constexpr int kLevelTag = 2;
 };
 
 TEST_F(GxTableViewTest, ScrollingCellsOfLabelsAllocatesNothingOnceEveryTextWasShown) {
