@@ -44,20 +44,6 @@ protected:
         sprite->setScale(2.0f);
         return sprite;
     }
-
-    struct Frame {
-        unsigned int draws = 0;
-        std::vector<std::uint8_t> pixels;
-    };
-
-    // The second of two frames (a render texture shows what it drew the frame before), batched or not.
-    Frame drawnFrame(bool batching) {
-        GxRenderer::sharedRenderer()->setBatching(batching);
-        drawCallsOfFrame();
-        Frame frame;
-        frame.draws = drawCallsOfFrame([&] { frame.pixels = readFrame(); });
-        return frame;
-    }
 };
 
 TEST_F(GxBatchedFrameTest, AMixedSceneLooksTheSameBatchedAndTakesOneDrawPerRunOfEqualState) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/GxDirector.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/nodes/GxScene.h"
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/sprites/GxSpriteFrameCache.h"
@@ -64,6 +67,22 @@ protected:
             check();
         });
         return draws;
+    }
+
+    // A frame's draw calls and pixels.
+    struct Frame {
+        unsigned int draws = 0;
+        std::vector<std::uint8_t> pixels;
+    };
+
+    // The second of two frames (a render texture shows what it drew the frame before), batched or each
+    // node drawn alone.
+    Frame drawnFrame(bool batching) {
+        GxRenderer::sharedRenderer()->setBatching(batching);
+        drawCallsOfFrame();
+        Frame frame;
+        frame.draws = drawCallsOfFrame([&] { frame.pixels = readFrame(); });
+        return frame;
     }
 
 private:

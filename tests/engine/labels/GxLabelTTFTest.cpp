@@ -40,18 +40,6 @@ protected:
         scene()->addChild(label);
         return label;
     }
-
-    struct Frame {
-        unsigned int draws = 0;
-        std::vector<std::uint8_t> pixels;
-    };
-
-    Frame drawnFrame(bool batching) {
-        GxRenderer::sharedRenderer()->setBatching(batching);
-        Frame frame;
-        frame.draws = drawCallsOfFrame([&] { frame.pixels = readFrame(); });
-        return frame;
-    }
 };
 
 TEST_F(GxLabelTTFTest, TheCreationsAlignAndSizeAsTheyShould) {
