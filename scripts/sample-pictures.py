@@ -2000,7 +2000,7 @@ PICTURES = {
     "Uncompressed/huo_dong_pai_ming_xiao_2.png": lambda: framed(290, 45, (168, 172, 180), IVORY),
     "Uncompressed/huo_dong_pai_ming_xiao_3.png": lambda: framed(290, 45, BRONZE, IVORY),
     "Uncompressed/huo_dong_pai_ming_xiao_4.png": lambda: framed(290, 45, STONE, IVORY),
-    "Uncompressed/ahuo_dong_zhan_gong_bei_jing.png": lambda: framed(100, 96, JADE, GOLD),
+    "Uncompressed/ahuo_dong_zhan_gong_bei_jing.png": lambda: paper(100, 96, JADE_PAPER, JADE, GOLD),
     "Uncompressed/ahuo_dong_zhan_gong_bei_jing_1.png": lambda: framed(80, 40, (30, 84, 64), GOLD),
     "Uncompressed/ahuo_dong_zhan_gong_tu.png": lambda: ring(90, LACQUER, 6, LACQUER),
     # The task rows' claim marker, beside a task that can be handed in.
