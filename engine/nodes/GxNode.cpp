@@ -79,7 +79,6 @@ GxNode::GxNode() {
     GxDirector* director = GxDirector::sharedDirector();
     gxAssignRetained(m_scheduler, director->getScheduler());
     gxAssignRetained(m_actionManager, director->getActionManager());
-    m_componentContainer = new GxComponentContainer(this, [this] { unscheduleUpdate(); });
 }
 
 GxNode::~GxNode() {
@@ -89,9 +88,11 @@ GxNode::~GxNode() {
     m_scheduler->unscheduleAllForTarget(this);
     m_actionManager->removeAllActionsFromTarget(this);
     // Before the scheduler goes: removing the last component stops the node's update through it.
-    m_componentContainer->removeAll();
-    delete m_componentContainer;
-    m_componentContainer = nullptr;
+    if (m_componentContainer) {
+        m_componentContainer->removeAll();
+        delete m_componentContainer;
+        m_componentContainer = nullptr;
+    }
 
     gxReleaseNull(m_actionManager);
     gxReleaseNull(m_scheduler);
@@ -113,7 +114,7 @@ GxNode::~GxNode() {
 }
 
 void GxNode::update(float dt) {
-    if (!m_componentContainer->isEmpty()) {
+    if (m_componentContainer && !m_componentContainer->isEmpty()) {
         m_componentContainer->visit(dt);
     }
 }
@@ -773,19 +774,28 @@ GxAffineTransform GxNode::worldToNodeTransform() {
 }
 
 bool GxNode::addComponent(GxComponent* component) {
+    // Made at the first component: few nodes ever have one, and every node would pay an allocation.
+    if (!m_componentContainer) {
+        if (!component) {
+            return false;
+        }
+        m_componentContainer = new GxComponentContainer(this, [this] { unscheduleUpdate(); });
+    }
     return m_componentContainer->add(component);
 }
 
 bool GxNode::removeComponent(const char* name) {
-    return m_componentContainer->remove(name);
+    return m_componentContainer && m_componentContainer->remove(name);
 }
 
 bool GxNode::removeComponent(GxComponent* component) {
-    return m_componentContainer->remove(component);
+    return m_componentContainer && m_componentContainer->remove(component);
 }
 
 void GxNode::removeAllComponents() {
-    m_componentContainer->removeAll();
+    if (m_componentContainer) {
+        m_componentContainer->removeAll();
+    }
 }
 
 float GxNode::getHueShift() const {

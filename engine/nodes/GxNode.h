@@ -316,7 +316,7 @@ private:
     GxScheduler* m_scheduler = nullptr;          // retained
     GxActionManager* m_actionManager = nullptr;  // retained
     int m_scriptHandler = 0;
-    GxComponentContainer* m_componentContainer = nullptr;  // owned
+    GxComponentContainer* m_componentContainer = nullptr;  // owned; made at the first component
     float m_hueShaderValue = 0.0f;
     float m_saturationShaderValue = 0.0f;
     float m_valueShaderValue = 0.0f;
