@@ -154,13 +154,16 @@ std::uint16_t* GxRenderer::joinRun(const GxRenderState& state, unsigned int firs
     // it, so only the runs after that one are looked at for overlaps, and none when it is the last run.
     // Geometry no run can take opens one just above the last run it overlaps (at the end without
     // batching), not at the end: runs it does not touch stay open to what joins them later.
-    unsigned int target = m_runCount;
-    for (unsigned int r = lowest; r < m_runCount; ++r) {
-        if (runAt(r).state == state && runAt(r).clip == clip) {
-            target = r;
-            break;
+    // The first run of its state from place from on; m_runCount when there is none.
+    const auto firstOfState = [&](unsigned int from) {
+        for (unsigned int r = from; r < m_runCount; ++r) {
+            if (runAt(r).state == state && runAt(r).clip == clip) {
+                return r;
+            }
         }
-    }
+        return m_runCount;
+    };
+    unsigned int target = firstOfState(lowest);
     unsigned int opening = m_batching ? lowest : m_runCount;
     for (unsigned int r = m_runCount; r-- > (target < m_runCount ? target + 1 : opening);) {
         const Run& run = runAt(r);
@@ -168,13 +171,7 @@ std::uint16_t* GxRenderer::joinRun(const GxRenderState& state, unsigned int firs
             std::any_of(run.pieces.rbegin(), run.pieces.rend(),
                         [&](const Box& piece) { return piece.overlaps(box); })) {
             // It must stay above run r: the earliest run of its state from r on, if any.
-            target = m_runCount;
-            for (unsigned int at = r; at < m_runCount; ++at) {
-                if (runAt(at).state == state && runAt(at).clip == clip) {
-                    target = at;
-                    break;
-                }
-            }
+            target = firstOfState(r);
             opening = r + 1;
             break;
         }

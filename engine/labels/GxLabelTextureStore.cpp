@@ -120,12 +120,16 @@ bool GxLabelTextureStore::takeTexture(GxTexture2D* texture) {
     if (entry == m_textures.end() || entry->second != texture) {
         return false;
     }
+    retire(entry);
+    return true;
+}
+
+void GxLabelTextureStore::retire(Map::iterator entry) {
     if (m_spareEntries.size() < kMostSpareEntries) {
         m_spareEntries.push_back(m_textures.extract(entry));
     } else {
         m_textures.erase(entry);
     }
-    return true;
 }
 
 bool GxLabelTextureStore::keepSpare(GxTexture2D* texture) {
@@ -161,11 +165,7 @@ void GxLabelTextureStore::forget(const void* entry) {
     if (found == store.m_textures.end() || &found->first != entry) {
         return;
     }
-    if (store.m_spareEntries.size() < kMostSpareEntries) {
-        store.m_spareEntries.push_back(store.m_textures.extract(found));
-    } else {
-        store.m_textures.erase(found);
-    }
+    store.retire(found);
 }
 
 }  // namespace gx

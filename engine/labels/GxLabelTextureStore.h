@@ -61,6 +61,8 @@ private:
 
     GxLabelTextureStore();
     static void forget(const void* entry);
+    // Takes an entry out of the map, keeping it for a later text while there is room.
+    void retire(Map::iterator entry);
 
     Map m_textures;
     Key m_question;
