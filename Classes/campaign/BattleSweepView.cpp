@@ -1,5 +1,6 @@
 #include "Classes/campaign/BattleSweepView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Classes/base/TextUtils.h"
@@ -22,6 +23,7 @@
 #include "engine/actions/GxScaleTo.h"
 #include "engine/actions/GxSequence.h"
 #include "engine/base/GxInteger.h"
+#include "engine/base/GxLog.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/base/GxString.h"
 #include "engine/labels/GxLabelTTF.h"
@@ -214,8 +216,15 @@ void BattleSweepView::onReply(gx::GxObject* reply) {
     const int levelBefore = user->getLevel();
     const std::vector<std::string> pieces = splitString(text->getCString(), "$");
     // The first piece is the status; the battles lie between it and the summary, which ends the reply. A
-    // reply of one piece has neither.
-    for (size_t i = 1; i + 1 < pieces.size(); ++i) {
+    // reply of one piece has neither. Only the battles asked for are read and credited: each further row
+    // would keep the player under the reveal's lock for a battle he never asked for.
+    const size_t answered = pieces.size() > 2 ? pieces.size() - 2 : 0;
+    const size_t asked = static_cast<size_t>(std::max(m_count, 0));
+    const size_t kept = std::min(answered, asked);
+    if (answered > kept) {
+        gx::GxLog("BattleSweepView: %zu battles past the %zu asked for are left out", answered - kept, asked);
+    }
+    for (size_t i = 1; i <= kept; ++i) {
         m_battles.push_back(readBattle(pieces[i], static_cast<int>(i)));
     }
     m_levelUp = pieces.size() > 1 && applySummary(pieces.back(), levelBefore);

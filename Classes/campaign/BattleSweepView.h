@@ -19,9 +19,10 @@ class GxTableView;
 // The sweep of a cleared stage: "扫荡1次" or "扫荡10次" has the server settle the stage that many times
 // ("User/MopUp"); the rewards are credited, the account takes the reply's summary, and the battles' rows
 // come into the list one after the other under a touch lock, ended by a closing row; when the sweep raised
-// the account level the level-up window follows. One sweep at a time: until the answer comes, success or
-// failure, a press sends nothing. Leaving gives back any lock the reveal held. Opened with a GxInteger
-// holding the stage id, from the stage window or the week battle window. Main thread only.
+// the account level the level-up window follows. Battles past the count asked for are left out (logged):
+// neither shown nor credited. One sweep at a time: until the answer comes, success or failure, a press sends
+// nothing. Leaving gives back any lock the reveal held. Opened with a GxInteger holding the stage id, from
+// the stage window or the week battle window. Main thread only.
 class BattleSweepView : public gx::GxLayer, public gx::extension::GxTableViewDataSource {
 public:
     static constexpr const char* kReplyNotification = "WEBDATA_MopUp_SUCCESS";

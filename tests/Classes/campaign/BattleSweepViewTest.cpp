@@ -100,7 +100,7 @@ TEST_F(BattleSweepViewTest, ARowOfFourItemsHoldsTheNextBack) {
     BattleSweepView* view = open();
     ASSERT_NE(view, nullptr);
     answer("0$1|5#5001#1#0|5#5002#1#0|5#5003#1#0|5#5004#1#0$2|5#10#1#0$20#1500#94#1001");
-    ASSERT_NO_FATAL_FAILURE(sweep(view, 1));
+    ASSERT_NO_FATAL_FAILURE(sweep(view, 10));
     step(1.35f);
     EXPECT_EQ(view->getRevealed(), 1);
     step(0.1f);
@@ -130,9 +130,9 @@ TEST_F(BattleSweepViewTest, ASweepRevealsItsBattlesOneAfterTheOther) {
     answer(
         "0$1|5#10#500#0|5#20#2100#0|5#5001#3#0$2|5#10#600#0|5#20#2100#0|5#5001#2#0|5#5002#1#7$21#200#88#"
         "2100");
-    ASSERT_NO_FATAL_FAILURE(sweep(view, 1));
+    ASSERT_NO_FATAL_FAILURE(sweep(view, 10));
     EXPECT_EQ(m_server.lastRequest("User/MopUp").params.at("id"), "10102");
-    EXPECT_EQ(m_server.lastRequest("User/MopUp").params.at("count"), "1");
+    EXPECT_EQ(m_server.lastRequest("User/MopUp").params.at("count"), "10");
     DB_User* user = DB_User::getInstance();
     EXPECT_EQ(user->getLevel(), 21);
     EXPECT_EQ(user->getExp(), 200);
@@ -203,7 +203,7 @@ TEST_F(BattleSweepViewTest, ABattlesRowShowsWhatItWon) {
     BattleSweepView* view = open();
     ASSERT_NE(view, nullptr);
     answer("0$5#5003#9#0|5#10#100#0|5#20#50#0$2|5#5001#3#0|4#5002#8#0|5#5001#4#0$20#1600#94#1100");
-    ASSERT_NO_FATAL_FAILURE(sweep(view, 1));
+    ASSERT_NO_FATAL_FAILURE(sweep(view, 10));
     ASSERT_EQ(view->getBattles().size(), 2u);
     EXPECT_TRUE(view->getBattles()[0].items.empty());
     EXPECT_EQ(view->getBattles()[0].exp, 50);
@@ -257,6 +257,42 @@ TEST_F(BattleSweepViewTest, RepliesWithoutBattlesOrWithoutASummary) {
     }
 }
 
+// A server answering with more battles than were asked for (400 here): the battles asked for are shown and
+// credited, the rest only logged, and the touches come back once those rows are in.
+TEST_F(BattleSweepViewTest, BattlesPastTheCountAskedForAreLeftOut) {
+    std::string payload = "0";
+    for (int battle = 1; battle <= 400; ++battle) {
+        payload += "$" + std::to_string(battle) + "|5#5001#1#0|5#10#10#0";
+    }
+    answer(payload + "$20#1500#94#1010");
+    for (const int asked : {1, 10}) {
+        SCOPED_TRACE(asked);
+        const int held = BagManager::getInstance()->getItemCount(5001);
+        BattleSweepView* view = open();
+        ASSERT_NE(view, nullptr);
+        ::testing::internal::CaptureStdout();
+        EXPECT_NO_FATAL_FAILURE(sweep(view, asked));
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find(std::to_string(400 - asked) + " battles past the " + std::to_string(asked) +
+                           " asked for are left out"),
+                  std::string::npos)
+            << log;
+        ASSERT_EQ(view->getBattles().size(), static_cast<size_t>(asked));
+        EXPECT_EQ(view->getBattles().back().number, asked);
+        EXPECT_EQ(BagManager::getInstance()->getItemCount(5001), held + asked) << "only the battles shown";
+        EXPECT_EQ(DB_User::getInstance()->getMoney(), 1010) << "the summary holds";
+        EXPECT_EQ(CommonUtils::getTouchLockCount(), 1);
+        // 0.4 s a row, then the closing row's 0.3 s.
+        step(0.4f * static_cast<float>(asked) + 0.35f);
+        EXPECT_EQ(view->getRevealed(), asked + 1);
+        EXPECT_NE(dynamic_cast<BattleSweepSuccessCell*>(rowAt(view, static_cast<unsigned int>(asked))),
+                  nullptr);
+        EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+        WindowManager::getInstance()->popWindow(nullptr);
+        refresh();
+    }
+}
+
 // A refusal is told and ends the wait; a second press while one waits sends nothing; a stamina short of
 // ten sweeps offers the purchase instead; a reply nobody waits for is not read.
 TEST_F(BattleSweepViewTest, OneSweepAtATime) {
@@ -304,7 +340,7 @@ TEST_F(BattleSweepViewTest, LeavingMidRevealGivesTheLockBack) {
     BattleSweepView* view = open();
     ASSERT_NE(view, nullptr);
     answer("0$1|5#10#1#0$2|5#10#1#0$3|5#10#1#0$21#1500#94#1003");
-    ASSERT_NO_FATAL_FAILURE(sweep(view, 1));
+    ASSERT_NO_FATAL_FAILURE(sweep(view, 10));
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 1);
     step(0.45f);
     EXPECT_EQ(view->getRevealed(), 2);
@@ -321,7 +357,7 @@ TEST_F(BattleSweepViewTest, LaterRowsSlideInFromBelow) {
     BattleSweepView* view = open();
     ASSERT_NE(view, nullptr);
     answer("0$1|5#10#1#0$2|5#10#1#0$3|5#10#1#0$20#1500#94#1003");
-    ASSERT_NO_FATAL_FAILURE(sweep(view, 1));
+    ASSERT_NO_FATAL_FAILURE(sweep(view, 10));
     step(0.45f);
     EXPECT_FLOAT_EQ(view->getList()->getContentOffset().y, 0.0f) << "the second row at the bottom at once";
     for (int frame = 0; frame < 100 && view->getRevealed() < 3; ++frame) {
