@@ -1,6 +1,8 @@
 #include "Classes/campaign/CLayerBattleEndRewardShow.h"
 
+#include <algorithm>
 #include <climits>
+#include <unordered_map>
 
 #include "Classes/base/TextUtils.h"
 #include "Classes/battle/BattleScreenAccess.h"
@@ -15,6 +17,7 @@
 #include "Classes/ui/CItemAvatar.h"
 #include "engine/actions/GxCallFuncO.h"
 #include "engine/base/GxBool.h"
+#include "engine/base/GxLog.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/services/GxNotificationCenter.h"
@@ -27,6 +30,11 @@ constexpr float kPanelFontSize = 27.0f;
 constexpr gx::gxColor3B kPanelText{165, 78, 0};
 const gx::GxSize kPanelBox(150.0f, 35.0f);
 const gx::GxPoint kLightAt(480.0f, 432.0f);
+// The line of the drops without an icon: under the row, centred on it.
+constexpr float kMoreY = 52.0f;
+constexpr float kMoreFontSize = 24.0f;
+const gx::GxSize kMoreBox(400.0f, 35.0f);
+constexpr gx::gxColor3B kMoreText{252, 208, 35};
 
 }  // namespace
 
@@ -71,6 +79,8 @@ bool CLayerBattleEndRewardShow::initWithReward(const std::string& reward, gx::Gx
 
 void CLayerBattleEndRewardShow::readRecords() {
     const std::vector<std::string> records = splitString(m_reward, "|");
+    // Where each item id's drop stands, so that a reply of many ids is read in one pass.
+    std::unordered_map<int, size_t> dropOf;
     for (size_t i = 1; i < records.size(); ++i) {
         const std::vector<std::string> fields = splitString(records[i], "#");
         int id = 0;
@@ -89,14 +99,11 @@ void CLayerBattleEndRewardShow::readRecords() {
             m_expTotal = saturatingSum(m_expTotal, amount);
         } else {
             m_grants.push_back({id, amount, fields.size() > 2 ? stringToInt(fields[2]) : 0});
-            auto drop = m_drops.begin();
-            while (drop != m_drops.end() && drop->itemId != id) {
-                ++drop;
-            }
-            if (drop == m_drops.end()) {
+            const auto [at, fresh] = dropOf.emplace(id, m_drops.size());
+            if (fresh) {
                 m_drops.push_back({id, amount});
             } else {
-                drop->count = saturatingSum(drop->count, amount);
+                m_drops[at->second].count = saturatingSum(m_drops[at->second].count, amount);
             }
         }
     }
@@ -156,10 +163,11 @@ void CLayerBattleEndRewardShow::startDrops(float) {
 }
 
 void CLayerBattleEndRewardShow::dropStep(float) {
-    if (m_nextDrop < m_drops.size()) {
+    const size_t shown = std::min(m_drops.size(), kMostIcons);
+    if (m_nextDrop < shown) {
         const Drop& drop = m_drops[m_nextDrop];
         if (CItemAvatar* icon = CItemAvatar::create(drop.itemId, drop.count, true, false, kIconPriority)) {
-            icon->setPosition(gx::GxPoint(245.0f + 118.0f * static_cast<float>(m_nextDrop), 130.0f));
+            icon->setPosition(gx::GxPoint(kFirstIconX + kIconStep * static_cast<float>(m_nextDrop), kIconY));
             icon->setTouchTarget(gx::GxCallFuncO::create(
                 this, gx::gxSelector(&CLayerBattleEndRewardShow::onIconTouch), nullptr));
             addChild(icon);
@@ -167,11 +175,24 @@ void CLayerBattleEndRewardShow::dropStep(float) {
         }
         ++m_nextDrop;
     }
-    if (m_nextDrop >= m_drops.size()) {
+    if (m_nextDrop >= shown) {
+        showUnshownCount();
         unschedule(gx::gxSelector(&CLayerBattleEndRewardShow::dropStep));
         m_animating = false;
         finish();
     }
+}
+
+void CLayerBattleEndRewardShow::showUnshownCount() {
+    if (m_drops.size() <= kMostIcons || m_moreLabel) {
+        return;
+    }
+    const size_t unshown = m_drops.size() - kMostIcons;
+    gx::GxLog("CLayerBattleEndRewardShow: %zu drops beyond the %zu icons shown", unshown, kMostIcons);
+    const float rowMiddle = kFirstIconX + kIconStep * static_cast<float>(kMostIcons - 1) / 2.0f;
+    m_moreLabel = BattleEndParts::addBoxedLabel(this, "另有" + std::to_string(unshown) + "件物品",
+                                                kMoreFontSize, kMoreBox, gx::kGxTextAlignmentCenter,
+                                                kMoreText, gx::GxPoint(rowMiddle, kMoreY));
 }
 
 void CLayerBattleEndRewardShow::onIconTouch(gx::GxObject* released) {

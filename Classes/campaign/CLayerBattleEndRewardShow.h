@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ class GxLabelTTF;
 // answer to the account: experience (id 20) and money (id 10) summed, every other record granted to the bag
 // as it came, a "6" record kept for the event result. Then it plays: light and flash, the caption, the
 // panel with the level and the gains, and the drops one icon per item id (counts summed), 0.08 s apart.
+// The row holds kMostIcons, as many as the screen's width takes; further drops are credited all the same,
+// and a line under the row, coming with its last icon, tells how many there are ("另有N件物品").
 //
 // When the last icon is shown it runs its finish once: it opens the event result when the answer held a
 // "6" record (which then owns the finish), and otherwise calls the finish operation on the finish target
@@ -35,6 +38,11 @@ public:
     // The grants' source.
     static constexpr const char* kDropSource = "战斗掉落";
     static constexpr int kEventRecordKind = 6;
+    // The row of drop icons: from the first's centre, a step to the right for each next one.
+    static constexpr float kFirstIconX = 245.0f;
+    static constexpr float kIconStep = 118.0f;
+    static constexpr float kIconY = 130.0f;
+    static constexpr size_t kMostIcons = 6;
 
     struct Drop {
         int itemId = 0;
@@ -65,6 +73,8 @@ public:
     bool isAnimating() const { return m_animating; }
     bool isClosable() const { return m_closable; }
     const std::vector<CItemAvatar*>& getIcons() const { return m_icons; }
+    // The line telling of the drops without an icon; null until it is shown, and when every drop has one.
+    gx::GxLabelTTF* getMoreLabel() const { return m_moreLabel; }
     // The panel's level, experience and money labels once shown, else empty.
     const std::vector<gx::GxLabelTTF*>& getPanelLabels() const { return m_panelLabels; }
 
@@ -84,6 +94,7 @@ private:
     void showPanel(float);
     void startDrops(float);
     void dropStep(float);
+    void showUnshownCount();
     void finish();
 
     std::string m_reward;
@@ -113,4 +124,5 @@ private:
     gx::GxNode* m_panel = nullptr;
     std::vector<CItemAvatar*> m_icons;
     std::vector<gx::GxLabelTTF*> m_panelLabels;
+    gx::GxLabelTTF* m_moreLabel = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/CItemAvatar.h"
 #include "engine/labels/GxLabelTTF.h"
+#include "engine/sprites/GxSprite.h"
 #include "tests/Classes/campaign/BattleEndFixture.h"
 #include "tests/support/NotificationRecorder.h"
 
@@ -167,6 +169,68 @@ TEST_F(CLayerBattleEndRewardShowTest, TheDropsComeOneByOneThenTheFinishRunsOnceA
     EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_MAIN) << "the battle left";
     window->release();
     closes->release();
+}
+
+// However many distinct drops a victory brings, every one is credited, the row stops at the six icons the
+// screen holds, a line under it tells how many more there are, and the finish (the battle's lock) comes
+// with the sixth icon, as it does for six drops.
+TEST_F(CLayerBattleEndRewardShowTest, DropsPastTheSixthAreCreditedAndCountedInALine) {
+    struct Case {
+        int drops;
+        const char* line;
+    };
+    float sixDropsFinish = 0.0f;
+    for (const Case& c : {Case{6, nullptr}, Case{7, "另有1件物品"}, Case{1000, "另有994件物品"}}) {
+        SCOPED_TRACE(c.drops);
+        const int lastId = 5000 + c.drops;
+        const int lastHeld = BagManager::getInstance()->getItemCount(lastId);
+        std::string reward = "0";
+        for (int id = 5001; id < 5001 + c.drops; ++id) {
+            reward += "|" + std::to_string(id) + "#1#0";
+        }
+        CLayerBattleEndRewardShow* window = open(reward);
+        EXPECT_EQ(window->getDrops().size(), static_cast<size_t>(c.drops));
+        EXPECT_EQ(BagManager::getInstance()->getItemCount(lastId), lastHeld + 1) << "the last drop credited";
+        ::testing::internal::CaptureStdout();
+        const float finished = runUntil([this, window] { return m_finishes->count > 0; });
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        ASSERT_GT(finished, 0.0f);
+        if (c.drops == 6) {
+            sixDropsFinish = finished;
+        }
+        EXPECT_NEAR(finished, sixDropsFinish, 0.02f);
+        EXPECT_FALSE(window->isAnimating());
+        ASSERT_EQ(window->getIcons().size(), CLayerBattleEndRewardShow::kMostIcons);
+        // Every icon's frame, and the line, on the screen; the line under the frames.
+        const GxRect screen(0.0f, 0.0f, 960.0f, 640.0f);
+        float framesBottom = 640.0f;
+        for (CItemAvatar* icon : window->getIcons()) {
+            const GxRect frame = icon->getFrame()->boundingBox();
+            const GxPoint low = icon->convertToWorldSpace(frame.origin);
+            const GxPoint high = icon->convertToWorldSpace(GxPoint(frame.getMaxX(), frame.getMaxY()));
+            EXPECT_TRUE(screen.containsPoint(low) && screen.containsPoint(high)) << high.x;
+            framesBottom = std::min(framesBottom, low.y);
+        }
+        GxLabelTTF* more = window->getMoreLabel();
+        if (!c.line) {
+            EXPECT_EQ(more, nullptr);
+        } else {
+            ASSERT_NE(more, nullptr);
+            EXPECT_EQ(std::string(more->getString()), c.line);
+            const GxRect box = more->boundingBox();
+            EXPECT_TRUE(screen.containsPoint(box.origin) &&
+                        screen.containsPoint(GxPoint(box.getMaxX(), box.getMaxY())));
+            EXPECT_LT(box.getMaxY(), framesBottom);
+            EXPECT_NE(log.find(std::to_string(c.drops - 6) + " drops beyond the 6 icons shown"),
+                      std::string::npos)
+                << log;
+        }
+        run(1.0f);
+        EXPECT_EQ(window->getIcons().size(), CLayerBattleEndRewardShow::kMostIcons) << "no more come";
+        EXPECT_EQ(m_finishes->count, 1);
+        m_finishes->count = 0;
+        window->removeFromParentAndCleanup(true);
+    }
 }
 
 TEST_F(CLayerBattleEndRewardShowTest, AnEventRecordOpensTheEventResultWhichOwnsTheFinish) {
