@@ -22,6 +22,7 @@
 #include "engine/actions/GxCallFuncO.h"
 #include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
+#include "engine/base/GxLog.h"
 #include "engine/base/GxRetainRef.h"
 #include "engine/base/GxString.h"
 #include "engine/labels/GxLabelTTF.h"
@@ -56,6 +57,17 @@ constexpr const char* kRefusedForDay = "2";
 // Today's ids from a list field; an empty field holds none.
 std::vector<int> idsOf(const std::string& field) {
     return field.empty() ? std::vector<int>() : splitToInts(field, ",");
+}
+
+// Today's row from a list field: the ids the row has room for.
+std::vector<int> rowOf(const std::string& field) {
+    std::vector<int> ids = idsOf(field);
+    if (ids.size() > CLayerChallenge::kMostCells) {
+        gx::GxLog("CLayerChallenge: %zu stages past the %zu the row shows are left out",
+                  ids.size() - CLayerChallenge::kMostCells, CLayerChallenge::kMostCells);
+        ids.resize(CLayerChallenge::kMostCells);
+    }
+    return ids;
 }
 
 // A reply cut at "#", with at least three fields: those it lacks read as empty.
@@ -155,7 +167,7 @@ void CLayerChallenge::onListReply(const WebResponseInfo& info) {
     }
     const std::vector<std::string> fields = threeFields(info.message);
     m_usedCount = stringToInt(fields[0]);
-    m_stageIds = idsOf(fields[1]);
+    m_stageIds = rowOf(fields[1]);
     m_completedIds = idsOf(fields[2]);
     buildPanel();
     buildCells();
@@ -311,7 +323,7 @@ void CLayerChallenge::onReset(gx::GxObject* reply) {
         }
         return;
     }
-    m_stageIds = idsOf(fields[1]);
+    m_stageIds = rowOf(fields[1]);
     // Before the panel stands there is no row: the panel's cells will be made from these ids.
     if (m_cells) {
         for (auto* cell : gx::GxArrayOf<gx::GxNode>(m_cells)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,10 @@ struct WebResponseInfo;
 // boss portraits (completed ones grey), the battles left today against the VIP level's daily limit, a gem
 // refresh of the whole row and a close button. Opened without arguments; it asks the server for today's list
 // at once ("user/Getchallenge") and holds every touch of the game until the answer, whatever it is; a failed
-// answer is told in a toast and the window closes. Choosing a boss opens its information popup, or says why
-// not. Resets ("ResetChallenge") and recharges ("SYSTEM_RECHARGE_SUCCESS") arriving before the panel stands
-// are kept and shown once it does. Modal. Main thread only.
+// answer is told in a toast and the window closes. The row holds kMostCells bosses, as many as the screen
+// shows: stages of a list or a reset past them are left out, with a log line. Choosing a boss opens its
+// information popup, or says why not. Resets ("ResetChallenge") and recharges ("SYSTEM_RECHARGE_SUCCESS")
+// arriving before the panel stands are kept and shown once it does. Modal. Main thread only.
 class CLayerChallenge : public gx::GxLayer {
 public:
     static constexpr const char* kListAction = "user/Getchallenge";
@@ -35,6 +37,8 @@ public:
     static constexpr float kCellSpacing = 177.0f;
     static constexpr float kFirstCellX = -200.0f;
     static constexpr float kCellY = -31.5f;
+    // The fifth boss would stand past the screen's right edge.
+    static constexpr size_t kMostCells = 4;
     static constexpr int kGuideGroup = 17;
     static constexpr int kPanelGuideGroup = 1750;
 
@@ -59,6 +63,7 @@ public:
     int getUsedCount() const { return m_usedCount; }
     int getDailyLimit() const { return m_dailyLimit; }
     int getRefreshPrice() const { return m_refreshPrice; }
+    // Today's stages as the row shows them.
     const std::vector<int>& getStageIds() const { return m_stageIds; }
     const std::vector<int>& getCompletedIds() const { return m_completedIds; }
     // The cells on show, in reply order; null before the list has come.

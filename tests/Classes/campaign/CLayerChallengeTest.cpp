@@ -242,6 +242,39 @@ TEST_F(CLayerChallengeTest, AnAcceptedResetReplacesTheRowAndPaysInGems) {
     EXPECT_EQ(DB_User::getInstance()->getGem(), 75);
 }
 
+// A row of 3,000 stages, from the list or from a reset, keeps the four bosses the screen shows, each made
+// once, and the log tells of the rest.
+TEST_F(CLayerChallengeTest, StagesPastTheFourTheRowShowsAreLeftOut) {
+    std::string ids;
+    for (int i = 0; i < 3000; ++i) {
+        ids += (i ? "," : "") + std::to_string(40101 + i % 3);
+    }
+    const auto expectFourBosses = [](CLayerChallenge* window, const std::string& log) {
+        EXPECT_EQ(window->getStageIds(), (std::vector<int>{40101, 40102, 40103, 40101}));
+        ASSERT_EQ(window->getCells()->count(), CLayerChallenge::kMostCells);
+        EXPECT_EQ(window->getCellContainer()->getChildrenCount(), CLayerChallenge::kMostCells);
+        EXPECT_TRUE(cell(window, 3)->getPosition().equals(GxPoint(331.0f, -31.5f)));
+        EXPECT_TRUE(cell(window, 1)->isCompleted());
+        EXPECT_NE(log.find("2996 stages past the 4 the row shows are left out"), std::string::npos) << log;
+    };
+    ::testing::internal::CaptureStdout();
+    CLayerChallenge* window = open("0#" + ids + "#40102");
+    std::string log = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(window, nullptr);
+    {
+        SCOPED_TRACE("the list");
+        expectFourBosses(window, log);
+    }
+    ::testing::internal::CaptureStdout();
+    post(CLayerChallenge::kResetNotice, GxString::create("1#" + ids + "#80"));
+    log = ::testing::internal::GetCapturedStdout();
+    {
+        SCOPED_TRACE("a reset");
+        expectFourBosses(window, log);
+    }
+    EXPECT_EQ(DB_User::getInstance()->getGem(), 80);
+}
+
 TEST_F(CLayerChallengeTest, ARefusedResetKeepsTheRowAndSaysWhy) {
     CLayerChallenge* window = open("1#40101,40102#");
     ASSERT_NE(window, nullptr);
