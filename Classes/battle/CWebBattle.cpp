@@ -55,9 +55,10 @@ void CWeb::EditBattleArray(const NewWeb::Params& params) {
          WebOutcome::handler(WebOutcome::event(kWebEventLegionSaved, WebOutcome::kBody), popup, popup));
 }
 
-void CWeb::GetBattle(std::string) {
+void CWeb::GetBattle(std::string, WebOutcome::Step givenUp) {
     const WebOutcome::Step answered = WebOutcome::notification("GetBattle", WebOutcome::kBody);
-    send("User/GetBattle", {}, WebOutcome::handler(answered, answered));
+    send("User/GetBattle", {},
+         WebOutcome::handler(answered, answered, WebOutcome::errorPopup(std::move(givenUp))));
 }
 
 void CWeb::Battle_MopUp(int id, int count, std::function<void()> failed) {
@@ -85,19 +86,22 @@ void CWeb::resetChallenge() {
 
 void CWeb::strategySelect(int itemid, std::string list, int num) {
     send("user/Sp", {{"itemid", intToString(itemid)}, {"list", list}, {"num", intToString(num)}},
-         WebOutcome::handler(
+         WebOutcome::handlerGivenUpAsRefused(
              WebOutcome::notification("WEBDATA_STRATEGY_USE_SUCCESS", WebOutcome::kBody),
              WebOutcome::steps({[](const WebResponseInfo&) { giveBackStrategyLock(); },
                                 WebOutcome::refusal(kWebEventStrategyRefused, "计策使用失败")})));
 }
 
-void CWeb::endWait(const std::vector<int>& indexList, const std::vector<int>& changeList) {
-    endWait(joinInts(indexList), joinInts(changeList));
+void CWeb::endWait(const std::vector<int>& indexList, const std::vector<int>& changeList,
+                   WebOutcome::Step givenUp) {
+    endWait(joinInts(indexList), joinInts(changeList), std::move(givenUp));
 }
 
-void CWeb::endWait(std::string indexList, std::string changeList) {
+void CWeb::endWait(std::string indexList, std::string changeList, WebOutcome::Step givenUp) {
+    const WebOutcome::Step popup = WebOutcome::errorPopup(std::move(givenUp));
     send("user/end_wait", {{"index_list", indexList}, {"change_list", changeList}},
-         WebOutcome::handler(WebOutcome::notification("WEB_SelectedPoker_success", WebOutcome::kPayload)));
+         WebOutcome::handler(WebOutcome::notification("WEB_SelectedPoker_success", WebOutcome::kPayload),
+                             popup, popup));
 }
 
 void CWeb::friendAttack(int itemid, int enemy, int friendId) {

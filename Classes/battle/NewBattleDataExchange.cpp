@@ -406,7 +406,10 @@ void NewBattleData::resumeFromServer() {
     notifications()->removeObserver(this, kBattleStateNotification);
     notifications()->addObserver(this, gxSelector(&NewBattleData::onBattleState), kBattleStateNotification,
                                  nullptr);
-    CWeb::getInstance()->GetBattle("");
+    // Given up, the main page stays, and a later login's battle state is the login's alone.
+    CWeb::getInstance()->GetBattle("", [](const WebResponseInfo&) {
+        notifications()->removeObserver(getInstance(), kBattleStateNotification);
+    });
 }
 
 void NewBattleData::onBattleState(gx::GxObject* text) {

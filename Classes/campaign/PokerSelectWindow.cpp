@@ -380,8 +380,21 @@ void PokerSelectWindow::sendChoice(const std::string& indexList, const std::stri
     m_waitingForChoice = true;
     notifications()->addObserver(this, gx::gxSelector(&PokerSelectWindow::onChoiceAccepted), kChoiceNotice,
                                  nullptr);
-    CWeb::getInstance()->endWait(indexList, changeList);
+    CWeb::getInstance()->endWait(indexList, changeList,
+                                 [self = gx::GxRetainRef(this)](const WebResponseInfo&) {
+                                     static_cast<PokerSelectWindow*>(self.get())->onChoiceGivenUp();
+                                 });
     clearHandHighlights();
+}
+
+void PokerSelectWindow::onChoiceGivenUp() {
+    if (!m_waitingForChoice) {
+        return;
+    }
+    m_waitingForChoice = false;
+    notifications()->removeObserver(this, kChoiceNotice);
+    CommonUtils::unlockTouches();
+    showCloseButton();
 }
 
 void PokerSelectWindow::onChoiceAccepted(gx::GxObject* payload) {

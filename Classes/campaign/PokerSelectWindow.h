@@ -129,6 +129,9 @@ protected:
     // "WEB_SelectedPoker_success": each "position#a,b,c,d" turns that hand card over; then the window
     // closes and gives its lock back.
     void onChoiceAccepted(gx::GxObject* payload);
+    // The choice given up at its error popup: the window stops waiting, gives its lock back and shows its
+    // close button; the offers stay, to be chosen again.
+    void onChoiceGivenUp();
 
     int m_touchPriority = 0;
     int m_innerPriority = 0;

@@ -95,14 +95,15 @@ void CWeb::UpdateTutorial(std::string text) {
 
 void CWeb::changeName(std::string name) {
     send("user/SetName", {{"name", name}},
-         WebOutcome::handler(WebOutcome::notification("SetNameSucess", WebOutcome::kPayload),
-                             WebOutcome::notification("SetNameError", WebOutcome::kPayload)));
+         WebOutcome::handlerGivenUpAsRefused(WebOutcome::notification("SetNameSucess", WebOutcome::kPayload),
+                                             WebOutcome::notification("SetNameError", WebOutcome::kPayload)));
 }
 
 void CWeb::turnGoldToCash(std::string count) {
     send("user/GoldToCash", {{"count", count}},
-         WebOutcome::handler(WebOutcome::notification("GoldToCashSucess", WebOutcome::kPayload),
-                             WebOutcome::notification("GoldToCashError", WebOutcome::kPayload)));
+         WebOutcome::handlerGivenUpAsRefused(
+             WebOutcome::notification("GoldToCashSucess", WebOutcome::kPayload),
+             WebOutcome::notification("GoldToCashError", WebOutcome::kPayload)));
 }
 
 void CWeb::recharge(std::string id, WebOutcome::Step answered) {

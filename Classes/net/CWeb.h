@@ -41,9 +41,11 @@ public:
     // a refusal are sent again after a growing pause (1, 2, 4, 8, 16 s), then the error popup offers it.
     // A list sent later carries this one, so an older list stops retrying once a newer one is sent.
     void UpdateTutorial(std::string text);
-    // "user/SetName" with "name": "SetNameSucess" or, refused, "SetNameError" (payload).
+    // "user/SetName" with "name": "SetNameSucess" or, refused, "SetNameError" (payload); given up at its
+    // error popup, "SetNameError" with no text.
     void changeName(std::string name);
-    // "user/GoldToCash" with "count": "GoldToCashSucess" or, refused, "GoldToCashError" (payload).
+    // "user/GoldToCash" with "count": "GoldToCashSucess" or, refused, "GoldToCashError" (payload); given
+    // up at its error popup, "GoldToCashError" with no text.
     void turnGoldToCash(std::string count);
     // "User/AddGold" with "id", a stored pending recharge: kWebEventRecharged or, refused,
     // kWebEventRechargeRefused and a toast (body). answered, when given, runs last for both: the server has
@@ -66,9 +68,10 @@ public:
     // "User/EditBattleArray" with the caller's parameters ("id", "info"): kWebEventLegionSaved (body);
     // given up at its error popup, kWebEventLegionSaveRefused (body).
     void EditBattleArray(const NewWeb::Params& params);
-    // "User/GetBattle", no parameters; the argument is not used. "GetBattle" (body) for success and for a
-    // refusal alike: "0#0" means no battle is running.
-    void GetBattle(std::string unused);
+    // "User/GetBattle", no parameters; the first argument is not used. "GetBattle" (body) for success and
+    // for a refusal alike: "0#0" means no battle is running. givenUp, when given, runs when the error popup
+    // is given up.
+    void GetBattle(std::string unused, WebOutcome::Step givenUp = nullptr);
     // "User/MopUp" with "id" and "count": "WEBDATA_MopUp_SUCCESS" (body); every failure is a toast, after
     // which failed (when given) is told.
     void Battle_MopUp(int id, int count, std::function<void()> failed = nullptr);
@@ -79,11 +82,14 @@ public:
     void resetChallenge();
     // "user/Sp" with "itemid", "list" and "num", from the strategy windows, which lock touches while it
     // is under way: "WEBDATA_STRATEGY_USE_SUCCESS" (body); refused, kWebEventStrategyRefused (body), the
-    // touch lock given back (through the strategy manager when it was handed there) and a toast.
+    // touch lock given back (through the strategy manager when it was handed there) and a toast. Given up
+    // at its error popup, the same as a refusal, with no text.
     void strategySelect(int itemid, std::string list, int num);
-    // "user/end_wait" with "index_list" and "change_list": "WEB_SelectedPoker_success" (payload).
-    void endWait(const std::vector<int>& indexList, const std::vector<int>& changeList);
-    void endWait(std::string indexList, std::string changeList);
+    // "user/end_wait" with "index_list" and "change_list": "WEB_SelectedPoker_success" (payload). givenUp,
+    // when given, runs when the error popup is given up.
+    void endWait(const std::vector<int>& indexList, const std::vector<int>& changeList,
+                 WebOutcome::Step givenUp = nullptr);
+    void endWait(std::string indexList, std::string changeList, WebOutcome::Step givenUp = nullptr);
     // "user/Sp" with "itemid", "enemy" and "friend": "WEB_friendAttack_success" (body). Any failure closes
     // the top window and gives back one touch lock (as strategySelect does), never with the popup; a refusal
     // with the payload 1 says "已经使用过该计策", a transport failure says what failed.
@@ -111,10 +117,11 @@ public:
     // "User/SearchFriend" with "str": kWebEventPlayersFound or, refused, kWebEventNoPlayerFound (payload).
     void searchFriend(std::string str);
     // "User/GetMail" with "time": kWebEventMailList or, refused, kWebEventNothingNew (payload). answered,
-    // when given, runs last for every answer, as GetPlayerInfo's.
-    void GetMail(std::string time, WebOutcome::Step answered = nullptr);
+    // when given, runs last for every answer, as GetPlayerInfo's; givenUp, when given, runs when the error
+    // popup is given up.
+    void GetMail(std::string time, WebOutcome::Step answered = nullptr, WebOutcome::Step givenUp = nullptr);
     // "User/get_mail_item" with "id": kWebEventRewardMailClaimed; refused, kWebEventNothingNew then
-    // kWebEventRewardMailRefused (payload).
+    // kWebEventRewardMailRefused (payload); given up at its error popup, kWebEventRewardMailGivenUp.
     void GetSystemRewardMail(int id);
 
     // Generals, strategies and exchange. A refusal posts the higher event of the pair (body) and tells the

@@ -50,11 +50,11 @@ void CWeb::searchFriend(std::string str) {
                              WebOutcome::event(kWebEventNoPlayerFound, WebOutcome::kPayload)));
 }
 
-void CWeb::GetMail(std::string time, WebOutcome::Step answered) {
+void CWeb::GetMail(std::string time, WebOutcome::Step answered, WebOutcome::Step givenUp) {
     send("User/GetMail", {{"time", time}},
          WebOutcome::handlerThen(WebOutcome::event(kWebEventMailList, WebOutcome::kPayload),
                                  WebOutcome::event(kWebEventNothingNew, WebOutcome::kPayload),
-                                 std::move(answered)));
+                                 std::move(answered), std::move(givenUp)));
 }
 
 void CWeb::GetSystemRewardMail(int id) {
@@ -62,5 +62,6 @@ void CWeb::GetSystemRewardMail(int id) {
          WebOutcome::handler(
              WebOutcome::event(kWebEventRewardMailClaimed, WebOutcome::kPayload),
              WebOutcome::steps({WebOutcome::event(kWebEventNothingNew, WebOutcome::kPayload),
-                                WebOutcome::event(kWebEventRewardMailRefused, WebOutcome::kPayload)})));
+                                WebOutcome::event(kWebEventRewardMailRefused, WebOutcome::kPayload)}),
+             WebOutcome::errorPopup(WebOutcome::event(kWebEventRewardMailGivenUp, WebOutcome::kPayload))));
 }

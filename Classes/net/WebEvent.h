@@ -29,6 +29,7 @@ enum WebEvent : int {
     kWebEventMailList = 75,            // payload: "User/GetMail"
     kWebEventRewardMailClaimed = 77,   // payload: "User/get_mail_item"
     kWebEventRewardMailRefused = 78,   // payload
+    kWebEventRewardMailGivenUp = 79,   // payload: "User/get_mail_item" given up at its error popup
     kWebEventRecharged = 84,           // body: "User/AddGold"
     kWebEventRechargeRefused = 85,     // body
     kWebEventGeneralTrained = 90,      // body: "User/lvup"

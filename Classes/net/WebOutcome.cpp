@@ -31,12 +31,18 @@ NewWeb::Callback WebOutcome::handler(Step success, Step refused, Step otherwise)
     };
 }
 
-NewWeb::Callback WebOutcome::handlerThen(Step success, Step refused, Step answered) {
+NewWeb::Callback WebOutcome::handlerThen(Step success, Step refused, Step answered, Step givenUp) {
+    Step popup = errorPopup(std::move(givenUp));
     if (!answered) {
-        return handler(std::move(success), std::move(refused));
+        return handler(std::move(success), std::move(refused), std::move(popup));
     }
     return handler(steps({std::move(success), answered}), steps({std::move(refused), answered}),
-                   steps({answered, errorPopup()}));
+                   steps({answered, std::move(popup)}));
+}
+
+NewWeb::Callback WebOutcome::handlerGivenUpAsRefused(Step success, Step refused) {
+    Step popup = errorPopup(withoutReason(refused));
+    return handler(std::move(success), std::move(refused), std::move(popup));
 }
 
 NewWeb::Callback WebOutcome::successOr(Step success, Step failed) {
@@ -70,8 +76,17 @@ WebOutcome::Step WebOutcome::errorPopup() {
 }
 
 WebOutcome::Step WebOutcome::errorPopup(Step wayBack) {
+    if (!wayBack) {
+        return errorPopup();
+    }
     return [wayBack = std::move(wayBack)](const WebResponseInfo& info) {
         NewWeb::getInstance()->showError(info, nullptr, [wayBack, info] { wayBack(info); });
+    };
+}
+
+WebOutcome::Step WebOutcome::withoutReason(Step step) {
+    return [step = std::move(step)](const WebResponseInfo& info) {
+        step(WebResponseInfo{info.requestId, info.extra, kWebRequestFailed, "", ""});
     };
 }
 

@@ -22,8 +22,12 @@ public:
     // Status 0 runs success, status 9 (the server refused) refused, every other status otherwise.
     static NewWeb::Callback handler(Step success, Step refused = errorPopup(), Step otherwise = errorPopup());
     // handler with the error popup for the other statuses, and answered, when given, run last for every
-    // answer: after success or refused, and before the popup (which may never be retried).
-    static NewWeb::Callback handlerThen(Step success, Step refused, Step answered);
+    // answer: after success or refused, and before the popup (which may never be retried). givenUp, when
+    // given, is the popup's way back.
+    static NewWeb::Callback handlerThen(Step success, Step refused, Step answered, Step givenUp = nullptr);
+    // handler whose error popup, given up, runs refused as withoutReason does: for the actions whose
+    // sender waits for the answer (a lock, a window), which a refusal lets go.
+    static NewWeb::Callback handlerGivenUpAsRefused(Step success, Step refused);
     // Status 0 runs success, every other status failed.
     static NewWeb::Callback successOr(Step success, Step failed);
 
@@ -35,8 +39,12 @@ public:
     static Step failureToast();
     static Step errorPopup();
     // The error popup whose way out, offered once the server turned the request down again after a retry
-    // (NewWeb::showError), runs wayBack with the answer given up.
+    // (NewWeb::showError), runs wayBack, when given, with the answer given up.
     static Step errorPopup(Step wayBack);
+    // step run as for a refusal that gives no reason (status 9, no texts), whatever the answer: a request
+    // given up leaves its waiting screen as a refusal does, without the failed answer's texts, which may
+    // read as a reason of the server's.
+    static Step withoutReason(Step step);
     // Gives back the one touch lock that the sender took while the request is under way.
     static Step unlockTouches();
     static Step steps(std::vector<Step> steps);

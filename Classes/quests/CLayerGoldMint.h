@@ -18,8 +18,8 @@ class MintResultWindow;
 // level's limit (the table's "BuyCash"; 0 for a level without row), the next mint's price and yield, asks
 // before anything costs or cannot be done, locks touches while a request is out, plays each mint's copper
 // (and its critical bonus of 2, 5 or 10) 0.28 s apart and lists the results below the panel. A lock it
-// holds is given back when the reply is an error, when the list has shown the last result, or when the
-// window leaves the stage. Main thread only.
+// holds is given back when the reply is an error (a mint given up at its error popup counts as one), when
+// the list has shown the last result, or when the window leaves the stage. Main thread only.
 class CLayerGoldMint : public gx::GxLayer {
 public:
     // Posted when the player's gems were recharged; the counts are read again.

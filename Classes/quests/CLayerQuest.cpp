@@ -39,11 +39,18 @@ bool CLayerQuest::init(gx::GxObject*, int touchPriority) {
     setTouchPriority(m_controlPriority);
     // Held until the data is in; a window that has left by then builds nothing.
     const gx::GxRetainRef self(this);
-    QuestManager::getInstance()->requestQuestData([this, self] {
-        if (!m_left) {
-            buildContent();
-        }
-    });
+    QuestManager::getInstance()->requestQuestData(
+        [this, self] {
+            if (!m_left) {
+                buildContent();
+            }
+        },
+        // Without the data the page has nothing to show, not even its back button.
+        [this, self] {
+            if (!m_left && !m_built) {
+                leave();
+            }
+        });
     return true;
 }
 
@@ -103,4 +110,11 @@ void CLayerQuest::onBack(gx::GxObject*, unsigned int) {
     CAudio::getInstance()->playEffect("click_02");
     WindowManager::getInstance()->popWindow(nullptr);
     CAudio::getInstance()->playBackgroundMusic("tavrel_02");
+}
+
+void CLayerQuest::leave() {
+    const gx::GxRetainRef self(this);
+    if (CommonUtils::closeWindowIfTop(this)) {
+        CAudio::getInstance()->playBackgroundMusic("tavrel_02");
+    }
 }

@@ -13,8 +13,8 @@ class GxControlButton;
 // The explore page (the tavern), opened without arguments: one panel per draw kind (the general draw's
 // only at the VIP levels that open it), the top bar's copper, stamina and gem panels and a back button.
 // It is built once the explore data is in (at once when it is); until then it shows nothing and still
-// takes every touch. The music is "tavrel_03" while it is on stage, "tavrel_02" again after going back.
-// Main thread only.
+// takes every touch, and when the player gives the data up at its error popup, it closes. The music is
+// "tavrel_03" while it is on stage, "tavrel_02" again after going back. Main thread only.
 class CLayerQuest : public gx::GxLayer {
 public:
     // The window factory; args is not read.
@@ -32,6 +32,8 @@ public:
 
 private:
     void buildContent();
+    // Closes the page when it is the top window, as its back button does.
+    void leave();
 
     int m_touchPriority = 0;
     int m_controlPriority = 0;

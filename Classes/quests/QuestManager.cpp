@@ -45,7 +45,7 @@ const std::string& nameOf(const std::map<int, std::string>& names, int key) {
 
 }  // namespace
 
-void QuestManager::requestQuestData(std::function<void()> done) {
+void QuestManager::requestQuestData(std::function<void()> done, std::function<void()> givenUp) {
     if (m_loaded) {
         if (done) {
             done();
@@ -53,11 +53,18 @@ void QuestManager::requestQuestData(std::function<void()> done) {
         return;
     }
     NewWeb::getInstance()->request(
-        kFetchAction, [this, done = std::move(done)](const WebResponseInfo& info) { onFetched(info, done); },
+        kFetchAction,
+        [this, done = std::move(done), givenUp = std::move(givenUp)](const WebResponseInfo& info) {
+            onFetched(info, done, givenUp);
+        },
         {}, true, "");
 }
 
-void QuestManager::onFetched(const WebResponseInfo& info, const std::function<void()>& done) {
+void QuestManager::onFetched(const WebResponseInfo& info, const std::function<void()>& done,
+                             const std::function<void()>& givenUp) {
+    const auto showError = [&info, &givenUp] {
+        NewWeb::getInstance()->showError(info, nullptr, givenUp ? NewWeb::WayBack(givenUp) : nullptr);
+    };
     if (info.status == kWebSuccess) {
         m_loaded = true;
         parseQuestData(info.message);
@@ -67,14 +74,14 @@ void QuestManager::onFetched(const WebResponseInfo& info, const std::function<vo
         return;
     }
     if (info.status == kWebServerError) {
-        NewWeb::getInstance()->showError(info, nullptr);
+        showError();
         return;
     }
     m_loaded = false;
     if (m_retryCount++ < kSilentRetries) {
         NewWeb::getInstance()->resend(info.requestId);
     } else {
-        NewWeb::getInstance()->showError(info, nullptr);
+        showError();
     }
 }
 

@@ -44,8 +44,8 @@ public:
 
     // done runs at once when the data is in; otherwise after the fetch's successful reply (never for a
     // failed one: status 4 shows the error popup, whose retry comes back here; the others are re-sent
-    // silently, the first ten of the run).
-    void requestQuestData(std::function<void()> done);
+    // silently, the first ten of the run). givenUp, when given, runs instead when the popup is given up.
+    void requestQuestData(std::function<void()> done, std::function<void()> givenUp = nullptr);
     // Null for a kind without record.
     const QuestInfo* getQuestInfo(QuestType type) const;
     // Free draws remain in the period.
@@ -77,7 +77,8 @@ public:
     static std::vector<_ItemInfo> grantDrawnItems(const std::vector<std::string>& records, size_t most);
 
 private:
-    void onFetched(const WebResponseInfo& info, const std::function<void()>& done);
+    void onFetched(const WebResponseInfo& info, const std::function<void()>& done,
+                   const std::function<void()>& givenUp);
     void sendDraw(const char* action, QuestType type, bool free, bool remembersFree, size_t most,
                   DrawCallback callback, std::function<void()> failed);
     void onDrawn(const WebResponseInfo& info, QuestType type, bool free, size_t most,

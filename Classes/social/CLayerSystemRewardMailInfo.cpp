@@ -133,6 +133,7 @@ void CLayerSystemRewardMailInfo::onEnter() {
     GxLayer::onEnter();
     addListener(CMailboxs::kEventRewardClaimed, this);
     addListener(kWebEventRewardMailRefused, this);
+    addListener(kWebEventRewardMailGivenUp, this);
     if (m_claimButton) {
         m_claimButton->setClickAction(
             gx::GxCallFunc::create(this, gx::gxSelector(&CLayerSystemRewardMailInfo::onClaim)));
@@ -142,6 +143,7 @@ void CLayerSystemRewardMailInfo::onEnter() {
 void CLayerSystemRewardMailInfo::onExit() {
     removeListener(CMailboxs::kEventRewardClaimed, this);
     removeListener(kWebEventRewardMailRefused, this);
+    removeListener(kWebEventRewardMailGivenUp, this);
     GxLayer::onExit();
 }
 
@@ -181,6 +183,8 @@ void CLayerSystemRewardMailInfo::onEvent(int eventId, std::string payload) {
     if (eventId == kWebEventRewardMailRefused) {
         setClaiming(false);
         WindowManager::getInstance()->showToast(kClaimedBeforeText);
+    } else if (eventId == kWebEventRewardMailGivenUp) {
+        setClaiming(false);
     } else if (eventId == CMailboxs::kEventRewardClaimed && stringToInt(payload) == m_mailId) {
         const gx::GxRetainRef self(this);
         CMailboxs* mailbox = CMailboxs::getInstance();

@@ -25,7 +25,8 @@ class ButtonNormal;
 // (six a row; further rows grow the panel) up to kMostIcons, with a line telling how many more the claim
 // brings ("另有N件附件") in the place of another row, and "领取", which claims the reward through the
 // mailbox. While a claim is outstanding "领取" and the close button rest. The server's refusal (event 78)
-// says "已经领取过奖励了" and wakes them; its grant for this window's mail (10081 with the id) clears the
+// says "已经领取过奖励了" and wakes them; a claim given up at its error popup (event 79) wakes them
+// silently; its grant for this window's mail (10081 with the id) clears the
 // mail's attachments, has the mailbox screen rebuild (10087) and closes the window. The mail becomes read
 // only by the grant. It keeps the mail's id and asks the mailbox at each use: a mail removed meanwhile leaves
 // it inert. Modal. Main thread only.

@@ -69,11 +69,19 @@ CMailboxs::~CMailboxs() {
 void CMailboxs::requestMails() {
     const int64_t sentAt = DB_User::getInstance()->getServerTime();
     m_requestTime = sentAt;
-    CWeb::getInstance()->GetMail(std::to_string(m_lastTime), [sentAt](const WebResponseInfo& info) {
-        if (s_live) {
-            s_live->onMailsAnswered(sentAt, info);
-        }
-    });
+    CWeb::getInstance()->GetMail(
+        std::to_string(m_lastTime),
+        [sentAt](const WebResponseInfo& info) {
+            if (s_live) {
+                s_live->onMailsAnswered(sentAt, info);
+            }
+        },
+        // Given up, the request counts as answered, so the next refresh asks again.
+        [](const WebResponseInfo&) {
+            if (s_live) {
+                s_live->m_answered = true;
+            }
+        });
 }
 
 void CMailboxs::refreshIfDue() {

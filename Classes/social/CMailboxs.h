@@ -20,8 +20,8 @@ struct WebResponseInfo;
 //
 // Each request asks for the mails since the send time of the latest request whose non-empty answer was
 // merged ("time", 0 at first): the time never moves back, so a failed later request skips nothing. The
-// town calls refreshIfDue every 10 s, which asks again once any answer has come and 30 s of the server's
-// clock have passed since the last request.
+// town calls refreshIfDue every 10 s, which asks again once any answer has come (or the player gave a
+// request up at its error popup) and 30 s of the server's clock have passed since the last request.
 //
 // Made on the first getInstance, which starts listening and sends the first request. Main thread only.
 class CMailboxs : public GameListener, public ConfigSingleton<CMailboxs> {
@@ -86,7 +86,7 @@ private:
     int64_t m_lastTime = 0;
     int64_t m_requestTime = 0;
     bool m_loaded = false;
-    // Some answer to "User/GetMail" came, empty or refused too.
+    // Some answer to "User/GetMail" came, empty or refused too, or the player gave one up.
     bool m_answered = false;
     std::vector<int> m_seenIds;
     std::string m_seenText;

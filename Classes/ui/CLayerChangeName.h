@@ -17,7 +17,8 @@ class GxEditBox;
 // gems) and confirm and cancel. Confirm checks the typed name (its length, its characters, that it
 // changed) and asks CLayerNewNameConfirm; that one's confirm sends the rename ("user/SetName") with touches
 // locked until the server's answer comes back here: success stores name and gems, closes the dialog and
-// tells the server's name (CLayerNewNameAlert); a refusal says "改名失败" and the dialog stays. A window
+// tells the server's name (CLayerNewNameAlert); a refusal, or the rename given up at its error popup, says
+// "改名失败" and the dialog stays. A window
 // on the stack; modal. Main thread only.
 class CLayerChangeName : public gx::GxLayer, public gx::extension::GxEditBoxDelegate {
 public:

@@ -27,7 +27,9 @@
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxRetainRef.h"
+#include "engine/base/GxString.h"
 #include "engine/files/GxFileUtils.h"
+#include "engine/services/GxNotificationCenter.h"
 #include "tests/support/GameServerFixture.h"
 #include "tests/support/NotificationRecorder.h"
 
@@ -273,6 +275,31 @@ TEST_F(NewBattleDataExchangeTest, AFailedTurnCanBeGivenUpAndTheBattleIsTakenUpFr
     EXPECT_EQ(battle()->getUnit(1).hp, 300);
     EXPECT_EQ(battle()->getStrategyGauge(), 55);
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 0) << "every lock given back";
+}
+
+// The battle state asked for after a given-up turn, turned down at every sending and given up too: the
+// town stays, and a later battle state (a login's) is the login's alone.
+TEST_F(NewBattleDataExchangeTest, TheBattleStateGivenUpAfterAGivenUpTurnLeavesTheTown) {
+    createBattle();
+    enterBattlePage();
+    m_server.reply("user/battle_pve1", FakeGameReply::httpError(500));
+    m_server.reply("User/GetBattle", FakeGameReply::httpError(500));
+    battle()->requestAttack({{"stage", "0"}, {"poke", "0"}, {"enemy", "1"}});
+    ASSERT_TRUE(waitForAnswers());
+    ASSERT_EQ(popups().size(), 1u);
+    popups()[0]->onWayOut();
+    ASSERT_TRUE(waitForAnswers());
+    ASSERT_NO_FATAL_FAILURE(giveUpAfterOneRetry());
+    ASSERT_TRUE(refreshUntil([] { return !WindowManager::getInstance()->isSwitching(); }));
+    EXPECT_TRUE(popups().empty());
+    EXPECT_EQ(WindowManager::getInstance()->getCurrentPage(), GAME_SCENE_MAIN);
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+    EXPECT_EQ(m_server.requests("User/GetBattle").size(), 2u);
+
+    GxNotificationCenter::sharedNotificationCenter()->postNotification(
+        "GetBattle", GxString::create("10101#1#0#0##0#0#300#1#20001$0$2#2#1000002#0#0##0#0#h2#1#2500#3000##"
+                                      "10#20#30#55#9"));
+    EXPECT_FALSE(battle()->isBattleLoaded());
 }
 
 // The battle's other requests turned down at every sending: after one retry their popup lets the player

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,59 @@ TEST_F(PokerSelectWindowTest, ARefusedOfferLeavesAWayBack) {
     EXPECT_EQ(windowCount(), 0u);
     step(1.0f);
     EXPECT_EQ(CommonUtils::getTouchLockCount(), m_locks);
+}
+
+// A strategy request or a choice that the server keeps turning down is given up at its popup after one
+// retry: the window stays with its lock given back and its close button, which goes back to the battle.
+TEST_F(PokerSelectWindowTest, ARequestTheServerKeepsTurningDownIsGivenUpBackToTheWindow) {
+    struct Case {
+        const char* name;
+        const char* route;
+        std::function<PokerSelectWindow*()> send;
+        size_t offersLeft;
+    };
+    const Case cases[] = {
+        {"the radio window's offer", "user/Sp", [this] { return openTarget<StrategyRadio>(kRadio); }, 0},
+        {"the mini window's cards", "user/Sp",
+         [this] {
+             auto* window = openTarget<StrategySelectMini>(kOneCard);
+             step(1.0f);
+             tapZone(keys(false)[0]);
+             pressButton(window->getConfirmButton());
+             return window;
+         },
+         0},
+        {"the radio window's choice", "user/end_wait",
+         [this] {
+             m_server.reply("user/Sp",
+                            FakeGameReply::success("40##152002#20#120001,110001,5,0$110001,110001,9,1"));
+             auto* window = openTarget<StrategyRadio>(kRadio);
+             EXPECT_TRUE(waitForAnswers());
+             tapZone(keys(true)[0]);
+             tapCentreChild(window, 1);
+             pressButton(window->getConfirmButton());
+             EXPECT_GT(CommonUtils::getTouchLockCount(), m_locks) << "until the answer";
+             return window;
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.reply(c.route, FakeGameReply::httpError(500));
+        PokerSelectWindow* window = c.send();
+        ASSERT_TRUE(waitForAnswers());
+        ASSERT_NO_FATAL_FAILURE(giveUpAfterOneRetry());
+        // A refusal's toast holds touches while it shows.
+        step(1.0f);
+        EXPECT_EQ(topWindow(), window);
+        EXPECT_EQ(CommonUtils::getTouchLockCount(), m_locks);
+        EXPECT_EQ(window->getOfferViews().size(), c.offersLeft) << "the offers stay to be chosen again";
+        ASSERT_NE(window->getCloseButton(), nullptr);
+        pressButton(window->getCloseButton());
+        EXPECT_EQ(windowCount(), 0u);
+        step(1.0f);
+        EXPECT_EQ(CommonUtils::getTouchLockCount(), m_locks);
+    }
 }
 
 TEST_F(PokerSelectWindowTest, TheOffersOfAReply) {
