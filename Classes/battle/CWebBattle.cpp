@@ -39,12 +39,10 @@ void onFriendAttackFailed(const WebResponseInfo& info) {
 }  // namespace
 
 void CWeb::ChangeBattleArray(std::string id) {
-    const WebOutcome::Step popup = WebOutcome::errorPopup([](const WebResponseInfo&) {});
     send("User/ChangeBattleArray", {{"id", id}},
          WebOutcome::handler(
              WebOutcome::steps({WebOutcome::notification("ChangeBattleArray", WebOutcome::kPayload),
-                                WebOutcome::event(kWebEventLegionChosen, WebOutcome::kPayload)}),
-             popup, popup));
+                                WebOutcome::event(kWebEventLegionChosen, WebOutcome::kPayload)})));
 }
 
 void CWeb::EditBattleArray(const NewWeb::Params& params) {

@@ -17,8 +17,9 @@
 //
 // Below, "body" is the whole reply ("1#..."), "payload" the reply after its status character and
 // separator; status 9 is the server's refusal (a reply beginning with "0"). A status an operation does
-// not name gets the error popup; where an operation names what giving it up does, that popup offers
-// "放弃" once the server turned the request down again after a retry (NewWeb::showError). The operations live
+// not name gets the error popup, which offers "放弃" once the server turned the request down again after
+// a retry (NewWeb::showError): the request is forgotten, and what giving it up does besides is named
+// below where the screen that sent it waits for the answer. The operations live
 // in files by area: CWeb.cpp (account), CWebSocial.cpp (friends and mail), CWebCards.cpp (generals,
 // strategies and exchange), and battle/CWebBattle.cpp (legion and battle), whose replies reach the battle's
 // managers and windows.
@@ -49,7 +50,8 @@ public:
     void turnGoldToCash(std::string count);
     // "User/AddGold" with "id", a stored pending recharge: kWebEventRecharged or, refused,
     // kWebEventRechargeRefused and a toast (body). answered, when given, runs last for both: the server has
-    // settled the recharge either way. Transport failures get the error popup and do not run it.
+    // settled the recharge either way. Other failures get the error popup and do not run it, given up
+    // neither: the recharge stays stored for the next login.
     void recharge(std::string id, WebOutcome::Step answered = nullptr);
     // "user/GetActivity": kWebEventCurrentEvent (body).
     void getCurEventInfo();

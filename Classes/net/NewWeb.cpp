@@ -302,8 +302,7 @@ void NewWeb::showError(const WebResponseInfo& info, gx::GxCallFunc* followUp, Wa
             web->resend(id);
         }
     };
-    const bool abandonable =
-        !followUp && wayBack && !isTransportFailure(info.status) && found->second.sending > 1;
+    const bool abandonable = !followUp && !isTransportFailure(info.status) && found->second.sending > 1;
     if (followUp) {
         offer.wayOut = [live, id, held = gx::GxRetainRef(followUp)] {
             if (NewWeb* web = live()) {
@@ -312,7 +311,8 @@ void NewWeb::showError(const WebResponseInfo& info, gx::GxCallFunc* followUp, Wa
             static_cast<gx::GxCallFunc*>(held.get())->execute();
         };
     } else if (abandonable) {
-        // Turned down once more after a retry: the server is likely to go on turning it down.
+        // Turned down once more after a retry: the server is likely to go on turning it down, and a popup
+        // that only retries would hold the player for ever.
         offer.wayOut = [live, id] {
             if (NewWeb* web = live()) {
                 web->abandon(id);

@@ -25,7 +25,8 @@ class GxHttpResponse;
 // time-out of 20 s of scheduler time. Failed requests can be offered again for a retry. A transport
 // failure may pass, so its offer only retries; a request the server itself turned down (by its reply's
 // status or its HTTP status) may be turned down for good, so once sent again and turned down again its
-// offer also lets the player give it up, when the caller says how the screen goes back.
+// offer also lets the player give it up, and the caller's way back, when it gives one, puts its screen
+// back as it was.
 //
 // A request is a form POST to SERVER_API_URL() + action. Its body is the stored account's credentials,
 // "&clientver=" and the client version, then the parameters in byte order of their keys; keys and values
@@ -70,9 +71,10 @@ public:
     void resend(int requestId);
     // The standard failure handling of a callback: for a failure, the request is offered again (kept until
     // the retry sends it again), with followUp, when given, as the offer's way out ("放弃": the request is
-    // forgotten, then followUp runs); for success, followUp runs at once. Without a followUp, wayBack,
-    // when given, becomes the way out of a request the server turned down again after a retry (never of a
-    // transport failure): "放弃" forgets the request, then wayBack runs.
+    // forgotten, then followUp runs); for success, followUp runs at once. Without a followUp, a request
+    // the server turned down again after a retry (never a transport failure) is offered with "放弃" as its
+    // way out: the request is forgotten, then wayBack runs when given. A caller that holds something while
+    // it waits (a touch lock, a window waiting for the answer) gives a wayBack that lets it go.
     void showError(const WebResponseInfo& info, gx::GxCallFunc* followUp, WayBack wayBack = nullptr);
     // No answer came from the server: no connection, a time-out, another transfer failure.
     static bool isTransportFailure(int status);

@@ -8,8 +8,9 @@
 #include "Classes/net/WebResponseInfo.h"
 
 // What CWeb's reply handlers are made of. An outcome is what one answer makes happen: a game event, a
-// named notification, a toast, the error popup (whose retry brings the answer back to the same handler),
-// or a few of these in order. A handler picks the outcome by the answer's status.
+// named notification, a toast, the error popup (whose retry brings the answer back to the same handler,
+// and whose "放弃", offered once the server turned the request down again after a retry, forgets it), or
+// a few of these in order. A handler picks the outcome by the answer's status.
 //
 // Main thread only, as the handlers are.
 class WebOutcome {

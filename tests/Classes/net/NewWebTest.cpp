@@ -386,7 +386,7 @@ TEST_F(NewWebTest, ARequestTurnedDownAgainAfterARetryMayBeGivenUpATransportFailu
         {"refused", FakeGameReply::status('0', "x"), true, true},
         {"user check failed", FakeGameReply::status('2', "x"), true, true},
         {"HTTP 500", FakeGameReply::httpError(500), true, true},
-        {"refused, no way back", FakeGameReply::status('0', "x"), false, false},
+        {"refused, no way back", FakeGameReply::status('0', "x"), false, true},
         {"no connection", std::nullopt, true, false},
     };
     for (const WayOutCase& c : cases) {
@@ -420,7 +420,7 @@ TEST_F(NewWebTest, ARequestTurnedDownAgainAfterARetryMayBeGivenUpATransportFailu
         }
         EXPECT_EQ(popup->getWayOutTitle(), "放弃");
         popup->onWayOut();
-        EXPECT_EQ(wayBacks, 1);
+        EXPECT_EQ(wayBacks, c.wayBack ? 1 : 0);
         EXPECT_EQ(retryPopup(id), nullptr);
         EXPECT_FALSE(NewWeb::getInstance()->isPending(id)) << "forgotten";
         EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);

@@ -9,17 +9,27 @@
 #include <vector>
 
 #include "Classes/data/DB_User.h"
+#include "Classes/data/PendingRecharges.h"
+#include "Classes/quests/CLayerEventMainPageAndSelector.h"
 #include "Classes/quests/CLayerGoldMint.h"
 #include "Classes/quests/CLayerQuest.h"
+#include "Classes/quests/CLayerQuestItem.h"
 #include "Classes/quests/QuestManager.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/social/CLayerFriends.h"
 #include "Classes/social/CLayerSystemRewardMailInfo.h"
+#include "Classes/social/CLayerWriteMail.h"
 #include "Classes/social/CMail.h"
 #include "Classes/social/CMailboxs.h"
+#include "Classes/social/COtherPlayer.h"
+#include "Classes/social/FriendsManage.h"
 #include "Classes/ui/CLayerChangeName.h"
+#include "Classes/ui/CLayerConfirmationDialog.h"
 #include "Classes/ui/CLayerNewNameConfirm.h"
 #include "Classes/ui/CommonUtils.h"
+#include "engine/base/GxArray.h"
 #include "engine/base/GxInteger.h"
+#include "extensions/controls/GxControlButton.h"
 #include "tests/Classes/ui/AccountWindowFixture.h"
 
 namespace gx::test {
@@ -27,8 +37,9 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// The social peer's reward mail.
+// The social peer's reward mail and a player of its world.
 constexpr int kRewardMail = 2;
+constexpr int kPlayer = 10003;
 
 class WayBackTest;
 
@@ -153,6 +164,81 @@ const std::vector<WayBackCase>& cases() {
              CMailboxs::getInstance()->refreshIfDue();
              EXPECT_TRUE(t.waitForAnswers());
              EXPECT_EQ(t.sentRequests("User/GetMail").size(), sent + 1) << "the next refresh asks again";
+         }},
+        {"draw", QuestManager::kDrawAction,
+         [](WayBackTest& t) {
+             QuestManager::getInstance()->requestQuestData(nullptr);
+             ASSERT_TRUE(t.waitForAnswers());
+             auto* window =
+                 t.push<CLayerQuestItem>(&CLayerQuestItem::create, makeArray(GxInteger::create(2)));
+             ASSERT_NE(window, nullptr);
+             window->onQuestButton(window->getOneButton(), 0);
+         },
+         [](WayBackTest&) {
+             EXPECT_NE(WayBackTest::top<CLayerQuestItem>(), nullptr) << "the draw window stays";
+         }},
+        {"event page", "user/GetActivity",
+         [](WayBackTest& t) {
+             t.push<CLayerEventMainPageAndSelector>(&CLayerEventMainPageAndSelector::create);
+         },
+         [](WayBackTest& t) {
+             auto* page = WayBackTest::top<CLayerEventMainPageAndSelector>();
+             ASSERT_NE(page, nullptr);
+             page->onBack();
+             t.step(0.1f);
+             EXPECT_TRUE(WayBackTest::windows().empty()) << "its back button works";
+         }},
+        {"friends", "User/getfirned",
+         [](WayBackTest& t) {
+             WayBackTest::passServerSeconds(FriendsManage::kRefreshSeconds + 1);
+             t.push<CLayerFriends>(&CLayerFriends::create);
+         },
+         [](WayBackTest&) { EXPECT_NE(WayBackTest::top<CLayerFriends>(), nullptr); }},
+        {"other player", "User/GetPlayerInfo",
+         [](WayBackTest&) {
+             COtherPlayer::getInstance()->getPlayerInfo(kPlayer, 1);
+             EXPECT_TRUE(COtherPlayer::getInstance()->isRequestInFlight());
+         },
+         [](WayBackTest&) {
+             EXPECT_FALSE(COtherPlayer::getInstance()->isRequestInFlight()) << "a later look asks again";
+         }},
+        {"letter", "User/SendMail",
+         [](WayBackTest& t) {
+             auto* window = t.push<CLayerWriteMail>(&CLayerWriteMail::create, GxInteger::create(kPlayer));
+             ASSERT_NE(window, nullptr);
+             WayBackTest::typeInto(window->getEditBox(), "你好");
+             window->onSend();
+         },
+         [](WayBackTest&) {
+             auto* window = WayBackTest::top<CLayerWriteMail>();
+             ASSERT_NE(window, nullptr) << "the letter stays open";
+             EXPECT_EQ(window->getText(), "你好");
+         }},
+        {"stamina purchase", "User/BuyEn",
+         [](WayBackTest&) {
+             WayBackTest::user()->setMaxPower(100);
+             WayBackTest::user()->setPower(40);
+             WayBackTest::user()->setVipLevel(0);
+             WayBackTest::user()->setPowerBuyCount(0);
+             WindowManager::getInstance()->buyEnergy();
+             auto* confirmation = WayBackTest::top<CLayerConfirmationDialog>();
+             ASSERT_NE(confirmation, nullptr);
+             confirmation->onConfirm();
+         },
+         [](WayBackTest&) {
+             EXPECT_TRUE(WayBackTest::windows().empty());
+             EXPECT_EQ(WayBackTest::user()->getPower(), 40);
+         }},
+        {"recharge", "User/AddGold",
+         [](WayBackTest&) {
+             addPendingRecharge("order-1", "receipt");
+             resendPendingRecharges();
+         },
+         [](WayBackTest&) {
+             std::vector<std::string> ids;
+             std::vector<std::string> data;
+             loadPendingRecharges(ids, data);
+             EXPECT_EQ(ids, Texts{"order-1"}) << "kept for the next login";
          }},
     };
     return table;

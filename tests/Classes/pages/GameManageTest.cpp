@@ -19,6 +19,7 @@
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/ui/CommonUtils.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxSelectors.h"
 #include "engine/base/GxString.h"
@@ -276,6 +277,49 @@ TEST_F(GameManageTest, AFailedLoginRequestKeepsTheStartScreen) {
     EXPECT_EQ(page(), GAME_SCENE_LOADING);
     EXPECT_EQ(popups().size(), 1u);
 }
+
+// A request of the login that the server turns down twice, given up at its popup, and the answer its next
+// sending gets.
+struct GivenUpLoginCase {
+    const char* name;
+    const char* route;
+    FakeGameReply later;
+};
+
+void PrintTo(const GivenUpLoginCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GameManageGiveUpTest : public GameManageTest, public ::testing::WithParamInterface<GivenUpLoginCase> {};
+
+// Given up, the start screen stays with touches free, and the next login (the start button's) goes
+// through.
+TEST_P(GameManageGiveUpTest, ALoginRequestGivenUpLeavesTheStartScreenWhichLogsInAgain) {
+    const GivenUpLoginCase& c = GetParam();
+    m_server.script(c.route, {FakeGameReply::httpError(500), FakeGameReply::httpError(500), c.later});
+    CWeb::getInstance()->GetInfo("");
+    waitForAllAnswers();
+    ASSERT_NO_FATAL_FAILURE(giveUpAfterOneRetry());
+    waitForAllAnswers();
+    EXPECT_TRUE(popups().empty());
+    EXPECT_EQ(page(), GAME_SCENE_LOADING);
+    EXPECT_FALSE(WindowManager::getInstance()->isSwitching());
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+    EXPECT_TRUE(offerTouch());
+
+    CWeb::getInstance()->GetInfo("");
+    waitForAllAnswers();
+    EXPECT_TRUE(popups().empty());
+    EXPECT_EQ(page(), GAME_SCENE_MAIN);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, GameManageGiveUpTest,
+    ::testing::Values(GivenUpLoginCase{"loginData", "User/GetInfo",
+                                       FakeGameReply::success(kLoginData.substr(2))},
+                      GivenUpLoginCase{"exploreData", "User/GetExplore", FakeGameReply::success("")},
+                      GivenUpLoginCase{"battleState", "User/GetBattle", FakeGameReply::status('0', "0")}),
+    [](const ::testing::TestParamInfo<GivenUpLoginCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameManageTest, LoginDataTheRecordRefusesStopsTheFlowAndItsPopupAsksAgain) {
     usePeriod(0);
