@@ -18,8 +18,6 @@ constexpr int kReasonGeneralItem = 7;
 constexpr int kReasonFragment = 8;
 constexpr int kReasonAllGenerals = 9;
 
-DB_User::EveryDayMaker s_everyDayMaker = nullptr;
-
 }  // namespace
 
 DB_User::~DB_User() = default;
@@ -104,14 +102,10 @@ int DB_User::getPokerPatternCount(int index) const {
 }
 
 EveryDay* DB_User::getEveryDay() {
-    if (!m_everyDay && s_everyDayMaker) {
-        m_everyDay = s_everyDayMaker();
+    if (!m_everyDay) {
+        m_everyDay = makeEveryDay();
     }
     return m_everyDay.get();
-}
-
-void DB_User::setEveryDayMaker(EveryDayMaker maker) {
-    s_everyDayMaker = maker;
 }
 
 void DB_User::notifyGeneralItemChange(int generalId) {

@@ -122,11 +122,8 @@ public:
     // Whether a long touch on a battle card reports itself; the first battle turns it off.
     bool isPokerLongTouchEnabled() const { return m_pokerLongTouch; }
     void setPokerLongTouchEnabled(bool enabled) { m_pokerLongTouch = enabled; }
-    // Made empty on the first call; lives with the record. The sign-in keeps its rules above the record and
-    // installs how the record makes it (EveryDay::connectAccount, at the game's set-up); null before that.
+    // Made empty on the first call, whenever that comes; lives with the record.
     EveryDay* getEveryDay();
-    using EveryDayMaker = std::shared_ptr<EveryDay> (*)();
-    static void setEveryDayMaker(EveryDayMaker maker);
 
     // A general's card changed in the bag.
     void notifyGeneralItemChange(int generalId);
@@ -265,7 +262,9 @@ private:
     std::map<int, int> m_pokerPatterns;
     bool m_pokerPatternObserved = false;
     bool m_pokerLongTouch = true;
-    // Shared only for its deleter, which the maker supplies: the record never sees the sign-in's class.
+    // The sign-in keeps its rules above the record, so the record knows its class by name only: the sign-in
+    // defines how it is made (with EveryDay), and the shared pointer brings the deleter along.
+    static std::shared_ptr<EveryDay> makeEveryDay();
     std::shared_ptr<EveryDay> m_everyDay;
 
     // --- Stamina, experience, levels (DB_UserProgress.cpp).

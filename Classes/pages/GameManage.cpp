@@ -114,7 +114,6 @@ void GameManage::connectAreas() {
     NewWeb::setReporter(WebReporterView::shared());
     PushManager::setServerClock([] { return DB_User::getInstance()->getServerTime(); });
     GeneralInfoManager::connectAccount();
-    EveryDay::connectAccount();
 
     using Part = LoginAnnouncer::Part;
     using Data = LoginAnnouncer::Data;

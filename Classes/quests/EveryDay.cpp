@@ -38,8 +38,8 @@ constexpr int kMostClaims = 2;
 
 }  // namespace
 
-void EveryDay::connectAccount() {
-    DB_User::setEveryDayMaker([] { return std::make_shared<EveryDay>(); });
+std::shared_ptr<EveryDay> DB_User::makeEveryDay() {
+    return std::make_shared<EveryDay>();
 }
 
 void EveryDay::updateItemList(Completion completion) {

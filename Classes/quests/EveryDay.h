@@ -29,7 +29,7 @@ struct _CReward {
 // 1 the plain reward, 2 the double part as well). The login fills both from the server; a claim
 // ("User/GetEveryDay") grants what the reply names and moves the counters at once, so whatever reads them
 // (the menu's dot, the reminders, the calendar) sees the claim as soon as its reply is handled. The
-// account record owns the one instance (DB_User::getEveryDay), made as connectAccount tells it. Main thread
+// account record owns the one instance (DB_User::getEveryDay), made empty on its first use. Main thread
 // only.
 class EveryDay {
 public:
@@ -45,10 +45,6 @@ public:
     static constexpr const char* kCountersChanged = "EveryDayReward";
     // A month's sign-ins: the list keeps no more entries, the counters no more days.
     static constexpr int kMostDays = 31;
-
-    // Tells the account record how to make its sign-in (DB_User::setEveryDayMaker). The game does it at its
-    // set-up.
-    static void connectAccount();
 
     // Each sends its action with the loading overlay. On success the answer is kept and the completion
     // (when given) runs; on a failure the retry popup shows, and the completion runs only when a retry

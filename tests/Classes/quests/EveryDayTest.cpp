@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/base/ConfigSingleton.h"
 #include "Classes/data/BagManager.h"
 #include "Classes/data/DB_User.h"
 #include "Classes/localserver/QuestPeer.h"
@@ -302,6 +303,23 @@ TEST_F(EveryDayTest, TheQuestPeerHandsOutTheNextRewardAndRefusesWhatTheDayDoesNo
             << "the client counted as the server did";
         step(3.0f);
     }
+}
+
+// Whatever asks first, the menu's dot or a screen before the game has set anything up, finds a sign-in
+// with an empty month and nothing to claim, which the login's replies then fill.
+TEST(EveryDayFirstUseTest, TheAccountRecordMakesAnEmptySignInWithoutAnySetUp) {
+    destroyAllConfigSingletons();
+    EveryDay* signIn = DB_User::getInstance()->getEveryDay();
+    ASSERT_NE(signIn, nullptr);
+    EXPECT_TRUE(signIn->getItemList().empty());
+    EXPECT_EQ(signIn->getSignedDays(), 0);
+    EXPECT_EQ(signIn->getReceivedToday(), 0);
+    EXPECT_EQ(signIn->getTodayItem(), nullptr);
+    EXPECT_EQ(signIn->getAvailableRewardCount(), 0);
+    signIn->parseItemList(kTwoDays);
+    EXPECT_EQ(signIn->getAvailableRewardCount(), 1);
+    EXPECT_EQ(DB_User::getInstance()->getEveryDay(), signIn) << "made once";
+    destroyAllConfigSingletons();
 }
 
 }  // namespace
