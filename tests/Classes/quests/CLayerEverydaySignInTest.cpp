@@ -179,6 +179,37 @@ TEST_F(CLayerEverydaySignInTest, APlainClaimShowsTheRewardThenTicksTheDay) {
     expectNoLockLeft();
 }
 
+// Building the calendar leaves a lock held elsewhere as it was. A claim under way holds one lock of the
+// window's beside the loading overlay's; a second tap on today's cell, through the screen or the cell's own
+// action, sends no second claim and takes no lock more, and the reward gives back every lock the claim took.
+TEST_F(CLayerEverydaySignInTest, ASecondTapWhileTheClaimIsUnderWaySendsNothingAndTheLocksStayBalanced) {
+    CommonUtils::lockTouches();
+    CLayerEverydaySignIn* window = open(kMonth, 0, 0);
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 1) << "the calendar's cells take none and give none back";
+    CommonUtils::unlockTouches();
+    ASSERT_EQ(CommonUtils::getTouchLockCount(), 0);
+
+    m_server.reply(EveryDay::kRewardAction, FakeGameReply::success("1|0#10#1000#0"));
+    extension::GxControlButton* today = window->getDayButton(0);
+    const GxPoint centre = today->convertToWorldSpace(GxPoint(61.0f, 59.5f));
+    m_fingers.tap(centre);
+    ASSERT_TRUE(window->isHoldingTouchLock()) << "the tap claims";
+    step(0.1f);
+    const int held = CommonUtils::getTouchLockCount();
+    EXPECT_EQ(held, 2) << "the window's and the loading overlay's";
+    m_fingers.tap(centre);
+    window->onDaySelected(today, 0);
+    step(0.1f);
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), held);
+
+    ASSERT_TRUE(waitForAnswers());
+    step(0.1f);
+    EXPECT_EQ(m_server.requests(EveryDay::kRewardAction).size(), 1u);
+    EXPECT_EQ(CommonUtils::getTouchLockCount(), 0) << "given back as the reward shows";
+    EXPECT_NE(dynamic_cast<CLayerReceiveItemWindow*>(topWindow()), nullptr);
+    expectNoLockLeft();
+}
+
 TEST_F(CLayerEverydaySignInTest, OnTheDoubledDayVipThreeClaimsBothAndVipTwoIsOfferedARecharge) {
     CLayerEverydaySignIn* rich = open(kMonth, 1, 0, 3);
     EXPECT_EQ(rich->getTodayIndex(), 1);
