@@ -140,12 +140,12 @@ void BattlePlayback::dealCards() {
         m_controls->dealOpeningHand(battle()->getOpeningHand());
         return;
     }
-    const std::vector<std::string> drawn = battle()->getDrawnCards();
-    if (drawn.empty()) {
+    // Left in the hand, the cards a turn has played would go to the server again with the next one.
+    if (!battle()->hasCardsToDeal()) {
         return;
     }
-    m_controls->dealDrawnCards(drawn);
-    battle()->clearDrawnCards();
+    m_controls->dealDrawnCards(battle()->getDrawnCards());
+    battle()->markCardsDealt();
 }
 
 // The player's turn.

@@ -21,7 +21,8 @@ struct BattleTurn {
     std::vector<std::string> drawnCards;
     std::vector<std::string> effectCards;
     int strategyPointChange = 0;
-    // The hand the server played, when the reply names one: its type and the cards it counted.
+    // The hand the server played, when the reply names one: its type and the cards it counted. The flag
+    // goes once the hand has let the spent cards go.
     bool handPlayed = false;
     int handType = 0;
     std::vector<Poker> playedCards;

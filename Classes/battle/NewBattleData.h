@@ -104,8 +104,14 @@ public:
     // The card texts dealt after the turn, and those an effect granted in the enemy phase.
     const std::vector<std::string>& getDrawnCards() const { return m_turn.drawnCards; }
     const std::vector<std::string>& getEffectCards() const { return m_turn.effectCards; }
-    // The drawn cards are in the hand now.
-    void clearDrawnCards() { m_turn.drawnCards.clear(); }
+    // Whether the last turn changes the hand: it drew cards, or the server counted its hand, which spends
+    // the chosen cards even when nothing is drawn in their place.
+    bool hasCardsToDeal() const { return m_turn.handPlayed || !m_turn.drawnCards.empty(); }
+    // The hand has taken the turn's cards: the drawn ones are in it, the spent ones gone.
+    void markCardsDealt() {
+        m_turn.drawnCards.clear();
+        m_turn.handPlayed = false;
+    }
     // The first count granted cards, taken off their list; none, and the list untouched, when it holds
     // fewer (or count is below 0).
     std::vector<std::string> takeEffectCards(int count);

@@ -455,6 +455,44 @@ TEST_F(BattlePlaybackTest, AWaveEndingBringsTheNextWavesUnitsIn) {
     EXPECT_EQ(m_playback->getState(), BattlePlayback::kStatePlayerTurn);
 }
 
+// The hand is dealt after a turn whose reply counts the hand (the chosen cards are spent, cards drawn or
+// none) or draws cards; a reply that names no hand and draws nothing leaves the hand as it is.
+TEST_F(BattlePlaybackTest, TheHandIsDealtAfterATurnThatSpendsOrDrawsCards) {
+    struct Case {
+        const char* reply;
+        const char* deal;
+    };
+    for (const Case& c : {Case{"6#0#110001,0,5$110002,0,6|4#0#3#0", "controls: drawn 0"},
+                          Case{"6#0#110001,0,5$110002,0,6|2#110003,0,7", "controls: drawn 1"},
+                          Case{"2#110003,0,7", "controls: drawn 1"}, Case{"4#0#3#0", nullptr}}) {
+        SCOPED_TRACE(c.reply);
+        m_log.clear();
+        playTurn(c.reply);
+        run(12.0f);
+        ASSERT_EQ(m_playback->getState(), BattlePlayback::kStatePlayerTurn);
+        const int deals = count("controls: drawn 0") + count("controls: drawn 1");
+        if (!c.deal) {
+            EXPECT_EQ(deals, 0);
+            continue;
+        }
+        EXPECT_EQ(deals, 1);
+        EXPECT_TRUE(inOrder({"ENEMY_PHASE_BEGIN", c.deal, "ENEMY_PHASE"}));
+    }
+}
+
+// A turn that spends the hand and ends the wave deals once: the next wave's start finds nothing left.
+TEST_F(BattlePlaybackTest, AWaveEndingTurnThatDrawsNothingDealsOnce) {
+    NewBattleData::destroyInstance();
+    startTestBattle(10101, 0, "1000001,0,0", 500);
+    playTurn(
+        "6#0#110001,0,5$110002,0,6|22#110001#1#5#7|1#110001,5#0,1,0,900#0|9#0#0#0#500|"
+        "7#1#0#1000002#0#0#3#0#0");
+    run(16.0f);
+    EXPECT_EQ(battle()->getWaveIndex(), 1);
+    EXPECT_EQ(m_playback->getState(), BattlePlayback::kStatePlayerTurn);
+    EXPECT_EQ(count("controls: drawn 0"), 1);
+}
+
 TEST_F(BattlePlaybackTest, TheArmyDyingInTheEnemyPhaseEndsTheBattleOnce) {
     const int first = battle()->getActionSerial() + 1;
     playTurn("8#0#1000001|3#500##0|9#800#800#800#0");

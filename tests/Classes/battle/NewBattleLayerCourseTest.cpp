@@ -242,6 +242,30 @@ TEST_F(NewBattleLayerCourseTest, ThreeCardsLowerTheCountdownsNotBelowZero) {
     EXPECT_TRUE(screen()->getPokerManager()->getSelectedList().empty());
 }
 
+// A turn whose reply counts two chosen cards and draws none in their place has spent them all the same:
+// they leave the row, the five others are numbered from 0 again as the server's hand is, nothing stays
+// chosen, and the next turn sends only what is chosen then.
+TEST_F(NewBattleLayerCourseTest, ATurnThatDrawsNothingStillSpendsTheChosenCards) {
+    ASSERT_NO_FATAL_FAILURE(enter(10101));
+    ASSERT_TRUE(runUntil(playersTurn));
+    CPokerManager* hand = screen()->getPokerManager();
+    std::vector<CPoker*> kept = hand->getHandList();
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [](CPoker* card) { return card->getIndex() == 1 || card->getIndex() == 4; }),
+               kept.end());
+    ASSERT_NO_FATAL_FAILURE(
+        playTurn({1, 4}, "6#0#120001,110001,3,0$120001,110001,6,0|" + std::string(kQuietTurn)));
+    ASSERT_TRUE(runUntil(playersTurn));
+    EXPECT_EQ(hand->getHandList(), kept);
+    EXPECT_TRUE(hand->getSelectedList().empty());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i]->getIndex(), static_cast<int>(i));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(playTurn({1}, kQuietTurn));
+    EXPECT_EQ(m_server.lastRequest("user/battle_pve1").params.at("poke"), "1");
+}
+
 // The army falls to an enemy's strike in the enemies' phase: one defeat window, the battle ended with the
 // lock free; its close leaves the battle on the server and brings the main page.
 TEST_F(NewBattleLayerCourseTest, TheArmyDyingInTheEnemyPhaseOpensOneDefeat) {
