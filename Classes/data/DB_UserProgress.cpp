@@ -7,6 +7,7 @@
 
 #include "Classes/base/GlobalConfig.h"
 #include "Classes/base/TextUtils.h"
+#include "Classes/data/AccountLevelRules.h"
 #include "Classes/data/AccountLevelTable.h"
 #include "Classes/data/AnalyticsAgent.h"
 #include "Classes/data/BagManager.h"
@@ -139,16 +140,10 @@ int64_t DB_User::addExp(int64_t amount) {
     if (m_level >= m_maxLevel) {
         return m_exp;
     }
-    int64_t exp = 0;
-    if (__builtin_add_overflow(m_exp, amount, &exp)) {
-        exp = amount > 0 ? INT64_MAX : INT64_MIN;
-    }
-    const int64_t need = getExpToNextLevel();
-    if (need <= 0 || exp < need) {
-        m_exp = exp;
-    } else {
-        m_exp = exp - need;
-        ++m_level;
+    const ExpGain gain = gainExp(m_level, m_exp, amount, getExpToNextLevel(), m_maxLevel);
+    m_exp = gain.exp;
+    m_level = gain.level;
+    if (gain.levelledUp) {
         onLevelUp();
     }
     postUserInfoChanged();
@@ -161,9 +156,10 @@ void DB_User::onLevelUp() {
     m_levelUpInfo.powerBefore = m_power;
     m_levelUpInfo.maxPowerBefore = m_maxPower;
     const GlobalConfig* config = GlobalConfig::getInstance();
-    m_maxPower = saturatingInt(static_cast<double>(config->getIntValue("baseMaxPower")) + m_level - 1);
-    m_power = saturatingInt(static_cast<double>(m_power) + config->getIntValue("baseLvUpPower") +
-                            m_level / 10 * 10);
+    const LevelUpStamina stamina = levelUpStamina(m_level, m_power, config->getIntValue("baseMaxPower"),
+                                                  config->getIntValue("baseLvUpPower"));
+    m_maxPower = stamina.maxPower;
+    m_power = stamina.power;
     m_levelUpInfo.powerAfter = m_power;
     m_levelUpInfo.maxPowerAfter = m_maxPower;
     postEmptyEvent(kEventLevelUp);

@@ -36,6 +36,7 @@ constexpr size_t kSelectedLegionField = 10;
 constexpr size_t kLegionsField = 11;
 constexpr size_t kWonStagesField = 12;
 constexpr size_t kMeritField = 21;
+constexpr size_t kWeekBattlesField = 35;
 constexpr int kLegionPositions = 5;
 
 constexpr int kScoreBattleType = 2;
@@ -56,7 +57,7 @@ FakeGameReply refused() {
 }  // namespace
 
 BattlePeer::BattlePeer(std::string dataFolder, LoginSource login, uint32_t seed)
-    : BattlePeer(std::move(dataFolder), PeerLogin::accountsOf(std::move(login)), seed) {}
+    : BattlePeer(dataFolder, PeerLogin::accountsOf(std::move(login), dataFolder), seed) {}
 
 BattlePeer::BattlePeer(std::string dataFolder, std::shared_ptr<DemoAccounts> accounts, uint32_t seed)
     : m_dataFolder(std::move(dataFolder)), m_accounts(std::move(accounts)), m_seed(seed) {}
@@ -113,17 +114,9 @@ void BattlePeer::writeBack(const std::string& account, DemoAccounts::Account& st
     }
     const auto progress = m_progress.find(account);
     if (progress != m_progress.end()) {
-        state.setNumber(kLevelField, progress->second.level);
-        state.setNumber(kExpField, progress->second.exp);
         state.setField(kWonStagesField, joinInts(progress->second.won, ","));
         state.setNumber(kMeritField, progress->second.merit);
         m_progress.erase(progress);
-    }
-    const auto purse = m_purses.find(account);
-    if (purse != m_purses.end()) {
-        state.setCopper(purse->second.money);
-        state.setNumber(DemoAccounts::kPowerField, purse->second.power);
-        m_purses.erase(purse);
     }
 }
 
@@ -273,9 +266,17 @@ FakeGameReply BattlePeer::create(const std::string& account, const Params& param
         return refused();
     }
     // The stage's stamina goes as the battle starts, as the client takes it when the battle is created; the
-    // client refuses a battle it cannot pay for before asking, so a purse short of it is only emptied.
-    Purse& purse = purseOf(account);
-    purse.power -= std::min(purse.power, std::max(stage->getNeedEnergy(), 0));
+    // client refuses a battle it cannot pay for before asking, so stamina short of it is only emptied. A week
+    // battle also takes one of the day's attempts, as the client counts it then.
+    if (m_state) {
+        const int power = std::max(static_cast<int>(m_state->number(DemoAccounts::kPowerField)), 0);
+        m_state->setNumber(DemoAccounts::kPowerField,
+                           power - std::min(power, std::max(stage->getNeedEnergy(), 0)));
+        if (stage->getBattleType() == kScoreBattleType) {
+            m_state->setNumber(kWeekBattlesField,
+                               saturatingSum(static_cast<int>(m_state->number(kWeekBattlesField)), 1));
+        }
+    }
     Battle battle;
     battle.stage = stage;
     battle.dice.seed(m_seed + static_cast<uint32_t>(stage->getId()));
@@ -322,8 +323,6 @@ BattlePeer::Progress BattlePeer::readProgress(const std::string&) const {
     Progress progress;
     const std::vector<std::string>& field = loginFields();
     if (field.size() > kMeritField) {
-        progress.level = std::max(stringToInt(field[kLevelField]), 1);
-        progress.exp = std::max<int64_t>(stringToInt64(field[kExpField]), 0);
         progress.won = splitToInts(field[kWonStagesField], ",");
         progress.merit = std::max(stringToInt(field[kMeritField]), 0);
     }
@@ -336,17 +335,14 @@ FakeGameReply BattlePeer::endBattle(const std::string& account, const Battle& ba
     const BattleStageRecord& stage = *battle.stage;
     const bool firstWin =
         std::find(progress.won.begin(), progress.won.end(), stage.getId()) == progress.won.end();
-    const AccountLevelRecord* next = m_levels->find(progress.level + 1);
     int exp = kExpPerStamina * std::max(stage.getNeedEnergy(), 1);
     if (firstWin) {
         progress.won.push_back(stage.getId());
         // What the next level needs; at the top of the table, nothing.
-        exp = next ? static_cast<int>(std::max<int64_t>(next->getExp() - progress.exp, 0)) : 0;
-    }
-    progress.exp += exp;
-    if (next && progress.exp >= next->getExp()) {
-        progress.exp -= next->getExp();
-        ++progress.level;
+        const int level = std::max(m_state ? static_cast<int>(m_state->number(kLevelField)) : 0, 1);
+        const AccountLevelRecord* next = m_levels->find(level + 1);
+        const int64_t reached = std::max<int64_t>(m_state ? m_state->number(kExpField) : 0, 0);
+        exp = next ? static_cast<int>(std::max<int64_t>(next->getExp() - reached, 0)) : 0;
     }
     std::vector<std::string> records = {
         "0",
@@ -360,6 +356,7 @@ FakeGameReply BattlePeer::endBattle(const std::string& account, const Battle& ba
         m_accounts->countDailyTasks(*m_state, DemoAccounts::kDailyBattles, 1);
         m_accounts->countEventTasks(*m_state, DemoAccounts::kEventStagesCleared, 1);
         m_accounts->credit(*m_state, kMoneyId, kMoneyPerPower * std::max(stage.getBattlePower(), 1));
+        m_accounts->addExp(*m_state, exp);
         for (const ItemCount& loot : stage.getFinishLoot()) {
             m_accounts->credit(*m_state, loot.itemId, loot.count);
         }

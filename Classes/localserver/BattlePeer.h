@@ -63,7 +63,10 @@ class StrategyTable;
 // costs) and the stage's finish_Loot, as "id#amount#0" records after a first record "0"; a week battle
 // adds its event record "6#0#merit#speed#hand#kills#rank": the stage's Base_Credit plus the scores as
 // merit, the fallen enemies as "enemy,count;...", and a rank that rises with the account's merit total of
-// the run. The account's level, experience, won stages and merit follow these answers.
+// the run. The account's level, experience, won stages and merit follow these answers, a level gained
+// adding the stamina the client's account record adds (DemoAccounts::addExp). Creating a battle takes the
+// stage's "NeedEn" of stamina (no more than the account has) and, for a week battle, one of the day's
+// attempts, as the client takes them once the battle exists.
 //
 // Sweeps of won stages ("User/MopUp") follow the rules told in BattlePeerMopUp.cpp.
 //
@@ -177,8 +180,6 @@ private:
         bool scores = false;
     };
     struct Progress {
-        int level = 1;
-        int64_t exp = 0;
         std::vector<int> won;
         int merit = 0;
     };
@@ -186,11 +187,6 @@ private:
         std::array<std::string, kLegions> strings;
         int selected = 0;
         std::vector<int> generals;
-    };
-    // What the battles and sweeps pay from and into, besides the progress.
-    struct Purse {
-        int power = 0;
-        int64_t money = 0;
     };
     using Params = std::map<std::string, std::string>;
 
@@ -225,7 +221,6 @@ private:
     FakeGameReply useStrategy(Battle& battle, const Params& params);
     FakeGameReply friendAssist(Battle& battle, const Params& params, int cost);
     FakeGameReply takeOffers(Battle& battle, const Params& params);
-    Purse& purseOf(const std::string& account);
     FakeGameReply mopUp(const std::string& account, const Params& params);
 
     void enterWave(Battle& battle, int wave) const;
@@ -256,5 +251,4 @@ private:
     std::map<std::string, Battle> m_battles;
     std::map<std::string, Legions> m_legions;
     std::map<std::string, Progress> m_progress;
-    std::map<std::string, Purse> m_purses;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -9,6 +10,8 @@
 
 #include "Classes/base/TableRow.h"
 #include "Classes/base/TextUtils.h"
+#include "Classes/data/AccountLevelRules.h"
+#include "Classes/data/AccountLevelTable.h"
 #include "Classes/data/CGeneral.h"
 #include "Classes/data/CItem.h"
 #include "Classes/data/GeneralTable.h"
@@ -421,10 +424,17 @@ void DemoAccounts::loadTables() {
             m_powerPeriod = row.getInt("value");
         } else if (key == "regularPowerRecoveryValue") {
             m_powerPerPeriod = row.getInt("value");
+        } else if (key == "maxPlayerLevel") {
+            m_maxLevel = row.getInt("value");
+        } else if (key == "baseMaxPower") {
+            m_baseMaxPower = row.getInt("value");
+        } else if (key == "baseLvUpPower") {
+            m_baseLvUpPower = row.getInt("value");
         }
     });
     m_items = std::make_unique<ItemTable>(m_dataFolder + "t_iteminfo.xml");
     m_generals = std::make_unique<GeneralTable>(m_dataFolder + "t_general.xml");
+    m_levels = std::make_unique<AccountLevelTable>(m_dataFolder + "t_accountLevel.xml");
     TableRow::forEachInFile(m_dataFolder + "t_dayquest.xml", [this](const TableRow& row) {
         m_dailyTasks.try_emplace(row.getInt("quest_id"), row.getInt("type"), std::max(row.getInt("info"), 1));
     });
@@ -533,7 +543,11 @@ void DemoAccounts::credit(Account& account, int itemId, int count) {
         return;
     }
     if (itemId == kExpId) {
-        account.setNumber(kExpField, std::max<int64_t>(account.number(kExpField) + count, 0));
+        addExp(account, count);
+        return;
+    }
+    if (itemId == kPowerId) {
+        account.setNumber(kPowerField, saturatingSum(static_cast<int>(account.number(kPowerField)), count));
         return;
     }
     loadTables();
@@ -556,6 +570,24 @@ void DemoAccounts::credit(Account& account, int itemId, int count) {
         detail[kDetailNumbers - 1] = record ? record->getRarity() : 0;
         account.setGeneralDetail(detail);
     }
+}
+
+void DemoAccounts::addExp(Account& account, int64_t amount) {
+    loadTables();
+    const int level = static_cast<int>(account.number(kLevelField));
+    const AccountLevelRecord* next = m_levels ? m_levels->find(level + 1) : nullptr;
+    // Without the tables there is no level to reach: the experience only adds up.
+    const ExpGain gain = gainExp(level, std::max<int64_t>(account.number(kExpField), 0), amount,
+                                 next ? next->getExp() : 0, m_levels ? m_maxLevel : INT_MAX);
+    account.setNumber(kExpField, std::max<int64_t>(gain.exp, 0));
+    if (!gain.levelledUp) {
+        return;
+    }
+    const LevelUpStamina stamina = levelUpStamina(gain.level, static_cast<int>(account.number(kPowerField)),
+                                                  m_baseMaxPower, m_baseLvUpPower);
+    account.setNumber(kLevelField, gain.level);
+    account.setNumber(kPowerField, stamina.power);
+    account.setNumber(kMaxPowerField, stamina.maxPower);
 }
 
 void DemoAccounts::creditRecords(Account& account, const std::string& records) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class AccountLevelTable;
 class FakeGameServer;
 class GeneralTable;
 class ItemTable;
@@ -49,6 +50,7 @@ public:
     static constexpr int kCopperId = 10;
     static constexpr int kGemsId = 80;
     static constexpr int kExpId = 20;
+    static constexpr int kPowerId = 30;
 
     struct Account {
         // The account's "userid".
@@ -82,8 +84,9 @@ public:
         void setGeneralDetail(const std::vector<int>& numbers);
     };
 
-    // dataFolder: where "t_iteminfo.xml" and "t_general.xml" lie, with its trailing "/", read at the first
-    // credit; without one every credited item is a plain bag item.
+    // dataFolder: where "t_iteminfo.xml", "t_general.xml", "t_accountLevel.xml" and "globalConfig.xml" lie,
+    // with its trailing "/", read at the first need; without one every credited item is a plain bag item and
+    // experience raises no level.
     explicit DemoAccounts(Source source, std::string dataFolder = {});
     ~DemoAccounts();
     DemoAccounts(const DemoAccounts&) = delete;
@@ -115,10 +118,14 @@ public:
     std::string loginReply(const std::string& account);
     std::string keptReply(const std::string& account, const std::string& action);
 
-    // Gives the account count of the item as a reward does: copper, gems and experience to their numbers, a
-    // general card also makes its general owned (at level 1 and the table's grade and rarity), any other item
-    // to the bag. Under the lock of an update.
+    // Gives the account count of the item as a reward does: copper, gems and stamina to their numbers,
+    // experience by addExp, a general card also makes its general owned (at level 1 and the table's grade and
+    // rarity), any other item to the bag. Under the lock of an update.
     void credit(Account& account, int itemId, int count);
+    // Adds experience as the client's account record does (gainExp of AccountLevelRules, the level cap
+    // "maxPlayerLevel"): a level gained sets the maximum stamina and adds the stamina a level-up gives
+    // (levelUpStamina). Every level the server raises is raised here. Under the lock of an update.
+    void addExp(Account& account, int64_t amount);
     // Credits every "type#id#count#value" record of a reply (type 0 or 5) joined by "|".
     void creditRecords(Account& account, const std::string& records);
 
@@ -166,6 +173,7 @@ private:
     bool m_tablesLoaded = false;
     std::unique_ptr<ItemTable> m_items;
     std::unique_ptr<GeneralTable> m_generals;
+    std::unique_ptr<AccountLevelTable> m_levels;
     // Type and target of each daily task and event task; each event's tasks.
     std::map<int, std::pair<int, int>> m_dailyTasks;
     std::map<int, std::pair<int, int>> m_eventTasks;
@@ -173,4 +181,8 @@ private:
     // "secondsPerRegularPowerRecovery" and "regularPowerRecoveryValue" of the global configuration.
     int m_powerPeriod = 0;
     int m_powerPerPeriod = 0;
+    // "maxPlayerLevel", "baseMaxPower" and "baseLvUpPower".
+    int m_maxLevel = 0;
+    int m_baseMaxPower = 0;
+    int m_baseLvUpPower = 0;
 };

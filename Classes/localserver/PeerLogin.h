@@ -19,8 +19,9 @@ public:
     // "#".
     static std::vector<std::string> fields(const Source& source, const std::string& account);
 
-    // Accounts of a peer's own that start from the login source alone, for a peer not given the server's.
-    static std::shared_ptr<DemoAccounts> accountsOf(Source source);
+    // Accounts of a peer's own that start from the login source alone, for a peer not given the server's;
+    // dataFolder as DemoAccounts takes it.
+    static std::shared_ptr<DemoAccounts> accountsOf(Source source, std::string dataFolder = {});
 
     // The run's state of an account, made by `read` the first time the account is met. Under the peer's
     // lock.

@@ -54,8 +54,8 @@
 // bought today of the account's login data. One is sold while today's purchases stay below the VIP
 // level's "weekbattle" of "t_vipinfo.xml" and the gems pay its price (weekBattlePrice of the purchase's
 // number); it gives back one used attempt (never below none) and answers "attempts used#gems#attempts
-// bought". Refusals answer "2" (no purchase left) and "1" (too few gems). The peer does not see the
-// battles, so the used count is the login's less the purchases.
+// bought". Refusals answer "2" (no purchase left) and "1" (too few gems). The battle peer counts the
+// battles as they start, so the used count is the battles fought less the purchases.
 //
 // It reads the tables at the first request, on the server's thread; every request is answered under its
 // own lock.

@@ -490,6 +490,9 @@ protected:
     // Walks to the pursuit hall and answers its event card.
     void openThePursuitHall(CLayerEventMainPageGridBox** card);
     void buyAPursuitAttempt(CLayerEventMainPageGridBox** card);
+    // Before the launch: the returning player's account as an earlier run of today left it in the writable
+    // folder, today's three week battles fought.
+    void keepTheVeteranWithTodaysWeekBattlesFought();
     // In the town: the granary's week battle, the chosen stage's legion choice.
     void raidTheGranary();
     void throwFiveCards() { throwCards(CPokerManager::kMostChosen); }
@@ -2287,8 +2290,9 @@ void GameWalkTest::reachTheTown(const std::string& storeToken) {
     playNow(toTown);
 }
 
-// The login data's field of the VIP level.
+// The login data's fields of the VIP level and of the week battles fought today.
 constexpr size_t kLoginVipField = 28;
+constexpr size_t kLoginWeekBattlesField = 35;
 
 // The chapter map's first two cards while its row stands at its start, in design points.
 const GxPoint kFirstChapterCard(155.0f, 280.0f);
@@ -2532,8 +2536,9 @@ TEST_F(GameWalkTest, AReturningPlayerSweepsAWonStageOnce) {
 }
 
 // Ten sweeps of 10102 take the returning player's whole 60 stamina and, with the tenth battle's
-// experience, level 21: the ten rows come in one after the other, then the closing row and the level-up
-// window, whose tap only closes it; the sweep window stays.
+// experience, level 21, whose 30 stamina the local server adds as the game does: the ten rows come in one
+// after the other, then the closing row and the level-up window, whose tap only closes it; the sweep window
+// stays.
 TEST_F(GameWalkTest, AReturningPlayerSweepsAWonStageTenTimesAndGoesUpALevel) {
     ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
     ASSERT_NO_FATAL_FAILURE(openTheFirstChapter());
@@ -2555,7 +2560,8 @@ TEST_F(GameWalkTest, AReturningPlayerSweepsAWonStageTenTimesAndGoesUpALevel) {
     EXPECT_EQ(levelUp->getOldLevel(), 20);
     EXPECT_EQ(levelUp->getNewLevel(), 21);
     EXPECT_EQ(DB_User::getInstance()->getLevel(), 21);
-    EXPECT_EQ(DB_User::getInstance()->getPower(), 0);
+    EXPECT_EQ(DB_User::getInstance()->getPower(), 30);
+    EXPECT_EQ(DB_User::getInstance()->getMaxPower(), 70);
 
     GxInputScript closeIt;
     closeIt.waitFor("the touches back", [] { return CommonUtils::getTouchLockCount() == 0; })
@@ -2914,6 +2920,18 @@ void GameWalkTest::openThePursuitHall(CLayerEventMainPageGridBox** card) {
     *card = topWindowAs<CLayerEventMainPageAndSelector>()->getScrollLayer()->getCard();
 }
 
+void GameWalkTest::keepTheVeteranWithTodaysWeekBattlesFought() {
+    std::string login = gxReadFile(resourceRoot() + "Server/Players/local-demo-veteran/User/GetInfo.txt");
+    login.erase(login.find_last_not_of("\r\n") + 1);
+    std::vector<std::string> fields = splitString(login.substr(login.find('#') + 1), "%");
+    fields.at(kLoginWeekBattlesField) = "3";
+    std::string kept;
+    for (const std::string& field : fields) {
+        kept += (kept.empty() ? "" : "%") + (field == "{now}" ? std::to_string(kWalkServerClock) : field);
+    }
+    m_temp.write("writable/DemoAccounts.txt", "tavrel demo accounts 1\n10002\tlogin\t" + kept + "\n");
+}
+
 void GameWalkTest::buyAPursuitAttempt(CLayerEventMainPageGridBox** found) {
     ASSERT_NO_FATAL_FAILURE(openThePursuitHall(found));
     CLayerEventMainPageGridBox* card = *found;
@@ -2946,10 +2964,12 @@ void GameWalkTest::buyAPursuitAttempt(CLayerEventMainPageGridBox** found) {
     EXPECT_EQ(std::string(card->getAttemptLabels()[1]->getString()), "1");
 }
 
-// The pursuit hall opens from level 15, so the returning player goes in: the card of event 3 with his
-// merit and rank and today's attempts used up. He scrolls to the first stage, buys one more attempt for 50
-// gems on the local server and fights with it: the legion choice for that stage.
+// The pursuit hall opens from level 15, so the returning player goes in, having fought today's week
+// battles in an earlier run: the card of event 3 with his merit and rank and today's attempts used up. He
+// scrolls to the first stage, buys one more attempt for 50 gems on the local server and fights with it: the
+// legion choice for that stage.
 TEST_F(GameWalkTest, AReturningPlayerBuysAnAttemptInThePursuitHallAndChoosesHisLegion) {
+    keepTheVeteranWithTodaysWeekBattlesFought();
     ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
     const int gems = DB_User::getInstance()->getGem();
 
@@ -3009,9 +3029,10 @@ void GameWalkTest::raidTheGranary() {
 }
 
 // The week battles are score battles, counted with the pursuit's: the returning player has used today's
-// three, so the legion choice refuses; he buys one more in the pursuit hall, comes back to the granary and
-// starts the day's first stage, which the local server creates, and wins it.
+// three in an earlier run, so the legion choice refuses; he buys one more in the pursuit hall, comes back to
+// the granary and starts the day's first stage, which the local server creates, and wins it.
 TEST_F(GameWalkTest, AReturningPlayerBuysAnAttemptAndWinsTheGranarysScoreBattle) {
+    keepTheVeteranWithTodaysWeekBattlesFought();
     ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
     ASSERT_NO_FATAL_FAILURE(raidTheGranary());
     BattleLegionSelectView* legions = topWindowAs<BattleLegionSelectView>();
@@ -3775,19 +3796,12 @@ TEST_F(GameWalkTest, AReturningPlayerReadsThePursuitEventsRewardsAndRanking) {
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 
-// The score battle of the granary, won with an attempt bought in the pursuit hall: after the victory's
+// The score battle of the granary, won with today's last attempt, no purchase needed: after the victory's
 // drops the merit it brought counts up over the event's totals and rank, its details list the battle's
 // scores, and its OK leads on to the level-up window and the town.
 TEST_F(GameWalkTest, AReturningPlayerWinsAScoreBattleAndReadsTheMeritItBrought) {
     ASSERT_NO_FATAL_FAILURE(reachTheTown("local-demo-veteran"));
-    CLayerEventMainPageGridBox* card = nullptr;
-    ASSERT_NO_FATAL_FAILURE(buyAPursuitAttempt(&card));
-    GxNode* hallBack = topWindowAs<CLayerEventMainPageAndSelector>()->getBackButton();
-    GxInputScript fromHall;
-    fromHall.tap(hallBack->getParent()->convertToWorldSpace(hallBack->getPosition()))
-        .waitFor("the town", [] { return WindowManager::getInstance()->hasSingleWindow(); })
-        .wait(10);
-    playNow(fromHall);
+    ASSERT_EQ(DB_User::getInstance()->getWeekBattleCount(), 2) << "one of today's three left";
     ASSERT_NO_FATAL_FAILURE(raidTheGranary());
     CommonUtils::ButtonNode* start = topWindowAs<BattleLegionSelectView>()->getStartButton();
     GxInputScript toBattle;
@@ -3849,6 +3863,8 @@ TEST_F(GameWalkTest, AReturningPlayerWinsAScoreBattleAndReadsTheMeritItBrought) 
         .wait(10);
     playNow(town);
     EXPECT_EQ(m_server->requests("user/endbattle").size(), 1u);
+    EXPECT_TRUE(m_server->requests("user/BuyWeekBattle").empty());
+    EXPECT_EQ(DB_User::getInstance()->getWeekBattleCount(), 3);
     EXPECT_EQ(findInScene<CLayerRetry>(), nullptr);
 }
 

@@ -375,7 +375,7 @@ TEST_F(DB_UserLoginTest, TheReturningDemoPlayerHasTheLegionsAndTheBagOfTheNewOne
     EXPECT_EQ(user()->getVipLevel(), 2);
     EXPECT_EQ(user()->getPowerBuyCount(), 0);
     EXPECT_EQ(user()->getCurEventPoints(), 450) << "merit in the pursuit event";
-    EXPECT_EQ(user()->getWeekBattleCount(), 3) << "today's pursuit attempts used up";
+    EXPECT_EQ(user()->getWeekBattleCount(), 2) << "today's last pursuit attempt left";
     EXPECT_EQ(user()->getWeekBattleBuyCount(), 0);
     for (const int endId : {1, 100, 200, 300, 400, 500}) {
         EXPECT_TRUE(user()->isGuideStepFinished(endId)) << endId;

@@ -2,18 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
+#include "Classes/localserver/DemoAccounts.h"
 #include "tests/support/GxTempDir.h"
 
 namespace {
 
-// The local server's battle rules over the sample pack's tables, asked directly.
+// The local server's battle rules over the sample pack's tables, asked directly, its clock at the sample
+// login's server time (the stamina it tells has nothing to recover yet).
 class BattlePeerTest : public ::testing::Test {
 protected:
+    static constexpr int64_t kLoginTime = 1710037815;
+
+    void SetUp() override { FakeGameServer::setClock(kLoginTime); }
+    void TearDown() override { FakeGameServer::setClock(0); }
+
     std::string ask(const std::string& action, std::map<std::string, std::string> params = {},
                     const std::string& account = "10001") {
         FakeGameRequest request;
@@ -380,7 +389,44 @@ TEST_F(BattlePeerTest, ABattleTakesItsStagesStaminaAsItStarts) {
         << "26 - 5 x 6 empties the purse, without going below nought";
 }
 
-// Ten sweeps raise a level: the tenth battle's experience reaches level 2's 150.
+// What a battle's start and end leave in the account its peers share, read as the next login reads it: the
+// stamina of 10105 (6) taken at its start, the level its first win raises with the stamina and maximum the
+// client's record adds (10, and 50 + 2 - 1), and a week battle's attempt of the day with its stamina (30102:
+// 5).
+TEST_F(BattlePeerTest, TheAccountFollowsABattlesStartAndItsEnd) {
+    auto accounts = std::make_shared<DemoAccounts>(
+        [](const std::string& action, const std::string&) {
+            return action == DemoAccounts::kLoginAction ? sampleLogin() : std::string();
+        },
+        std::string(GX_RES_DIR) + "/Data/");
+    BattlePeer peer(std::string(GX_RES_DIR) + "/Data/", accounts);
+    const auto ask = [&peer](const std::string& action, const std::string& stage) {
+        FakeGameRequest request;
+        request.action = action;
+        request.params = {
+            {"userid", "10001"}, {"id", stage}, {"stage", "0"}, {"poke", "0,1,2,3,4"}, {"enemy", "0"}};
+        return peer.answer(request).body;
+    };
+    // Stamina and its maximum, level, the week battles fought today.
+    const auto account = [&accounts] {
+        const std::vector<std::string> login = splitString(accounts->loginReply("10001"), "%");
+        return login[7] + "/" + login[8] + " " + login[2] + " " + login[35];
+    };
+    EXPECT_EQ(account(), "38/40 1 0");
+    ask("user/creatbattle_pve1", "10105");
+    EXPECT_EQ(account(), "32/40 1 0");
+    std::string turn;
+    for (int turns = 0; turn.find("|10#") == std::string::npos && turns < 80; ++turns) {
+        turn = ask("user/battle_pve1", "");
+    }
+    ASSERT_EQ(ask("user/endbattle", "").substr(0, 2), "1#");
+    EXPECT_EQ(account(), "42/51 2 0");
+    ask("user/creatbattle_pve1", "30102");
+    EXPECT_EQ(account(), "37/51 2 1");
+}
+
+// Ten sweeps raise a level: the tenth battle's experience reaches level 2's 150, and the level adds its
+// stamina as the client's account record does: 10, the maximum becoming 51.
 TEST_F(BattlePeerTest, TenSweepsRaiseALevel) {
     std::vector<std::string> fields = splitString(sampleLogin(), "%");
     fields[7] = "100";
@@ -395,7 +441,7 @@ TEST_F(BattlePeerTest, TenSweepsRaiseALevel) {
     const std::vector<std::string> pieces = splitString(peer.answer(request).body, "$");
     ASSERT_EQ(pieces.size(), 12u);
     EXPECT_EQ(pieces[10], "10|5#10#100#0|5#20#15#0|5#5001#2#0|5#5002#1#0");
-    EXPECT_EQ(pieces[11], "2#0#40#26000");
+    EXPECT_EQ(pieces[11], "2#0#50#26000");
 }
 
 }  // namespace

@@ -167,6 +167,38 @@ TEST(DemoAccountsTest, StaminaComesBackOverTimeUpToItsMaximumAsTheClientReckonsI
     FakeGameServer::setClock(0);
 }
 
+// The sample tables: level 4 needs 750 more than level 3, "maxPlayerLevel" 80, "baseMaxPower" 50,
+// "baseLvUpPower" 10. The login: level 3, no experience, 40 of 40 stamina.
+TEST(DemoAccountsTest, RewardsRaiseTheLevelAndTheStaminaAsTheClientsRecordDoes) {
+    struct Case {
+        const char* name;
+        int level;
+        int itemId;
+        int count;
+        // Level, experience, stamina and its maximum after the reward.
+        const char* after;
+    };
+    const Case cases[] = {
+        {"short of the next level", 3, DemoAccounts::kExpId, 749, "3 749 40/40"},
+        {"the next level", 3, DemoAccounts::kExpId, 750, "4 0 50/53"},
+        {"one level a reward", 3, DemoAccounts::kExpId, 5000, "4 4250 50/53"},
+        {"level 10 adds 20", 9, DemoAccounts::kExpId, 4950, "10 0 60/59"},
+        {"none at the level cap", 80, DemoAccounts::kExpId, 5000, "80 0 40/40"},
+        {"stamina past the maximum", 3, DemoAccounts::kPowerId, 30, "3 0 70/40"},
+    };
+    for (const Case& c : cases) {
+        DemoAccounts accounts(demoSource(), std::string(GX_RES_DIR) + "/Data/");
+        const std::string after = accounts.update("10001", [&](DemoAccounts::Account& account) {
+            account.setNumber(DemoAccounts::kLevelField, c.level);
+            accounts.credit(account, c.itemId, c.count);
+            return account.field(DemoAccounts::kLevelField) + " " + account.field(DemoAccounts::kExpField) +
+                   " " + account.field(DemoAccounts::kPowerField) + "/" +
+                   account.field(DemoAccounts::kMaxPowerField);
+        });
+        EXPECT_EQ(after, c.after) << c.name;
+    }
+}
+
 TEST(DemoAccountsTest, AFileThatCannotBeReadIsSetAsideAndThePlayersStartAfresh) {
     const char* unreadable[] = {
         "",
