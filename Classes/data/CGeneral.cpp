@@ -87,6 +87,18 @@ int CGeneral::getHpAt(int level, int grade) const {
     return valueAt(Stat::kHp, level, grade, GeneralStateStore::getInstance()->getRarity(m_id));
 }
 
+int CGeneral::getAtkAt(int level, int grade, int rarity, int equipBonus) const {
+    return valueAt(Stat::kAtk, level, grade, rarity, equipBonus);
+}
+
+int CGeneral::getDefAt(int level, int grade, int rarity, int equipBonus) const {
+    return valueAt(Stat::kDef, level, grade, rarity, equipBonus);
+}
+
+int CGeneral::getHpAt(int level, int grade, int rarity, int equipBonus) const {
+    return valueAt(Stat::kHp, level, grade, rarity, equipBonus);
+}
+
 int CGeneral::getNextRarityAtk() const {
     return nextRarityValue(Stat::kAtk);
 }
@@ -122,25 +134,28 @@ float CGeneral::sumGradeBonus(int column, int grade) const {
     return sum;
 }
 
-// base = floor(rarity x level factor x table value); v = equipment bonus + base; each grade row adds its
-// own column and the all-three column in hundredths of a percent of v.
 int CGeneral::valueAt(Stat stat, int level, int grade, int rarity) const {
     const GeneralStateStore* store = GeneralStateStore::getInstance();
+    const int equipBonus = stat == Stat::kAtk   ? store->getEquipAtk(m_id)
+                           : stat == Stat::kDef ? store->getEquipDef(m_id)
+                                                : store->getEquipHp(m_id);
+    return valueAt(stat, level, grade, rarity, equipBonus);
+}
+
+// base = floor(rarity x level factor x table value); v = equipment bonus + base; each grade row adds its
+// own column and the all-three column in hundredths of a percent of v.
+int CGeneral::valueAt(Stat stat, int level, int grade, int rarity, int equipBonus) const {
     int tableValue = m_atk;
-    int equipBonus = 0;
     int column = kBonusAtk;
     switch (stat) {
         case Stat::kAtk:
-            equipBonus = store->getEquipAtk(m_id);
             break;
         case Stat::kDef:
             tableValue = m_def;
-            equipBonus = store->getEquipDef(m_id);
             column = kBonusDef;
             break;
         case Stat::kHp:
             tableValue = m_hp;
-            equipBonus = store->getEquipHp(m_id);
             column = kBonusHp;
             break;
     }

@@ -78,6 +78,11 @@ public:
     int getAtkAt(int level, int grade) const;
     int getDefAt(int level, int grade) const;
     int getHpAt(int level, int grade) const;
+    // The values at a level, office grade and rarity with an equipment bonus, whoever holds the general: the
+    // local server reckons its accounts' generals with them.
+    int getAtkAt(int level, int grade, int rarity, int equipBonus) const;
+    int getDefAt(int level, int grade, int rarity, int equipBonus) const;
+    int getHpAt(int level, int grade, int rarity, int equipBonus) const;
     // The current values one rarity up; the current values themselves above rarity 5.
     int getNextRarityAtk() const;
     int getNextRarityDef() const;
@@ -105,6 +110,7 @@ private:
     enum class Stat { kAtk, kDef, kHp };
 
     int valueAt(Stat stat, int level, int grade, int rarity) const;
+    int valueAt(Stat stat, int level, int grade, int rarity, int equipBonus) const;
     int currentValue(Stat stat) const;
     int nextRarityValue(Stat stat) const;
     int prevRarityValue(Stat stat) const;

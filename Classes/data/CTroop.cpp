@@ -32,6 +32,18 @@ int CTroop::getHpWithGeneral(int generalId) const {
     return valueWithGeneral(m_hp, CGeneral::kBonusTroopHp, generalId);
 }
 
+int CTroop::getAtkLedBy(const CGeneral* general, int level, int grade) const {
+    return valueLedBy(m_atk, CGeneral::kBonusTroopAtk, general, level, grade);
+}
+
+int CTroop::getDefLedBy(const CGeneral* general, int level, int grade) const {
+    return valueLedBy(m_def, CGeneral::kBonusTroopDef, general, level, grade);
+}
+
+int CTroop::getHpLedBy(const CGeneral* general, int level, int grade) const {
+    return valueLedBy(m_hp, CGeneral::kBonusTroopHp, general, level, grade);
+}
+
 int CTroop::getPowerWithGeneral(int generalId) const {
     return saturatingInt(std::ceil(static_cast<double>(getAtkWithGeneral(generalId)) +
                                    getDefWithGeneral(generalId) + getHpWithGeneral(generalId) * 0.25));
@@ -55,13 +67,16 @@ void CTroop::setValues(int id, const std::string& name, int hp, int atk, int def
     m_type4 = type4;
 }
 
-// d = level factor x table value; the general's grade rows 0 to its grade add the stat's troop column and
-// the all-three troop column, in hundredths of a percent of d.
 int CTroop::valueWithGeneral(int tableValue, int bonusColumn, int generalId) {
     const GeneralStateStore* store = GeneralStateStore::getInstance();
-    const int grade = store->getGrade(generalId);
-    const double d = ((static_cast<double>(store->getLevel(generalId)) - 1) * 0.1 + 1) * tableValue;
-    const CGeneral* general = GeneralTable::getInstance()->find(generalId);
+    return valueLedBy(tableValue, bonusColumn, GeneralTable::getInstance()->find(generalId),
+                      store->getLevel(generalId), store->getGrade(generalId));
+}
+
+// d = level factor x table value; the general's grade rows 0 to its grade add the stat's troop column and
+// the all-three troop column, in hundredths of a percent of d.
+int CTroop::valueLedBy(int tableValue, int bonusColumn, const CGeneral* general, int level, int grade) {
+    const double d = ((static_cast<double>(level) - 1) * 0.1 + 1) * tableValue;
     const float bonus = general ? general->sumGradeBonus(bonusColumn, grade) +
                                       general->sumGradeBonus(CGeneral::kBonusTroopAll, grade)
                                 : 0.0f;

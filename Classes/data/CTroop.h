@@ -4,6 +4,8 @@
 
 #include "Classes/data/CPeople.h"
 
+class CGeneral;
+
 // A troop card of "t_troops.xml" (attributes "troop_id", "troop_Name", "hp", "atk", "def", "type1",
 // "type2", "type3", "type4", "text", "animtype", "Rarity"). Its own values are the table's; led by a
 // general they grow with the general's level and with the troop columns of its grade bonuses.
@@ -19,6 +21,11 @@ public:
     int getAtkWithGeneral(int generalId) const override;
     int getDefWithGeneral(int generalId) const override;
     int getHpWithGeneral(int generalId) const override;
+    // The values when a general of that record (null: no grade bonus) leads the troop at that level and
+    // office grade, whoever holds him: the local server reckons its accounts' troops with them.
+    int getAtkLedBy(const CGeneral* general, int level, int grade) const;
+    int getDefLedBy(const CGeneral* general, int level, int grade) const;
+    int getHpLedBy(const CGeneral* general, int level, int grade) const;
     // ceil(attack + defence + hit points x 0.25), all three as led by that general.
     int getPowerWithGeneral(int generalId) const override;
     // Besides the base test, a code from 21 to 23 equal to the troop's sub-type matches.
@@ -37,6 +44,7 @@ public:
 private:
     // tableValue grown by the leading general's level and by its bonus column of that stat.
     static int valueWithGeneral(int tableValue, int bonusColumn, int generalId);
+    static int valueLedBy(int tableValue, int bonusColumn, const CGeneral* general, int level, int grade);
 
     int m_type4 = 0;
     int m_ownType3 = 0;

@@ -10,6 +10,7 @@ class GeneralTable : public ConfigTable<GeneralTable, CGeneral> {
 public:
     GeneralTable() { loadRows("t_general.xml"); }
     // A copy of the table from the file at that path, for a thread other than the main one. Its records'
-    // current values still read the main thread's state store: only their table values are for it.
+    // current values still read the main thread's state store: only their table values, and their values
+    // at a level, grade, rarity and bonus given whole, are for it.
     explicit GeneralTable(const std::string& path) { loadRowsFromFile(path); }
 };

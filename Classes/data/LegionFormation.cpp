@@ -35,18 +35,20 @@ LegionPower LegionPower::ofGenerals(const std::vector<int>& generalIds) {
         if (!general) {
             continue;
         }
-        sums.atkSum = saturatingSum(sums.atkSum, general->getAtk());
-        sums.defSum = saturatingSum(sums.defSum, general->getDef());
-        sums.hpSum = saturatingSum(sums.hpSum, general->getHp());
+        sums.add(general->getAtk(), general->getDef(), general->getHp());
         if (troops) {
             troops->forEachTroop(generalId, [&sums](const GeneralRecordSource::Troop& troop) {
-                sums.atkSum = saturatingSum(sums.atkSum, troop.attack);
-                sums.defSum = saturatingSum(sums.defSum, troop.defence);
-                sums.hpSum = saturatingSum(sums.hpSum, troop.hitPoints);
+                sums.add(troop.attack, troop.defence, troop.hitPoints);
             });
         }
     }
     return sums;
+}
+
+void LegionPower::add(int atk, int def, int hp) {
+    atkSum = saturatingSum(atkSum, atk);
+    defSum = saturatingSum(defSum, def);
+    hpSum = saturatingSum(hpSum, hp);
 }
 
 int LegionPower::getPower() const {

@@ -37,6 +37,8 @@ struct LegionPower {
     static LegionPower ofGenerals(const std::vector<int>& generalIds);
     // atkSum + defSum + floor(hpSum / 4), held to the range of int.
     int getPower() const;
+    // Adds a general's or a troop's values.
+    void add(int atk, int def, int hp);
 };
 
 // One legion as the player arranged it, parsed from its legion string: five positions in position order

@@ -14,8 +14,11 @@
 #include "Classes/data/AccountLevelTable.h"
 #include "Classes/data/CGeneral.h"
 #include "Classes/data/CItem.h"
+#include "Classes/data/GeneralStateStore.h"
 #include "Classes/data/GeneralTable.h"
+#include "Classes/data/HeldGeneral.h"
 #include "Classes/data/ItemTable.h"
+#include "Classes/data/TroopTable.h"
 #include "Classes/localserver/FakeGameServer.h"
 #include "engine/base/GxLog.h"
 #include "engine/platform/linux/GxFileSystem.h"
@@ -33,6 +36,9 @@ constexpr size_t kMintsField = 33;
 constexpr size_t kWeekBattlesField = 35;
 constexpr size_t kWeekBattlesBoughtField = 36;
 constexpr size_t kTasksField = 27;
+constexpr size_t kSelectedLegionField = 10;
+constexpr size_t kLegionsField = 11;
+constexpr int kLegions = 5;
 
 // The payload of a whole reply: the text after its status and "#"; empty without one.
 std::string payloadOf(const std::string& reply) {
@@ -434,6 +440,7 @@ void DemoAccounts::loadTables() {
     });
     m_items = std::make_unique<ItemTable>(m_dataFolder + "t_iteminfo.xml");
     m_generals = std::make_unique<GeneralTable>(m_dataFolder + "t_general.xml");
+    m_troops = std::make_unique<TroopTable>(m_dataFolder + "t_troops.xml");
     m_levels = std::make_unique<AccountLevelTable>(m_dataFolder + "t_accountLevel.xml");
     TableRow::forEachInFile(m_dataFolder + "t_dayquest.xml", [this](const TableRow& row) {
         m_dailyTasks.try_emplace(row.getInt("quest_id"), row.getInt("type"), std::max(row.getInt("info"), 1));
@@ -588,6 +595,34 @@ void DemoAccounts::addExp(Account& account, int64_t amount) {
     account.setNumber(kLevelField, gain.level);
     account.setNumber(kPowerField, stamina.power);
     account.setNumber(kMaxPowerField, stamina.maxPower);
+}
+
+LegionPower DemoAccounts::legionPower(const Account& account) {
+    loadTables();
+    LegionPower sums;
+    const std::vector<std::string> legions = splitString(account.field(kLegionsField), "#");
+    // As the client selects it: legion 0 for an index outside the five.
+    const int64_t index = account.number(kSelectedLegionField);
+    const size_t selected = index >= 0 && index < kLegions ? static_cast<size_t>(index) : 0;
+    if (!m_generals || !m_troops || selected >= legions.size()) {
+        return sums;
+    }
+    forEachField(legions[selected], "$", [&](std::string_view position) {
+        const std::vector<int> detail = account.generalDetail(stringToInt(position));
+        const CGeneral* general = detail.empty() ? nullptr : m_generals->find(detail[0]);
+        if (!general) {
+            return;
+        }
+        HeldGeneral held;
+        held.level = detail[1];
+        held.grade = detail[2];
+        held.equipAtk = detail[8];
+        held.equipDef = detail[9];
+        held.equipHp = detail[10];
+        held.rarity = std::clamp(detail[11], 0, GeneralStateStore::kTopRarity);
+        held.addTo(sums, *general, *m_troops);
+    });
+    return sums;
 }
 
 void DemoAccounts::creditRecords(Account& account, const std::string& records) {

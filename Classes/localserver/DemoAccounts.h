@@ -9,10 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/data/LegionFormation.h"
+
 class AccountLevelTable;
 class FakeGameServer;
 class GeneralTable;
 class ItemTable;
+class TroopTable;
 
 // The local server's demo players: one state per account ("userid"), which every peer reads and writes, so
 // that a purchase made through one peer is what the next answer of another one and the next login tell.
@@ -84,9 +87,9 @@ public:
         void setGeneralDetail(const std::vector<int>& numbers);
     };
 
-    // dataFolder: where "t_iteminfo.xml", "t_general.xml", "t_accountLevel.xml" and "globalConfig.xml" lie,
-    // with its trailing "/", read at the first need; without one every credited item is a plain bag item and
-    // experience raises no level.
+    // dataFolder: where "t_iteminfo.xml", "t_general.xml", "t_troops.xml", "t_accountLevel.xml" and
+    // "globalConfig.xml" lie, with its trailing "/", read at the first need; without one every credited item
+    // is a plain bag item and experience raises no level.
     explicit DemoAccounts(Source source, std::string dataFolder = {});
     ~DemoAccounts();
     DemoAccounts(const DemoAccounts&) = delete;
@@ -126,6 +129,10 @@ public:
     // "maxPlayerLevel"): a level gained sets the maximum stamina and adds the stamina a level-up gives
     // (levelUpStamina). Every level the server raises is raised here. Under the lock of an update.
     void addExp(Account& account, int64_t amount);
+    // The sums of the account's selected legion, as the client's legion editor reckons them (LegionPower):
+    // each general with a detail entry at his level, grade, rarity and equipment bonuses, with the troops of
+    // his list. Under the lock of an update.
+    LegionPower legionPower(const Account& account);
     // Credits every "type#id#count#value" record of a reply (type 0 or 5) joined by "|".
     void creditRecords(Account& account, const std::string& records);
 
@@ -173,6 +180,7 @@ private:
     bool m_tablesLoaded = false;
     std::unique_ptr<ItemTable> m_items;
     std::unique_ptr<GeneralTable> m_generals;
+    std::unique_ptr<TroopTable> m_troops;
     std::unique_ptr<AccountLevelTable> m_levels;
     // Type and target of each daily task and event task; each event's tasks.
     std::map<int, std::pair<int, int>> m_dailyTasks;

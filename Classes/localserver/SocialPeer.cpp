@@ -68,6 +68,8 @@ struct DemoMail {
 constexpr int kInvitationType = 1;
 constexpr size_t kFriendsField = 16;
 constexpr const char* kClaimedRecord = "SocialPeer/mails claimed";
+// The invitations accepted: they leave the mailbox.
+constexpr const char* kAcceptedRecord = "SocialPeer/invitations accepted";
 
 // Every account's mailbox: a notice, a reward mail of copper and an item, a letter from the friend both
 // demo players have, and an invitation.
@@ -126,6 +128,7 @@ public:
         }
         friends.push_back(invitation->senderId);
         writeFriends(request);
+        accept(request, invitation->id);
         return FakeGameReply::success(intToString(invitation->senderId));
     }
 
@@ -176,13 +179,15 @@ public:
         return FakeGameReply::success(joinInts(offered));
     }
 
-    // The mails sent after "time", joined by "%"; "0#0" when there are none.
-    FakeGameReply mails(const FakeGameRequest& request) const {
+    // The mails sent after "time", joined by "%", but the invitations the account accepted; "0#0" when there
+    // are none.
+    FakeGameReply mails(const FakeGameRequest& request) {
         const long long since = number(request, "time");
+        const std::vector<int> accepted = acceptedBy(request);
         std::string listed;
         for (const DemoMail& mail : kMails) {
             const long long sentAt = m_start - mail.secondsBefore;
-            if (sentAt > since) {
+            if (sentAt > since && !contains(accepted, mail.id)) {
                 listed += (listed.empty() ? "" : "%") + intToString(mail.id) + "#" + mail.title + "#" +
                           mail.body + "#" + intToString(mail.senderId) + "#" + intToString(mail.type) + "#" +
                           std::to_string(sentAt) + "#" + mail.attachments;
@@ -226,13 +231,19 @@ private:
         return nullptr;
     }
 
-    // The player as his demo account now stands: its name and level.
+    // The player as his demo account now stands: its name, level, and the attack, defence and hit points of
+    // its selected legion, whose power (attack + defence + a quarter of the hit points) is the one the
+    // player's legion editor shows.
     DemoPlayer ownedBy(const DemoPlayer& player) {
         DemoPlayer owned = player;
         if (m_accounts && kFirstFriends.count(player.id) != 0) {
             m_accounts->update(intToString(player.id), [&owned, this](DemoAccounts::Account& account) {
                 m_names[owned.id] = account.field(DemoAccounts::kNameField);
                 owned.level = static_cast<int>(account.number(DemoAccounts::kLevelField));
+                const LegionPower legion = m_accounts->legionPower(account);
+                owned.attack = legion.atkSum;
+                owned.defence = legion.defSum;
+                owned.hitPoints = legion.hpSum;
                 return 0;
             });
             owned.name = m_names[owned.id].empty() ? player.name : m_names[owned.id].c_str();
@@ -281,6 +292,36 @@ private:
         return kept->second;
     }
 
+    // Under the lock: keeps the invitation the account accepted; a demo account's, with its state.
+    void accept(const FakeGameRequest& request, int mailId) {
+        if (!ownsState(request)) {
+            m_accepted[accountOf(request)].insert(mailId);
+            return;
+        }
+        m_accounts->update(requestParam(request.params, "userid"), [mailId](DemoAccounts::Account& account) {
+            std::string& accepted = account.texts[kAcceptedRecord];
+            accepted += (accepted.empty() ? "" : ",") + intToString(mailId);
+            return 0;
+        });
+    }
+
+    std::vector<int> acceptedBy(const FakeGameRequest& request) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!ownsState(request)) {
+            const std::set<int>& accepted = m_accepted[accountOf(request)];
+            return std::vector<int>(accepted.begin(), accepted.end());
+        }
+        return m_accounts->update(requestParam(request.params, "userid"), [](DemoAccounts::Account& account) {
+            const auto accepted = account.texts.find(kAcceptedRecord);
+            return accepted == account.texts.end() ? std::vector<int>() : splitToInts(accepted->second, ",");
+        });
+    }
+
+    // Whether the asking account is a demo account whose state the demo accounts keep.
+    bool ownsState(const FakeGameRequest& request) const {
+        return m_accounts && accountOf(request) == number(request, "userid");
+    }
+
     // Under the lock: the account's friends into its login data.
     void writeFriends(const FakeGameRequest& request) {
         const int account = accountOf(request);
@@ -300,8 +341,9 @@ private:
     const long long m_start = static_cast<long long>(FakeGameServer::now());
     std::mutex m_mutex;
     std::map<int, std::vector<int>> m_friends;
-    // The reward mails claimed, by account.
+    // The reward mails claimed and the invitations accepted, by account.
     std::map<int, std::set<int>> m_claimed;
+    std::map<int, std::set<int>> m_accepted;
 };
 
 }  // namespace

@@ -18,21 +18,24 @@ class FakeGameServer;
 // - "User/GetPlayerInfo" ("id", ids joined by ","): "1#" and the profiles of the known ids, in the order
 //   asked, joined by "^" (nine "%" fields each); "0#0" when it knows none of them.
 // - "User/getfirned": the friends' ids joined by ",".
-// - "User/addFriend" ("id", an invitation mail's id): its sender becomes a friend, "1#" and the sender's
-//   id; "0#1" when they are friends already, "0#0" for a mail that is no invitation.
+// - "User/addFriend" ("id", an invitation mail's id): its sender becomes a friend and the invitation leaves
+//   the account's mailbox, "1#" and the sender's id; "0#1" when they are friends already, "0#0" for a mail
+//   that is no invitation.
 // - "User/DelFriend" ("id"): "1#" and the id, the player no friend any more; "0#0" for an unknown player.
 // - "User/SendFriend" ("id"): "1#" and the id for another known player who is no friend, else "0#0".
 // - "User/SearchFriend" ("str"): the ids of the other players whose names contain the text, joined by
 //   "," (maybe none); "0#0" for an empty text.
 // - "User/RefashFirend": the recommended players who are no friends of the account, joined by ",".
-// - "User/GetMail" ("time", server seconds): the mails sent after it, joined by "%" (seven "#" fields
-//   each); "0#0" when there are none.
+// - "User/GetMail" ("time", server seconds): the mails sent after it but the invitations the account
+//   accepted, joined by "%" (seven "#" fields each); "0#0" when there are none.
 // - "User/get_mail_item" ("id"): the reward mail's claim, "1#0#" and the id, then its reward records
 //   ("5#type#amount#value"), each joined by "|"; once per account, then "0#0", as for any other mail.
 // - "User/SendMail": accepted, "1#1".
 //
-// Given the demo accounts, a demo player's friends are its login data's, the reward mails claimed are kept
-// with it and their rewards credited, and its profile shows its own name and level.
+// Given the demo accounts, a demo player's friends are its login data's, the reward mails claimed and the
+// invitations accepted are kept with it (the rewards credited), and its profile shows its own name, level
+// and the attack, defence and hit points of its selected legion, so that the power others see is the one
+// its legion editor shows.
 //
 // The routes run on the server's threads; the world has a lock of its own.
 class SocialPeer {

@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
+#include "Classes/data/CFormationConfig.h"
+#include "Classes/data/DB_User.h"
+#include "Classes/data/LegionFormation.h"
+#include "Classes/localserver/DemoAccounts.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/net/WebEvent.h"
+#include "Classes/social/OtherPlayerInfo.h"
+#include "engine/files/GxFileUtils.h"
 #include "engine/platform/linux/GxCredentialStore.h"
 #include "tests/support/GameLog.h"
 #include "tests/support/GameServerFixture.h"
@@ -158,6 +166,54 @@ TEST_F(SocialPeerTest, MailsSentAfterTheTimeAskedAndEachRewardOncePerAccount) {
 
     web()->SendMail("明日再战", "江东小霸王", 10003);
     EXPECT_EQ(answer(), Log{"event 41: 1#1"});
+}
+
+// An accepted invitation is answered: it leaves the mailbox of the account that accepted it, and of no other.
+TEST_F(SocialPeerTest, AnAcceptedInvitationLeavesTheMailbox) {
+    const auto mailIds = [this] {
+        web()->GetMail("0");
+        const Log listed = answer();
+        std::vector<int> ids;
+        for (const std::string& mail :
+             splitString(listed.at(0).substr(std::string("event 75: ").size()), "%")) {
+            ids.push_back(stringToInt(mail));
+        }
+        return ids;
+    };
+    web()->addFriend(4);
+    EXPECT_EQ(answer(), Log{"event 39: 1#10010"});
+    EXPECT_EQ(mailIds(), (std::vector<int>{1, 2, 3}));
+    ASSERT_TRUE(GxCredentialStore::setStrings({{"userID", "10002"}, {"userPassWord", "tavrel-veteran"}}));
+    EXPECT_EQ(mailIds(), (std::vector<int>{1, 2, 3, 4})) << "the returning player's";
+}
+
+// With the demo accounts, a demo player's profile tells the attack, defence and hit points of his selected
+// legion: the power others see of him is the one his legion editor shows, as the game reckons it from the
+// same login.
+TEST_F(SocialPeerTest, ADemoPlayersPowerIsTheOneHisLegionEditorShows) {
+    std::string login = gxReadFile(std::string(GX_FIXTURES_DIR) + "/login/GetInfo.txt");
+    login.erase(login.find_last_not_of("\r\n") + 1);
+    SocialPeer::install(m_server, std::make_shared<DemoAccounts>(
+                                      [login](const std::string& action, const std::string&) {
+                                          return action == DemoAccounts::kLoginAction ? login : std::string();
+                                      },
+                                      std::string(GX_RES_DIR) + "/Data/"));
+    GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/"});
+    ASSERT_TRUE(DB_User::getInstance()->parseUserInfo(login));
+    const int editor = CFormationConfig::getInstance()->getCurrentFormation()->getPower();
+    EXPECT_GT(editor, 600) << "more than the world's own numbers for him";
+
+    std::string body;
+    struct Profiles : GameListener {
+        explicit Profiles(std::string& body) : body(body) { addListener(kWebEventPlayerProfiles, this); }
+        void onEvent(int, std::string payload) override { body = payload; }
+        std::string& body;
+    } profiles(body);
+    web()->GetPlayerInfo({{"id", "10001"}});
+    ASSERT_TRUE(waitForAnswers());
+    OtherPlayerInfo profile;
+    ASSERT_TRUE(profile.parse(body.substr(std::min<size_t>(body.size(), 2))));
+    EXPECT_EQ(profile.getBattlePower(), editor);
 }
 
 TEST_F(SocialPeerTest, StrangersAreTheRecommendedPlayers) {
