@@ -39,6 +39,10 @@ constexpr size_t kTasksField = 27;
 constexpr size_t kSelectedLegionField = 10;
 constexpr size_t kLegionsField = 11;
 constexpr int kLegions = 5;
+// The quest peer's record of the main tasks handed in, which a file written before the daily tasks had a
+// record of their own also holds those in (their ids lie below the main tasks').
+constexpr const char* kMainTasksHandedInRecord = "QuestPeer/tasks handed in";
+constexpr int kFirstMainTask = 1001;
 
 // The payload of a whole reply: the text after its status and "#"; empty without one.
 std::string payloadOf(const std::string& reply) {
@@ -73,6 +77,14 @@ void restartDailyTasks(DemoAccounts::Account& account) {
             ids.push_back(id);
         }
         account.texts.erase(handedIn);
+    }
+    const auto mainHandedIn = account.texts.find(kMainTasksHandedInRecord);
+    if (mainHandedIn != account.texts.end()) {
+        std::vector<int> main;
+        for (const int id : splitToInts(mainHandedIn->second, ",")) {
+            (id < kFirstMainTask ? ids : main).push_back(id);
+        }
+        mainHandedIn->second = joinInts(main, ",");
     }
     if (ids.empty()) {
         return;

@@ -108,9 +108,11 @@ TEST(DemoAccountsTest, ANewDayStartsTheDaysCountsAgain) {
                 account.setNumber(field, 3);
             }
             account.texts["User/GetEveryDayCount"] = "4,2";
-            // Main task 1001 open; daily task 3 counted, 5 untouched, 2 handed in.
+            // Main task 1001 open; daily task 3 counted, 5 untouched, 2 handed in, and 4 handed in when the
+            // daily tasks shared the main tasks' record (as a file of an earlier version has it).
             account.setField(27, "1001;3,4#5,0");
             account.texts[DemoAccounts::kDailyTasksHandedInRecord] = "2";
+            account.texts["QuestPeer/tasks handed in"] = "4,1001";
             account.texts["day"] = "20000101";
             return 0;
         });
@@ -124,12 +126,17 @@ TEST(DemoAccountsTest, ANewDayStartsTheDaysCountsAgain) {
         EXPECT_EQ(fields[field], "0") << field;
     }
     EXPECT_EQ(today.keptReply("10001", "User/GetEveryDayCount"), "1#4,0") << "the days signed stay";
-    EXPECT_EQ(fields[27], "1001;2,0#3,0#5,0") << "every daily task is back, counted from nought";
+    EXPECT_EQ(fields[27], "1001;2,0#3,0#4,0#5,0") << "every daily task is back, counted from nought";
     EXPECT_EQ(today.update("10001",
                            [](DemoAccounts::Account& account) {
                                return account.texts.count(DemoAccounts::kDailyTasksHandedInRecord);
                            }),
               0u);
+    EXPECT_EQ(today.update(
+                  "10001",
+                  [](DemoAccounts::Account& account) { return account.texts["QuestPeer/tasks handed in"]; }),
+              "1001")
+        << "the main tasks stay handed in";
 }
 
 // The sample configuration: one stamina every 300 seconds, up to the login's maximum (40 here).
