@@ -1,21 +1,33 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Classes/base/GlobalConfig.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/data/BattleStageRecord.h"
 #include "Classes/data/BattleStageTable.h"
+#include "Classes/data/CFormationConfig.h"
+#include "Classes/data/DB_User.h"
+#include "Classes/data/LegionFormation.h"
 #include "Classes/localserver/FakeGameServer.h"
+#include "Classes/net/CWeb.h"
+#include "Classes/quests/TaskManager.h"
+#include "Classes/social/FriendsManage.h"
+#include "Classes/social/OtherPlayerInfo.h"
 #include "app/AppSettings.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxObject.h"
+#include "engine/platform/linux/GxCredentialStore.h"
 #include "extensions/network/GxHttpClient.h"
 #include "extensions/network/GxHttpRequest.h"
 #include "extensions/network/GxHttpResponse.h"
-#include "tests/support/GameFixture.h"
+#include "tests/Classes/data/AccountRecordFixture.h"
+#include "tests/support/GameServerFixture.h"
 #include "tests/support/GxPollUntil.h"
 
 namespace gx::test {
@@ -25,30 +37,24 @@ namespace {
 constexpr const char* kVeteran = "10002";
 
 // The local server of `--server local` over the sample pack, in the test's writable folder, asked as the
-// game asks it.
-class LocalServerTest : public GameFixture {
+// game asks it; the game's own requests go to it too.
+class LocalServerTest : public AccountRecordFixture<GameServerFixture> {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        m_httpScheduler = new GxScheduler();
-        extension::GxHttpClient::setScheduler(m_httpScheduler);
-    }
     void TearDown() override {
-        m_server.reset();
-        extension::GxHttpClient::destroyInstance();
-        extension::GxHttpClient::setScheduler(nullptr);
-        m_httpScheduler->release();
-        GameFixture::TearDown();
+        m_local.reset();
+        FakeGameServer::setClock(0);
+        AccountRecordFixture<GameServerFixture>::TearDown();
     }
 
     // Starts the server anew, as the next run of the game does.
     void start(bool afresh = false) {
-        m_server.reset();
+        m_local.reset();
         AppSettings settings;
         settings.localServer = true;
         settings.demoAfresh = afresh;
         std::string error;
-        ASSERT_TRUE(applyGameSettings(settings, &m_server, &error)) << error;
+        ASSERT_TRUE(applyGameSettings(settings, &m_local, &error)) << error;
+        ASSERT_TRUE(setServerAddress(m_local->address()));
     }
 
     // The whole reply to the account's action (the veteran's by default), with the parameters' text
@@ -66,7 +72,7 @@ protected:
         auto* answer = new Answer();
         auto* request = new extension::GxHttpRequest();
         request->setType(extension::GxHttpRequest::RequestType::Post);
-        request->setUrl(m_server->address() + FakeGameServer::kPath + "?r=" + action);
+        request->setUrl(m_local->address() + FakeGameServer::kPath + "?r=" + action);
         const std::string body = "userid=" + account + params;
         request->setBody(body.data(), body.size());
         request->setCallback(answer, gxSelector(&Answer::onResponse));
@@ -89,8 +95,42 @@ protected:
         return fieldsOf(ask("User/GetInfo", {}, account), "%");
     }
 
-    std::unique_ptr<FakeGameServer> m_server;
-    GxScheduler* m_httpScheduler = nullptr;
+    // The game logs in as the account: its requests from now on are the account's, and its record holds the
+    // login the server answers.
+    void signIn(const std::string& account = kVeteran) {
+        ASSERT_TRUE(GxCredentialStore::setStrings({{"userID", account}, {"userPassWord", "tavrel"}}));
+        ASSERT_TRUE(user()->parseUserInfo(ask("User/GetInfo", {}, account)));
+        ASSERT_TRUE(waitForAnswers());
+    }
+
+    // What the game shows of the account: the top bar's stamina and its maximum, the level and experience,
+    // and the week battles fought today.
+    static std::string shown() {
+        DB_User* record = user();
+        return std::to_string(record->getPower()) + "/" + std::to_string(record->getMaxPower()) + " level " +
+               std::to_string(record->getLevel()) + " exp " + std::to_string(record->getExp()) + " week " +
+               std::to_string(record->getWeekBattleCount());
+    }
+
+    // The running battle played to its victory: the end's reply.
+    std::string win() {
+        std::string reply;
+        for (int turns = 0; reply.find("|10#") == std::string::npos && turns < 80; ++turns) {
+            reply = ask("user/battle_pve1", "&stage=0&poke=0,1,2,3,4&enemy=0");
+        }
+        return ask("user/endbattle");
+    }
+
+    // The ids of the account's mails, joined by ",".
+    std::string mailIds(const std::string& account = kVeteran) {
+        std::vector<int> ids;
+        for (const std::string& mail : fieldsOf(ask("User/GetMail", "&time=0", account), "%")) {
+            ids.push_back(stringToInt(mail));
+        }
+        return joinInts(ids, ",");
+    }
+
+    std::unique_ptr<FakeGameServer> m_local;
 };
 
 // Login fields.
@@ -190,6 +230,92 @@ TEST_F(LocalServerTest, EachDemoPlayerWonWhatHeCouldReachAndThePatronPromotesAnd
     EXPECT_EQ(ask("user/equip_general", "&id=110025&equipid=200004&src=1", patron), "1#110025#200004#1");
     EXPECT_EQ(ask("User/general_lvup", "&id=110025", patron), "1#110025#2");
     EXPECT_EQ(ask("User/explore", "&id=3&free=0", patron).substr(0, 2), "1#");
+}
+
+// The returning player's game and the local server agree at every step: the stamina a battle takes as it
+// starts, what a level-up adds to the stamina and its maximum, a sweep paid from what the game shows, a week
+// battle with today's attempt, a daily task handed in, an invitation accepted; then a new day brings the
+// daily task back, and the next run tells the same again. The power the others see of him is the one his
+// legion editor shows.
+TEST_F(LocalServerTest, TheGameAndTheServerAgreeThroughALevelUpABattleANewDayAndARestart) {
+    constexpr int64_t kMorning = 1772413200;
+    constexpr int64_t kDay = 86400;
+    FakeGameServer::setClock(kMorning);
+    start();
+    ASSERT_NO_FATAL_FAILURE(showLoadingPage());
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    EXPECT_EQ(shown(), "60/69 level 20 exp 1500 week 2");
+
+    // Stage 10105 costs 6, which the game takes once the battle exists; its first win is worth what the
+    // next level needs, which the victory credits: level 21 adds 10 + 20 stamina and one of maximum.
+    ASSERT_EQ(ask("user/creatbattle_pve1", "&id=10105").substr(0, 8), "1#10105#");
+    user()->subtractPower(6);
+    const std::vector<std::string> end = splitString(win(), "|");
+    ASSERT_GE(end.size(), 3u);
+    ASSERT_EQ(end[2].substr(0, 3), "20#");
+    user()->addExp(stringToInt(end[2].substr(3)));
+    const std::optional<DB_User::LevelUpInfo> levelUp = user()->takeLevelUpInfo();
+    ASSERT_TRUE(levelUp.has_value());
+    EXPECT_EQ(levelUp->powerAfter, 84);
+    EXPECT_EQ(levelUp->maxPowerAfter, 70);
+    const std::string levelled = shown();
+    EXPECT_EQ(levelled, "84/70 level 21 exp 0 week 2");
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    EXPECT_EQ(shown(), levelled) << "the next login";
+
+    // A sweep of 10101 takes its 6 from what the game shows (not from what it showed before the level).
+    const std::vector<std::string> sweep = splitString(ask("User/MopUp", "&id=10101&count=1"), "$");
+    EXPECT_EQ(splitString(sweep.back(), "#"), (std::vector<std::string>{"21", "2415", "78", "186300"}));
+    // Today's last week battle: the granary's free stage, its attempt taken as it starts.
+    ASSERT_LT(user()->getWeekBattleCount(),
+              GlobalConfig::getInstance()->getIntValue("WeeklyEventDailyLimit"));
+    ASSERT_EQ(ask("user/creatbattle_pve1", "&id=30101").substr(0, 8), "1#30101#");
+    user()->addWeekBattleCount(1);
+    ASSERT_EQ(ask("user/cancelbattle1"), "1#0");
+    // Daily task 3 is ready and handed in through the game's task list; the recharge task is not, since no
+    // demo player has recharged.
+    TaskManager* tasks = TaskManager::getInstance();
+    EXPECT_FALSE(tasks->canFinishTask(1));
+    int handedIn = -1;
+    tasks->finishTask(3, [&handedIn](int, TaskErrorType result) { handedIn = result; });
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(handedIn, TASK_OK);
+    // The invitation of mail 4 accepted: its sender is a friend, and the mail is gone.
+    CWeb::getInstance()->addFriend(4);
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(FriendsManage::getInstance()->getFriendCount(), 3);
+    EXPECT_EQ(mailIds(), "1,2,3");
+
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    EXPECT_EQ(shown(), "78/70 level 21 exp 2415 week 3");
+    EXPECT_EQ(tasks->findTask(3), nullptr);
+
+    // The next day: the daily task is back from nought and the week battles too; the stamina above its
+    // maximum stays.
+    FakeGameServer::setClock(kMorning + kDay);
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    ASSERT_NE(tasks->findTask(3), nullptr);
+    EXPECT_EQ(tasks->getTaskValue(3), 0);
+    const std::string nextDay = shown();
+    EXPECT_EQ(nextDay, "78/70 level 21 exp 2415 week 0");
+
+    // The next run, a game started afresh over the same folder.
+    start();
+    destroyAllConfigSingletons();
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    EXPECT_EQ(shown(), nextDay);
+    EXPECT_NE(TaskManager::getInstance()->findTask(3), nullptr);
+    EXPECT_EQ(mailIds(), "1,2,3") << "the invitation accepted stays gone";
+    EXPECT_EQ(ask("User/addFriend", "&id=4"), "0#1");
+
+    // His profile, as the new player's friends list and search find it.
+    const int legionPower = CFormationConfig::getInstance()->getCurrentFormation()->getPower();
+    EXPECT_EQ(legionPower, 14249);
+    EXPECT_NE(("," + fieldsOf(ask("User/SearchFriend", "&str=老将", "10001"), "#")[0] + ",").find(",10002,"),
+              std::string::npos);
+    OtherPlayerInfo profile;
+    ASSERT_TRUE(profile.parse(fieldsOf(ask("User/GetPlayerInfo", "&id=10002", "10001"), "^")[0]));
+    EXPECT_EQ(profile.getBattlePower(), legionPower);
 }
 
 }  // namespace
