@@ -390,7 +390,7 @@ void BattlePeer::enterWave(Battle& battle, int wave) const {
         if (!record) {
             continue;
         }
-        battle.enemies[place] = {ids[place], record->getMaxHp(), enemyCountdown(ids[place])};
+        battle.enemies[place] = {ids[place], record->getMaxHp(), enemyCountdown(ids[place]), {}, false};
     }
 }
 
