@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -202,6 +203,30 @@ int saturatingInt(double value) {
 
 int saturatingSum(int a, int b) {
     return saturatingInt(static_cast<double>(a) + b);
+}
+
+int64_t saturatingSum64(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? INT64_MAX : INT64_MIN;
+    }
+    return sum;
+}
+
+int64_t saturatingDifference64(int64_t a, int64_t b) {
+    int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference)) {
+        return b < 0 ? INT64_MAX : INT64_MIN;
+    }
+    return difference;
+}
+
+int64_t saturatingProduct64(int64_t a, int64_t b) {
+    int64_t product = 0;
+    if (__builtin_mul_overflow(a, b, &product)) {
+        return (a < 0) == (b < 0) ? INT64_MAX : INT64_MIN;
+    }
+    return product;
 }
 
 std::string formatSecondsHMS(int seconds) {

@@ -87,6 +87,11 @@ double stringToDouble(std::string_view text);
 int saturatingInt(double value);
 // a + b held to the range of int.
 int saturatingSum(int a, int b);
+// a + b, a - b and a x b held to the range of int64_t: the local server counts with the numbers a saved state
+// holds through these, since a damaged state may carry any of them to either end.
+int64_t saturatingSum64(int64_t a, int64_t b);
+int64_t saturatingDifference64(int64_t a, int64_t b);
+int64_t saturatingProduct64(int64_t a, int64_t b);
 
 // "hh:mm:ss" of the seconds modulo one day: 3725 gives "01:02:05", 90000 "01:00:00", a negative count
 // "00:00:00".

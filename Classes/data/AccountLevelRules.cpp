@@ -9,9 +9,7 @@ ExpGain gainExp(int level, int64_t exp, int64_t amount, int64_t need, int maxLev
     if (level >= maxLevel) {
         return gain;
     }
-    if (__builtin_add_overflow(exp, amount, &gain.exp)) {
-        gain.exp = amount > 0 ? INT64_MAX : INT64_MIN;
-    }
+    gain.exp = saturatingSum64(exp, amount);
     if (need > 0 && gain.exp >= need) {
         gain.exp -= need;
         ++gain.level;

@@ -340,7 +340,7 @@ FakeGameReply BattlePeer::endBattle(const std::string& account, const Battle& ba
         progress.won.push_back(stage.getId());
         // What the next level needs; at the top of the table, nothing.
         const int level = std::max(m_state ? static_cast<int>(m_state->number(kLevelField)) : 0, 1);
-        const AccountLevelRecord* next = m_levels->find(level + 1);
+        const AccountLevelRecord* next = m_levels->find(saturatingSum(level, 1));
         const int64_t reached = std::max<int64_t>(m_state ? m_state->number(kExpField) : 0, 0);
         exp = next ? static_cast<int>(std::max<int64_t>(next->getExp() - reached, 0)) : 0;
     }

@@ -51,7 +51,8 @@ FakeGameReply BattlePeer::mopUp(const std::string& account, const Params& params
         return FakeGameReply::status('0', "体力不足");
     }
     state.setNumber(DemoAccounts::kPowerField, power - cost);
-    const AccountLevelRecord* next = m_levels->find(static_cast<int>(state.number(kLevelField)) + 1);
+    const AccountLevelRecord* next =
+        m_levels->find(saturatingSum(static_cast<int>(state.number(kLevelField)), 1));
     const int64_t exp = next ? (next->getExp() + kSweepsPerLevel - 1) / kSweepsPerLevel : 0;
     const int copper = kMoneyPerPower * std::max(stage->getBattlePower(), 1);
     std::string reply = "0";

@@ -44,6 +44,39 @@ constexpr int kLegions = 5;
 constexpr const char* kMainTasksHandedInRecord = "QuestPeer/tasks handed in";
 constexpr int kFirstMainTask = 1001;
 
+// A number the peers count with, and the range the game holds it in.
+struct NumberRange {
+    size_t index;
+    const char* name;
+    int64_t lowest;
+    int64_t highest;
+};
+
+// The login data's: the client keeps each as an int (the recovery time too) and none is below nought; a
+// level lies from 1 to the level table's last.
+constexpr NumberRange kLoginRanges[] = {
+    {DemoAccounts::kLevelField, "level", 1, INT_MAX},
+    {DemoAccounts::kExpField, "experience", 0, INT_MAX},
+    {DemoAccounts::kCopperField, "copper", 0, INT_MAX},
+    {DemoAccounts::kGemsField, "gems", 0, INT_MAX},
+    {DemoAccounts::kPowerField, "stamina", 0, INT_MAX},
+    {DemoAccounts::kMaxPowerField, "maximum stamina", 0, INT_MAX},
+    {DemoAccounts::kPowerRecoveredField, "stamina recovery time", 0, INT_MAX},
+    {DemoAccounts::kPowerBoughtField, "stamina bought today", 0, INT_MAX},
+    {kMintsField, "mints today", 0, INT_MAX},
+    {kWeekBattlesField, "week battles today", 0, INT_MAX},
+    {kWeekBattlesBoughtField, "week battles bought today", 0, INT_MAX},
+};
+
+const NumberRange* loginRangeOf(size_t index) {
+    for (const NumberRange& range : kLoginRanges) {
+        if (range.index == index) {
+            return &range;
+        }
+    }
+    return nullptr;
+}
+
 // The payload of a whole reply: the text after its status and "#"; empty without one.
 std::string payloadOf(const std::string& reply) {
     const size_t separator = reply.find('#');
@@ -167,7 +200,18 @@ void DemoAccounts::Account::setField(size_t index, const std::string& text) {
 }
 
 void DemoAccounts::Account::setNumber(size_t index, int64_t value) {
+    if (const NumberRange* range = loginRangeOf(index)) {
+        value = std::clamp(value, range->lowest, range->highest);
+    }
     setField(index, int64ToString(value));
+}
+
+int DemoAccounts::Account::copper() const {
+    return saturatingInt(static_cast<double>(number(kCopperField)));
+}
+
+int DemoAccounts::Account::gems() const {
+    return saturatingInt(static_cast<double>(number(kGemsField)));
 }
 
 void DemoAccounts::Account::setCopper(int64_t copper) {
@@ -391,12 +435,13 @@ void DemoAccounts::recoverPower(Account& account) {
     if (power >= maximum) {
         return;
     }
-    const int64_t periods = (FakeGameServer::now() - account.number(kPowerRecoveredField)) / m_powerPeriod;
-    const int64_t regained = periods * m_powerPerPeriod;
+    const int64_t periods =
+        saturatingDifference64(FakeGameServer::now(), account.number(kPowerRecoveredField)) / m_powerPeriod;
+    const int64_t regained = saturatingProduct64(periods, m_powerPerPeriod);
     if (regained < 1) {
         return;
     }
-    account.setNumber(kPowerField, std::min(maximum, power + regained));
+    account.setNumber(kPowerField, std::min(maximum, saturatingSum64(power, regained)));
     account.setNumber(kPowerRecoveredField, FakeGameServer::now());
 }
 
@@ -594,7 +639,7 @@ void DemoAccounts::credit(Account& account, int itemId, int count) {
 void DemoAccounts::addExp(Account& account, int64_t amount) {
     loadTables();
     const int level = static_cast<int>(account.number(kLevelField));
-    const AccountLevelRecord* next = m_levels ? m_levels->find(level + 1) : nullptr;
+    const AccountLevelRecord* next = m_levels ? m_levels->find(saturatingSum(level, 1)) : nullptr;
     // Without the tables there is no level to reach: the experience only adds up.
     const ExpGain gain = gainExp(level, std::max<int64_t>(account.number(kExpField), 0), amount,
                                  next ? next->getExp() : 0, m_levels ? m_maxLevel : INT_MAX);

@@ -70,10 +70,12 @@ public:
         std::string field(size_t index) const;
         int64_t number(size_t index) const;
         void setField(size_t index, const std::string& text);
+        // A number the peers count with is held to the game's range (a level to its lowest only: its top is
+        // the level table's).
         void setNumber(size_t index, int64_t value);
 
-        int copper() const { return static_cast<int>(number(kCopperField)); }
-        int gems() const { return static_cast<int>(number(kGemsField)); }
+        int copper() const;
+        int gems() const;
         // Copper and gems are both a login field and a bag entry (items 10 and 80); both are set.
         void setCopper(int64_t copper);
         void setGems(int64_t gems);

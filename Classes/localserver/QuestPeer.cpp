@@ -190,7 +190,7 @@ FakeGameReply QuestPeer::mint(Account& account, const FakeGameRequest& request) 
     const int mints = static_cast<int>(account.number(kMintsField));
     const int level = static_cast<int>(account.number(kLevelField));
     const auto limit = m_mintLimits.find(static_cast<int>(account.number(kVipField)));
-    if (limit == m_mintLimits.end() || mints + count > limit->second) {
+    if (limit == m_mintLimits.end() || saturatingSum(mints, count) > limit->second) {
         return FakeGameReply::status('0', "2");
     }
     int64_t gems = 0;
@@ -229,7 +229,7 @@ FakeGameReply QuestPeer::buyWeekBattle(Account& account) const {
     }
     account.setGems(account.gems() - price);
     account.setNumber(kWeekBattlesBoughtField, bought + 1);
-    account.setNumber(kWeekBattlesField, std::max(used - 1, 0));
+    account.setNumber(kWeekBattlesField, std::max(saturatingSum(used, -1), 0));
     return FakeGameReply::success(int64ToString(account.number(kWeekBattlesField)) + "#" +
                                   intToString(account.gems()) + "#" + intToString(bought + 1));
 }
@@ -309,7 +309,9 @@ FakeGameReply QuestPeer::draw(Account& account, const FakeGameRequest& request) 
     });
     std::string prizes;
     for (int i = 0; i < (ten ? kDrawsOfTen : 1); ++i) {
-        const size_t next = static_cast<size_t>(std::max(drawn[type]++, 0)) % info.pool.size();
+        int& turn = drawn[type];
+        const size_t next = static_cast<size_t>(std::max(turn, 0)) % info.pool.size();
+        turn = saturatingSum(turn, 1);
         const QuestPoolItem& prize = info.pool[next];
         m_accounts->credit(account, prize.itemId, prize.count);
         prizes += "|0#" + intToString(prize.itemId) + "#" + intToString(prize.count) + "#0";
@@ -358,7 +360,7 @@ FakeGameReply QuestPeer::claimSignIn(Account& account) {
         }
         day = &month[static_cast<size_t>(signedDays)];
         const bool doubled = EveryDay::earnsDouble(*day, vipLevel);
-        count = doubled ? day->count * 2 : day->count;
+        count = doubled ? saturatingSum(day->count, day->count) : day->count;
         ++signedDays;
         receivedToday = doubled ? 2 : 1;
     } else {

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -146,6 +147,27 @@ TEST(TextUtilsTest, SaturatingIntTruncatesWithinTheRangeOfInt) {
                           Case{-2147483648.0, INT_MIN}, Case{-2147483648.9, INT_MIN}, Case{-1e300, INT_MIN},
                           Case{-HUGE_VAL, INT_MIN}, Case{std::nan(""), 0}}) {
         EXPECT_EQ(saturatingInt(c.value), c.expected) << c.value;
+    }
+}
+
+TEST(TextUtilsTest, SixtyFourBitArithmeticSaturatesAtEitherEnd) {
+    struct Case {
+        int64_t a;
+        int64_t b;
+        int64_t sum;
+        int64_t difference;
+        int64_t product;
+    };
+    for (const Case& c : {Case{7, -3, 4, 10, -21}, Case{INT64_MAX, 1, INT64_MAX, INT64_MAX - 1, INT64_MAX},
+                          Case{INT64_MAX, -1, INT64_MAX - 1, INT64_MAX, -INT64_MAX},
+                          Case{INT64_MIN, -1, INT64_MIN, INT64_MIN + 1, INT64_MAX},
+                          Case{INT64_MIN, 1, INT64_MIN + 1, INT64_MIN, INT64_MIN},
+                          Case{1800000000, INT64_MIN, INT64_MIN + 1800000000, INT64_MAX, INT64_MIN},
+                          Case{-2, INT64_MAX, INT64_MAX - 2, INT64_MIN, INT64_MIN},
+                          Case{INT64_MIN, INT64_MIN, INT64_MIN, 0, INT64_MAX}}) {
+        EXPECT_EQ(saturatingSum64(c.a, c.b), c.sum) << c.a << " + " << c.b;
+        EXPECT_EQ(saturatingDifference64(c.a, c.b), c.difference) << c.a << " - " << c.b;
+        EXPECT_EQ(saturatingProduct64(c.a, c.b), c.product) << c.a << " x " << c.b;
     }
 }
 

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Classes/base/TextUtils.h"
+#include "Classes/localserver/BattlePeer.h"
 #include "Classes/localserver/FakeGameServer.h"
+#include "Classes/localserver/QuestPeer.h"
 #include "tests/support/GxTempDir.h"
 
 namespace {
@@ -233,4 +239,134 @@ TEST(DemoAccountsTest, AFileThatCannotBeReadIsSetAsideAndThePlayersStartAfresh) 
     }
 }
 
+// The sample login, and a sign-in month whose first day gives three of item 5001, doubled from VIP 1.
+DemoAccounts::Source sampleSource() {
+    return [](const std::string& action, const std::string&) -> std::string {
+        if (action == DemoAccounts::kLoginAction) {
+            return gxReadFile(std::string(GX_FIXTURES_DIR) + "/login/GetInfo.txt");
+        }
+        if (action == "User/GetEveryDayView") {
+            return "1#5001,3,1,0#5002,1,0,0";
+        }
+        return action == "User/GetEveryDayCount" ? "1#0,0" : "";
+    };
+}
+
+template <typename Peer>
+std::string ask(Peer& peer, const std::string& action, std::map<std::string, std::string> params = {}) {
+    FakeGameRequest request;
+    request.action = action;
+    params["userid"] = "10001";
+    request.params = params;
+    return peer.answer(request).body;
+}
+
+// The numbers a damaged state was seen with, through the requests that counted with them (the sample login:
+// level 1, no experience, 25,000 copper, 38 of 40 stamina, stages 10101 to 10103 won, twelve of item
+// 5001): nothing overflows, and what is written back is held to the game's range; a level no request
+// raises stays as it was.
+TEST(DemoAccountsTest, ExtremeStoredNumbersNeitherOverflowNorComeBackWrapped) {
+    enum class Request { Login, BattleEnd, Sweep, SignIn, Mint };
+    struct Case {
+        const char* name;
+        std::function<void(DemoAccounts::Account&)> damage;
+        Request request;
+        // The reply's start, and login fields after it.
+        const char* reply;
+        std::map<size_t, std::string> after;
+    };
+    const int64_t now = 1800000000;
+    const Case cases[] = {
+        {"stamina recovery time -2^63",
+         [](DemoAccounts::Account& account) {
+             account.setField(DemoAccounts::kPowerField, "10");
+             account.setField(DemoAccounts::kPowerRecoveredField, "-9223372036854775808");
+         },
+         Request::Login,
+         "1#0%主公%1%0%25000%300%0%40%40%",
+         {{7, "40"}, {13, std::to_string(now)}}},
+        {"level 2147483647",
+         [](DemoAccounts::Account& account) { account.setField(2, "2147483647"); },
+         Request::BattleEnd,
+         "1#0|10#100#0|20#60#0|5001#5#0",
+         // Past the top level experience no longer adds up, as the client counts it.
+         {{2, "2147483647"}, {3, "0"}}},
+        {"level 2147483647",
+         [](DemoAccounts::Account& account) { account.setField(2, "2147483647"); },
+         Request::Sweep,
+         "1#0$1|5#10#100#0|5#20#0#0|5#5001#2#0|5#5002#1#0$2147483647#0#34#25100",
+         {{2, "2147483647"}, {3, "0"}, {7, "34"}}},
+        {"experience 2^63-1",
+         [](DemoAccounts::Account& account) { account.setField(3, "9223372036854775807"); },
+         Request::BattleEnd,
+         "1#0|10#100#0|20#60#0|5001#5#0",
+         {{2, "2"}, {3, "2147483647"}}},
+        {"experience 2^63-1",
+         [](DemoAccounts::Account& account) { account.setField(3, "9223372036854775807"); },
+         Request::Sweep,
+         "1#0$1|5#10#100#0|5#20#15#0|",
+         {{2, "2"}, {3, "2147483647"}}},
+        {"copper 2^63-1",
+         [](DemoAccounts::Account& account) { account.setField(4, "9223372036854775807"); },
+         Request::Sweep,
+         "1#0$1|5#10#100#0|",
+         {{4, "2147483647"}}},
+        {"a sign-in day's count 2^30, doubled",
+         [](DemoAccounts::Account& account) {
+             account.setField(28, "1");
+             account.texts["User/GetEveryDayView"] = "5001,1073741824,1,0";
+         },
+         Request::SignIn,
+         "1#1|0#5001#2147483647#0",
+         {}},
+        {"mints today 2147483647",
+         [](DemoAccounts::Account& account) { account.setField(33, "2147483647"); },
+         Request::Mint,
+         "0#2",
+         {{33, "2147483647"}}},
+    };
+    const std::string data = std::string(GX_RES_DIR) + "/Data/";
+    FakeGameServer::setClock(now);
+    for (const Case& c : cases) {
+        GxTempDir folder;
+        auto accounts = std::make_shared<DemoAccounts>(sampleSource(), data);
+        accounts->keepIn(folder.path() + "DemoAccounts.txt");
+        accounts->update("10001", [&c](DemoAccounts::Account& account) {
+            c.damage(account);
+            return 0;
+        });
+        BattlePeer battle(data, accounts);
+        QuestPeer quest(data, accounts);
+        std::string reply;
+        switch (c.request) {
+            case Request::Login:
+                reply = accounts->loginReply("10001");
+                break;
+            case Request::BattleEnd:
+                ask(battle, "user/creatbattle_pve1", {{"id", "10101"}});
+                for (int turns = 0; reply.find("|10#") == std::string::npos && turns < 80; ++turns) {
+                    reply = ask(battle, "user/battle_pve1", {{"poke", "0,1,2,3,4"}, {"enemy", "0"}});
+                }
+                reply = ask(battle, "user/endbattle");
+                break;
+            case Request::Sweep:
+                reply = ask(battle, "User/MopUp", {{"id", "10101"}, {"count", "1"}});
+                break;
+            case Request::SignIn:
+                reply = ask(quest, "User/GetEveryDay");
+                break;
+            case Request::Mint:
+                reply = ask(quest, "user/GoldToCash", {{"count", "10"}});
+                break;
+        }
+        EXPECT_EQ(reply.rfind(c.reply, 0), 0u) << c.name << ": " << reply;
+        const std::vector<std::string> login = splitString(accounts->loginReply("10001").substr(2), "%");
+        for (const auto& [field, text] : c.after) {
+            EXPECT_EQ(login.at(field), text) << c.name << ", field " << field;
+        }
+        EXPECT_EQ(login.at(9).find("5001,2147483647") != std::string::npos, c.request == Request::SignIn)
+            << c.name << ": " << login.at(9);
+    }
+    FakeGameServer::setClock(0);
+}
 }  // namespace
