@@ -20,6 +20,7 @@
 #include "Classes/data/ItemTable.h"
 #include "Classes/data/TroopTable.h"
 #include "Classes/localserver/FakeGameServer.h"
+#include "Classes/quests/EveryDay.h"
 #include "engine/base/GxLog.h"
 #include "engine/platform/linux/GxFileSystem.h"
 
@@ -66,6 +67,12 @@ constexpr NumberRange kLoginRanges[] = {
     {kMintsField, "mints today", 0, INT_MAX},
     {kWeekBattlesField, "week battles today", 0, INT_MAX},
     {kWeekBattlesBoughtField, "week battles bought today", 0, INT_MAX},
+};
+
+// The sign-in counters' ("signedDays,claimedToday"): within a month and a day's claims.
+constexpr NumberRange kSignInRanges[] = {
+    {0, "sign-in days", 0, EveryDay::kMostDays},
+    {1, "sign-in claims today", 0, EveryDay::kMostClaims},
 };
 
 const NumberRange* loginRangeOf(size_t index) {
@@ -306,22 +313,66 @@ bool DemoAccounts::keepIn(const std::string& path, bool afresh) {
     if (afresh || !file) {
         return true;
     }
+    loadTables();
     std::ostringstream text;
     text << file.rdbuf();
     file.close();
-    if (read(text.str())) {
+    std::string why;
+    if (!read(text.str())) {
+        why = "cannot be read";
+    } else {
+        why = outOfRange();
+    }
+    if (why.empty()) {
         return true;
     }
     m_accounts.clear();
-    const std::string aside = path + ".unreadable";
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        gx::GxLog("DemoAccounts: %s cannot be read nor set aside (errno %d); the demo players start afresh",
-                  path.c_str(), errno);
-    } else {
-        gx::GxLog("DemoAccounts: %s cannot be read; set aside as %s, the demo players start afresh",
-                  path.c_str(), aside.c_str());
-    }
+    setAside(why);
     return false;
+}
+
+void DemoAccounts::setAside(const std::string& why) const {
+    const std::string aside = m_path + ".unreadable";
+    if (std::rename(m_path.c_str(), aside.c_str()) != 0) {
+        gx::GxLog("DemoAccounts: %s %s, and cannot be set aside (errno %d); the demo players start afresh",
+                  m_path.c_str(), why.c_str(), errno);
+    } else {
+        gx::GxLog("DemoAccounts: %s %s; set aside as %s, the demo players start afresh", m_path.c_str(),
+                  why.c_str(), aside.c_str());
+    }
+}
+
+std::string DemoAccounts::outOfRange() const {
+    for (const auto& [id, account] : m_accounts) {
+        const auto outside = [&id = id](const NumberRange& range, const std::string& text, int64_t highest) {
+            const int64_t value = stringToInt64(text);
+            if (value >= range.lowest && value <= highest) {
+                return std::string();
+            }
+            return "holds account " + id + "'s " + range.name + " " + int64ToString(value) + ", outside " +
+                   int64ToString(range.lowest) + " to " + int64ToString(highest);
+        };
+        for (const NumberRange& range : kLoginRanges) {
+            const int64_t highest = range.index == kLevelField && m_topLevel > 0 ? m_topLevel : range.highest;
+            // A field left empty is one the demo leaves out, as a new account has them all.
+            const std::string text = account.field(range.index);
+            const std::string why = text.empty() ? std::string() : outside(range, text, highest);
+            if (!why.empty()) {
+                return why;
+            }
+        }
+        const auto signIn = account.texts.find(kSignInCountAction);
+        const std::vector<std::string> counters =
+            signIn == account.texts.end() ? std::vector<std::string>() : splitString(signIn->second, ",");
+        for (const NumberRange& range : kSignInRanges) {
+            const std::string why =
+                range.index < counters.size() ? outside(range, counters[range.index], range.highest) : "";
+            if (!why.empty()) {
+                return why;
+            }
+        }
+    }
+    return {};
 }
 
 bool DemoAccounts::read(const std::string& text) {
@@ -494,6 +545,9 @@ void DemoAccounts::loadTables() {
         } else if (key == "baseLvUpPower") {
             m_baseLvUpPower = row.getInt("value");
         }
+    });
+    TableRow::forEachInFile(m_dataFolder + "t_accountLevel.xml", [this](const TableRow& row) {
+        m_topLevel = std::max(m_topLevel, row.getInt("toLevel"));
     });
     m_items = std::make_unique<ItemTable>(m_dataFolder + "t_iteminfo.xml");
     m_generals = std::make_unique<GeneralTable>(m_dataFolder + "t_general.xml");

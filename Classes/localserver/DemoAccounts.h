@@ -25,8 +25,11 @@ class TroopTable;
 //
 // Kept in a file when one is given (the game's writable folder): read at keepIn, written whole and
 // atomically after every change, so a player who closes the game finds what he did at the next start (the
-// day's counts start again on a new day). A
-// file that cannot be read is set aside (renamed, with a log line) and the players start afresh.
+// day's counts start again on a new day). The file is outside input: one that cannot be read and one
+// holding a number the peers count with outside the game's range (level, experience, copper, gems, stamina
+// and its maximum and last recovery time, the day's counts, the sign-in counters) is set aside (renamed,
+// with a log line naming the field) and the players start afresh. Those numbers are held to the same ranges
+// when written, so the server always reads back what it wrote.
 //
 // Any thread; every state is read and changed under one lock.
 class DemoAccounts {
@@ -172,6 +175,11 @@ private:
     void loadTables();
     void save();
     bool read(const std::string& text);
+    // Why the accounts read are refused: their first number outside the game's range, as "holds account
+    // 10001's level 0, outside 1 to 80"; empty when every one lies within.
+    std::string outOfRange() const;
+    // Renames the file to "<path>.unreadable", telling why in the log line.
+    void setAside(const std::string& why) const;
     std::string written() const;
 
     const Source m_source;
@@ -195,4 +203,6 @@ private:
     int m_maxLevel = 0;
     int m_baseMaxPower = 0;
     int m_baseLvUpPower = 0;
+    // The level table's last level; 0 without a table.
+    int m_topLevel = 0;
 };

@@ -34,8 +34,6 @@ int bounded(int value, int low, int high, const char* what) {
     return kept;
 }
 
-constexpr int kMostClaims = 2;
-
 }  // namespace
 
 std::shared_ptr<EveryDay> DB_User::makeEveryDay() {

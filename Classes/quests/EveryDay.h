@@ -45,6 +45,8 @@ public:
     static constexpr const char* kCountersChanged = "EveryDayReward";
     // A month's sign-ins: the list keeps no more entries, the counters no more days.
     static constexpr int kMostDays = 31;
+    // A day's claims: the plain reward, then the double part.
+    static constexpr int kMostClaims = 2;
 
     // Each sends its action with the loading overlay. On success the answer is kept and the completion
     // (when given) runs; on a failure the retry popup shows, and the completion runs only when a retry

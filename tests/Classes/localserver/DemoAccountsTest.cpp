@@ -239,6 +239,79 @@ TEST(DemoAccountsTest, AFileThatCannotBeReadIsSetAsideAndThePlayersStartAfresh) 
     }
 }
 
+// A saved state of the demo login with the login fields changed, and its sign-in counters.
+std::string savedState(const std::map<size_t, std::string>& changed, const std::string& signIn = "3,1") {
+    std::vector<std::string> login = splitString(std::string(kLogin).substr(2), "%");
+    login.resize(37);
+    for (const auto& [field, text] : changed) {
+        login[field] = text;
+    }
+    std::string joined;
+    for (const std::string& text : login) {
+        joined += (joined.empty() ? "" : "%") + text;
+    }
+    return "tavrel demo accounts 1\n10001\tlogin\t" + joined + "\n10001\tUser/GetEveryDayCount\t" + signIn +
+           "\n";
+}
+
+// Not a login field: the sign-in counters.
+constexpr size_t kSignInCounters = 99;
+
+TEST(DemoAccountsTest, ASavedNumberOutsideTheGamesRangeSetsTheFileAsideNamingTheField) {
+    struct Case {
+        size_t field;
+        const char* text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {2, "0", "level 0, outside 1 to 80"},
+        {2, "81", "level 81, outside 1 to 80"},
+        {2, "2147483647", "level 2147483647, outside 1 to 80"},
+        {3, "-1", "experience -1, outside 0 to 2147483647"},
+        {3, "9223372036854775807", "experience 9223372036854775807, outside"},
+        {4, "-1", "copper -1, outside"},
+        {4, "2147483648", "copper 2147483648, outside 0 to 2147483647"},
+        {5, "-30", "gems -30, outside"},
+        {5, "4294967301", "gems 4294967301, outside"},
+        {7, "-1", "stamina -1, outside"},
+        {8, "2147483648", "maximum stamina 2147483648, outside"},
+        {13, "-9223372036854775808", "stamina recovery time -9223372036854775808, outside 0 to 2147483647"},
+        {13, "2147483648", "stamina recovery time 2147483648, outside"},
+        {18, "-1", "stamina bought today -1, outside"},
+        {33, "2147483648", "mints today 2147483648, outside"},
+        {35, "-1", "week battles today -1, outside"},
+        {36, "-2", "week battles bought today -2, outside"},
+        {kSignInCounters, "1073741824,0", "sign-in days 1073741824, outside 0 to 31"},
+        {kSignInCounters, "-1,1", "sign-in days -1, outside"},
+        {kSignInCounters, "3,3", "sign-in claims today 3, outside 0 to 2"},
+    };
+    for (const Case& c : cases) {
+        GxTempDir folder;
+        const std::string content =
+            c.field == kSignInCounters ? savedState({}, c.text) : savedState({{c.field, c.text}});
+        const std::string path = folder.write("DemoAccounts.txt", content);
+        DemoAccounts accounts(demoSource(), std::string(GX_RES_DIR) + "/Data/");
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(accounts.keepIn(path)) << c.text;
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find("account 10001's " + std::string(c.logged)), std::string::npos) << log;
+        EXPECT_NE(log.find("set aside as " + path + ".unreadable"), std::string::npos) << log;
+        EXPECT_EQ(gxReadFile(path + ".unreadable"), content);
+        EXPECT_EQ(gemsOf(accounts), "80") << "afresh, for " << c.logged;
+    }
+}
+
+TEST(DemoAccountsTest, NumbersAtTheEndsOfTheGamesRangeAreRead) {
+    GxTempDir folder;
+    const std::string path =
+        folder.write("DemoAccounts.txt",
+                     savedState({{2, "80"}, {3, "2147483647"}, {5, "0"}, {13, "0"}, {33, ""}}, "31,2"));
+    DemoAccounts accounts(demoSource(), std::string(GX_RES_DIR) + "/Data/");
+    ASSERT_TRUE(accounts.keepIn(path));
+    EXPECT_EQ(accounts.loginReply("10001").rfind("1#0%主公%80%2147483647%500%0%", 0), 0u);
+    EXPECT_EQ(accounts.keptReply("10001", "User/GetEveryDayCount"), "1#31,2");
+}
+
 // The sample login, and a sign-in month whose first day gives three of item 5001, doubled from VIP 1.
 DemoAccounts::Source sampleSource() {
     return [](const std::string& action, const std::string&) -> std::string {
