@@ -314,11 +314,15 @@ bool DemoAccounts::keepIn(const std::string& path, bool afresh) {
         return true;
     }
     loadTables();
-    std::ostringstream text;
-    text << file.rdbuf();
+    // One byte past the bound tells a larger file, which is never read further.
+    std::string text(kMostFileBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(file.gcount()));
     file.close();
     std::string why;
-    if (!read(text.str())) {
+    if (text.size() > kMostFileBytes) {
+        why = "is larger than " + std::to_string(kMostFileBytes) + " bytes";
+    } else if (!read(text)) {
         why = "cannot be read";
     } else {
         why = outOfRange();

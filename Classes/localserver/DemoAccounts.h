@@ -25,11 +25,12 @@ class TroopTable;
 //
 // Kept in a file when one is given (the game's writable folder): read at keepIn, written whole and
 // atomically after every change, so a player who closes the game finds what he did at the next start (the
-// day's counts start again on a new day). The file is outside input: one that cannot be read and one
-// holding a number the peers count with outside the game's range (level, experience, copper, gems, stamina
-// and its maximum and last recovery time, the day's counts, the sign-in counters) is set aside (renamed,
-// with a log line naming the field) and the players start afresh. Those numbers are held to the same ranges
-// when written, so the server always reads back what it wrote.
+// day's counts start again on a new day). The file is outside input: one that cannot be read, one larger
+// than kMostFileBytes (refused before it is read whole) and one holding a number the peers count with
+// outside the game's range (level, experience, copper, gems, stamina and its maximum and last recovery
+// time, the day's counts, the sign-in counters) is set aside (renamed, with a log line naming the field)
+// and the players start afresh. Those numbers are held to the same ranges when written, so the server
+// always reads back what it wrote.
 //
 // Any thread; every state is read and changed under one lock.
 class DemoAccounts {
@@ -57,6 +58,10 @@ public:
     static constexpr int kGemsId = 80;
     static constexpr int kExpId = 20;
     static constexpr int kPowerId = 30;
+    // The largest file read. The three demo players' state after a session of every action is about 3 KB;
+    // theirs with every item, general, stage and task of the sample tables, each number at its largest,
+    // about 22 KB. The bound leaves room for tables forty times as large.
+    static constexpr size_t kMostFileBytes = 1 << 20;
 
     struct Account {
         // The account's "userid".

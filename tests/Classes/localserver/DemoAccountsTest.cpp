@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -310,6 +311,34 @@ TEST(DemoAccountsTest, NumbersAtTheEndsOfTheGamesRangeAreRead) {
     ASSERT_TRUE(accounts.keepIn(path));
     EXPECT_EQ(accounts.loginReply("10001").rfind("1#0%主公%80%2147483647%500%0%", 0), 0u);
     EXPECT_EQ(accounts.keptReply("10001", "User/GetEveryDayCount"), "1#31,2");
+}
+
+// The same state read from a file of the bound, refused from one of a byte more before it is read whole: the
+// bound is its size, not its content.
+TEST(DemoAccountsTest, AFileLargerThanAnyDemoStateIsSetAsideUnread) {
+    const std::string state = savedState({{5, "7"}});
+    const std::string padding = "10001\tpadding\t";
+    for (const size_t size : {DemoAccounts::kMostFileBytes, DemoAccounts::kMostFileBytes + 1}) {
+        GxTempDir folder;
+        const std::string content =
+            state + padding + std::string(size - state.size() - padding.size() - 1, 'x') + "\n";
+        const std::string path = folder.write("DemoAccounts.txt", content);
+        DemoAccounts accounts(demoSource());
+        testing::internal::CaptureStdout();
+        const bool read = accounts.keepIn(path);
+        const std::string log = testing::internal::GetCapturedStdout();
+        if (size == DemoAccounts::kMostFileBytes) {
+            EXPECT_TRUE(read) << log;
+            EXPECT_EQ(gemsOf(accounts), "7");
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_NE(log.find(path + " is larger than 1048576 bytes; set aside as " + path + ".unreadable"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(std::filesystem::file_size(path + ".unreadable"), size);
+        EXPECT_EQ(gemsOf(accounts), "80") << "afresh";
+    }
 }
 
 // The sample login, and a sign-in month whose first day gives three of item 5001, doubled from VIP 1.
