@@ -310,6 +310,33 @@ def main():
         '<e id="1" effectName="twice"/><e effectName="no id"/><e id="2" effectName="x)y(z" param="5"/>',
         '<b buff_type="3" start_effect="-1" tip_sprite="0" loop_effect="12abc"/><b buff_type="3"/>'))
 
+    # The local server's saved state: two demo players, the numbers it checks at the ends of their ranges
+    # with escaped names and keys, and a level past the level table.
+    write("demo_accounts", "players.txt", saved_state(
+        ("10001", "login", demo_login({})), ("10001", "User/GetEveryDayCount", "3,1"),
+        ("10001", "day", "20270301"), ("10001", "QuestPeer/prizes drawn", "1,4#2,2147483647"),
+        ("10002", "login", demo_login({1: "老将", 2: "20", 3: "1500", 7: "60", 8: "69"})),
+        ("10002", "SocialPeer/mails claimed", "2")))
+    write("demo_accounts", "edges.txt", saved_state(
+        ("10001", "login", demo_login({1: "曹\\t孟德\\\\", 2: "10", 3: "2147483647", 4: "2147483647", 5: "0",
+                                       7: "0", 13: "0", 33: ""})),
+        ("10001", "odd\\nname", "a\\tb"), ("10001", "User/GetEveryDayCount", "31,2")))
+    write("demo_accounts", "outside.txt", saved_state(("10001", "login", demo_login({2: "2147483647"}))))
+
+
+def demo_login(changed):
+    fields = ["0", "主公", "1", "0", "25000", "300", "0", "38", "40", "10,25000#80,300#5001,12#110001,1", "0",
+              "110001,120001,120002,0$0,0,0,0", "10101,10102", "1800000000", "1800000000", "10001", "10002",
+              "110001,12,2,200001,0,0,0,0,30,0,0,3", "1", "", "", "0", "", "", "", "", "", "1001;1,0#2,0", "0",
+              "0", "0", "", "1;101,2;", "0", "0", "0", "0"]
+    for field, text in changed.items():
+        fields[field] = text
+    return "%".join(fields)
+
+
+def saved_state(*lines):
+    return "tavrel demo accounts 1\n" + "".join("\t".join(line) + "\n" for line in lines)
+
 
 if __name__ == "__main__":
     sys.exit(main())
