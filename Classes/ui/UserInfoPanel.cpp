@@ -84,13 +84,18 @@ bool UserInfoPanel::hits(gx::GxSprite* sprite, gx::GxTouch* touch) {
     return sprite->boundingBox().containsPoint(convertTouchToNodeSpace(touch));
 }
 
+bool UserInfoPanel::hitsPanel(gx::GxTouch* touch) {
+    // The plus is drawn half outside the frame, and its whole picture answers as the frame does.
+    return hits(m_frame, touch) || hits(m_plus, touch);
+}
+
 void UserInfoPanel::showPressed(bool pressed) {
     m_plus->setVisible(!pressed);
     m_pressedPlus->setVisible(pressed);
 }
 
 bool UserInfoPanel::touchBegan(gx::GxTouch* touch, gx::GxEvent*) {
-    m_touchedFrame = hits(m_frame, touch);
+    m_touchedFrame = hitsPanel(touch);
     if (m_touchedFrame) {
         showPressed(true);
     }
@@ -98,15 +103,15 @@ bool UserInfoPanel::touchBegan(gx::GxTouch* touch, gx::GxEvent*) {
 }
 
 void UserInfoPanel::touchMoved(gx::GxTouch* touch, gx::GxEvent*) {
-    // A finger still on the frame lets the plus go; one that has left it changes nothing.
-    if (hits(m_frame, touch)) {
+    // A finger still on the panel lets the plus go; one that has left it changes nothing.
+    if (hitsPanel(touch)) {
         showPressed(false);
     }
 }
 
 void UserInfoPanel::touchEnded(gx::GxTouch* touch, gx::GxEvent*) {
     showPressed(false);
-    if (hits(m_frame, touch)) {
+    if (hitsPanel(touch)) {
         onPlusClicked();
     }
 }

@@ -12,8 +12,8 @@ class GxTouch;
 }  // namespace gx
 
 // The base of the top bar's resource panels (copper, gems, stamina): a frame, the panel's body and touch
-// area, with a plus at its left edge whose action each panel chooses. A tap anywhere on the frame runs the
-// action; the stamina panel handles its touches its own way. Each panel redraws on every
+// area, with a plus at its left edge whose action each panel chooses. A tap anywhere on the frame or the
+// plus runs the action; the stamina panel handles its touches its own way. Each panel redraws on every
 // "SYSTEM_USERINFO_CHANGE" while on stage. Its touch priority is one before its parent layer's (0 under
 // another node); it does not swallow. Main thread only.
 class UserInfoPanel : public gx::GxLayer {
@@ -64,6 +64,8 @@ protected:
     gx::GxLabelBMFont* addNumber(int value, float x, float y);
     // Whether the touch lies in the sprite's bounding box, in the panel's space.
     bool hits(gx::GxSprite* sprite, gx::GxTouch* touch);
+    // Whether the touch lies on the frame or on the plus.
+    bool hitsPanel(gx::GxTouch* touch);
     void showPressed(bool pressed);
 
     gx::GxSprite* m_plus = nullptr;

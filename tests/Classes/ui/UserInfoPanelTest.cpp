@@ -84,6 +84,47 @@ TEST_F(UserInfoPanelTest, TheGemPanelSaysRechargingIsNotOffered) {
     EXPECT_EQ(windowCount(), 0u);
 }
 
+// The plus is drawn centred on the frame's left edge: its centre and its left half, outside the frame,
+// answer as the frame does, on both panels whose plus a tap anywhere runs.
+TEST_F(UserInfoPanelTest, TheWholePlusOfTheCopperAndGemPanelsAnswersWhereItIsDrawn) {
+    struct Case {
+        const char* panel;
+        UserInfoPanel* (*create)();
+        bool opensTheMint;
+    };
+    const Case cases[] = {
+        {"gems", [] { return static_cast<UserInfoPanel*>(UserInfoPanelRMB::create()); }, false},
+        {"copper", [] { return static_cast<UserInfoPanel*>(UserInfoPanelMoney::create()); }, true},
+    };
+    for (const Case& c : cases) {
+        UserInfoPanel* panel = add(c.create(), GxPoint(830.0f, 604.5f));
+        const float plusWidth = panel->getPlus()->getContentSize().width;
+        const GxPoint leftHalf = onPlus(panel) - GxPoint(plusWidth / 4.0f, 0.0f);
+        ASSERT_LT(panel->convertToNodeSpace(leftHalf).x, panel->getFrame()->boundingBox().getMinX());
+        for (const GxPoint& point : {onPlus(panel), leftHalf}) {
+            SCOPED_TRACE(std::string(c.panel) + " at x " + std::to_string(point.x));
+            m_fingers.down(point);
+            EXPECT_TRUE(panel->getPressedPlus()->isVisible());
+            m_fingers.up(point);
+            EXPECT_TRUE(panel->getPlus()->isVisible());
+            if (c.opensTheMint) {
+                // The mint, modal, stays open for the next tap to find the plus under it.
+                ASSERT_NE(dynamic_cast<CLayerGoldMint*>(topWindow()), nullptr);
+                while (windowCount() > 0) {
+                    windows()->popWindow(nullptr);
+                }
+            } else {
+                EXPECT_EQ(toasts(), std::vector<std::string>{"充值功能暂未开放"});
+                EXPECT_EQ(windowCount(), 0u);
+                // The toast holds the touches while it shows.
+                step(5.0f);
+                ASSERT_TRUE(toasts().empty());
+            }
+        }
+        panel->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(UserInfoPanelTest, StaminaAboveTheMaximumIsBlue) {
     auto* energy = add(UserInfoPanelEnergy::create(), kPanelAt);
     EXPECT_STREQ(energy->getCurrentLabel()->getString(), "60");
