@@ -22,9 +22,10 @@ bash "$root/scripts/deps.sh"
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 
+jobs=${GX_JOBS:-$(nproc)}
 build="$root/build/run"
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGX_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target tavrel
+cmake --build "$build" -j "$jobs" --target tavrel
 # The sample resource pack, unless the caller names another root.
 export TAVREL_RESOURCE_ROOT="${TAVREL_RESOURCE_ROOT:-$root/res}"
 # Without a server address the game talks to its local stand-in, which answers from the pack's demo data.
