@@ -288,9 +288,11 @@ void CLayerTrainSecPage::addStars(gx::GxNode* frame) {
     m_starRow->setPosition(GxPoint(430.0f, 263.0f));
     frame->addChild(m_starRow);
     const int rarity = m_record ? m_record->rarity : 0;
+    // Each place is tagged with its index, so a star gained later can take the empty place's room.
     for (int i = 0; i < kStarPlaces; ++i) {
         addSprite(m_starRow, i < rarity ? kStar : "wu_jiang_xin_xing_xing_di.png",
-                  GxPoint(kStarStep * static_cast<float>(i), 0.0f));
+                  GxPoint(kStarStep * static_cast<float>(i), 0.0f))
+            ->setTag(i);
     }
 }
 
@@ -564,8 +566,15 @@ void CLayerTrainSecPage::onGeneralInfoChanged(int reason, GeneralInfo* info) {
 }
 
 void CLayerTrainSecPage::onRarityRaised() {
+    const int place = m_record->rarity - 1;
     if (gx::GxSprite* star = gx::GxSprite::create(kStar)) {
-        star->setPosition(GxPoint(static_cast<float>(m_record->rarity) * kStarStep - kStarStep, 0.0f));
+        // The empty place goes: a socket left under the new star would show round it, and the star
+        // would read as hollow beside those the page was built with.
+        if (gx::GxNode* empty = m_starRow->getChildByTag(place)) {
+            empty->removeFromParent();
+        }
+        star->setTag(place);
+        star->setPosition(GxPoint(static_cast<float>(place) * kStarStep, 0.0f));
         star->setScale(4.5f);
         star->setOpacity(76);
         m_starRow->addChild(star, 1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,9 +18,11 @@
 #include "engine/base/GxArray.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/progress/GxProgressTimer.h"
+#include "engine/sprites/GxSpriteFrameCache.h"
 #include "extensions/controls/GxControlButton.h"
 #include "tests/Classes/cards/CardTablesFixture.h"
 #include "tests/support/GxFingers.h"
+#include "tests/support/GxScreenShot.h"
 
 namespace gx::test {
 namespace {
@@ -193,6 +197,40 @@ TEST_F(CLayerTrainSecPageTest, TheLocksGoBackOnceThePopupsHaveEntered) {
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 2);
     WindowManager::getInstance()->popWindow(nullptr);
     EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+}
+
+// The star a break-through gains looks, once it has landed, as the stars the page was built with: the
+// empty place under it, a socket wider than the star in the game's common sheet, is gone.
+TEST_F(CLayerTrainSecPageTest, AfterABreakThroughTheNewStarShowsFilledAsTheOthers) {
+    GxSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("Common/PVR_Common_3.plist");
+    GeneralInfo* info = login();
+    ASSERT_EQ(info->rarity, 3);
+    CLayerTrainSecPage* page = open();
+    ASSERT_NE(page, nullptr);
+    step(1.0f);
+    info->rarity = 4;
+    manager()->onGeneralInfoChanged(2, info);
+    // Landed, and the result popup not yet over the page.
+    step(0.4f);
+    const GxScreenShot shot;
+    ASSERT_FALSE(shot.empty());
+    const auto placeAt = [page](int place) {
+        return page->getStarRow()->convertToWorldSpace(GxPoint(30.0f * static_cast<float>(place), 0.0f));
+    };
+    const GxPoint built = placeAt(0);
+    const GxPoint gained = placeAt(3);
+    int differing = 0;
+    for (int dy = -16; dy <= 16; ++dy) {
+        for (int dx = -12; dx <= 12; ++dx) {
+            const gxColor4B a = shot.at(static_cast<int>(built.x) + dx, static_cast<int>(built.y) + dy);
+            const gxColor4B b = shot.at(static_cast<int>(gained.x) + dx, static_cast<int>(gained.y) + dy);
+            // The edges blend a little differently at another fraction of a pixel.
+            const int apart = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            differing += apart > 16 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "the fourth place shows what the first does";
+    WindowManager::getInstance()->popWindow(nullptr);
 }
 
 TEST_F(CLayerTrainSecPageTest, BackPostsTheClosedEventAndCloses) {
