@@ -360,7 +360,8 @@ def item_pictures():
     effects, the received-item window's frame and currency icons (its flourishes and button are the dialogs',
     in the common sheets)."""
     pictures = {
-        "tan_suo_fang_wu_bei_1.png": lambda: Canvas(92, 92, (40, 44, 60)),
+        # 86 wide: rows of icons 95 apart keep a gap between them and before a caption that follows.
+        "tan_suo_fang_wu_bei_1.png": lambda: Canvas(86, 86, (40, 44, 60)),
         "tan_suo_fang_wu_bei_2.png": lambda: Canvas(80, 80, EMBER),
         "tan_suo_fang_sui_zi_bai.png": fragment_silhouette,
         "wu_jiang_xin_wu_zhuang_bei_zi.png": lambda: label_plate(STONE),
@@ -371,16 +372,18 @@ def item_pictures():
         "wu_jiang_flash.png": lambda: diamond_plate(256, CLEAR, GOLD, 8, 16),
         "xing_12.png": lambda: diamond_plate(40, CLEAR, GOLD, 2, 12),
         "hao_you_lei_bei_fang.png": lambda: framed(60, 60, NIGHT, GOLD, 4, 4),
-        "zhu_jie_mian_tong_zi.png": lambda: diamond_plate(40, CLEAR, BRONZE, 2, 14),
+        # The currency icons stand right of a price or value centred in a box that ends 11 points short of
+        # the icon's middle (the draw windows'): 28 wide, so a number that fills its box stays clear of them.
+        "zhu_jie_mian_tong_zi.png": lambda: diamond_plate(28, CLEAR, BRONZE, 1, 10),
         "zhan_dou_shen_jin_yan.png": lambda: diamond_plate(40, CLEAR, JADE, 2, 14),
         # Rimmed: the stage cards show it straight on their light page.
         "zhu_jie_mian_bao_zi.png": stamina_bun,
-        "zhu_jie_mian_yun_zuan_shi.png": lambda: diamond_plate(40, CLEAR, RIVER, 2, 14),
+        "zhu_jie_mian_yun_zuan_shi.png": lambda: diamond_plate(28, CLEAR, RIVER, 1, 10),
     }
     for quality, colour in enumerate(QUALITY_COLOURS):
-        pictures["wu_pin_bian_kuang_%d.png" % quality] = lambda c=colour: ring(92, c, 6)
-        pictures["tan_suo_fang_sui_%d.png" % quality] = lambda c=colour: ring(96, c, 4, EMBER)
-        pictures["tan_suo_fang_jun_%d.png" % quality] = lambda c=colour: ring(92, c, 6, LACQUER)
+        pictures["wu_pin_bian_kuang_%d.png" % quality] = lambda c=colour: ring(86, c, 6)
+        pictures["tan_suo_fang_sui_%d.png" % quality] = lambda c=colour: ring(90, c, 4, EMBER)
+        pictures["tan_suo_fang_jun_%d.png" % quality] = lambda c=colour: ring(86, c, 6, LACQUER)
     return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
 
 
@@ -424,8 +427,9 @@ def card_dialog_pictures():
         "wu_jiang_xin_an_huang_up.png": lambda: framed(170, 61, BRONZE, GOLD),
         "wu_jiang_xin_an_huang_down.png": lambda: framed(170, 61, EMBER, GOLD),
         "wu_jiang_xin_jian_tou.png": lambda: arrow(24, 20, (168, 232, 0)),
-        "wu_jiang_xin_xing_xing.png": lambda: star(26, GOLD),
-        "wu_jiang_xin_xing_xing_di.png": lambda: star(26, STONE),
+        # As wide as the star rows' tightest spacing, 20, so neighbouring places never overlap.
+        "wu_jiang_xin_xing_xing.png": lambda: star(20, GOLD),
+        "wu_jiang_xin_xing_xing_di.png": lambda: star(20, STONE),
         "wu_jiang_xin_xi_dao_ju_3.png": lambda: framed(320, 300, NIGHT, BRONZE),
         # Stretched keeping up to 30 pixels left and right and 22 above and below.
         "xuan_guan_bei_jing_3.png": lambda: framed(240, 48, LACQUER, GOLD),
@@ -434,8 +438,8 @@ def card_dialog_pictures():
         "wu_jiang_xin_bai_guang.png": lambda: diamond_plate(128, CLEAR, IVORY, 4, 30),
         "wu_jiang_xin_huang_guang.png": lambda: diamond_plate(160, CLEAR, GOLD, 4, 30),
         "zhan_dou_shen_li_zhen.png": separator,
-        "xin_zhan_dou_guan_bi_an.png": lambda: framed(63, 62, LACQUER, GOLD),
-        "xin_zhan_dou_guan_bi_an_down.png": lambda: framed(63, 62, EMBER, GOLD),
+        "xin_zhan_dou_guan_bi_an.png": lambda: close_button(LACQUER),
+        "xin_zhan_dou_guan_bi_an_down.png": lambda: close_button(EMBER),
         "wu_jiang_xin_xing_ji_ti_sheng.png": lambda: framed(200, 50, LACQUER, GOLD),
         "wu_jiang_xin_guan_wei_ti_sheng.png": lambda: framed(200, 50, LACQUER, JADE),
     }
@@ -453,7 +457,9 @@ def battle_end_pictures():
         "jun_tuan_shen_ji_deng_ji.png": lambda: diamond_plate(72, CLEAR, GOLD, 2, 8),
         "jun_tuan_shen_ji_bei_jing.png": lambda: framed(100, 100, IVORY, BRONZE, 6, 6),
         "sheng_li_wen_zi.png": lambda: framed(240, 90, GOLD, LACQUER, 4, 4),
-        "sheng_li_chang_bei_jing.png": lambda: framed(680, 90, IVORY, BRONZE, 4, 4),
+        # The result's row in its lower 90 points; above it the hint that a tap closes the window.
+        "sheng_li_chang_bei_jing.png": lambda: framed(680, 124, IVORY, BRONZE, 4, 4).words(
+            "点击任意处继续", BRONZE, (200, 8, 280, 28)),
         "sheng_li_jing_yan.png": lambda: diamond_plate(44, CLEAR, JADE, 2, 22),
         "sheng_li_jin_bi.png": lambda: ring(44, GOLD, 8),
         "zhan_dou_shi_bai_zi.png": lambda: framed(240, 90, STONE, LACQUER, 4, 4),
@@ -474,6 +480,26 @@ def battle_end_pictures():
         pictures["jun_tuan_shen_ji_jian_%d.png" % frame] = lambda frame=frame: arrow(
             24, 20, (120 + 45 * frame, 200, 40))
     return {"Uncompressed/" + name: draw for name, draw in pictures.items()}
+
+
+def name_band():
+    """The profile's name band, 216 x 44: dusk in a bronze rule from its left end, fading out over its right
+    part. A name written from 4 points left of its middle less 100 stays on it, 16 points to spare, and
+    the profile's captions that begin 80 points right of its middle stand on the page beyond it."""
+    band = framed(216, 44, DUSK, BRONZE)
+    for col in range(150, 216):
+        alpha = max(0, 255 * (190 - col) // 40)
+        for row in range(44):
+            r, g, b = band.pixels[row][col][:3]
+            band.pixels[row][col] = (r, g, b, alpha)
+    return band
+
+
+def close_button(ground):
+    """A close button on its own, 70 x 69: the common sheet's, a filled diamond with a cross."""
+    picture = Canvas(70, 69, CLEAR)
+    ui_close(ground, IVORY)(picture, 0, 0, 70, 69)
+    return picture
 
 
 def close_cross():
@@ -587,9 +613,9 @@ def explore_page_pictures():
         "tan_suo_kuang_an_niu_da_down.png": lambda: framed(60, 60, EMBER, GOLD),
         "tan_suo_xin_zi.png": lambda: framed(40, 24, (200, 40, 40), IVORY, 2, 1),
         "tan_suo_ren_wu_1.png": explore_figure,
-        "tan_suo_zuan_shi.png": lambda: diamond_plate(40, CLEAR, (90, 200, 230), 2, 10),
+        "tan_suo_zuan_shi.png": lambda: diamond_plate(28, CLEAR, (90, 200, 230), 1, 7),
     }
-    for name, ground in (("meng_jiang_zi", GOLD), ("bao_lou_zi", IVORY), ("ben_qi_zi_2", BRONZE)):
+    for name, ground in (("meng_jiang_zi", GOLD), ("bao_lou_zi", IVORY), ("ben_qi_zi_2", PARCHMENT)):
         pictures["tan_suo_%s.png" % name] = lambda g=ground: framed(160, 40, g, LACQUER, 3, 3)
     for name in ("zui_xin_zi", "ben_qi_zi", "ben_qi_zi_1"):
         pictures["tan_suo_%s.png" % name] = lambda: framed(200, 30, EMBER, GOLD, 2, 2)
@@ -797,7 +823,7 @@ def strategy_window_pictures():
     pictures = {
         "shi_yong_ji_ci_zi.png": lambda: framed(160, 36, CLEAR, GOLD, 2, 0),
         "xuan_guan_bei_jing_1.png": lambda: framed(94, 98, (40, 40, 40, 170), STONE),
-        "xin_zhan_dou_guan_bi_an_up.png": lambda: framed(63, 62, LACQUER, GOLD),
+        "xin_zhan_dou_guan_bi_an_up.png": lambda: close_button(LACQUER),
         "ji_ci_ren_wu_bei_1.png": lambda: framed(111, 26, (12, 12, 16, 200), BRONZE, 2, 0),
         "ji_ci_bei_jing_xiao_kuang.png": lambda: framed(111, 100, NIGHT, GOLD),
         "ji_ci_fu_hao_lan_jian.png": lambda: sign_picture(False),
@@ -920,9 +946,10 @@ def social_pictures():
     system notices' icon."""
     pictures = {
         # Stretched with 310-pixel corners left and right.
-        "hao_you_lei_bei_jing.png": lambda: framed(640, 60, NIGHT, GOLD),
+        # A light page: the profile's captions and values are written on it in dark brown and red.
+        "hao_you_lei_bei_jing.png": lambda: framed(640, 60, IVORY, GOLD),
         "hao_you_lei_bei_chang.png": lambda: framed(40, 60, EMBER, BRONZE),
-        "wu_jiang_xin_xi_xiao_chang_bei_1.png": lambda: framed(200, 40, DUSK, BRONZE),
+        "wu_jiang_xin_xi_xiao_chang_bei_1.png": name_band,
         "wu_jiang_xin_xi_xiao_chang_bei_2.png": lambda: framed(180, 200, DUSK, BRONZE),
         # The rows' and the stage and strategy cards' pages, whose captions are dark: a new mail's is of pale
         # jade, the others' of ivory.
@@ -1023,10 +1050,10 @@ def stage_card_pictures():
         return lattice
 
     def stamp():
-        # An upright seal in the card's upper left corner, narrow enough to leave the stage's title, centred
-        # on the card's top strip, in view.
-        mark = Canvas(34, 72, CLEAR)
-        mark.outline(1, 3, LACQUER)
+        # An upright seal in the card's upper left corner, narrow enough to end before the stage's title,
+        # centred on the card's top strip, begins: 7 characters of 24 points leave it 28 points.
+        mark = Canvas(26, 64, CLEAR)
+        mark.outline(1, 2, LACQUER)
         return mark
 
     return {
@@ -1075,6 +1102,7 @@ def campaign_pictures():
 
     def seal():
         picture = Canvas(180, 80, CLEAR)
+        picture.rect(2, 2, 176, 76, IVORY)
         picture.outline(2, 6, LACQUER)
         return picture
 
@@ -1105,11 +1133,12 @@ def corner_mark():
 
 
 def totals_bar():
-    """The legion editor's totals bar, 840 x 84: lacquer in a gold rule, with a gold diamond before each
-    of the three numbers (which end at 326, 550 and 768)."""
+    """The legion editor's totals bar, 840 x 84: lacquer in a gold rule, with the name of each of the
+    three totals (power, life, defence) in gold before its number (the numbers end at 326, 550 and 768,
+    the first six digits long at full size, the others five at three quarters)."""
     bar = framed(840, 84, LACQUER, GOLD)
-    for x in (190, 430, 650):
-        bar.diamond(x, 42, 22, 5, GOLD)
+    for x, words in ((106, "战力"), (392, "生命"), (610, "防御")):
+        bar.words(words, GOLD, (x - 40, 22, 80, 40))
     return bar
 
 
@@ -1210,6 +1239,15 @@ def ui_flat(colour):
     return lambda canvas, x, y, w, h: canvas.rect(x, y, w, h, colour)
 
 
+def clear_around(draw, margin=4):
+    """A piece drawn on a sheet with a clear margin round it: a small piece drawn at a fraction of a pixel
+    samples its neighbours on the texture, and the sheet's own ground would edge it with a dark line."""
+    def drawn(canvas, x, y, w, h):
+        canvas.rect(x - margin, y - margin, w + 2 * margin, h + 2 * margin, CLEAR)
+        draw(canvas, x, y, w, h)
+    return drawn
+
+
 def ui_plate(ground, rule, thickness=3, inset=3):
     """A flat plate inside a rule, for pictures stretched as nine-slices: the rule stays in the corners
     and along the edges, the middle is one colour."""
@@ -1289,8 +1327,8 @@ SEGMENTS = {"0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg", "
 
 
 def digit(canvas, x, y, w, h, character, colour, stroke=2):
-    """A digit of seven segments in a box of w x h, stroke thick; a slash is a stair of squares, a point a
-    square at the foot and an "x" a cross in the lower half."""
+    """A digit of seven segments in a box of w x h, stroke thick (a "1" a flagged stem on a foot); a slash
+    is a stair of squares, a point a square at the foot and an "x" a cross in the lower half."""
     half = h // 2
     if character == "/":
         # A stair of squares from the lower left to the upper right.
@@ -1307,6 +1345,13 @@ def digit(canvas, x, y, w, h, character, colour, stroke=2):
         for k in range(size - stroke + 1):
             canvas.rect(x + (w - size) // 2 + k, y + half + k, stroke, stroke, colour)
             canvas.rect(x + (w + size) // 2 - stroke - k, y + half + k, stroke, stroke, colour)
+        return
+    if character == "1":
+        # A stem in the middle with a flag and a foot: the two right segments alone read as "|".
+        stem = x + (w - stroke) // 2
+        canvas.rect(stem, y, stroke, h, colour)
+        canvas.rect(stem - max(w // 4, stroke), y, max(w // 4, stroke), stroke, colour)
+        canvas.rect(x + w // 6, y + h - stroke, w - 2 * (w // 6), stroke, colour)
         return
     bars = {"a": (x, y, w, stroke), "b": (x + w - stroke, y, stroke, half), "c": (x + w - stroke, y + half, stroke, h - half),
             "d": (x, y + h - stroke, w, stroke), "e": (x, y + half, stroke, h - half), "f": (x, y, stroke, half),
@@ -1420,6 +1465,18 @@ def diamond_button(ground):
         canvas.diamond(x + w // 2, y + h // 2, w // 2 - 1, w // 2, ground)
         canvas.diamond(x + w // 2, y + h // 2, w // 2 - 1, 5, GOLD)
         canvas.rect(x + w // 2 - 6, y + h // 2 - 16, 12, 32, IVORY)
+    return draw
+
+
+def fading_band(ground, rule, fade=30):
+    """A see-through band with a rule along its top and bottom whose ends fade out over fade pixels: the
+    score panel's strip, whose stretched copy for the bonus pool runs off the screen's right edge."""
+    def draw(canvas, x, y, w, h):
+        for col in range(w):
+            reach = min(col + 1, w - col, fade)
+            for colour, top, rows in ((ground, 0, h), (rule, 2, 2), (rule, h - 4, 2)):
+                faded = colour[:3] + ((colour[3] if len(colour) == 4 else 255) * reach // fade,)
+                canvas.rect(x + col, y + top, 1, rows, faded)
     return draw
 
 
@@ -1629,7 +1686,8 @@ def state_bar_sheet():
               ("jian_xue_ke_zi.png", 68, 64, 48, 24, ui_plate(LACQUER, IVORY, 2, 2))]
     x = 120
     for tip, colour in BUFF_TIP_COLOURS.items():
-        frames.append(("%d_buff_type.png" % tip, x, 64, 100, 44, ui_plate(colour, GOLD)))
+        # 90 wide: the panel, two tips and 40 wide, stays on screen from the rightmost place, 845 across.
+        frames.append(("%d_buff_type.png" % tip, x, 64, 90, 44, ui_plate(colour, GOLD)))
         x += 104
     for kind, colour in BUFF_ICON_COLOURS.items():
         frames.append(("%d_buff_icon.png" % kind, x, 64, 32, 32, ui_emblem(colour, IVORY, 4)))
@@ -1663,11 +1721,12 @@ def head_pictures():
 
 
 def named_card(width, height, ground, name):
-    """A portrait standing in for a unit: a card of the ground colour with the name on a band below."""
+    """A portrait standing in for a unit: a card of the ground colour with the name on a band across the
+    top, clear of the star row the stage cards lay along a portrait's foot."""
     picture = card(width, height, ground, 1, 0)
     band = height // 4
-    picture.rect(4, height - band - 4, width - 8, band, NIGHT)
-    return picture.words(name, IVORY, (4, height - band - 4, width - 8, band))
+    picture.rect(4, 4, width - 8, band, NIGHT)
+    return picture.words(name, IVORY, (4, 4, width - 8, band))
 
 
 def boss_banner_pictures():
@@ -1698,7 +1757,8 @@ def challenge_pictures():
     cards numbered by the boss."""
     enemies = {row.get("enemy_id"): row for row in rows_of("t_enemy.xml")}
     pictures = {
-        "Uncompressed/mei_ri_tiao_zhan_nan_du_zi.png": lambda: framed(60, 24, LACQUER, GOLD, 2, 2),
+        # 56 wide: the difficulty's stars begin 37 points right of its middle, each 17 wide.
+        "Uncompressed/mei_ri_tiao_zhan_nan_du_zi.png": lambda: framed(56, 24, LACQUER, GOLD, 2, 2),
     }
     for stage in rows_of("t_battleinfo.xml"):
         if stage.get("BattleType") != "4":
@@ -1746,10 +1806,10 @@ def battle_screen_sheet():
               ("xin_zhan_dou_chu_pai_an_1.png", 224, 0, 110, 110, ui_emblem(CLEAR, (255, 236, 160), 10)),
               ("xin_zhan_dou_chu_pai_xin_kuang.png", 336, 0, 320, 80, ui_plate(NIGHT, GOLD)),
               ("xin_zhan_dou_chu_pai_wen_zi.png", 660, 0, 70, 30, ui_plate(LACQUER, IVORY, 2, 1)),
-              ("xin_zhan_dou_tui_chu_an.png", 740, 0, 64, 64, ui_close(LACQUER, IVORY)),
-              ("xin_zhan_dou_tui_chu_an_down.png", 808, 0, 64, 64, ui_close(EMBER, IVORY)),
+              ("xin_zhan_dou_tui_chu_an.png", 740, 0, 64, 64, ui_plate(LACQUER, GOLD)),
+              ("xin_zhan_dou_tui_chu_an_down.png", 808, 0, 64, 64, ui_plate(EMBER, GOLD)),
               ("xin_zhan_dou_chu_jian_tou.png", 876, 0, 44, 52, arrow_picture(GOLD)),
-              ("xin_zhan_dou_tou_ming_bei.png", 0, 112, 300, 44, ui_plate((0, 0, 0, 140), BRONZE, 2, 2)),
+              ("xin_zhan_dou_tou_ming_bei.png", 0, 112, 300, 44, fading_band((0, 0, 0, 140), BRONZE)),
               ("xin_zhan_dou_zhan_gong.png", 304, 112, 40, 40, ui_emblem(LACQUER, GOLD, 4)),
               ("xin_zhan_dou_pai_bei.png", 348, 112, 30, 40, card_back),
               ("xin_zhan_dou_che_tui.png", 382, 112, 40, 40, ui_emblem(JADE, GOLD, 4)),
@@ -1820,12 +1880,12 @@ SHEETS = {
         ("wu_jiang_xin_an_niu_up.png", 400, 88, 72, 54, ui_plate(LACQUER, GOLD)),
         ("wu_jiang_xin_an_niu_down.png", 476, 88, 72, 54, ui_plate(EMBER, GOLD)),
         ("wu_jiang_xin_an_niu_hui.png", 552, 88, 72, 54, ui_plate(STONE, (150, 150, 150))),
-        ("huo_d_zhu_xing_1.png", 0, 144, 32, 32, ui_emblem((232, 140, 40), IVORY, 3)),
-        ("huo_d_zhu_xing_2.png", 36, 144, 32, 32, ui_emblem((150, 72, 190), IVORY, 3)),
-        ("huo_d_zhu_xing_3.png", 72, 144, 32, 32, ui_emblem((64, 112, 208), IVORY, 3)),
-        ("huo_d_zhu_xing_4.png", 108, 144, 32, 32, ui_emblem((72, 168, 72), IVORY, 3)),
-        ("huo_d_zhu_xing_5.png", 144, 144, 32, 32, ui_emblem(GOLD, IVORY, 3)),
-        ("wu_jiang_xin_xing_xing_di.png", 180, 144, 32, 32, ui_emblem(NIGHT, STONE, 3)),
+        ("huo_d_zhu_xing_1.png", 0, 144, 20, 20, clear_around(ui_emblem((232, 140, 40), IVORY, 2))),
+        ("huo_d_zhu_xing_2.png", 36, 144, 20, 20, clear_around(ui_emblem((150, 72, 190), IVORY, 2))),
+        ("huo_d_zhu_xing_3.png", 72, 144, 20, 20, clear_around(ui_emblem((64, 112, 208), IVORY, 2))),
+        ("huo_d_zhu_xing_4.png", 108, 144, 20, 20, clear_around(ui_emblem((72, 168, 72), IVORY, 2))),
+        ("huo_d_zhu_xing_5.png", 144, 144, 20, 20, clear_around(ui_emblem(GOLD, IVORY, 2))),
+        ("wu_jiang_xin_xing_xing_di.png", 180, 144, 20, 20, clear_around(ui_emblem(NIGHT, STONE, 2))),
         ("jun_tan_bian_hui_an_niu_up.png", 0, 184, 88, 60, ui_plate(INDIGO, BRONZE)),
         ("jun_tan_bian_hui_an_niu_down.png", 92, 184, 88, 60, ui_plate(NIGHT, GOLD)),
         ("xin_zhan_dou_guan_bi_an.png", 184, 184, 70, 69, ui_close(LACQUER, IVORY)),
@@ -1906,6 +1966,8 @@ WORDS = {
     "tan_suo_shi_ci_wen_zi.png": ("再抽十次", NIGHT),
     "xuan_guan_kai_shi_zi.png": ("开始", IVORY),
     "xin_zhan_dou_chu_pai_wen_zi.png": ("出牌", IVORY),
+    "xin_zhan_dou_tui_chu_an.png": ("撤退", IVORY),
+    "xin_zhan_dou_tui_chu_an_down.png": ("撤退", IVORY),
     # The town: the halls' names, the buttons under the avatar and the menu wheel's six.
     "zhu_xin_jie_ming_chu_zheng_txt.png": ("出\n征", LACQUER),
     "zhu_xin_jie_ming_jiu_guan_txt.png": ("酒\n馆", LACQUER),
@@ -2004,8 +2066,9 @@ PICTURES = {
     "Uncompressed/ahuo_dong_zhan_gong_bei_jing_1.png": lambda: framed(80, 40, (30, 84, 64), GOLD),
     "Uncompressed/ahuo_dong_zhan_gong_tu.png": lambda: ring(90, LACQUER, 6, LACQUER),
     # The task rows' claim marker, beside a task that can be handed in.
-    "Uncompressed/ren_wu_ling_jiang_li_biao.png": lambda: diamond_plate(64, EMBER, GOLD, 2, 6),
-    "Uncompressed/huo_dong_da_chang_tiao.png": lambda: framed(60, 60, LACQUER, GOLD),
+    "Uncompressed/ren_wu_ling_jiang_li_biao.png": lambda: framed(64, 64, LACQUER, GOLD).words("领奖", GOLD),
+    # Light: the pursuit's introduction title and the stages' names on it are red.
+    "Uncompressed/huo_dong_da_chang_tiao.png": lambda: framed(60, 60, IVORY, GOLD),
     "Uncompressed/huo_dong_da_tu_an.png": lambda: diamond_plate(48, CLEAR, GOLD, 2, 6),
     "Uncompressed/deng_lu_jie_mian_que_ren_an.png": lambda: framed(180, 58, LACQUER, GOLD),
     "Uncompressed/deng_lu_jie_mian_que_ren_an_down.png": lambda: framed(180, 58, EMBER, GOLD),

@@ -123,9 +123,11 @@
 #include "Classes/quests/GameEventsManager.h"
 #include "Classes/quests/HeroAchievement.h"
 #include "Classes/quests/LotteryShow.h"
+#include "Classes/quests/QuestDrawWindow.h"
 #include "Classes/quests/QuestSelectPanel.h"
 #include "Classes/quests/TaskCell.h"
 #include "Classes/quests/TaskManager.h"
+#include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameGuideManager.h"
 #include "Classes/shell/ResourceManager.h"
 #include "Classes/shell/SkeletonRefAnimation.h"
@@ -171,6 +173,7 @@
 #include "Classes/ui/GameGuideLayer.h"
 #include "Classes/ui/HoverFrame.h"
 #include "Classes/ui/SKAnimationSprite.h"
+#include "Classes/ui/StarLevelNode.h"
 #include "Classes/ui/UserInfoPanelAvatar.h"
 #include "Classes/ui/UserInfoPanelEnergy.h"
 #include "Classes/ui/UserInfoPanelMoney.h"
@@ -485,6 +488,10 @@ protected:
     // From the first chapter's stages: the won stage 10102 chosen and its sweep button pressed.
     void pressTheSweepOfAWonStage();
     void winTheBattle(BattleSightings* seen = nullptr, int cards = CPokerManager::kMostChosen);
+    // On the player's turn: the score panel's bonus pool within the screen, and, held open on the first
+    // enemy with a buff, the buff panel within the screen and each buff's words within its tip; each once
+    // a battle (the flags say what was checked).
+    void expectTheBattlesWordsPlaced(bool* poolChecked, bool* buffsChecked);
     // In the town: along the street to the pursuit hall, where an attempt is bought for gems; *card is the
     // event's card.
     // Walks to the pursuit hall and answers its event card.
@@ -600,6 +607,220 @@ LegionGeneralCell* cardOf(Strip* strip, unsigned int row) {
     return cards.empty() ? nullptr : cards.front();
 }
 
+// A box of the node's own space, on the screen in design points.
+GxRect screenBox(GxNode* node, const GxRect& box) {
+    const GxPoint a = node->convertToWorldSpace(box.origin);
+    const GxPoint b = node->convertToWorldSpace(GxPoint(box.getMaxX(), box.getMaxY()));
+    return GxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+}
+
+// What a node draws, on the screen in design points: a text label by the words it draws (one of a fixed
+// width draws them narrower than its box, placed by its alignment), any other node by its content.
+GxRect drawnBox(GxNode* node) {
+    const GxSize size = node->getContentSize();
+    GxRect box(0.0f, 0.0f, size.width, size.height);
+    auto* label = dynamic_cast<GxLabelTTF*>(node);
+    if (label && label->getDimensions().width > 0.0f) {
+        GxLabelTTF* words =
+            GxLabelTTF::create(label->getString(), label->getFontName(), label->getFontSize());
+        const float width = std::min(words->getContentSize().width, size.width);
+        const GxTextAlignment alignment = label->getHorizontalAlignment();
+        box.origin.x = alignment == kGxTextAlignmentLeft    ? 0.0f
+                       : alignment == kGxTextAlignmentRight ? size.width - width
+                                                            : (size.width - width) / 2.0f;
+        box.size.width = width;
+    }
+    return screenBox(node, box);
+}
+
+// The sprites under node that show the picture, depth first.
+std::vector<GxSprite*> picturesUnder(GxNode* node, const char* picture) {
+    GxSpriteFrame* frame = CommonUtils::getSpriteFrame(picture);
+    std::vector<GxSprite*> found;
+    for (GxSprite* sprite : findAllInScene<GxSprite>(node)) {
+        if (sprite->isFrameDisplayed(frame)) {
+            found.push_back(sprite);
+        }
+    }
+    return found;
+}
+
+// One row of the walk's table of words and the plates they are written on: a part (a label, an icon, a
+// panel) lies within its plate (within the screen when there is none), or apart from it.
+struct Placement {
+    std::string what;
+    GxNode* part;
+    GxNode* plate;
+    bool within;
+};
+
+// Every row holds on the screen: a row whose part or plate is missing, or is not shown, fails.
+void expectPlaced(const std::string& screen, const std::vector<Placement>& table) {
+    // Half a point for the rounding of positions and sizes.
+    constexpr float kSlack = 0.5f;
+    const GxRect wholeScreen(0.0f, 0.0f, 960.0f, 640.0f);
+    for (const Placement& row : table) {
+        SCOPED_TRACE(screen + ": " + row.what);
+        ASSERT_NE(row.part, nullptr);
+        ASSERT_TRUE(row.plate || row.within) << "apart from the screen";
+        const GxRect part = drawnBox(row.part);
+        const GxRect plate = row.plate ? drawnBox(row.plate) : wholeScreen;
+        const std::string boxes =
+            "(" + std::to_string(part.getMinX()) + ", " + std::to_string(part.getMinY()) + ")-(" +
+            std::to_string(part.getMaxX()) + ", " + std::to_string(part.getMaxY()) + ") against (" +
+            std::to_string(plate.getMinX()) + ", " + std::to_string(plate.getMinY()) + ")-(" +
+            std::to_string(plate.getMaxX()) + ", " + std::to_string(plate.getMaxY()) + ")";
+        if (row.within) {
+            EXPECT_TRUE(
+                part.getMinX() >= plate.getMinX() - kSlack && part.getMaxX() <= plate.getMaxX() + kSlack &&
+                part.getMinY() >= plate.getMinY() - kSlack && part.getMaxY() <= plate.getMaxY() + kSlack)
+                << boxes;
+        } else {
+            EXPECT_TRUE(
+                part.getMaxX() <= plate.getMinX() + kSlack || plate.getMaxX() <= part.getMinX() + kSlack ||
+                part.getMaxY() <= plate.getMinY() + kSlack || plate.getMaxY() <= part.getMinY() + kSlack)
+                << boxes;
+        }
+    }
+}
+
+// The first label under node that reads the text, or null.
+GxLabelTTF* labelReading(GxNode* node, const std::string& text) {
+    for (GxLabelTTF* label : findAllInScene<GxLabelTTF>(node)) {
+        if (text == label->getString()) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+// The sprite of the picture under node whose middle lies in the box, or null.
+GxSprite* pictureIn(GxNode* node, const char* picture, const GxRect& box) {
+    for (GxSprite* sprite : picturesUnder(node, picture)) {
+        if (box.containsPoint(centreOf(drawnBox(sprite)))) {
+            return sprite;
+        }
+    }
+    return nullptr;
+}
+
+// Every label under node written on the plate (its middle in the plate's box) lies within the plate.
+std::vector<Placement> wordsOn(GxNode* node, GxNode* plate, const std::string& plateName) {
+    std::vector<Placement> table;
+    if (!plate) {
+        table.push_back({"the plate " + plateName, nullptr, nullptr, true});
+        return table;
+    }
+    const GxRect box = drawnBox(plate);
+    for (GxLabelTTF* label : findAllInScene<GxLabelTTF>(node)) {
+        if (label->isVisible() && *label->getString() && box.containsPoint(centreOf(drawnBox(label)))) {
+            table.push_back(
+                {std::string("\"") + label->getString() + "\" on " + plateName, label, plate, true});
+        }
+    }
+    return table;
+}
+
+// Every count an item icon under node shows lies within the icon's frame.
+std::vector<Placement> countsOnTheirIcons(GxNode* node) {
+    std::vector<Placement> table;
+    for (CItemAvatar* icon : findAllInScene<CItemAvatar>(node)) {
+        GxLabelTTF* count = icon->getCountLabel();
+        if (count && *count->getString()) {
+            table.push_back({std::string("the count ") + count->getString() + " of item " +
+                                 std::to_string(icon->getItemId()),
+                             count, icon->getFrame(), true});
+        }
+    }
+    return table;
+}
+
+// The first label and the first picture that is no label right under a holder of a stage panel.
+std::pair<GxNode*, GxNode*> namedPicture(GxNode* holder) {
+    GxNode* label = nullptr;
+    GxNode* picture = nullptr;
+    for (GxNode* child : GxArrayOf<GxNode>(holder->getChildren())) {
+        if (dynamic_cast<GxLabelTTF*>(child)) {
+            label = label ? label : child;
+        } else if (dynamic_cast<GxSprite*>(child)) {
+            picture = picture ? picture : child;
+        }
+    }
+    return {label, picture};
+}
+
+// The stage window: a cleared stamp apart from its card's title, the troop and nation names apart from
+// their pictures, the rewards' captions apart from the icons after them.
+std::vector<Placement> stageWindowTable(BattleSelectView* view) {
+    std::vector<Placement> table;
+    for (BattleSelectCell* card : findAllInScene<BattleSelectCell>(view->getTable())) {
+        if (card->getStamp()->getOpacity() > 0) {
+            table.push_back({std::string("the cleared stamp of ") + card->getNameLabel()->getString(),
+                             card->getStamp(), card->getNameLabel(), false});
+        }
+    }
+    for (GxNode* holder : {view->getTroopHolder(), view->getNationHolder()}) {
+        const auto [label, picture] = namedPicture(holder);
+        table.push_back({"a name after its picture", label, picture, false});
+    }
+    for (const char* caption : {"首次可得", "可能获得"}) {
+        GxNode* words = labelReading(view, caption);
+        for (GxNode* holder : {view->getFirstClearHolder(), view->getDropHolder()}) {
+            for (CItemAvatar* icon : findAllInScene<CItemAvatar>(holder)) {
+                table.push_back({std::string(caption) + " beside item " + std::to_string(icon->getItemId()),
+                                 words, icon->getFrame(), false});
+            }
+        }
+    }
+    return table;
+}
+
+// The tutorial's words by its pointer in battle: their plate apart from every enemy's bar shown.
+std::vector<Placement> pointerWordsTable(const std::string& words) {
+    std::vector<Placement> table;
+    GxLabelTTF* label = labelReading(findInScene<GameGuideLayer>(), words);
+    GxNode* plate = nullptr;
+    for (GxNode* part : GxArrayOf<GxNode>(label ? label->getParent()->getChildren() : nullptr)) {
+        plate = dynamic_cast<extension::GxScale9Sprite*>(part) ? part : plate;
+    }
+    for (int place = 0; place <= 2; ++place) {
+        NewBattleUnitStateBar* bar = NewBattleLayer::getInstance()->getUnit(place).getStateBar();
+        if (bar && bar->isVisible()) {
+            for (GxSprite* hp : picturesUnder(bar, "xin_zhan_dou_xue_tou_xue_cao.png")) {
+                table.push_back(
+                    {"the words apart from the bar of place " + std::to_string(place), plate, hp, false});
+            }
+        }
+    }
+    return table;
+}
+
+// A draw window's buttons: each one's caption, price and currency icon within it, one apart from the
+// next (the one-draw button's while it is not a free draw).
+std::vector<Placement> drawButtonsTable(QuestDrawWindow* window, const char* icon) {
+    std::vector<Placement> table;
+    const struct {
+        GxNode* button;
+        const char* caption;
+        GxNode* cost;
+    } buttons[] = {{window->getOneButton(), "探索1次", window->getCostLabelOne()},
+                   {window->getTenButton(), "探索10次", window->getCostLabelTen()}};
+    for (const auto& b : buttons) {
+        if (!b.cost->isVisible()) {
+            continue;
+        }
+        const std::string name = b.caption;
+        GxNode* caption = labelReading(window, b.caption);
+        GxNode* currency = pictureIn(window, icon, drawnBox(b.button));
+        table.push_back({name + " within its button", caption, b.button, true});
+        table.push_back({name + "'s price within its button", b.cost, b.button, true});
+        table.push_back({name + "'s currency within its button", currency, b.button, true});
+        table.push_back({name + " before its price", caption, b.cost, false});
+        table.push_back({name + "'s price before its currency", b.cost, currency, false});
+    }
+    return table;
+}
+
 void GameWalkTest::editTheLegions() {
     CFormationConfig* legions = CFormationConfig::getInstance();
     // The menu wheel's legion button, the wheel unfolded.
@@ -612,6 +833,14 @@ void GameWalkTest::editTheLegions() {
     CLayerLegion* editor = topWindowAs<CLayerLegion>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->getTitle(), "第一军");
+    const std::vector<GxSprite*> totals = picturesUnder(editor, "jun_tan_bian_bei_chang.png");
+    ASSERT_EQ(totals.size(), 1u);
+    std::vector<Placement> header;
+    for (GxLabelBMFont* number : findAllInScene<GxLabelBMFont>(totals.front())) {
+        header.push_back({std::string("the total ") + number->getString(), number, totals.front(), true});
+    }
+    EXPECT_EQ(header.size(), 3u);
+    expectPlaced("the legion editor", header);
     EXPECT_EQ(editor->getPowerText(), std::to_string(legions->getCurrentFormation()->getPower()));
     EXPECT_EQ(editor->getHitPointText(), std::to_string(legions->getCurrentFormation()->getHpSum()));
 
@@ -661,9 +890,13 @@ void GameWalkTest::editTheLegions() {
     // A point of the first icon's quality frame, a little inside its left edge.
     GxSprite* frame = findAllInScene<CItemAvatar>(teams).front()->getFrame();
     ASSERT_NE(frame, nullptr);
-    const GxPoint icon = windowPixelOf(frame, GxPoint(3.0f, frame->getContentSize().height / 2.0f));
-    EXPECT_TRUE(shownPixelNear(static_cast<int>(icon.x), static_cast<int>(icon.y), kBlueQuality))
-        << "the first icon, in its quality's blue";
+    // Read at the design's size: a pixel of the test window spans 15 points, more than the frame's band.
+    const GxPoint icon = frame->convertToWorldSpace(GxPoint(3.0f, frame->getContentSize().height / 2.0f));
+    const gxColor4B drawn = GxScreenShot().at(static_cast<int>(icon.x), static_cast<int>(icon.y));
+    EXPECT_TRUE(std::abs(drawn.r - kBlueQuality.r) <= 2 && std::abs(drawn.g - kBlueQuality.g) <= 2 &&
+                std::abs(drawn.b - kBlueQuality.b) <= 2)
+        << "the first icon, in its quality's blue: " << int(drawn.r) << "," << int(drawn.g) << ","
+        << int(drawn.b);
 
     // The second legion, with the formed one unsaved: the save dialog over the choice, then the save.
     const GxPoint second = centreOf(static_cast<GxNode*>(teams->getLegionButtons()->objectAtIndex(1)));
@@ -991,13 +1224,6 @@ CDialogueFrame* conversation() {
 bool conversationAt(int line, bool complete) {
     const CDialogueFrame* frame = conversation();
     return frame && frame->getCurrentLine() == line && frame->isLineComplete() == complete;
-}
-
-// A box of the node's own space, on the screen in design points.
-GxRect screenBox(GxNode* node, const GxRect& box) {
-    const GxPoint a = node->convertToWorldSpace(box.origin);
-    const GxPoint b = node->convertToWorldSpace(GxPoint(box.getMaxX(), box.getMaxY()));
-    return GxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
 }
 
 // Where a touch on the button must begin: its touch size centred on its place.
@@ -1406,6 +1632,9 @@ TEST_F(GameWalkTest, ANewPlayerWinsTheFirstBattleLedByTheTutorialAndComesBackToT
             ASSERT_FALSE(step->rects.empty()) << "step " << step->id;
             const int id = step->id;
             const bool last = !step->triggers.empty() || !step->endIds.empty();
+            if (!step->pointerText.empty()) {
+                expectPlaced("step " + std::to_string(id), pointerWordsTable(step->pointerText));
+            }
             if (last) {
                 // The script's cards chosen, its target set: the turn as the script plays it.
                 std::vector<std::pair<int, int>> chosen;
@@ -1945,6 +2174,9 @@ TEST_F(GameWalkTest, AReturningPlayerClaimsAnEventTask) {
     auto* task = cell ? dynamic_cast<GameEventTaskCell*>(cell->getChildByTag(1000)) : nullptr;
     ASSERT_NE(task, nullptr);
     ASSERT_EQ(task->getTaskId(), 103);
+    const std::vector<Placement> counts = countsOnTheirIcons(window->getTaskTable());
+    EXPECT_FALSE(counts.empty());
+    expectPlaced("the events window", counts);
 
     GxInputScript claim;
     claim.tap(centreOf(task->getClaimButton()))
@@ -2166,6 +2398,17 @@ TEST_F(GameWalkTest, AReturningPlayerWritesToAFriendDeletesOneAndLooksForNewOnes
     playNow(toProfile);
     CLayerOtherPlayerInfo* profile = topWindowAs<CLayerOtherPlayerInfo>();
     EXPECT_EQ(profile->getPlayerId(), 10003);
+    const std::vector<GxSprite*> namePlates =
+        picturesUnder(profile->getContent(), "wu_jiang_xin_xi_xiao_chang_bei_1.png");
+    ASSERT_EQ(namePlates.size(), 2u) << "the friend's and his general's";
+    std::vector<Placement> names = wordsOn(profile->getContent(), namePlates[0], "the friend's plate");
+    ASSERT_FALSE(names.empty());
+    EXPECT_STREQ(static_cast<GxLabelTTF*>(names.front().part)->getString(), "江东小霸王");
+    const std::vector<Placement> general =
+        wordsOn(profile->getContent(), namePlates[1], "the general's plate");
+    ASSERT_FALSE(general.empty());
+    names.insert(names.end(), general.begin(), general.end());
+    expectPlaced("the profile", names);
     ASSERT_NE(profile->getWriteButton(), nullptr);
     ASSERT_NE(profile->getDeleteButton(), nullptr);
     GxInputScript toLetter;
@@ -2326,6 +2569,7 @@ void GameWalkTest::openTheFirstChapter() {
         .waitFor("the first chapter's stages", [] { return topWindowAs<BattleSelectView>() != nullptr; })
         .wait(60);
     playNow(toChapter);
+    expectPlaced("the stage window", stageWindowTable(topWindowAs<BattleSelectView>()));
 }
 
 void GameWalkTest::marchOutToTheNextStage(int* stamina) {
@@ -2384,7 +2628,56 @@ void GameWalkTest::throwCards(int count) {
 // The battle played by touches to its end: cards a turn (five unless told) at the chosen enemy until the
 // victory window shows. The first turn's request fails once with a server error; the retry popup's button
 // sends it again. Every frame of it is shown to seen, when given.
+void GameWalkTest::expectTheBattlesWordsPlaced(bool* poolChecked, bool* buffsChecked) {
+    NewBattleLayer* screen = NewBattleLayer::getInstance();
+    GxNode* scores = screen->getScorePanel();
+    if (!*poolChecked && scores && scores->isVisible()) {
+        *poolChecked = true;
+        std::vector<Placement> pool = {{"the bonus pool", screen->getBonusPoolLabel(), nullptr, true}};
+        for (GxSprite* back : picturesUnder(scores, "xin_zhan_dou_pai_bei.png")) {
+            pool.push_back({"a card back of the score panel", back, nullptr, true});
+        }
+        expectPlaced("the score panel", pool);
+    }
+    for (int place = 0; place <= 2 && !*buffsChecked; ++place) {
+        NewBattleUnitStateBar* bar = screen->getUnit(place).getStateBar();
+        if (!bar || !bar->isVisible() || !bar->getIcon() ||
+            NewBattleData::getInstance()->getUnit(place).buffs.empty()) {
+            continue;
+        }
+        *buffsChecked = true;
+        const GxPoint icon = centreOf(bar->getIcon());
+        // Played without keeping a picture: the panel is no screen of its own.
+        GxInputScript hold;
+        hold.press(icon, 5);
+        ASSERT_TRUE(hold.play([this](int frames) { refreshSettled(frames); })) << hold.failure();
+        GxNode* panel = bar->getBuffPanel();
+        ASSERT_TRUE(panel && panel->isVisible()) << "the buff panel of place " << place;
+        std::vector<Placement> tips;
+        for (GxNode* part : GxArrayOf<GxNode>(panel->getChildren())) {
+            if (dynamic_cast<extension::GxScale9Sprite*>(part)) {
+                tips.push_back({"the buff panel of place " + std::to_string(place), part, nullptr, true});
+                continue;
+            }
+            GxNode* tip = nullptr;
+            for (GxNode* piece : GxArrayOf<GxNode>(part->getChildren())) {
+                tip = tip ? tip : piece;
+                if (auto* words = dynamic_cast<GxLabelTTF*>(piece)) {
+                    tips.push_back(
+                        {std::string("\"") + words->getString() + "\" on its tip", words, tip, true});
+                }
+            }
+        }
+        expectPlaced("the buff panel", tips);
+        GxInputScript lift;
+        lift.release(icon).wait(2);
+        ASSERT_TRUE(lift.play([this](int frames) { refreshSettled(frames); })) << lift.failure();
+    }
+}
+
 void GameWalkTest::winTheBattle(BattleSightings* seen, int cards) {
+    bool poolChecked = false;
+    bool buffsChecked = false;
     for (int turn = 0; turn < 30 && victoryWindow() == nullptr; ++turn) {
         GxInputScript toTurn;
         toTurn.waitFor("the player's turn or the victory", [seen] {
@@ -2397,6 +2690,7 @@ void GameWalkTest::winTheBattle(BattleSightings* seen, int cards) {
         if (victoryWindow()) {
             break;
         }
+        ASSERT_NO_FATAL_FAILURE(expectTheBattlesWordsPlaced(&poolChecked, &buffsChecked));
         if (turn == 0) {
             m_server->script("user/battle_pve1", {FakeGameReply::httpError(500)});
         }
@@ -2882,6 +3176,7 @@ TEST_F(GameWalkTest, AReturningPlayerDrawsForCopperInTheTavern) {
     ASSERT_TRUE(play(toDraw)) << toDraw.failure();
     CLayerQuestItem* window = topWindowAs<CLayerQuestItem>();
     EXPECT_EQ(window->getQuestType(), kQuestItemCopper);
+    expectPlaced("the copper draw", drawButtonsTable(window, "zhu_jie_mian_tong_zi.png"));
     const int copper = DB_User::getInstance()->getMoney();
     GxInputScript drawOnce;
     drawOnce.tap(centreOf(window->getOneButton())).waitFor("the show's buttons", [] {
@@ -2900,6 +3195,22 @@ TEST_F(GameWalkTest, AReturningPlayerDrawsForCopperInTheTavern) {
         .waitFor("the explore page again", [] { return topWindowAs<CLayerQuest>() != nullptr; })
         .wait(10);
     ASSERT_TRUE(play(back)) << back.failure();
+    // The gem draw, its one draw free: the ten draws' price and gem stay in their button.
+    GxInputScript toGems;
+    toGems.tap(topWindowAs<CLayerQuest>()->getPanels()[0]->convertToWorldSpace(GxPoint(140.0f, 50.0f)))
+        .waitFor("the gem draw", [] { return topWindowAs<CLayerQuestItem>() != nullptr; })
+        .wait(10);
+    ASSERT_TRUE(play(toGems)) << toGems.failure();
+    CLayerQuestItem* gems = topWindowAs<CLayerQuestItem>();
+    EXPECT_EQ(gems->getQuestType(), kQuestItemGems);
+    const std::vector<Placement> gemButtons = drawButtonsTable(gems, "tan_suo_zuan_shi.png");
+    EXPECT_EQ(gemButtons.size(), 5u) << "the ten draws' only";
+    expectPlaced("the gem draw", gemButtons);
+    GxInputScript fromGems;
+    fromGems.tap(centreOf(gems->getBackButton()))
+        .waitFor("the explore page again", [] { return topWindowAs<CLayerQuest>() != nullptr; })
+        .wait(10);
+    ASSERT_TRUE(play(fromGems)) << fromGems.failure();
     GxInputScript toTownAgain;
     toTownAgain.tap(centreOf(topWindowAs<CLayerQuest>()->getBackButton()))
         .waitFor("the town again", [townWindows] {
@@ -2918,6 +3229,13 @@ void GameWalkTest::openThePursuitHall(CLayerEventMainPageGridBox** card) {
         .wait(20);
     playNow(toHall);
     *card = topWindowAs<CLayerEventMainPageAndSelector>()->getScrollLayer()->getCard();
+    // Each kingdom with the advantage shows the mark it has on every other screen: the event's own
+    // frame numbers and the kingdoms' frames agree.
+    ASSERT_FALSE((*card)->getAdvantageNations().empty());
+    for (const int nation : (*card)->getAdvantageNations()) {
+        EXPECT_FALSE(picturesUnder((*card)->getHeader(), NATION_FRAME[nation]).empty())
+            << NATION_NAME[nation] << " with " << NATION_FRAME[nation];
+    }
 }
 
 void GameWalkTest::keepTheVeteranWithTodaysWeekBattlesFought() {
@@ -3121,6 +3439,20 @@ TEST_F(GameWalkTest, AReturningPlayerChallengesABossInTheTrialHall) {
     playNow(toTrial);
     CLayerChallenge* trial = topWindowAs<CLayerChallenge>();
     EXPECT_EQ(trial->getStageIds(), (std::vector<int>{40101, 40102, 40103}));
+    std::vector<Placement> difficulties;
+    for (ChallengeBossCell* cell : findAllInScene<ChallengeBossCell>(trial)) {
+        const std::vector<GxSprite*> captions = picturesUnder(cell, "mei_ri_tiao_zhan_nan_du_zi.png");
+        const std::vector<CommonControls::StarLevelNode*> rows =
+            findAllInScene<CommonControls::StarLevelNode>(cell);
+        ASSERT_TRUE(captions.size() == 1u && rows.size() == 1u);
+        GxNode* before = captions.front();
+        for (GxNode* star : GxArrayOf<GxNode>(rows.front()->getChildren())) {
+            difficulties.push_back({"a difficulty mark after the last", star, before, false});
+            before = star;
+        }
+    }
+    EXPECT_FALSE(difficulties.empty());
+    expectPlaced("the trial hall", difficulties);
     ASSERT_EQ(trial->getCells()->count(), 3u);
     EXPECT_EQ(std::string(trial->getRemainingLabel()->getString()), "4") << "one of VIP 2's five used";
     EXPECT_EQ(std::string(trial->getLimitLabel()->getString()), "/5");
@@ -3889,6 +4221,7 @@ TEST_F(GameWalkTest, APatronDrawsForGemsAndPromotesAGeneral) {
         .wait(10);
     playNow(toDraw);
     CLayerQuestGeneral* draw = topWindowAs<CLayerQuestGeneral>();
+    expectPlaced("the general draw", drawButtonsTable(draw, "zhu_jie_mian_yun_zuan_shi.png"));
     const int gems = DB_User::getInstance()->getGem();
     GxInputScript drawOnce;
     drawOnce.tap(centreOf(draw->getOneButton()))

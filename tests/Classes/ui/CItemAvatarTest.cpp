@@ -132,9 +132,9 @@ TEST_F(CItemAvatarTest, APlainItemIsDrawnInItsQualityFrame) {
     avatar->setPosition(kMiddle);
     GameScene::getInstance()->addChild(avatar);
     GxDesignSnapshot shot(GameScene::getInstance());
-    // Quality 4: purple, in the frame's 6-point band round the 92-point plate.
-    EXPECT_TRUE(shot.near(kMiddle.x - 44.0f, kMiddle.y, gxColor4B{150, 72, 190, 255}));
-    EXPECT_TRUE(shot.near(kMiddle.x, kMiddle.y + 44.0f, gxColor4B{150, 72, 190, 255}));
+    // Quality 4: purple, in the frame's 6-point band round the 86-point plate.
+    EXPECT_TRUE(shot.near(kMiddle.x - 41.0f, kMiddle.y, gxColor4B{150, 72, 190, 255}));
+    EXPECT_TRUE(shot.near(kMiddle.x, kMiddle.y + 41.0f, gxColor4B{150, 72, 190, 255}));
     // The icon's ground (equipment: bronze) in the middle, off its diamond.
     EXPECT_TRUE(shot.near(kMiddle.x + 5.0f, kMiddle.y + 5.0f, gxColor4B{150, 96, 44, 255}));
 }
@@ -237,7 +237,7 @@ TEST_F(CItemAvatarTest, EquipAndBaseAvatarsDrawTheirPictures) {
     BaseItemAvatar* base = BaseItemAvatar::create(kGuanYu);
     EXPECT_EQ(base->getChildrenCount(), 3u);
     EXPECT_FLOAT_EQ(static_cast<GxSprite*>(base->getChildren()->objectAtIndex(1))->getScale(), 0.742857f);
-    EXPECT_TRUE(base->getContentSize().equals(GxSize(92.0f, 92.0f)));
+    EXPECT_TRUE(base->getContentSize().equals(GxSize(86.0f, 86.0f)));
     EXPECT_NE(EquipAvatar::create(404), nullptr);
 }
 
