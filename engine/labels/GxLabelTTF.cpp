@@ -178,7 +178,9 @@ void GxLabelTTF::updateTextureIfText() {
 
 // A text the platform cannot render leaves an empty texture: the label shows nothing.
 bool GxLabelTTF::updateTexture() {
-    const gxFontDefinition definition = prepareTextDefinition(true);
+    // Kept from label to label: a font name longer than a short string's buffer is not copied anew.
+    thread_local gxFontDefinition definition;
+    prepareTextDefinition(true, definition);
     const char* text = m_string.c_str();
     GxLabelTextureStore& store = GxLabelTextureStore::shared();
     GxTexture2D* current = getTexture();
@@ -234,19 +236,20 @@ bool GxLabelTTF::drawInPlace(GxTexture2D* texture, const gxFontDefinition& defin
     return true;
 }
 
-gxFontDefinition GxLabelTTF::prepareTextDefinition(bool adjustForResolution) const {
+void GxLabelTTF::prepareTextDefinition(bool adjustForResolution, gxFontDefinition& definition) const {
     const float scale = adjustForResolution ? GxDirector::sharedDirector()->getContentScaleFactor() : 1.0f;
-    gxFontDefinition definition;
     definition.m_fontSize = wholeFontSize(m_fontSize * scale);
     definition.m_fontName = m_fontName;
     definition.m_alignment = m_hAlignment;
     definition.m_vertAlignment = m_vAlignment;
     definition.m_dimensions = GxSize(m_dimensions.width * scale, m_dimensions.height * scale);
+    definition.m_stroke = gxFontStroke();
     definition.m_stroke.m_strokeEnabled = m_strokeEnabled;
     if (m_strokeEnabled) {
         definition.m_stroke.m_strokeColor = m_strokeColor;
         definition.m_stroke.m_strokeSize = m_strokeSize * scale;
     }
+    definition.m_shadow = gxFontShadow();
     definition.m_shadow.m_shadowEnabled = m_shadowEnabled;
     if (m_shadowEnabled) {
         definition.m_shadow.m_shadowBlur = m_shadowBlur;
@@ -255,7 +258,6 @@ gxFontDefinition GxLabelTTF::prepareTextDefinition(bool adjustForResolution) con
             GxSize(m_shadowOffset.width * scale, m_shadowOffset.height * scale);
     }
     definition.m_fontFillColor = m_textFillColor;
-    return definition;
 }
 
 void GxLabelTTF::updateWithTextDefinition(const gxFontDefinition& definition, bool updateTexture) {

@@ -64,7 +64,8 @@ private:
     bool drawInPlace(GxTexture2D* texture, const gxFontDefinition& definition);
     // Renders only when there is text to render.
     void updateTextureIfText();
-    gxFontDefinition prepareTextDefinition(bool adjustForResolution) const;
+    // Every field of definition from the label's look.
+    void prepareTextDefinition(bool adjustForResolution, gxFontDefinition& definition) const;
     void updateWithTextDefinition(const gxFontDefinition& definition, bool updateTexture);
 
     GxSize m_dimensions;

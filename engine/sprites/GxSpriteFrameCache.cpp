@@ -339,6 +339,7 @@ bool GxSpriteFrameCache::init() {
     m_spriteFrames = new GxDictionary();
     m_spriteFramesAliases = new GxDictionary();
     m_pictureFrames = new GxDictionary();
+    m_standIns.clear();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_loadedFileNames.clear();
     return true;
@@ -421,6 +422,15 @@ GxSpriteFrame* GxSpriteFrameCache::spriteFrameByName(const char* name) {
 }
 
 GxSpriteFrame* GxSpriteFrameCache::spriteFrameOrTextureByName(const char* name) {
+    return frameByName(name, true);
+}
+
+GxSpriteFrame* GxSpriteFrameCache::pictureFrameByName(const char* name) {
+    GxSpriteFrame* frame = frameByName(name, false);
+    return sharedSpriteFrameCache()->m_standIns.count(frame) != 0 ? nullptr : frame;
+}
+
+GxSpriteFrame* GxSpriteFrameCache::frameByName(const char* name, bool logMissing) {
     const char* text = name ? name : "";
     GxSpriteFrameCache* cache = sharedSpriteFrameCache();
     if (GxSpriteFrame* frame = cache->spriteFrameByName(text)) {
@@ -440,10 +450,11 @@ GxSpriteFrame* GxSpriteFrameCache::spriteFrameOrTextureByName(const char* name) 
         }
     }
     if (!frame) {
-        if (failedNames().insert(text).second) {
+        if (logMissing && failedNames().insert(text).second) {
             GxLog("$$ texture load failed : %s", text);
         }
         frame = GxSpriteFrame::createWithTexture(gxWhiteTexture(), GxRect(0.0f, 0.0f, 2.0f, 2.0f));
+        cache->m_standIns.insert(frame);
     }
     cache->m_pictureFrames->setObject(frame, text);
     return frame;
@@ -451,6 +462,7 @@ GxSpriteFrame* GxSpriteFrameCache::spriteFrameOrTextureByName(const char* name) 
 
 void GxSpriteFrameCache::removePictureFrames() {
     m_pictureFrames->removeAllObjects();
+    m_standIns.clear();
 }
 
 void GxSpriteFrameCache::removeSpriteFramesFromDictionary(GxDictionary* dictionary) {

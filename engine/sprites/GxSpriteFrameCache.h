@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/GxObject.h"
@@ -65,6 +66,10 @@ public:
     // the 2x2 white texture (logged once per name). Never null. The last two are kept by name (holding
     // their textures) until removePictureFrames, so a name asked for again costs one look-up.
     static GxSpriteFrame* spriteFrameOrTextureByName(const char* name);
+    // The same, but null where that would hand out the white stand-in, and nothing logged: for a part
+    // left out when the pack lacks its picture. A name asked for again costs one look-up, a missing one
+    // too.
+    static GxSpriteFrame* pictureFrameByName(const char* name);
     // Lets go of the frames spriteFrameOrTextureByName made over image files and the white texture, so
     // the texture cache can drop those textures; removeSpriteFramesExcept does it too.
     void removePictureFrames();
@@ -86,6 +91,7 @@ private:
     struct Handover;
     struct Ticket;
 
+    static GxSpriteFrame* frameByName(const char* name, bool logMissing);
     bool isSheetLoaded(const std::string& plist);
     void recordSheet(const std::string& plist);
     void registerFrames(const GxParsedSheet& sheet, GxTexture2D* texture);
@@ -93,6 +99,8 @@ private:
     GxDictionary* m_spriteFrames = nullptr;
     GxDictionary* m_spriteFramesAliases = nullptr;
     GxDictionary* m_pictureFrames = nullptr;
+    // The frames of m_pictureFrames over the white texture, for names no picture has.
+    std::unordered_set<const GxSpriteFrame*> m_standIns;
     std::set<std::string> m_loadedFileNames;
     std::mutex m_mutex;
     // Shared with the workers, which may still leave their wait after the cache has gone.

@@ -240,6 +240,28 @@ TEST_F(GxSpriteFrameCacheTest, AnUnknownNameGivesAWhiteFrameAndIsLoggedOnce) {
     EXPECT_EQ(drawn.r + drawn.g + drawn.b + drawn.a, 4 * 255);
 }
 
+TEST_F(GxSpriteFrameCacheTest, APictureFrameIsNullWhereTheWhiteStandInWouldBe) {
+    static int run = 0;
+    const std::string missing = "absent_" + std::to_string(++run) + ".png";
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(GxSpriteFrameCache::pictureFrameByName(missing.c_str()), nullptr);
+    EXPECT_EQ(GxSpriteFrameCache::pictureFrameByName(missing.c_str()), nullptr) << "asked again";
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "a part left out is no failure";
+    EXPECT_EQ(GxSpriteFrameCache::spriteFrameOrTextureByName(missing.c_str())->getTexture(),
+              cache()->textureForKey(kGxWhiteImageKey))
+        << "the stand-in for whoever draws it";
+
+    GxSpriteFrame* wide = GxSpriteFrameCache::pictureFrameByName("wide.png");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide, GxSpriteFrameCache::spriteFrameOrTextureByName("wide.png"));
+    frames()->addSpriteFramesWithFile("sheets/format2.plist");
+    EXPECT_EQ(GxSpriteFrameCache::pictureFrameByName("dual.png"), frames()->spriteFrameByName("dual.png"));
+
+    // After the picture frames are let go, a missing name is found missing again.
+    frames()->removePictureFrames();
+    EXPECT_EQ(GxSpriteFrameCache::pictureFrameByName(missing.c_str()), nullptr);
+}
+
 TEST_F(GxSpriteFrameCacheTest, RemovingAllButSomeSheetsMatchesTheirNamesCaseSensitively) {
     struct Case {
         std::vector<std::string> keep;
