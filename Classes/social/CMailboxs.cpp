@@ -28,6 +28,8 @@ constexpr size_t kRewardFields = 4;
 
 // The mailbox of the moment, for answers that arrive after a test let it go.
 CMailboxs* s_live = nullptr;
+// Requests are numbered across mailboxes, so that an answer to one let go never ends a later one's wait.
+int s_requests = 0;
 
 void remind() {
     gx::GxNotificationCenter::sharedNotificationCenter()->postNotification(CMailboxs::kRemindNotice);
@@ -67,13 +69,19 @@ CMailboxs::~CMailboxs() {
 }
 
 void CMailboxs::requestMails() {
-    const int64_t sentAt = DB_User::getInstance()->getServerTime();
+    DB_User* user = DB_User::getInstance();
+    if (m_awaited != 0 && user->secondsSince(m_requestTime) < kRefreshSeconds) {
+        return;
+    }
+    const int64_t sentAt = user->getServerTime();
     m_requestTime = sentAt;
+    const int request = ++s_requests;
+    m_awaited = request;
     CWeb::getInstance()->GetMail(
         std::to_string(m_lastTime),
-        [sentAt](const WebResponseInfo& info) {
+        [sentAt, request](const WebResponseInfo& info) {
             if (s_live) {
-                s_live->onMailsAnswered(sentAt, info);
+                s_live->onMailsAnswered(sentAt, request, info);
             }
         },
         // Given up, the request counts as answered, so the next refresh asks again.
@@ -197,7 +205,11 @@ void CMailboxs::onRewardClaimed(const std::string& payload) {
     postEvent(kEventRewardClaimed, intToString(mailId));
 }
 
-void CMailboxs::onMailsAnswered(int64_t sentAt, const WebResponseInfo& info) {
+void CMailboxs::onMailsAnswered(int64_t sentAt, int request, const WebResponseInfo& info) {
+    // Every answer ends the wait, a failure too: its popup's retry is the same request again.
+    if (request == m_awaited) {
+        m_awaited = 0;
+    }
     if (info.status != kWebSuccess && info.status != kWebRequestFailed) {
         return;
     }

@@ -19,9 +19,11 @@ struct WebResponseInfo;
 // answer.
 //
 // Each request asks for the mails since the send time of the latest request whose non-empty answer was
-// merged ("time", 0 at first): the time never moves back, so a failed later request skips nothing. The
-// town calls refreshIfDue every 10 s, which asks again once any answer has come (or the player gave a
-// request up at its error popup) and 30 s of the server's clock have passed since the last request.
+// merged ("time", 0 at first): the time never moves back, so a failed later request skips nothing. One
+// request is under way at a time: asking while one is unanswered sends nothing, since its answer brings
+// the same mails (the mailbox screen opened as the first use, or as the town's refresh left). The town
+// calls refreshIfDue every 10 s, which asks again once any answer has come (or the player gave a request
+// up at its error popup) and 30 s of the server's clock have passed since the last request.
 //
 // Made on the first getInstance, which starts listening and sends the first request. Main thread only.
 class CMailboxs : public GameListener, public ConfigSingleton<CMailboxs> {
@@ -44,7 +46,8 @@ public:
     ~CMailboxs();
 
     // Sends "User/GetMail" with the time of the mails already had, stamping the request with the server
-    // time.
+    // time; nothing while an earlier request is unanswered, unless kRefreshSeconds have passed since it
+    // left (a request the link let go without an answer must not stop the mail).
     void requestMails();
     // requestMails, once an answer has come and kRefreshSeconds have passed since the last request (or
     // its stamp is ahead of a clock set back).
@@ -65,6 +68,7 @@ public:
     int64_t getLastTime() const { return m_lastTime; }
     int64_t getRequestTime() const { return m_requestTime; }
     bool isLoaded() const { return m_loaded; }
+    bool isRequestUnderWay() const { return m_awaited != 0; }
 
     void onEvent(int eventId, std::string payload) override;
 
@@ -72,7 +76,7 @@ private:
     void onMailList(const std::string& payload);
     void onMailRemoved(const std::string& payload);
     void onRewardClaimed(const std::string& payload);
-    void onMailsAnswered(int64_t sentAt, const WebResponseInfo& info);
+    void onMailsAnswered(int64_t sentAt, int request, const WebResponseInfo& info);
     // Keeps a new mail of a kept type unless its id is had already.
     void addMail(const std::string& text);
     void loadSeenList();
@@ -88,6 +92,8 @@ private:
     bool m_loaded = false;
     // Some answer to "User/GetMail" came, empty or refused too, or the player gave one up.
     bool m_answered = false;
+    // The number of the request awaited, 0 for none.
+    int m_awaited = 0;
     std::vector<int> m_seenIds;
     std::string m_seenText;
 };

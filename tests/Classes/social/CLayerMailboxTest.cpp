@@ -118,9 +118,14 @@ TEST_F(CLayerMailboxTest, OpeningFetchesAndListsThePeersMails) {
     EXPECT_EQ(ids, (Ids{kNotice, kReward, kLetter, kInvitation}));
     EXPECT_TRUE(window->areProfilesReady());
     EXPECT_FALSE(window->isRetryPending());
-    EXPECT_GE(m_server.requests("User/GetMail").size(), 1u);
+    EXPECT_EQ(m_server.requests("User/GetMail").size(), 1u) << "the mailbox's first use is the opening's";
     EXPECT_NE(rowNode<CLayerSystemMailCell>(window, rowOf(window, kNotice)), nullptr);
     EXPECT_NE(rowNode<CLayerMailCell>(window, rowOf(window, kLetter)), nullptr);
+
+    window->onClose();
+    ASSERT_NE(open(), nullptr);
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(m_server.requests("User/GetMail").size(), 2u) << "each opening asks afresh";
 }
 
 struct FilterCase {
@@ -181,20 +186,13 @@ TEST_F(CLayerMailboxTest, AnEmptyMailboxShowsNothingAndWaitsForNothing) {
 }
 
 TEST_F(CLayerMailboxTest, ALetterIsListedWithinASecondOfItsSendersProfile) {
-    // The mails come, then the senders' profiles, which the screen does not hear of. The window's first use
-    // of the mailbox asks for the mails twice; the profiles are held until both answers are in, since a
-    // mail answer after them would rebuild the list with them.
-    m_server.hold("User/GetPlayerInfo");
+    // The mails come, then the senders' profiles, asked for on the mails' arrival, which the screen does
+    // not hear of. The opening that makes the mailbox asks for the mails once, so no later mail answer
+    // lists the letter before its second is up.
     CLayerMailbox* window = open();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(gxPollUntil(
-        [this] {
-            return !m_server.requests("User/GetPlayerInfo").empty() &&
-                   CLayerLoading::getInstance()->getPendingCount() <= 1;
-        },
-        [this] { m_httpScheduler->update(1.0f / 30.0f); }));
-    m_server.release("User/GetPlayerInfo");
     ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(m_server.requests("User/GetMail").size(), 1u);
     ASSERT_NE(COtherPlayer::getInstance()->findPlayer(10003), nullptr);
     Ids ids = shownIds(window);
     std::sort(ids.begin(), ids.end());

@@ -245,18 +245,49 @@ TEST_F(CMailboxsTest, RequestsCarryTheSendTimeOfTheLastMergedAnswer) {
 
 TEST_F(CMailboxsTest, AFailedLaterRequestSkipsNoMail) {
     open({mail(1)});
-    // Two fetches under way: the first is answered, the later one fails.
+    // Two fetches under way, the first unanswered long enough to be asked again: the first is answered,
+    // the later one fails.
     m_server.script("User/GetMail", {FakeGameReply::success(mail(2)), FakeGameReply::httpError(500)});
     setServerTime(kServerNow + 40);
     const size_t before = m_server.requestCount();
     mailbox()->requestMails();
     // The script answers in the order requests arrive: the later one must not overtake the first.
     ASSERT_TRUE(m_server.waitForRequests(before + 1, std::chrono::seconds(10)));
-    setServerTime(kServerNow + 50);
+    setServerTime(kServerNow + 40 + CMailboxs::kRefreshSeconds);
     mailbox()->requestMails();
     ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(m_server.requests("User/GetMail").size(), 3u);
     EXPECT_EQ(mailbox()->getLastTime(), kServerNow + 40) << "not the failed request's time";
-    EXPECT_EQ(mailbox()->getRequestTime(), kServerNow + 50);
+    EXPECT_EQ(mailbox()->getRequestTime(), kServerNow + 40 + CMailboxs::kRefreshSeconds);
+}
+
+TEST_F(CMailboxsTest, OneRequestIsUnderWayAtATime) {
+    m_server.hold("User/GetMail");
+    mailbox();
+    // The mailbox screen opened as the first use asks too, and so does the town's refresh.
+    mailbox()->requestMails();
+    setServerTime(kServerNow + CMailboxs::kRefreshSeconds - 1);
+    mailbox()->requestMails();
+    ASSERT_TRUE(m_server.waitForRequests(1, std::chrono::seconds(10)));
+    EXPECT_TRUE(mailbox()->isRequestUnderWay());
+    // Unanswered for as long as a refresh waits: taken as lost, and asked again.
+    setServerTime(kServerNow + CMailboxs::kRefreshSeconds);
+    mailbox()->requestMails();
+    m_server.release("User/GetMail");
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(sentTimes(), (std::vector<std::string>{"0", "0"}));
+    EXPECT_FALSE(mailbox()->isRequestUnderWay());
+
+    // Answered, refused or failed, the next asking sends.
+    for (const FakeGameReply& reply :
+         {FakeGameReply::success(mail(3)), FakeGameReply::status('0', "0"), FakeGameReply::httpError(500)}) {
+        m_server.reply("User/GetMail", reply);
+        const size_t before = m_server.requests("User/GetMail").size();
+        mailbox()->requestMails();
+        ASSERT_TRUE(waitForAnswers());
+        EXPECT_EQ(m_server.requests("User/GetMail").size(), before + 1);
+        EXPECT_FALSE(mailbox()->isRequestUnderWay());
+    }
 }
 
 TEST_F(CMailboxsTest, NoRefreshBeforeAnAnswerThenEveryThirtySeconds) {

@@ -37,7 +37,7 @@ protected:
             }
             m_server.reply("User/GetMail", FakeGameReply::success(text));
         }
-        // The first use sends a request of its own; this one may come after it.
+        // A mailbox made here asks at its first use; one made before asks again.
         CMailboxs::getInstance()->requestMails();
         ASSERT_TRUE(waitForAnswers());
     }
