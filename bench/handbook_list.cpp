@@ -168,14 +168,16 @@ void BM_HandbookScroll(benchmark::State& state) {
     for (auto _ : state) {
         frame();
     }
+    // Read before the counters are named: naming one allocates.
+    const size_t allocated = allocations ? allocations->count() : 0;
+    allocations.reset();
     state.counters["draws_per_frame"] = benchmark::Counter(
         static_cast<double>(gx::g_uNumberOfDraws - drawsBefore), benchmark::Counter::kAvgIterations);
     state.counters["per_frame"] =
         benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    if (allocations) {
+    if (gx::test::GxAllocationCounter::isAvailable()) {
         state.counters["allocs_per_frame"] =
-            benchmark::Counter(static_cast<double>(allocations->count()), benchmark::Counter::kAvgIterations);
-        allocations.reset();
+            benchmark::Counter(static_cast<double>(allocated), benchmark::Counter::kAvgIterations);
     }
     list->onExit();
     list->release();

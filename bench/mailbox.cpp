@@ -8,15 +8,19 @@
 // Then the mailbox screen over those 1,000 mails, their ten senders cached:
 // - BM_MailboxScreenRebuild: the list rebuilt (filtered, split into new and read, sorted, the table
 //   reloaded), as each mailbox event and filter choice makes it; the goal is under 16 ms, one frame.
-// - BM_MailboxScreenScroll: the list moved from its first row to its last over 300 frames, one content
-//   offset change and one visit a frame; rows_on_table, the most rows the table held at once, shows that
-//   rows are made only for those in sight.
+// - BM_MailboxScreenScroll: the list moved from its first row to its last over 300 frames and back, one
+//   content offset change, one visit and one draw a frame, over cells that have shown every row;
+//   rows_on_table, the most rows the table held at once, shows that rows are made only for those in
+//   sight; allocs_per_frame the heap allocations of a frame (the goal is 0: a row coming into view is a
+//   reused one given its mail), counted as the tests count them: through the sanitizers' hooks, so only
+//   in the test build, and without the GL driver's own.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +34,11 @@
 #include "bench/GxBenchSamplePack.h"
 #include "engine/base/GxPoolManager.h"
 #include "engine/files/GxUserDefault.h"
+#include "engine/gl/GxRenderer.h"
 #include "engine/platform/linux/GxDefaultsFile.h"
 #include "engine/platform/linux/GxWritableFolder.h"
 #include "extensions/scrollview/GxTableView.h"
+#include "tests/support/GxAllocationCounter.h"
 
 namespace {
 
@@ -184,24 +190,41 @@ void BM_MailboxScreenScroll(benchmark::State& state) {
     gx::GxPoolManager* pool = gx::GxPoolManager::sharedPoolManager();
     pool->pop();
     unsigned int most = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        table->setContentOffset(gx::GxPoint(0.0f, top));
-        pool->pop();
-        state.ResumeTiming();
-        for (int frame = 1; frame <= kFrames; ++frame) {
+    // Down to the last mail and back up to the first.
+    auto downAndUp = [&] {
+        for (int frame = 1; frame <= 2 * kFrames; ++frame) {
+            const int fromTop = frame <= kFrames ? frame : 2 * kFrames - frame;
             table->setContentOffset(
-                gx::GxPoint(0.0f, std::min(0.0f, top + step * static_cast<float>(frame))));
+                gx::GxPoint(0.0f, std::min(0.0f, top + step * static_cast<float>(fromTop))));
             table->visit();
+            gx::GxRenderer::sharedRenderer()->flush();
             most = std::max(most, table->getContainer()->getChildrenCount());
             pool->pop();
         }
+    };
+    // Twice: every cell has shown rows of every kind and both backgrounds, and every label a text as long
+    // as it will show.
+    downAndUp();
+    downAndUp();
+    std::optional<gx::test::GxAllocationCounter> allocations;
+    if (gx::test::GxAllocationCounter::isAvailable()) {
+        allocations.emplace();
+    }
+    for (auto _ : state) {
+        downAndUp();
+    }
+    // Read before the counters are named: naming one allocates.
+    const size_t allocated = allocations ? allocations->count() : 0;
+    if (allocations) {
+        allocations.reset();
+        state.counters["allocs_per_frame"] = benchmark::Counter(
+            static_cast<double>(allocated) / (2 * kFrames), benchmark::Counter::kAvgIterations);
     }
     screen->release();
     pool->pop();
     CMailboxs::destroyInstance();
     state.counters["per_frame"] = benchmark::Counter(
-        kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        2 * kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["rows_on_table"] = static_cast<double>(most);
 }
 BENCHMARK(BM_MailboxScreenScroll)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,7 @@
 #include "Classes/social/CMail.h"
 #include "Classes/social/COtherPlayer.h"
 #include "Classes/social/OtherPlayerInfo.h"
-#include "Classes/social/SocialWindowParts.h"
+#include "engine/labels/GxLabelTTF.h"
 
 namespace {
 
@@ -22,23 +22,38 @@ bool CLayerFriendMailCell::init(CMail* mail, bool isNew) {
     if (!mail || !GxLayer::init()) {
         return false;
     }
-    m_mail = mail;
-    m_isNew = isNew;
     m_content = gx::GxNode::create();
     m_content->setPosition(gx::GxPoint(0.0f, 2.0f));
     addChild(m_content);
 
-    Parts::addMailBackground(m_content, isNew, gx::GxPointZero);
-    // The mailbox lists an invitation once the cache has answered for its sender, who may be unknown.
-    const OtherPlayerInfo* sender = COtherPlayer::getInstance()->getPlayerInfo(mail->getSenderId(), 0);
-    Parts::addHead(m_content, sender ? sender->getAvatarId() : 0, gx::GxPoint(64.0f, 54.0f));
+    Parts::showMailBackground(m_content, m_background, isNew, gx::GxPointZero);
+    m_head = Parts::addHead(m_content, 0, gx::GxPoint(64.0f, 54.0f));
     Parts::addMailPlate(m_content, gx::GxPoint(249.5f, 70.0f));
     Parts::addShadowed(m_content, "好友申请", Parts::kListFont, kTextSize, gx::GxSize(320.0f, 40.0f),
                        gx::kGxTextAlignmentLeft, Parts::kWhite, gx::GxPoint(293.0f, 72.0f),
                        gx::GxPoint(293.0f, 70.0f));
-    Parts::addText(m_content,
-                   (sender ? sender->getName() : std::string(Parts::kUnknownName)) + "想和你成为好友",
-                   Parts::kListFont, kTextSize, gx::GxSize(560.0f, 40.0f), gx::kGxTextAlignmentLeft,
-                   Parts::kCaptionColour, gx::GxPoint(410.0f, 30.0f));
+    m_line = Parts::addText(m_content, "", Parts::kListFont, kTextSize, gx::GxSize(560.0f, 40.0f),
+                            gx::kGxTextAlignmentLeft, Parts::kCaptionColour, gx::GxPoint(410.0f, 30.0f));
+    setMail(mail, isNew);
     return true;
+}
+
+void CLayerFriendMailCell::setMail(CMail* mail, bool isNew) {
+    if (!mail) {
+        return;
+    }
+    m_mail = mail;
+    m_isNew = isNew;
+    Parts::showMailBackground(m_content, m_background, isNew, gx::GxPointZero);
+    // The mailbox lists an invitation once the cache has answered for its sender, who may be unknown, and
+    // has asked for those it lacks: showing the row asks nothing.
+    const OtherPlayerInfo* sender = COtherPlayer::getInstance()->findPlayer(mail->getSenderId());
+    Parts::showHead(m_head, sender ? sender->getAvatarId() : 0);
+    if (sender) {
+        m_lineText.assign(sender->getName());
+    } else {
+        m_lineText.assign(Parts::kUnknownName);
+    }
+    m_lineText += "想和你成为好友";
+    m_line->setString(m_lineText.c_str());
 }

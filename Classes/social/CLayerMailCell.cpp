@@ -3,13 +3,14 @@
 #include "Classes/social/CMail.h"
 #include "Classes/social/COtherPlayer.h"
 #include "Classes/social/OtherPlayerInfo.h"
-#include "Classes/social/SocialWindowParts.h"
+#include "engine/labels/GxLabelTTF.h"
 
 namespace {
 
 using Parts = SocialWindowParts;
 
 constexpr float kTextSize = 28.0f;
+const gx::GxPoint kBackgroundAt(0.0f, 2.0f);
 
 }  // namespace
 
@@ -22,21 +23,40 @@ bool CLayerMailCell::init(CMail* mail, bool isNew) {
     if (!mail || !GxLayer::init()) {
         return false;
     }
-    m_mail = mail;
     m_isNew = isNew;
     buildView();
+    setMail(mail, isNew);
     return true;
 }
 
 void CLayerMailCell::buildView() {
-    Parts::addMailBackground(this, m_isNew, gx::GxPoint(0.0f, 2.0f));
-    // The mailbox lists a letter once the cache has answered for its sender, who may be unknown.
-    const OtherPlayerInfo* sender = COtherPlayer::getInstance()->findPlayer(m_mail->getSenderId());
-    Parts::addHead(this, sender ? sender->getAvatarId() : 0, gx::GxPoint(64.0f, 56.0f));
+    Parts::showMailBackground(this, m_background, m_isNew, kBackgroundAt);
+    m_head = Parts::addHead(this, 0, gx::GxPoint(64.0f, 56.0f));
     Parts::addMailPlate(this, gx::GxPoint(249.5f, 72.0f));
-    m_headline = (sender ? sender->getName() : std::string(Parts::kUnknownName)) + "的信件";
-    Parts::addShadowed(this, m_headline, Parts::kListFont, kTextSize, gx::GxSize(320.0f, 40.0f),
-                       gx::kGxTextAlignmentLeft, Parts::kWhite, gx::GxPoint(293.0f, 74.0f),
-                       gx::GxPoint(293.0f, 72.0f));
-    Parts::addPreview(this, m_mail->getBody(), gx::GxPoint(133.0f, 32.0f));
+    m_headlineLabel = Parts::addShadowed(this, "", Parts::kListFont, kTextSize, gx::GxSize(320.0f, 40.0f),
+                                         gx::kGxTextAlignmentLeft, Parts::kWhite, gx::GxPoint(293.0f, 74.0f),
+                                         gx::GxPoint(293.0f, 72.0f), &m_headlineShadow);
+    m_previewLabel = Parts::addPreview(this, "", gx::GxPoint(133.0f, 32.0f));
+}
+
+void CLayerMailCell::setMail(CMail* mail, bool isNew) {
+    if (!mail) {
+        return;
+    }
+    m_mail = mail;
+    m_isNew = isNew;
+    Parts::showMailBackground(this, m_background, isNew, kBackgroundAt);
+    // The mailbox lists a letter once the cache has answered for its sender, who may be unknown.
+    const OtherPlayerInfo* sender = COtherPlayer::getInstance()->findPlayer(mail->getSenderId());
+    Parts::showHead(m_head, sender ? sender->getAvatarId() : 0);
+    if (sender) {
+        m_headline.assign(sender->getName());
+    } else {
+        m_headline.assign(Parts::kUnknownName);
+    }
+    m_headline += "的信件";
+    m_headlineShadow->setString(m_headline.c_str());
+    m_headlineLabel->setString(m_headline.c_str());
+    Parts::previewInto(mail->getBody(), m_preview);
+    Parts::showText(m_previewLabel, m_preview);
 }

@@ -207,25 +207,84 @@ gx::GxSize CLayerMailbox::cellSizeForTable(gx::extension::GxTableView*) {
 
 gx::extension::GxTableViewCell* CLayerMailbox::tableCellAtIndex(gx::extension::GxTableView* table,
                                                                 unsigned int index) {
-    // A recycled cell holds another mail's row: a fresh one is simpler than emptying it.
-    table->dequeueCell();
-    gx::extension::GxTableViewCell* cell = gx::extension::GxTableViewCell::create();
+    gx::extension::GxTableViewCell* cell = table->dequeueCell();
+    if (!cell) {
+        cell = gx::extension::GxTableViewCell::create();
+    }
+    // A cell holds one row node, tagged by its kind.
+    gx::GxNode* row = cell->getChildrenCount() > 0
+                          ? static_cast<gx::GxNode*>(cell->getChildren()->objectAtIndex(0))
+                          : nullptr;
     if (index >= m_shown.size()) {
+        if (row) {
+            row->setVisible(false);
+        }
         return cell;
     }
     CMail* mail = m_shown[index];
-    gx::GxNode* row = nullptr;
-    if (isInvitation(*mail)) {
-        row = CLayerFriendMailCell::create(mail, mail->isNew());
-    } else if (mail->getSenderId() != 0) {
-        row = CLayerMailCell::create(mail, mail->isNew());
-    } else {
-        row = CLayerSystemMailCell::create(mail, mail->isNew());
+    const RowKind kind = rowKindOf(*mail);
+    if (row && row->getTag() != kind) {
+        m_spareRows[row->getTag()].emplace_back(row);
+        cell->removeChild(row, false);
+        row = nullptr;
     }
     if (row) {
-        cell->addChild(row);
+        setRowMail(row, kind, mail);
+        row->setVisible(true);
+    } else {
+        addRow(cell, kind, mail);
     }
     return cell;
+}
+
+CLayerMailbox::RowKind CLayerMailbox::rowKindOf(const CMail& mail) {
+    if (isInvitation(mail)) {
+        return kInvitationRow;
+    }
+    return mail.getSenderId() != 0 ? kLetterRow : kSystemRow;
+}
+
+void CLayerMailbox::setRowMail(gx::GxNode* row, RowKind kind, CMail* mail) {
+    switch (kind) {
+        case kInvitationRow:
+            static_cast<CLayerFriendMailCell*>(row)->setMail(mail, mail->isNew());
+            break;
+        case kLetterRow:
+            static_cast<CLayerMailCell*>(row)->setMail(mail, mail->isNew());
+            break;
+        default:
+            static_cast<CLayerSystemMailCell*>(row)->setMail(mail, mail->isNew());
+            break;
+    }
+}
+
+void CLayerMailbox::addRow(gx::extension::GxTableViewCell* cell, RowKind kind, CMail* mail) {
+    std::vector<gx::GxRetainRef>& spares = m_spareRows[kind];
+    if (!spares.empty()) {
+        // Held here until the cell holds it.
+        const gx::GxRetainRef kept = std::move(spares.back());
+        spares.pop_back();
+        auto* row = static_cast<gx::GxNode*>(kept.get());
+        setRowMail(row, kind, mail);
+        row->setVisible(true);
+        cell->addChild(row, 0, kind);
+        return;
+    }
+    gx::GxNode* row = nullptr;
+    switch (kind) {
+        case kInvitationRow:
+            row = CLayerFriendMailCell::create(mail, mail->isNew());
+            break;
+        case kLetterRow:
+            row = CLayerMailCell::create(mail, mail->isNew());
+            break;
+        default:
+            row = CLayerSystemMailCell::create(mail, mail->isNew());
+            break;
+    }
+    if (row) {
+        cell->addChild(row, 0, kind);
+    }
 }
 
 unsigned int CLayerMailbox::numberOfCellsInTableView(gx::extension::GxTableView*) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/base/GameListener.h"
+#include "engine/base/GxRetainRef.h"
 #include "engine/nodes/GxLayer.h"
 #include "extensions/scrollview/GxTableViewDataSource.h"
 #include "extensions/scrollview/GxTableViewDelegate.h"
@@ -13,6 +14,7 @@ class CMail;
 namespace gx::extension {
 class GxControlButton;
 class GxTableView;
+class GxTableViewCell;
 }  // namespace gx::extension
 
 // "邮箱": the player's mails, one row each, new ones first, each part by sort key (larger first, equal keys
@@ -23,7 +25,9 @@ class GxTableView;
 //
 // Letters and invitations wait for their sender's profile: until the other-player cache has answered for
 // every sender the list is rebuilt once a second (one retry pending at a time); a sender the server does
-// not know is then listed as "未知". Modal; full screen. Main thread only.
+// not know is then listed as "未知". A row scrolled out of sight is reused for the next, its row node given
+// the mail to show (or traded for a kept one of the right kind), so scrolling over rows seen before makes
+// no node. Modal; full screen. Main thread only.
 class CLayerMailbox : public gx::GxLayer,
                       public gx::extension::GxTableViewDelegate,
                       public gx::extension::GxTableViewDataSource,
@@ -70,10 +74,17 @@ public:
     gx::extension::GxControlButton* getBackButton() const { return m_backButton; }
 
 private:
+    // The row nodes, one class for each.
+    enum RowKind { kLetterRow, kSystemRow, kInvitationRow, kRowKinds };
+
     CLayerMailbox() = default;
     bool init(int touchPriority);
     void buildView();
     void retryRebuild(float dt);
+    static RowKind rowKindOf(const CMail& mail);
+    static void setRowMail(gx::GxNode* row, RowKind kind, CMail* mail);
+    // Puts in the cell a row node of the kind showing the mail: one kept from another cell, or a new one.
+    void addRow(gx::extension::GxTableViewCell* cell, RowKind kind, CMail* mail);
 
     int m_childPriority = 0;
     gx::extension::GxTableView* m_tableView = nullptr;
@@ -85,4 +96,6 @@ private:
     bool m_retryPending = false;
     gx::extension::GxControlButton* m_filterButton = nullptr;
     gx::extension::GxControlButton* m_backButton = nullptr;
+    // Row nodes taken out of reused cells that came to rows of another kind, by kind.
+    std::vector<gx::GxRetainRef> m_spareRows[kRowKinds];
 };

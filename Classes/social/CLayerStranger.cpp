@@ -105,10 +105,6 @@ std::vector<int> CLayerStranger::listedIds() const {
     return CStrangerManage::getInstance()->getStrangerIds();
 }
 
-gx::GxNode* CLayerStranger::makeRow(const OtherPlayerInfo& player) const {
-    return Parts::makePlayerRow(player, SocialWindowParts::kStrangerRow);
-}
-
 void CLayerStranger::refresh() {
     CStrangerManage* strangers = CStrangerManage::getInstance();
     strangers->refresh();

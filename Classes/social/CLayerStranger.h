@@ -34,7 +34,7 @@ public:
 
 protected:
     std::vector<int> listedIds() const override;
-    gx::GxNode* makeRow(const OtherPlayerInfo& player) const override;
+    PlayerListCell::Layout rowLayout() const override { return PlayerListCell::kStrangerRow; }
 
 private:
     CLayerStranger() = default;

@@ -1,11 +1,9 @@
 #include "Classes/social/CLayerSystemMailCell.h"
 
-#include <vector>
-
-#include "Classes/data/_ItemInfo.h"
 #include "Classes/social/CMail.h"
-#include "Classes/social/SocialWindowParts.h"
 #include "Classes/ui/CItemAvatar.h"
+#include "engine/base/GxArray.h"
+#include "engine/labels/GxLabelTTF.h"
 #include "engine/sprites/GxSprite.h"
 
 namespace {
@@ -14,6 +12,8 @@ using Parts = SocialWindowParts;
 
 constexpr float kTextSize = 28.0f;
 const gx::GxPoint kIconAt(64.0f, 54.0f);
+// The tag of the notice icon among the item icons, tagged by their item.
+constexpr int kNoticeTag = 0;
 
 }  // namespace
 
@@ -26,9 +26,9 @@ bool CLayerSystemMailCell::init(CMail* mail, bool isNew) {
     if (!mail || !GxLayer::init()) {
         return false;
     }
-    m_mail = mail;
     m_isNew = isNew;
     buildView();
+    setMail(mail, isNew);
     return true;
 }
 
@@ -37,20 +37,55 @@ void CLayerSystemMailCell::buildView() {
     content->setPosition(gx::GxPoint(0.0f, 2.0f));
     addChild(content);
     m_content = content;
-    Parts::addMailBackground(content, m_isNew, gx::GxPointZero);
-    std::vector<_ItemInfo> attachments;
-    if (m_mail->getAttachments(attachments) && !attachments.empty()) {
-        // An item the table lacks shows the avatar's own placeholder.
-        m_icon =
-            CItemAvatar::create(attachments.front().itemId, -1, false, false, CItemAvatar::kDefaultPriority);
-    } else {
-        m_icon = gx::GxSprite::create(kNoticeIcon);
-    }
-    if (m_icon) {
-        m_icon->setPosition(kIconAt);
-        content->addChild(m_icon);
-    }
+    Parts::showMailBackground(content, m_background, m_isNew, gx::GxPointZero);
+    m_icons = gx::GxNode::create();
+    m_icons->setPosition(kIconAt);
+    content->addChild(m_icons);
     Parts::addMailPlate(content, gx::GxPoint(249.5f, 70.0f));
-    Parts::addNameLine(content, m_mail->getTitle(), kTextSize, gx::GxPoint(133.0f, 70.0f));
-    Parts::addPreview(content, m_mail->getBody(), gx::GxPoint(130.0f, 30.0f));
+    m_title = Parts::addNameLine(content, "", kTextSize, gx::GxPoint(133.0f, 70.0f), &m_titleShadow);
+    m_previewLabel = Parts::addPreview(content, "", gx::GxPoint(130.0f, 30.0f));
+}
+
+void CLayerSystemMailCell::setMail(CMail* mail, bool isNew) {
+    if (!mail) {
+        return;
+    }
+    m_mail = mail;
+    m_isNew = isNew;
+    Parts::showMailBackground(m_content, m_background, isNew, gx::GxPointZero);
+    const auto& attachments = mail->getAttachmentItems();
+    // An item the table lacks shows the avatar's own placeholder.
+    m_icon = iconFor(attachments.empty() ? kNoticeTag : attachments.front().itemId);
+    for (gx::GxNode* icon : gx::GxArrayOf<gx::GxNode>(m_icons->getChildren())) {
+        icon->setVisible(icon == m_icon);
+    }
+    Parts::showText(m_titleShadow, mail->getTitle());
+    Parts::showText(m_title, mail->getTitle());
+    Parts::previewInto(mail->getBody(), m_preview);
+    Parts::showText(m_previewLabel, m_preview);
+}
+
+gx::GxNode* CLayerSystemMailCell::iconFor(int itemId) {
+    if (gx::GxNode* kept = m_icons->getChildByTag(itemId)) {
+        return kept;
+    }
+    gx::GxNode* icon = nullptr;
+    if (itemId == kNoticeTag) {
+        icon = gx::GxSprite::create(kNoticeIcon);
+    } else {
+        // The oldest hidden item icon makes room: a mailbox of many rewards costs a few icons a row.
+        if (m_icons->getChildrenCount() >= kKeptIcons) {
+            for (gx::GxNode* kept : gx::GxArrayOf<gx::GxNode>(m_icons->getChildren())) {
+                if (kept->getTag() != kNoticeTag && kept != m_icon) {
+                    m_icons->removeChild(kept, true);
+                    break;
+                }
+            }
+        }
+        icon = CItemAvatar::create(itemId, -1, false, false, CItemAvatar::kDefaultPriority);
+    }
+    if (icon) {
+        m_icons->addChild(icon, 0, itemId);
+    }
+    return icon;
 }

@@ -27,8 +27,8 @@ public:
     virtual bool parse(std::string_view text);
 
     int getId() const { return m_id; }
-    std::string getTitle() const { return m_title; }
-    std::string getBody() const { return m_body; }
+    const std::string& getTitle() const { return m_title; }
+    const std::string& getBody() const { return m_body; }
     int getSenderId() const { return m_senderId; }
     int getType() const { return m_type; }
     // Mails are listed by it, largest first.
@@ -41,6 +41,8 @@ public:
     // False, out untouched, for a mail without attachments; else out becomes a copy of them (item id and
     // count set).
     bool getAttachments(std::vector<_ItemInfo>& out) const;
+    // The same without a copy, for a row drawn again and again.
+    const std::vector<_ItemInfo>& getAttachmentItems() const { return m_attachments; }
     bool hasAttachments() const { return !m_attachments.empty(); }
     // After its reward was claimed.
     void clearAttachments();

@@ -25,7 +25,7 @@ public:
 
     int getId() const { return m_id; }
     int getLevel() const { return m_level; }
-    std::string getName() const { return m_name; }
+    const std::string& getName() const { return m_name; }
     int getAttack() const { return m_attack; }
     int getDefence() const { return m_defence; }
     int getHitPoints() const { return m_hitPoints; }

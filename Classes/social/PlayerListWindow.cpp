@@ -24,6 +24,9 @@ namespace {
 
 using Parts = SocialWindowParts;
 
+// The tag of a table cell's row.
+constexpr int kRowTag = 1;
+
 }  // namespace
 
 bool PlayerListWindow::initList(int touchPriority, const gx::GxSize& tableSize, int tablePriority) {
@@ -120,21 +123,28 @@ gx::GxSize PlayerListWindow::cellSizeForTable(gx::extension::GxTableView*) {
 
 gx::extension::GxTableViewCell* PlayerListWindow::tableCellAtIndex(gx::extension::GxTableView* table,
                                                                    unsigned int index) {
-    // A recycled cell holds another player's row: a fresh one is simpler than emptying it.
-    table->dequeueCell();
-    gx::extension::GxTableViewCell* cell = gx::extension::GxTableViewCell::create();
-    if (index < m_rows.size()) {
-        cell->addChild(makeRow(*m_rows[index]));
+    gx::extension::GxTableViewCell* cell = table->dequeueCell();
+    if (!cell) {
+        cell = gx::extension::GxTableViewCell::create();
     }
+    auto* row = static_cast<PlayerListCell*>(cell->getChildByTag(kRowTag));
+    if (index >= m_rows.size()) {
+        if (row) {
+            row->setVisible(false);
+        }
+        return cell;
+    }
+    if (!row) {
+        row = PlayerListCell::create(rowLayout());
+        cell->addChild(row, 0, kRowTag);
+    }
+    row->setPlayer(*m_rows[index]);
+    row->setVisible(true);
     return cell;
 }
 
 unsigned int PlayerListWindow::numberOfCellsInTableView(gx::extension::GxTableView*) {
     return static_cast<unsigned int>(m_rows.size());
-}
-
-gx::GxNode* PlayerListWindow::makeRow(const OtherPlayerInfo& player) const {
-    return Parts::makePlayerRow(player, SocialWindowParts::kListRow);
 }
 
 void PlayerListWindow::tableCellTouched(gx::extension::GxTableView*, gx::extension::GxTableViewCell* cell) {

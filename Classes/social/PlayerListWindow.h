@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/base/GameListener.h"
+#include "Classes/social/PlayerListCell.h"
 #include "engine/nodes/GxLayer.h"
 #include "extensions/scrollview/GxTableViewDataSource.h"
 #include "extensions/scrollview/GxTableViewDelegate.h"
@@ -19,7 +20,7 @@ class GxTableView;
 // other-player cache: the search results, the recommended strangers and the friends. A row opens the
 // player's profile. The invitation a profile may run sends "User/SendFriend" and marks the player invited
 // at once, so that no second one leaves; the server's success (event 31) says "已向 <name> 发送好友邀请".
-// Main thread only.
+// A row scrolled out of sight is reused for the next player. Main thread only.
 class PlayerListWindow : public gx::GxLayer,
                          public gx::extension::GxTableViewDelegate,
                          public gx::extension::GxTableViewDataSource,
@@ -58,7 +59,7 @@ protected:
     bool initList(int touchPriority, const gx::GxSize& tableSize, int tablePriority);
     // The ids whose rows pollRows takes.
     virtual std::vector<int> listedIds() const = 0;
-    virtual gx::GxNode* makeRow(const OtherPlayerInfo& player) const;
+    virtual PlayerListCell::Layout rowLayout() const { return PlayerListCell::kListRow; }
     // The profile of the selected player with its actions; by default the invitation alone.
     virtual void openProfile();
     void setRows(const std::vector<OtherPlayerInfo*>& rows);

@@ -1,13 +1,10 @@
 #include "Classes/social/SocialWindowParts.h"
 
-#include <vector>
+#include <cstdio>
 
-#include "Classes/base/TextUtils.h"
-#include "Classes/social/OtherPlayerInfo.h"
 #include "Classes/ui/CommonUtils.h"
 #include "Classes/ui/DialogParts.h"
 #include "Classes/ui/PopupPanel.h"
-#include "engine/files/GxFileUtils.h"
 #include "engine/labels/GxLabelTTF.h"
 #include "engine/nodes/GxLayer.h"
 #include "engine/sprites/GxSprite.h"
@@ -18,6 +15,8 @@
 namespace {
 
 const gx::GxSize kCloseSize(70.0f, 70.0f);
+// Below the z of every other part of a row.
+constexpr int kBackgroundZ = -1;
 constexpr float kRowTextSize = 28.0f;
 
 }  // namespace
@@ -31,15 +30,22 @@ gx::GxLabelTTF* SocialWindowParts::addText(gx::GxNode* parent, const std::string
 gx::GxLabelTTF* SocialWindowParts::addShadowed(gx::GxNode* parent, const std::string& text, const char* font,
                                                float size, const gx::GxSize& box,
                                                gx::GxTextAlignment alignment, const gx::gxColor3B& colour,
-                                               const gx::GxPoint& position, const gx::GxPoint& shadow) {
-    addText(parent, text, font, size, box, alignment, kBlack, shadow);
+                                               const gx::GxPoint& position, const gx::GxPoint& shadow,
+                                               gx::GxLabelTTF** shadowLabel) {
+    gx::GxLabelTTF* black = addText(parent, text, font, size, box, alignment, kBlack, shadow);
+    if (shadowLabel) {
+        *shadowLabel = black;
+    }
     return addText(parent, text, font, size, box, alignment, colour, position);
 }
 
 gx::GxLabelTTF* SocialWindowParts::addNameLine(gx::GxNode* parent, const std::string& text, float size,
-                                               const gx::GxPoint& shadow) {
+                                               const gx::GxPoint& shadow, gx::GxLabelTTF** shadowLabel) {
     gx::GxLabelTTF* label = nullptr;
     for (const auto& [colour, y] : {std::pair{kBlack, shadow.y}, std::pair{kWhite, shadow.y + 2.0f}}) {
+        if (label && shadowLabel) {
+            *shadowLabel = label;
+        }
         label = gx::GxLabelTTF::create(text.c_str(), kListFont, size);
         label->setAnchorPoint(gx::GxPoint(0.0f, 0.5f));
         label->setColor(colour);
@@ -81,62 +87,50 @@ gx::GxLabelTTF* SocialWindowParts::addTitleBand(gx::GxNode* parent, const std::s
                        kTitleColour, centre, gx::GxPoint(centre.x, centre.y - shadowDrop));
 }
 
-void SocialWindowParts::addHead(gx::GxNode* parent, int avatarId, const gx::GxPoint& position) {
-    const std::string head = intToString(avatarId) + "_head.png";
-    gx::GxFileUtils* files = gx::GxFileUtils::sharedFileUtils();
-    // A head the pack lacks leaves the backing bare rather than showing the white stand-in.
-    const bool hasHead = gx::GxSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(head.c_str()) ||
-                         files->isFileExist(files->fullPathForFilename(head));
-    for (const std::string& picture :
-         {std::string("hao_you_lei_tou_xiang_1.png"), head, std::string("hao_you_lei_tou_xiang.png")}) {
-        if (picture == head && !hasHead) {
-            continue;
-        }
-        gx::GxSprite* sprite = gx::GxSprite::create(picture.c_str());
+gx::GxSprite* SocialWindowParts::addHead(gx::GxNode* parent, int avatarId, const gx::GxPoint& position) {
+    gx::GxSprite* head = nullptr;
+    for (const char* picture : {"hao_you_lei_tou_xiang_1.png", "", "hao_you_lei_tou_xiang.png"}) {
+        gx::GxSprite* sprite = *picture ? gx::GxSprite::create(picture) : gx::GxSprite::create();
         sprite->setPosition(position);
         parent->addChild(sprite);
+        if (!*picture) {
+            head = sprite;
+        }
     }
+    showHead(head, avatarId);
+    return head;
 }
 
-gx::GxNode* SocialWindowParts::makePlayerRow(const OtherPlayerInfo& player, RowLayout layout) {
-    gx::GxNode* row = gx::GxNode::create();
-    row->setContentSize(gx::GxSize(kRowWidth, kRowHeight));
-    if (auto* background = CommonUtils::addStretched(row, "xuan_guan_bei_jing.png", gx::GxPoint(46.0f, 47.5f),
-                                                     gx::GxSize(692.0f, 108.0f), gx::GxPoint(0.0f, 2.0f))) {
-        background->setAnchorPoint(gx::GxPointZero);
+void SocialWindowParts::showHead(gx::GxSprite* head, int avatarId) {
+    char picture[32];
+    std::snprintf(picture, sizeof picture, "%d_head.png", avatarId);
+    // Avatars are generals' ids: no picture is looked for without one. The cache answers a picture asked
+    // for before, or found missing, without a search, so a reused row allocates nothing for it. A head
+    // the pack lacks leaves the backing bare rather than showing the white stand-in.
+    gx::GxSpriteFrame* frame = avatarId > 0 ? gx::GxSpriteFrameCache::pictureFrameByName(picture) : nullptr;
+    if (frame) {
+        head->setDisplayFrame(frame);
     }
-    addHead(row, player.getAvatarId(), gx::GxPoint(64.0f, 54.0f));
-    const bool stranger = layout == kStrangerRow;
-    CommonUtils::addStretched(row, "ji_ce_pei_zhi_huang_qu.png", gx::GxPoint(30.0f, 10.0f),
-                              gx::GxSize(stranger ? 283.0f : 273.0f, 46.0f),
-                              gx::GxPoint(stranger ? 291.5f : 286.5f, 72.0f));
-    if (gx::GxSprite* badge = gx::GxSprite::create("hao_you_lei_deng_ji.png")) {
-        badge->setPosition(gx::GxPoint(157.0f, 72.0f));
-        row->addChild(badge);
-    }
-    const gx::GxSize shortBox(85.0f, 40.0f);
-    addText(row, "战力：", kListFont, kRowTextSize, shortBox, gx::kGxTextAlignmentCenter, kCaptionColour,
-            gx::GxPoint(170.0f, 30.0f));
-    if (stranger) {
-        addNameLine(row, player.getName(), kRowTextSize, gx::GxPoint(193.0f, 71.0f));
-    } else {
-        addShadowed(row, player.getName(), kListFont, kRowTextSize, gx::GxSize(220.0f, 40.0f),
-                    gx::kGxTextAlignmentLeft, kWhite, gx::GxPoint(303.0f, 72.0f), gx::GxPoint(303.0f, 70.0f));
-    }
-    addText(row, intToString(player.getLevel()), kListFont, kRowTextSize, shortBox,
-            gx::kGxTextAlignmentCenter, kWhite, gx::GxPoint(157.0f, 72.0f));
-    addText(row, intToString(player.getBattlePower()), kListFont, kRowTextSize, gx::GxSize(150.0f, 40.0f),
-            gx::kGxTextAlignmentLeft, kValueColour, gx::GxPoint(280.0f, 30.0f));
-    addText(row, "上次登陆" + player.getLastOnlineText(), kListFont, kRowTextSize, gx::GxSize(230.0f, 40.0f),
-            gx::kGxTextAlignmentRight, kLastLoginColour, gx::GxPoint(560.0f, 30.0f));
-    return row;
+    head->setVisible(frame != nullptr);
 }
 
-void SocialWindowParts::addMailBackground(gx::GxNode* parent, bool isNew, const gx::GxPoint& position) {
-    if (auto* background =
+void SocialWindowParts::showMailBackground(gx::GxNode* parent, MailBackground& background, bool isNew,
+                                           const gx::GxPoint& position) {
+    gx::GxNode*& shown = isNew ? background.fresh : background.read;
+    if (!shown) {
+        shown =
             CommonUtils::addStretched(parent, isNew ? "you_xiang_bei_jing_1.png" : "xuan_guan_bei_jing.png",
-                                      gx::GxPoint(46.0f, 47.5f), gx::GxSize(692.0f, 108.0f), position)) {
-        background->setAnchorPoint(gx::GxPointZero);
+                                      gx::GxPoint(46.0f, 47.5f), gx::GxSize(692.0f, 108.0f), position);
+        if (shown) {
+            shown->setAnchorPoint(gx::GxPointZero);
+            // Behind what the row holds, whenever it is made.
+            parent->reorderChild(shown, kBackgroundZ);
+        }
+    }
+    for (gx::GxNode* picture : {background.fresh, background.read}) {
+        if (picture) {
+            picture->setVisible(picture == shown);
+        }
     }
 }
 
@@ -146,16 +140,29 @@ void SocialWindowParts::addMailPlate(gx::GxNode* parent, const gx::GxPoint& posi
 }
 
 std::string SocialWindowParts::previewOf(const std::string& body) {
-    std::vector<std::string> characters;
-    str_to_char_utf8(body.c_str(), characters, 0);
-    if (characters.size() <= static_cast<size_t>(kPreviewCharacters)) {
-        return characters.empty() ? std::string() : body;
-    }
     std::string preview;
-    for (size_t i = 0; i < static_cast<size_t>(kPreviewCharacters); ++i) {
-        preview += characters[i];
+    previewInto(body, preview);
+    return preview;
+}
+
+void SocialWindowParts::previewInto(const std::string& body, std::string& out) {
+    size_t bytes = 0;
+    size_t characters = 0;
+    if (!utf8Prefix(body.c_str(), kPreviewCharacters, bytes, characters)) {
+        out.clear();
+        return;
     }
-    return preview + "...";
+    out.assign(body, 0, bytes);
+    if (characters > static_cast<size_t>(kPreviewCharacters)) {
+        out += "...";
+    }
+}
+
+void SocialWindowParts::showText(gx::GxLabelTTF* label, const std::string& text) {
+    if (!text.empty()) {
+        label->setString(text.c_str());
+    }
+    label->setVisible(!text.empty());
 }
 
 gx::GxLabelTTF* SocialWindowParts::addPreview(gx::GxNode* parent, const std::string& body,

@@ -7,20 +7,19 @@
 #include "engine/base/GxTypes.h"
 #include "engine/textures/GxTexture2D.h"
 
-class OtherPlayerInfo;
-
 namespace gx {
 class GxLabelTTF;
 class GxLayer;
 class GxNode;
 class GxObject;
+class GxSprite;
 namespace extension {
 class GxControlButton;
 }
 }  // namespace gx
 
 // What the friends', strangers' and invitation windows build alike: their labels, shadowed titles, close
-// button, the modal set-up, the pop-in and a player's head and row. Main thread only.
+// button, the modal set-up, the pop-in, a player's head and a mail row's parts. Main thread only.
 class SocialWindowParts {
 public:
     // What a mail's row or window names a sender by whom the server does not know.
@@ -46,16 +45,17 @@ public:
     static gx::GxLabelTTF* addText(gx::GxNode* parent, const std::string& text, const char* font, float size,
                                    const gx::GxSize& box, gx::GxTextAlignment alignment,
                                    const gx::gxColor3B& colour, const gx::GxPoint& position);
-    // The text twice: a black copy at shadow, then the coloured one at position. Answers the coloured one.
+    // The text twice: a black copy at shadow, then the coloured one at position. Answers the coloured one,
+    // and the black one in shadowLabel when asked.
     static gx::GxLabelTTF* addShadowed(gx::GxNode* parent, const std::string& text, const char* font,
                                        float size, const gx::GxSize& box, gx::GxTextAlignment alignment,
                                        const gx::gxColor3B& colour, const gx::GxPoint& position,
-                                       const gx::GxPoint& shadow);
+                                       const gx::GxPoint& shadow, gx::GxLabelTTF** shadowLabel = nullptr);
 
     // One white line in the list font growing rightwards from shadow.x, over its black copy at shadow, 2
-    // points lower. Answers the white one.
+    // points lower. Answers the white one, and the black one in shadowLabel when asked.
     static gx::GxLabelTTF* addNameLine(gx::GxNode* parent, const std::string& text, float size,
-                                       const gx::GxPoint& shadow);
+                                       const gx::GxPoint& shadow, gx::GxLabelTTF** shadowLabel = nullptr);
 
     // The priority a window's buttons are served at.
     static int buttonPriority(int windowPriority);
@@ -72,14 +72,21 @@ public:
                                         const gx::GxPoint& centre, float leftFlourishX, float rightFlourishX,
                                         float shadowDrop);
 
-    // The player's head at the position: the round backing, the avatar general's "<id>_head.png" (left
-    // out when there is no such picture) and the frame.
-    static void addHead(gx::GxNode* parent, int avatarId, const gx::GxPoint& position);
-    // The rows' two layouts: the friends' and the search results', and the strangers' (a wider plate, the
-    // name growing from its left end).
-    enum RowLayout { kListRow, kStrangerRow };
-    // A mail row's background, a new mail's or a read one's, 692 x 108 with its bottom left at position.
-    static void addMailBackground(gx::GxNode* parent, bool isNew, const gx::GxPoint& position);
+    // The player's head at the position: the round backing, the avatar general's "<id>_head.png" (hidden
+    // when there is no such picture) and the frame. Answers the avatar's picture, for showHead.
+    static gx::GxSprite* addHead(gx::GxNode* parent, int avatarId, const gx::GxPoint& position);
+    // The head's avatar picture turned to another avatar's, hidden when there is no such picture.
+    static void showHead(gx::GxSprite* head, int avatarId);
+
+    // A mail row's two backgrounds, the new mail's and the read one's, 692 x 108 with their bottom left at
+    // one point behind the row's other parts: each is made the first time it shows and then only shown
+    // or hidden, so that a reused row turns from one to the other without a new node.
+    struct MailBackground {
+        gx::GxNode* fresh = nullptr;
+        gx::GxNode* read = nullptr;
+    };
+    static void showMailBackground(gx::GxNode* parent, MailBackground& background, bool isNew,
+                                   const gx::GxPoint& position);
     // A mail row's red plate under the headline, 263 x 45, centred at position.
     static void addMailPlate(gx::GxNode* parent, const gx::GxPoint& position);
     // The characters of a mail's body that its row shows.
@@ -87,11 +94,13 @@ public:
     // The body's first kPreviewCharacters characters followed by "...", or the whole of a shorter body.
     // Characters are UTF-8 code points; a body that is not UTF-8 previews as nothing.
     static std::string previewOf(const std::string& body);
+    // The same into out, whose storage is kept: a reused row's preview allocates nothing once out has held
+    // one as long.
+    static void previewInto(const std::string& body, std::string& out);
+    // The text on a row's label, the label hidden for an empty text: a label that draws nothing keeps the
+    // texture it has for its next text, where an empty text would take a new one each time it shows.
+    static void showText(gx::GxLabelTTF* label, const std::string& text);
     // The preview in one line growing rightwards from position, in the caption colour.
     static gx::GxLabelTTF* addPreview(gx::GxNode* parent, const std::string& body,
                                       const gx::GxPoint& position);
-
-    // A list row of the player, kRowWidth x kRowHeight, origin at its bottom left: head, name on its plate,
-    // level badge, power and the time since the last login.
-    static gx::GxNode* makePlayerRow(const OtherPlayerInfo& player, RowLayout layout);
 };

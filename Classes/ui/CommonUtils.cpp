@@ -175,3 +175,20 @@ void str_to_char_utf8(const char* text, std::vector<std::string>& out, int mode)
         start = end;
     }
 }
+
+bool utf8Prefix(const char* text, size_t characters, size_t& bytes, size_t& count) {
+    if (!text) {
+        return false;
+    }
+    thread_local std::vector<std::uint32_t> codePoints;
+    gx::gxUtf8ToCodePoints(text, -1, codePoints);
+    if (std::find(codePoints.begin(), codePoints.end(), kMalformedCharacter) != codePoints.end()) {
+        return false;
+    }
+    bytes = 0;
+    for (size_t i = 0; i < characters && i < codePoints.size(); ++i) {
+        bytes += utf8Bytes(codePoints[i]);
+    }
+    count = codePoints.size();
+    return true;
+}

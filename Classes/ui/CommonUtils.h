@@ -115,3 +115,7 @@ public:
 // character. Appends after what out holds; null text or text that is not UTF-8 appends nothing. Whoever
 // counts UTF-16 units sums the pieces' own (gxUtf8Utf16Length).
 void str_to_char_utf8(const char* text, std::vector<std::string>& out, int mode);
+// The bytes of the UTF-8 text's first `characters` characters, cut as str_to_char_utf8 cuts them, and in
+// count the characters of the whole text; false, both untouched, for null text or text that is not UTF-8.
+// Allocates nothing once it has met as long a text, so a list row can cut a text each time it is shown.
+bool utf8Prefix(const char* text, size_t characters, size_t& bytes, size_t& count);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,10 +12,13 @@
 #include "Classes/social/CLayerStranger.h"
 #include "Classes/social/CLayerWriteMail.h"
 #include "Classes/social/FriendsManage.h"
+#include "Classes/social/PlayerListCell.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
+#include "Classes/ui/CommonUtils.h"
 #include "extensions/scrollview/GxTableView.h"
 #include "extensions/scrollview/GxTableViewCell.h"
 #include "tests/Classes/social/SocialWindowFixture.h"
+#include "tests/support/GxAllocationCounter.h"
 
 namespace gx::test {
 namespace {
@@ -153,6 +158,118 @@ TEST_F(CLayerFriendsTest, AHashInANameCannotBecomeTheTitle) {
     ASSERT_NE(confirmation, nullptr);
     EXPECT_EQ(confirmation->getMessage(), "确定要删除好友 江东＃小霸王 吗？");
     EXPECT_EQ(confirmation->getTitle(), "删除好友");
+}
+
+// Thirty friends: names short and long, levels, powers and last logins of every range, and four avatars,
+// one of which the pack has no picture of. Many times the rows the table shows at once.
+class FriendsScrollTest : public CLayerFriendsTest {
+protected:
+    static constexpr int kFriends = 30;
+    // A row a frame and some, as a fling moves the list.
+    static constexpr float kStep = 130.0f;
+
+    void SetUp() override {
+        CLayerFriendsTest::SetUp();
+        static const char* const kNames[] = {"关羽", "诸葛孔明军师中郎将", "A", "江东小霸王孙伯符", "凤雏"};
+        static const int kAvatars[] = {110001, 110002, 110003, 424242};
+        static const int64_t kSecondsAgo[] = {0, 3 * 3600, 2 * 86400, 200 * 86400, 30 * 60, 25 * 3600};
+        std::string profiles;
+        std::string ids;
+        for (int i = 0; i < kFriends; ++i) {
+            const std::string id = std::to_string(20001 + i);
+            profiles += (i ? "^" : "") + id + "%" + kNames[i % 5] + "%" + std::to_string(100 * i) + "%" +
+                        std::to_string(37 * i) + "%" + std::to_string(1000 + 13 * i) + "%" +
+                        std::to_string(1 + i % 40) + "%1%" + std::to_string(kAvatars[i % 4]) + "%" +
+                        std::to_string(kServerNow - kSecondsAgo[i % 6]);
+            ids += (i ? "," : "") + id;
+        }
+        m_server.reply("User/GetPlayerInfo", FakeGameReply::success(profiles));
+        FriendsManage::getInstance()->setFriendList(ids);
+        ASSERT_TRUE(waitForAnswers());
+    }
+
+    // The window over the friends, every row listed.
+    CLayerFriends* openListed() {
+        CLayerFriends* window = open();
+        EXPECT_TRUE(waitForAnswers());
+        EXPECT_EQ(window ? window->getRows().size() : 0u, static_cast<size_t>(kFriends));
+        return window;
+    }
+
+    // Every row on the table shows what a fresh row of its player shows.
+    static void expectRowsAsFresh(CLayerFriends* window, const std::string& when) {
+        for (const unsigned int index : rowsOnTable(window->getTableView())) {
+            const OtherPlayerInfo* player = window->getRows()[index];
+            GxNode* row = shownRow(window->getTableView(), index);
+            ASSERT_NE(row, nullptr) << when << ", row " << index;
+            PlayerListCell* fresh = PlayerListCell::create(PlayerListCell::kListRow);
+            fresh->setPlayer(*player);
+            EXPECT_EQ(shownParts(row), shownParts(fresh))
+                << when << ", row " << index << " of " << player->getId();
+        }
+    }
+};
+
+TEST_F(FriendsScrollTest, ReusedRowsShowAndOpenTheirFriendsAsFreshRowsDo) {
+    CLayerFriends* window = openListed();
+    ASSERT_NE(window, nullptr);
+    extension::GxTableView* table = window->getTableView();
+    Scroller scroller(table, kStep);
+    std::set<extension::GxTableViewCell*> cells;
+    int frame = 0;
+    // Down to the last friend and back up: every row on the way back was another friend's.
+    scroller.frames(scroller.thereAndBack(), [&] {
+        for (const unsigned int index : rowsOnTable(table)) {
+            cells.insert(table->cellAtIndex(index));
+        }
+        expectRowsAsFresh(window, "frame " + std::to_string(++frame));
+    });
+    // 465 points of view over rows of 112: five rows and parts of two.
+    EXPECT_LE(cells.size(), 6u) << "cells made";
+
+    table->setContentOffset(GxPoint(0.0f, scroller.top() / 2.0f));
+    for (const unsigned int index : rowsOnTable(table)) {
+        window->tableCellTouched(table, table->cellAtIndex(index));
+        auto* profile = top<CLayerOtherPlayerInfo>();
+        ASSERT_NE(profile, nullptr) << "row " << index;
+        EXPECT_EQ(profile->getPlayerId(), window->getRows()[index]->getId()) << "row " << index;
+        CommonUtils::closeWindowIfTop(profile);
+        ASSERT_EQ(topLayer(), window);
+    }
+}
+
+TEST_F(FriendsScrollTest, ReusedRowsDrawAsAFreshListDoes) {
+    CLayerFriends* window = openListed();
+    ASSERT_NE(window, nullptr);
+    Scroller scroller(window->getTableView(), kStep);
+    scroller.frames(scroller.thereAndBack() * 2 / 3);
+    const float offset = window->getTableView()->getContentOffset().y;
+    const GxScreenShot reused;
+    window->onClose();
+    CLayerFriends* fresh = openListed();
+    ASSERT_NE(fresh, nullptr);
+    fresh->getTableView()->setContentOffset(GxPoint(0.0f, offset));
+    const GxScreenShot made;
+    ASSERT_FALSE(reused.empty());
+    EXPECT_EQ(differingPixels(reused, made), 0) << "pixels of the reused rows unlike a fresh list's";
+}
+
+TEST_F(FriendsScrollTest, ScrollingOverRowsSeenBeforeAllocatesNothing) {
+    if (!GxAllocationCounter::isAvailable()) {
+        GTEST_SKIP() << "allocations are counted through the sanitizer runtime";
+    }
+    CLayerFriends* window = openListed();
+    ASSERT_NE(window, nullptr);
+    Scroller scroller(window->getTableView(), kStep);
+    // Twice there and back: every cell has shown every text and picture it will show again.
+    scroller.frames(2 * scroller.thereAndBack(), [this] { refresh(); });
+    size_t scrolled = 0;
+    {
+        GxAllocationCounter counter;
+        scroller.frames(scroller.thereAndBack(), [this] { refresh(); });
+        scrolled = counter.count();
+    }
+    EXPECT_EQ(scrolled, 0u) << "allocations in " << scroller.thereAndBack() << " frames of scrolling";
 }
 
 }  // namespace

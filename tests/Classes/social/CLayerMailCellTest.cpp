@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PreviewCase{"twentyOneChinese", repeated("虎", 21), repeated("虎", 20) + "..."},
                       PreviewCase{"emojiTwentieth", repeated("a", 19) + "\xF0\x9F\x98\x80" + "b",
                                   repeated("a", 19) + "\xF0\x9F\x98\x80..."},
-                      PreviewCase{"empty", "", ""}),
+                      PreviewCase{"empty", "", ""}, PreviewCase{"notUtf8", repeated("a", 25) + "\xFF", ""}),
     [](const ::testing::TestParamInfo<PreviewCase>& info) { return std::string(info.param.name); });
 
 class MailCellTest : public MailWindowFixture {
@@ -67,11 +67,11 @@ protected:
                backgrounds.front()->getOriginalSize().equals(fresh->getOriginalSize());
     }
 
-    // The plain pictures of the row among those of a head.
+    // The plain pictures the row shows among those of a head.
     static std::vector<std::string> headPictures(GxNode* row, int avatarId) {
         std::vector<std::string> names;
         for (GxSprite* sprite : childrenOf<GxSprite>(row)) {
-            if (dynamic_cast<GxLabelTTF*>(sprite)) {
+            if (dynamic_cast<GxLabelTTF*>(sprite) || !sprite->isVisible()) {
                 continue;
             }
             for (const std::string& name :

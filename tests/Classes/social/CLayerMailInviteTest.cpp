@@ -54,11 +54,11 @@ protected:
         return ids;
     }
 
-    // The plain pictures of the row (not its labels nor stretched plates), by the picture each shows.
+    // The plain pictures the row shows (not its labels nor stretched plates), by the picture each shows.
     static Texts pictures(CLayerFriendMailCell* cell) {
         Texts names;
         for (GxSprite* sprite : childrenOf<GxSprite>(cell->getContent())) {
-            if (dynamic_cast<GxLabelTTF*>(sprite)) {
+            if (dynamic_cast<GxLabelTTF*>(sprite) || !sprite->isVisible()) {
                 continue;
             }
             for (const char* name :

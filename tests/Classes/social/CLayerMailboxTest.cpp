@@ -6,23 +6,28 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "Classes/social/CLayerFilterMail.h"
+#include "Classes/social/CLayerFriendMailCell.h"
 #include "Classes/social/CLayerMailCell.h"
 #include "Classes/social/CLayerMailInfo.h"
 #include "Classes/social/CLayerMailInvite.h"
 #include "Classes/social/CLayerSystemMailCell.h"
 #include "Classes/social/CLayerSystemMailInfo.h"
 #include "Classes/social/CLayerSystemRewardMailInfo.h"
+#include "Classes/social/MailInfoWindow.h"
 #include "Classes/ui/CommonUtils.h"
 #include "engine/base/GxInteger.h"
+#include "engine/files/GxUserDefault.h"
 #include "engine/sprites/GxSprite.h"
 #include "extensions/scrollview/GxTableView.h"
 #include "extensions/scrollview/GxTableViewCell.h"
 #include "tests/Classes/social/MailWindowFixture.h"
+#include "tests/support/GxAllocationCounter.h"
 
 namespace gx::test {
 namespace {
@@ -276,6 +281,148 @@ TEST_F(CLayerMailboxTest, AClaimedRewardTurnsItsRowIntoANotice) {
     EXPECT_FALSE(row->isNewMail());
     EXPECT_TRUE(shows(dynamic_cast<GxSprite*>(row->getIcon()), CLayerSystemMailCell::kNoticeIcon));
     EXPECT_EQ(shownIds(window).back(), kReward) << "rebuilt: a read mail after the new ones";
+}
+
+// Thirty mails, every fourth of each kind (invitations, letters, notices, reward mails with one of three
+// first items), a third of them read, from the peer's players and from one the server does not know,
+// with bodies empty, short and long: rows of every kind and look, many times more than the table shows.
+class MailboxScrollTest : public CLayerMailboxTest {
+protected:
+    static constexpr int kMails = 30;
+    static constexpr int kUnknownSender = 424242;
+    // A row a frame and some, as a fling moves the list.
+    static constexpr float kStep = 130.0f;
+
+    void SetUp() override {
+        CLayerMailboxTest::SetUp();
+        static const char* const kBodies[] = {"主公，明日共赴虎牢关，不见不散。务必早到，切切此嘱。", "短信",
+                                              "", "Come to the pass"};
+        static const char* const kRewards[] = {"10,500", "5001,2$10,1", "200001,1"};
+        std::vector<std::string> mails;
+        std::string read;
+        for (int i = 0; i < kMails; ++i) {
+            const int id = 100 + i;
+            const int player = i % 7 == 3 ? kUnknownSender : 10002 + i % 8;
+            const int kind = i % 4;
+            mails.push_back(mailText(id,
+                                     kind == 0   ? CMail::kTypeInvitation
+                                     : kind == 3 ? 3
+                                                 : 0,
+                                     kind < 2 ? player : 0, i % 6, kBodies[i % 4 == 3 ? 0 : i % 3],
+                                     kind == 3 ? kRewards[i % 3] : ""));
+            if (i % 3 == 0) {
+                read += (read.empty() ? "" : "#") + std::to_string(id);
+            }
+        }
+        GxUserDefault::sharedUserDefault()->setStringForKey(CMailboxs::kSeenListKey, read);
+        ASSERT_NO_FATAL_FAILURE(loadMails(mails));
+    }
+
+    // The window over the mails, every row listed.
+    CLayerMailbox* openListed() {
+        CLayerMailbox* window = open();
+        EXPECT_TRUE(waitForAnswers());
+        EXPECT_EQ(window ? window->getShownMails().size() : 0u, static_cast<size_t>(kMails));
+        return window;
+    }
+
+    // The row a mailbox builds for the mail.
+    static GxNode* freshRow(CMail* mail) {
+        if (mail->getType() == CMail::kTypeInvitation) {
+            return CLayerFriendMailCell::create(mail, mail->isNew());
+        }
+        if (mail->getSenderId() != 0) {
+            return CLayerMailCell::create(mail, mail->isNew());
+        }
+        return CLayerSystemMailCell::create(mail, mail->isNew());
+    }
+
+    // Every row on the table shows what a fresh row of its mail shows.
+    static void expectRowsAsFresh(CLayerMailbox* window, const std::string& when) {
+        for (const unsigned int index : rowsOnTable(window->getTableView())) {
+            CMail* mail = window->getShownMails()[index];
+            GxNode* row = shownRow(window->getTableView(), index);
+            ASSERT_NE(row, nullptr) << when << ", row " << index;
+            EXPECT_EQ(shownParts(row), shownParts(freshRow(mail)))
+                << when << ", row " << index << " of mail " << mail->getId();
+        }
+    }
+};
+
+TEST_F(MailboxScrollTest, ReusedRowsShowAndOpenTheirMailsAsFreshRowsDo) {
+    CLayerMailbox* window = openListed();
+    ASSERT_NE(window, nullptr);
+    extension::GxTableView* table = window->getTableView();
+    Scroller scroller(table, kStep);
+    std::set<extension::GxTableViewCell*> cells;
+    int frame = 0;
+    // Down to the last mail and back up: every row on the way back was another mail's.
+    scroller.frames(scroller.thereAndBack(), [&] {
+        for (const unsigned int index : rowsOnTable(table)) {
+            cells.insert(table->cellAtIndex(index));
+        }
+        expectRowsAsFresh(window, "frame " + std::to_string(++frame));
+    });
+    // 465 points of view over rows of 112: five rows and parts of two.
+    EXPECT_LE(cells.size(), 6u) << "cells made";
+
+    // Halfway, each row on the table opens its own mail; each reading reloads the table (back at its top),
+    // which deals the cells out anew.
+    const GxPoint halfway(0.0f, scroller.top() / 2.0f);
+    table->setContentOffset(halfway);
+    for (const unsigned int index : rowsOnTable(table)) {
+        table->setContentOffset(halfway);
+        const int id = window->getShownMails()[index]->getId();
+        window->tableCellTouched(table, table->cellAtIndex(index));
+        GxLayer* opened = topLayer();
+        ASSERT_NE(opened, window) << "row " << index;
+        int shown = 0;
+        if (auto* info = dynamic_cast<MailInfoWindow*>(opened)) {
+            shown = info->getMailId();
+        } else if (auto* invitation = dynamic_cast<CLayerMailInvite*>(opened)) {
+            shown = invitation->getMailId();
+        } else if (auto* reward = dynamic_cast<CLayerSystemRewardMailInfo*>(opened)) {
+            shown = reward->getMailId();
+        }
+        EXPECT_EQ(shown, id) << "row " << index;
+        CommonUtils::closeWindowIfTop(opened);
+        ASSERT_EQ(topLayer(), window);
+        expectRowsAsFresh(window, "after opening mail " + std::to_string(id));
+    }
+}
+
+TEST_F(MailboxScrollTest, ReusedRowsDrawAsAFreshListDoes) {
+    CLayerMailbox* window = openListed();
+    ASSERT_NE(window, nullptr);
+    Scroller scroller(window->getTableView(), kStep);
+    scroller.frames(scroller.thereAndBack() * 2 / 3);
+    const float offset = window->getTableView()->getContentOffset().y;
+    const GxScreenShot reused;
+    window->onClose();
+    CLayerMailbox* fresh = openListed();
+    ASSERT_NE(fresh, nullptr);
+    fresh->getTableView()->setContentOffset(GxPoint(0.0f, offset));
+    const GxScreenShot made;
+    ASSERT_FALSE(reused.empty());
+    EXPECT_EQ(differingPixels(reused, made), 0) << "pixels of the reused rows unlike a fresh list's";
+}
+
+TEST_F(MailboxScrollTest, ScrollingOverRowsSeenBeforeAllocatesNothing) {
+    if (!GxAllocationCounter::isAvailable()) {
+        GTEST_SKIP() << "allocations are counted through the sanitizer runtime";
+    }
+    CLayerMailbox* window = openListed();
+    ASSERT_NE(window, nullptr);
+    Scroller scroller(window->getTableView(), kStep);
+    // Twice there and back: every cell has shown every row kind, text and picture it will show again.
+    scroller.frames(2 * scroller.thereAndBack(), [this] { refresh(); });
+    size_t scrolled = 0;
+    {
+        GxAllocationCounter counter;
+        scroller.frames(scroller.thereAndBack(), [this] { refresh(); });
+        scrolled = counter.count();
+    }
+    EXPECT_EQ(scrolled, 0u) << "allocations in " << scroller.thereAndBack() << " frames of scrolling";
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,11 +13,17 @@
 #include "Classes/social/OtherPlayerInfo.h"
 #include "Classes/ui/ButtonNormal.h"
 #include "engine/actions/GxCallFunc.h"
+#include "engine/base/GxArray.h"
 #include "engine/files/GxFileUtils.h"
+#include "engine/labels/GxLabelTTF.h"
+#include "engine/sprites/GxSprite.h"
 #include "extensions/controls/GxControlButton.h"
 #include "extensions/editbox/GxEditBox.h"
+#include "extensions/scrollview/GxTableView.h"
+#include "extensions/scrollview/GxTableViewCell.h"
 #include "tests/Classes/social/SocialFixture.h"
 #include "tests/support/GxControlInput.h"
+#include "tests/support/GxScreenShot.h"
 
 namespace gx::test {
 
@@ -58,6 +67,101 @@ protected:
     static void click(extension::GxControlButton* button) { pressButton(button); }
 
     static void typeInto(extension::GxEditBox* box, const std::string& text) { typeIntoBox(box, text); }
+
+    // What a row shows: a line for each label shown (its text and colour) and each other picture shown
+    // (its texture and the part of it drawn), with its place in the row, sorted. Two rows that show the
+    // same give the same lines, whatever nodes either keeps hidden.
+    static std::vector<std::string> shownParts(GxNode* row) {
+        std::vector<std::string> parts;
+        const std::function<void(GxNode*)> visit = [&](GxNode* node) {
+            if (!node->isVisible()) {
+                return;
+            }
+            const GxPoint at = row->convertToNodeSpace(node->convertToWorldSpace(GxPointZero));
+            char line[160];
+            if (auto* label = dynamic_cast<GxLabelTTF*>(node)) {
+                const gxColor3B colour = label->getColor();
+                std::snprintf(line, sizeof line, "text (%d,%d,%d) at %.1f,%.1f: ", colour.r, colour.g,
+                              colour.b, at.x, at.y);
+                parts.push_back(line + std::string(label->getString()));
+            } else if (auto* sprite = dynamic_cast<GxSprite*>(node)) {
+                const GxRect& rect = sprite->getTextureRect();
+                std::snprintf(line, sizeof line, "picture %p %.1f,%.1f %.1fx%.1f at %.1f,%.1f",
+                              static_cast<void*>(sprite->getTexture()), rect.origin.x, rect.origin.y,
+                              rect.size.width, rect.size.height, at.x, at.y);
+                parts.push_back(line);
+            }
+            for (GxNode* child : GxArrayOf<GxNode>(node->getChildren())) {
+                visit(child);
+            }
+        };
+        visit(row);
+        std::sort(parts.begin(), parts.end());
+        return parts;
+    }
+
+    // The row node the table shows at the index (the first child of its cell), or null.
+    static GxNode* shownRow(extension::GxTableView* table, unsigned int index) {
+        extension::GxTableViewCell* cell = table->cellAtIndex(index);
+        GxArray* children = cell ? cell->getChildren() : nullptr;
+        return children && children->count() > 0 ? static_cast<GxNode*>(children->objectAtIndex(0)) : nullptr;
+    }
+
+    // The pixels of two shots of one size that differ in colour.
+    static int differingPixels(const GxScreenShot& a, const GxScreenShot& b) {
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const gxColor4B one = a.at(x, y);
+                const gxColor4B other = b.at(x, y);
+                differing += one.r != other.r || one.g != other.g || one.b != other.b ? 1 : 0;
+            }
+        }
+        return differing;
+    }
+
+    // A table filled top down moved step points a frame from its first row at the top to its last at the
+    // bottom and back, turning at either end, as flings move a list to and fro.
+    class Scroller {
+    public:
+        Scroller(extension::GxTableView* table, float step)
+            : m_table(table), m_top(table->minContainerOffset().y), m_y(m_top), m_step(step) {}
+        // The list's top: its first row at the top of the view (its bottom is 0).
+        float top() const { return m_top; }
+        // The frames of one way there and back.
+        int thereAndBack() const { return 2 * (static_cast<int>(-m_top / m_step) + 1); }
+        // Moves the table a step, then runs eachFrame, count times.
+        void frames(
+            int count, const std::function<void()>& eachFrame = [] {}) {
+            for (int i = 0; i < count; ++i) {
+                m_y += m_step;
+                if (m_y > 0.0f || m_y < m_top) {
+                    m_step = -m_step;
+                    m_y = std::clamp(m_y, m_top, 0.0f);
+                }
+                m_table->setContentOffset(GxPoint(0.0f, m_y));
+                eachFrame();
+            }
+        }
+
+    private:
+        extension::GxTableView* m_table;
+        float m_top;
+        float m_y;
+        float m_step;
+    };
+
+    // The indices of the rows on the table, in order.
+    static std::vector<unsigned int> rowsOnTable(extension::GxTableView* table) {
+        std::vector<unsigned int> rows;
+        for (GxNode* node : GxArrayOf<GxNode>(table->getContainer()->getChildren())) {
+            if (auto* cell = dynamic_cast<extension::GxTableViewCell*>(node)) {
+                rows.push_back(cell->getIdx());
+            }
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
 };
 
 }  // namespace gx::test
