@@ -425,12 +425,29 @@ std::string BattlePeer::joined(const std::vector<std::string>& items, const char
     return text;
 }
 
-int BattlePeer::targetOf(const Battle& battle, int chosen) {
-    if (chosen >= 0 && chosen <= 2 && battle.enemies[chosen].hp > 0) {
+int BattlePeer::targetOf(const Battle& battle, int chosen) const {
+    const auto standing = [&battle](int place) {
+        return place >= 0 && place <= 2 && battle.enemies[place].hp > 0;
+    };
+    const auto taunting = [this, &battle, &standing](int place) {
+        const EnemyRecord* record = standing(place) ? m_enemies->find(battle.enemies[place].id) : nullptr;
+        return record && record->isTaunt();
+    };
+    // The screen keeps the arrow on a taunting enemy whichever one the player taps, so the strikes go
+    // where the arrow stands.
+    if (taunting(chosen)) {
         return chosen;
     }
     for (int place = 0; place <= 2; ++place) {
-        if (battle.enemies[place].hp > 0) {
+        if (taunting(place)) {
+            return place;
+        }
+    }
+    if (standing(chosen)) {
+        return chosen;
+    }
+    for (int place = 0; place <= 2; ++place) {
+        if (standing(place)) {
             return place;
         }
     }

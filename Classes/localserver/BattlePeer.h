@@ -35,9 +35,10 @@ class StrategyTable;
 // list order with their table hit points, and counting down from enemy_cooldown + 1 turns to a strike of
 // enemy_damage on the army (5000 hit points), after which they count down again. The hand holds seven cards
 // dealt from a fixed deck (the demo legion's general and his two troops, numbers going round); "poke" names
-// the cards played by their places in it, each of which strikes the chosen enemy, or the first one
-// standing, for 30 times its number, and is replaced from the deck at the hand's end. A card played gains
-// 10 strategy points (100 at most). A wave whose enemies are all down leads to the next, the last one wins
+// the cards played by their places in it, each of which strikes for 30 times its number the enemy the
+// screen's arrow shows: a taunting one standing (the chosen one when it taunts), else the chosen one, or
+// the first one standing, and is replaced from the deck at the hand's end. A card played gains 10 strategy
+// points (100 at most). A wave whose enemies are all down leads to the next, the last one wins
 // the battle; in a week battle (BattleType 2) a fallen enemy is worth a tenth of its hit points, each wave
 // brings a bonus pool of kBonusPool that every card played lowers by one and whose rest the wave's end adds
 // to the score, and a wave's enemies still standing after kTurnsBeforeFlight turns flee (the next wave
@@ -85,8 +86,8 @@ class StrategyTable;
 // the deck, which "user/end_wait" ("index_list", "change_list" the offers' ordinals) puts in the hand (in
 // place of the listed cards, or of the first ones when none is listed), and any other strategy only costs
 // its points. The friend assist is answered once a battle (then refused "1"): the friend's general strikes
-// the chosen enemy, or the first one standing, for up to kAssistDamage, never felling it. Every battle
-// names kAssistPlayers as the players offered for the assist.
+// the enemy a card would, for up to kAssistDamage, never felling it. Every battle names kAssistPlayers as
+// the players offered for the assist.
 //
 // It reads the stage, enemy, general, account level, item and strategy tables of the data folder itself, at
 // the first request, on the server's thread; every request is answered under its own lock.
@@ -231,8 +232,9 @@ private:
     // The distinct numbers of a ","-list that lie in 0 to count - 1, in the list's order.
     static std::vector<int> distinctPlaces(const std::string& list, size_t count);
     static std::string joined(const std::vector<std::string>& items, const char* separator);
-    // The standing enemy at the chosen place, or the first one standing; -1 for none.
-    static int targetOf(const Battle& battle, int chosen);
+    // The enemy a strike at the chosen place reaches: a standing taunting enemy (the chosen one when it
+    // taunts, else the first), else the chosen one when it stands, else the first one standing; -1 for none.
+    int targetOf(const Battle& battle, int chosen) const;
     int enemyCountdown(int enemyId) const;
 
     std::mutex m_mutex;

@@ -713,7 +713,7 @@ TEST_F(NewBattleDataExchangeTest, ATurnRetriedAfterItsTimeOutCountsOnceOnTheLoca
 
     // The server plays the turn, but its answer comes after the client's 20 s.
     const size_t before = m_server.requestCount();
-    battle()->requestAttack({{"stage", "0"}, {"poke", "2,5"}, {"enemy", "1"}});
+    battle()->requestAttack({{"stage", "0"}, {"poke", "2,5"}, {"enemy", "0"}});
     ASSERT_TRUE(m_server.waitForRequests(before + 1, std::chrono::seconds(20)));
     GxDirector::sharedDirector()->getScheduler()->update(21.0f);
     ASSERT_EQ(popups().size(), 1u);
@@ -728,11 +728,11 @@ TEST_F(NewBattleDataExchangeTest, ATurnRetriedAfterItsTimeOutCountsOnceOnTheLoca
     EXPECT_EQ(turns[1].idempotencyKey, turns[0].idempotencyKey);
     EXPECT_TRUE(turns[1].replayed) << "the stored answer, the turn not played again";
     EXPECT_EQ(playbacks(), 1);
-    EXPECT_EQ(battle()->getUnit(1).hp, 80) << "the archer took the 11 and the king once";
+    EXPECT_EQ(battle()->getUnit(0).hp, 480) << "the strongman took the 11 and the king once";
     FakeGameRequest state;
     state.action = "User/GetBattle";
     state.params = turns[0].params;
-    EXPECT_EQ(splitString(peer->answer(state).body, "#")[8], "80");
+    EXPECT_EQ(splitString(peer->answer(state).body, "#")[3], "480");
 }
 
 }  // namespace

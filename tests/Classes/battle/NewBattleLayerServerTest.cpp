@@ -10,13 +10,16 @@
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
+#include "Classes/battle/NewBattleUnitStateBar.h"
 #include "Classes/localserver/BattlePeer.h"
 #include "Classes/shell/GameConstants.h"
 #include "Classes/shell/GameGuideManager.h"
+#include "Classes/ui/ButtonNode.h"
 #include "Classes/ui/CLayerConfirmationDialog.h"
 #include "engine/base/GxInteger.h"
 #include "engine/files/GxFileUtils.h"
 #include "tests/support/GameServerFixture.h"
+#include "tests/support/GxFingers.h"
 #include "tests/support/NotificationRecorder.h"
 
 namespace gx::test {
@@ -28,9 +31,9 @@ protected:
         GameServerFixture::SetUp();
         // A player past the tutorial: no tutorial step starts with the wave.
         GameGuideManager::setEnabled(false);
-        GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Uncompressed/"});
+        GxFileUtils::sharedFileUtils()->setSearchPaths(searchPaths());
         showLoadingPage();
-        BattlePeer::install(m_server, std::make_shared<BattlePeer>(std::string(GX_RES_DIR) + "/Data/"));
+        BattlePeer::install(m_server, m_peer);
         // As the application does at its start: the screen listens to the model before any reply.
         screen();
         // Stage 10101's first wave: the taunting 1000001 at 0, 1000002 at 1, nobody at 2.
@@ -51,6 +54,9 @@ protected:
         GameServerFixture::TearDown();
     }
 
+    // Without the skeletons the units have no figures, bars or strikes to play.
+    virtual std::vector<std::string> searchPaths() const { return {"Data/", "Uncompressed/"}; }
+
     static NewBattleData* battle() { return NewBattleData::getInstance(); }
     // Chooses the dealt cards of those indices, in that order, as taps do.
     void choose(const std::vector<int>& indices) {
@@ -70,6 +76,18 @@ protected:
                 ->getLayer(NewBattleLayer::kDialogContainer)
                 ->getChildByTag(NewBattleLayer::kRetreatDialogTag));
     }
+    static bool playersTurn() {
+        return screen()->getState() == NewBattleLayer::kStatePlayerTurn &&
+               NewBattleLayer::getBusyCount() == 0;
+    }
+    static NewBattleUnitStateBar* bar(int position) { return screen()->getUnit(position).getStateBar(); }
+    // A finger's tap in the middle of the touch area of the unit's bar.
+    void tapBar(int position) {
+        ASSERT_NE(bar(position), nullptr) << position;
+        CommonUtils::ButtonNode* button = bar(position)->getTapButton();
+        ASSERT_NE(button, nullptr) << position;
+        m_fingers.tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+    }
     std::map<std::string, std::string> sentTurn() const {
         std::map<std::string, std::string> params = m_server.lastRequest("user/battle_pve1").params;
         for (const char* session : {"userid", "pwd", "clientver"}) {
@@ -77,7 +95,46 @@ protected:
         }
         return params;
     }
+
+    const std::shared_ptr<BattlePeer> m_peer =
+        std::make_shared<BattlePeer>(std::string(GX_RES_DIR) + "/Data/");
+    GxFingers m_fingers;
 };
+
+// The same with the units' figures, their bars and what the turns play on them.
+class NewBattleLayerFiguresServerTest : public NewBattleLayerServerTest {
+protected:
+    std::vector<std::string> searchPaths() const override {
+        return {"Data/", "Animation/", "FNT/", "Uncompressed/"};
+    }
+};
+
+// With the taunting strongman in the wave, a tap on the archer leaves the arrow on the strongman, and the
+// turn's cards strike the strongman: the unit marked is the unit damaged. The turn names the enemy tapped.
+TEST_F(NewBattleLayerFiguresServerTest, TheTurnStrikesTheEnemyUnderTheArrow) {
+    NewBattleUnitStateBar* strongman = bar(0);
+    NewBattleUnitStateBar* archer = bar(1);
+    ASSERT_NE(strongman, nullptr);
+    ASSERT_NE(archer, nullptr);
+    ASSERT_TRUE(strongman->isTaunting());
+    ASSERT_FALSE(archer->isTaunting());
+    ASSERT_NO_FATAL_FAILURE(tapBar(1));
+    refresh(1);
+    EXPECT_NE(strongman->getTargetMarker(), nullptr);
+    EXPECT_EQ(archer->getTargetMarker(), nullptr);
+
+    choose({2, 5});
+    screen()->handleSignal(SIGNAL_ATTACK_PRESSED, {});
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(sentTurn().at("enemy"), "1");
+    ASSERT_TRUE(refreshUntil(playersTurn));
+    EXPECT_LT(strongman->getShownHp(), 1200);
+    EXPECT_EQ(strongman->getShownHp(), battle()->getUnit(0).hp);
+    EXPECT_EQ(archer->getShownHp(), 800);
+    EXPECT_EQ(battle()->getUnit(1).hp, 800);
+    EXPECT_NE(strongman->getTargetMarker(), nullptr) << "the arrow stays";
+    EXPECT_EQ(archer->getTargetMarker(), nullptr);
+}
 
 // The turn carries the wave, the chosen cards and the target: the empty place chosen gives way to the
 // taunting enemy. Its reply starts the playback.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -74,24 +75,61 @@ TEST_F(BattlePeerTest, ABattleIsCreatedFromItsStagesFirstWave) {
 
 TEST_F(BattlePeerTest, ATurnStrikesWithTheCardsNumbersAndTheEnemiesCountDown) {
     ask("user/creatbattle_pve1", {{"id", "10101"}});
-    // The 11 and the king at the archer (800): 330 and 390, each face card pushing its countdown back by
-    // one. The strongman strikes at once, and the army is granted a card, so that only one is drawn; the
-    // archer counts down; the kept card at place 4 becomes locked (kind 1).
+    // The 11 and the king aimed at the archer strike the taunting strongman (1200): 330 and 390, each
+    // face card pushing his countdown back by one, so that he does not strike; the archer counts down; the
+    // kept card at place 3 becomes locked (kind 1); two cards are drawn after the kept ones.
     EXPECT_EQ(turn("2,5,2,9", "1"),
-              "1#6#0#120003,110001,11,0$120003,110001,13,0|22#120003#1#11#0|1#120003,11#0,1,1,330#470|"
-              "1#120003,11#0,4,1,3|22#120003#1#13#0|1#120003,13#0,1,1,390#80|1#120003,13#0,4,1,4|"
-              "8#0#1000001|3#100#0#4900|24#120001,110001,10|4#0#1#0|4#1#3#1|25#1$4|2#120003,110001,2|5#20|"
-              "9#1200#80#0#4900");
-    // The archer is down: the next card goes to the first enemy standing.
+              "1#6#0#120003,110001,11,0$120003,110001,13,0|22#120003#1#11#0|1#120003,11#0,1,0,330#870|"
+              "1#120003,11#0,4,0,2|22#120003#1#13#0|1#120003,13#0,1,0,390#480|1#120003,13#0,4,0,3|"
+              "4#0#2#0|4#1#1#1|25#1$3|2#120001,110001,10|2#120003,110001,2|5#20|9#480#800#0#5000");
+    EXPECT_NE(ask("User/GetBattle")
+                  .find("#110001,110001,1,0$120001,110001,6,0$110001,110001,3,1$120001,110001,8,0$"
+                        "110001,110001,5,0$120001,110001,10,0$120003,110001,2,0#"),
+              std::string::npos);
+    // The strongman counts down to his strike, the archer strikes.
     const std::string second = turn("1,3", "1");
-    EXPECT_EQ(second.rfind("1#6#0#120001,110001,6,0$120001,110001,8,1|22#120001#1#6#0|1#120001,6#0,1,1,180#0|"
-                           "22#120001#1#8#0|1#120001,8#0,1,0,240#960|8#0#1000001|",
-                           0),
-              0u)
+    EXPECT_EQ(
+        second.rfind("1#6#0#120001,110001,6,0$120001,110001,8,0|22#120001#1#6#0|1#120001,6#0,1,0,180#300|"
+                     "22#120001#1#8#0|1#120001,8#0,1,0,240#60|4#0#1#0|8#1#1000002|3#75#0#4925|",
+                     0),
+        0u)
         << second;
     EXPECT_EQ(turn("", "1"), "0#0") << "no card";
     EXPECT_EQ(turn("7,-1,9", "1"), "0#0") << "no card of the hand";
     EXPECT_EQ(turn("0", "1", "10002"), "0#0") << "no battle";
+}
+
+// Where the arrow of the screen stands, the strikes land: on a taunting enemy while one stands, whichever
+// place is chosen; else on the chosen enemy, or the first one standing when the chosen place holds none.
+TEST_F(BattlePeerTest, ATauntingEnemyTakesTheStrikesWhileItStands) {
+    struct Case {
+        int stage;
+        bool taunterDown;
+        std::string chosen;
+        int struck;
+    };
+    // 10101 opens with the taunting strongman at 0 and the archer at 1, 10106 with the rider at 0 and the
+    // archer at 1, neither taunting; nobody stands at 2.
+    for (const Case& c : {Case{10101, false, "1", 0}, Case{10101, false, "0", 0}, Case{10101, false, "2", 0},
+                          Case{10101, false, "-1", 0}, Case{10101, true, "1", 1}, Case{10101, true, "0", 1},
+                          Case{10106, false, "1", 1}, Case{10106, false, "0", 0}, Case{10106, false, "2", 0},
+                          Case{10106, false, "9", 0}}) {
+        SCOPED_TRACE(std::to_string(c.stage) + (c.taunterDown ? " taunter down, chosen " : ", chosen ") +
+                     c.chosen);
+        ask("user/creatbattle_pve1", {{"id", std::to_string(c.stage)}});
+        for (int turns = 0; c.taunterDown && ask("User/GetBattle").rfind("1#10101#0#0#", 0) != 0; ++turns) {
+            ASSERT_LT(turns, 10);
+            turn("0", "0");
+        }
+        // The first card's hit: "1#card,number#0,1,place,damage#hit points left", after the reply's status
+        // and its record 6.
+        const std::vector<std::string> records = splitString(turn("0", c.chosen), "|");
+        const auto hit = std::find_if(records.begin() + 1, records.end(),
+                                      [](const std::string& record) { return record.rfind("1#", 0) == 0; });
+        ASSERT_NE(hit, records.end());
+        EXPECT_EQ(splitString(splitString(*hit, "#")[2], ",")[2], std::to_string(c.struck)) << *hit;
+        ask("user/cancelbattle1");
+    }
 }
 
 TEST_F(BattlePeerTest, TwoWavesAreWonAndOnlyAWonBattleEnds) {
@@ -208,7 +246,8 @@ TEST_F(BattlePeerTest, TheGeneralsCardWeakensItsEnemyForThreeTurns) {
     EXPECT_NE(reply.find("|22#110001#1#1#0|21#0#20003#0#3|1#110001,1#0,1,0,30#1170|14#40#0|8#0#1000001|17|"),
               std::string::npos)
         << reply;
-    // Troop cards at the archer: the strongman, still weakened, burns and strikes again.
+    // Troop cards, aimed at the archer and taken by the taunting strongman: still weakened, he burns and
+    // strikes again.
     reply = turn("0", "1");
     EXPECT_NE(reply.find("|26#0#20003#2|22#"), std::string::npos) << reply;
     EXPECT_NE(reply.find("|14#40#0|8#0#1000001|3#100#0#4900|"), std::string::npos) << reply;
@@ -345,11 +384,12 @@ TEST_F(BattlePeerTest, TheFriendAssistStrikesOnce) {
     ask("user/creatbattle_pve1", {{"id", "10101"}});
     EXPECT_EQ(ask("user/Sp", assist), "0#0") << "no points yet";
     turn("0,1,2,3,4", "1");
-    // The chosen enemy fell in the turn: the assist strikes the first one standing.
-    EXPECT_EQ(ask("user/Sp", assist), "1#20|22#110001#1#13#0|1#110001,13#0,1,0,300#900");
+    // Aimed at the archer, the assist strikes the taunting strongman, as the cards did (1200 - 910), and
+    // leaves him a hit point.
+    EXPECT_EQ(ask("user/Sp", assist), "1#20|22#110001#1#13#0|1#110001,13#0,1,0,289#1");
     EXPECT_EQ(ask("user/Sp", assist), "0#1");
     const std::string state = ask("User/GetBattle");
-    EXPECT_NE(state.find(",0#1#4900#5000#"), std::string::npos) << "the assist used: " << state;
+    EXPECT_NE(state.find(",0#1#5000#5000#"), std::string::npos) << "the assist used: " << state;
 }
 
 TEST_F(BattlePeerTest, LeavingForgetsTheBattle) {
