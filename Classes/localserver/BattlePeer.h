@@ -54,10 +54,13 @@ class StrategyTable;
 // points rallies for a twentieth of them at the turn's opening, one time in two. A boss (EnemyType 1) strikes
 // with its skills in turn: a strike, two strikes, a strike that drains kPointsDrain strategy points, a strike
 // with its shout, a strike of all its wave together, a heal of its wounded allies or of itself (each skill
-// its boss cannot use passes to the next). After an enemy's attack, one time in four and once a turn, the
-// army is granted a card from the deck in place of one drawn. At the enemy phase's end one card kept in
-// the hand, chosen by chance, gets the next kind from 1 to 7 (1 locks it for the next turn, 3 chooses it)
-// and every other card kind 0.
+// its boss cannot use passes to the next). After an enemy's strike (not a missed one), one time in four and
+// once a turn, the army is granted a card from the deck in place of one drawn, when more than one is to be
+// drawn (the screen lets the played cards go only with drawn ones); it joins the hand after the drawn ones.
+// At the enemy phase's end one card kept in the hand, chosen by chance, gets the next kind from 1 to 7 (1
+// locks it for the next turn, 3 chooses it) and every other card kind 0. The hand stays in the order the
+// screen keeps it (the kept cards, then the drawn ones, then the granted ones), so that the places "poke"
+// and the marks name are the same cards on both sides.
 //
 // Only a won battle ends: its answer credits 100 copper per battle_power (id 10), experience (id 20: on
 // the account's first win of the stage what takes it to its next level, otherwise 10 per stamina the stage
@@ -178,6 +181,8 @@ private:
     struct Turn {
         std::vector<std::string> records;
         std::vector<Card> granted;
+        // The cards played, which the drawn and granted ones replace.
+        size_t played = 0;
         bool scores = false;
     };
     struct Progress {
@@ -210,7 +215,9 @@ private:
     void burnWeakened(Battle& battle, Turn& turn) const;
     void enemyStrikes(Battle& battle, Turn& turn, int place) const;
     void bossSkill(Battle& battle, Turn& turn, int place) const;
-    void markCard(Battle& battle, Turn& turn, const std::vector<int>& played) const;
+    // Marks one of the kept cards, which lead the new hand (kept: their places in the old one); dealtFirst:
+    // the screen dealt the turn's cards before the enemies' phase.
+    void markCard(Battle& battle, Turn& turn, const std::vector<int>& kept, bool dealtFirst) const;
     // Lowers the enemy's hit points by damage (to 0 at least), counting it among the fallen when that fells
     // it; answers the fall's record 28 in a week battle, else "".
     std::string wound(Battle& battle, int place, int damage) const;

@@ -61,6 +61,7 @@ FakeGameReply BattlePeer::playTurn(Battle& battle, const Params& params) {
         cards.push_back(battle.hand[place]);
     }
     Turn turn;
+    turn.played = played.size();
     turn.scores = battle.stage->getBattleType() == kScoreBattleType;
     turn.records.push_back("6#0#" + handText(cards));
     openTurn(battle, turn);
@@ -73,6 +74,11 @@ FakeGameReply BattlePeer::playTurn(Battle& battle, const Params& params) {
     for (const Card& card : cards) {
         playCard(battle, turn, card, chosen);
     }
+    // The screen deals the turn's cards as the enemies' phase begins when an enemy is still up or a week
+    // battle's pool still counts down; otherwise only with the next wave, after the hand's mark.
+    const bool dealtFirst =
+        (turn.scores && battle.pool != 0) || std::any_of(battle.enemies.begin(), battle.enemies.end(),
+                                                         [](const Enemy& enemy) { return enemy.hp > 0; });
     burnWeakened(battle, turn);
 
     for (int place = 0; place <= 2 && battle.armyHp > 0; ++place) {
@@ -88,17 +94,26 @@ FakeGameReply BattlePeer::playTurn(Battle& battle, const Params& params) {
         turn.records.push_back("4#" + text(place) + "#" + text(enemy.countdown) + "#" +
                                text(record ? record->getFirstActionRule() : 0));
     }
-    markCard(battle, turn, played);
-
-    std::sort(played.rbegin(), played.rend());
-    for (const int place : played) {
-        battle.hand.erase(battle.hand.begin() + place);
+    // The kept cards close up, the drawn ones follow them as the screen deals them, and the cards granted
+    // during the enemies' strikes come last, as the screen adds them.
+    std::vector<int> kept;
+    std::vector<Card> hand;
+    for (int place = 0; place < static_cast<int>(battle.hand.size()); ++place) {
+        if (std::find(played.begin(), played.end(), place) == played.end()) {
+            kept.push_back(place);
+            hand.push_back(battle.hand[place]);
+        }
     }
-    // The granted cards came during the enemies' strikes: they stand before the ones drawn now.
-    battle.hand.insert(battle.hand.end(), turn.granted.begin(), turn.granted.end());
+    std::vector<Card> drawn;
     for (size_t i = turn.granted.size(); i < played.size(); ++i) {
-        battle.hand.push_back(deal(battle));
-        turn.records.push_back("2#" + cardText(battle.hand.back(), false));
+        drawn.push_back(deal(battle));
+    }
+    hand.insert(hand.end(), drawn.begin(), drawn.end());
+    hand.insert(hand.end(), turn.granted.begin(), turn.granted.end());
+    battle.hand = std::move(hand);
+    markCard(battle, turn, kept, dealtFirst);
+    for (const Card& card : drawn) {
+        turn.records.push_back("2#" + cardText(card, false));
     }
     std::vector<std::string>& records = turn.records;
     records.push_back("5#" + text(cardPoints));
@@ -240,8 +255,11 @@ void BattlePeer::enemyStrikes(Battle& battle, Turn& turn, int place) const {
         hurtArmy(battle, damage);
         turn.records.push_back("3#" + text(damage) + "#0#" + text(battle.armyHp));
     }
-    // Once a turn, one time in four, the army is granted a card in place of one drawn at the turn's end.
-    if (battle.armyHp > 0 && turn.granted.empty() && battle.dice() % 4 == 0) {
+    // Once a turn, one time in four, the army is granted a card in place of one drawn at the turn's end; one
+    // is drawn all the same, with which the screen lets the played cards go. The screen adds the card as the
+    // strike ends, so a missed strike, which ends at once, grants none.
+    if (battle.armyHp > 0 && turn.granted.empty() && battle.dice() % 4 == 0 && turn.played > 1 &&
+        !enemy.staggered) {
         turn.granted.push_back(deal(battle));
         turn.records.push_back("24#" + cardText(turn.granted.back(), false));
     }
@@ -341,23 +359,18 @@ void BattlePeer::bossSkill(Battle& battle, Turn& turn, int place) const {
     turn.records.push_back("3#" + text(damage) + "#0#" + text(battle.armyHp));
 }
 
-void BattlePeer::markCard(Battle& battle, Turn& turn, const std::vector<int>& played) const {
-    std::vector<int> kept;
-    for (int place = 0; place < static_cast<int>(battle.hand.size()); ++place) {
-        if (std::find(played.begin(), played.end(), place) == played.end()) {
-            kept.push_back(place);
-        }
-    }
+void BattlePeer::markCard(Battle& battle, Turn& turn, const std::vector<int>& kept, bool dealtFirst) const {
     if (kept.empty()) {
         return;
     }
-    // The screen marks the cards by their places in the hand it still holds, the played ones among them.
-    const int marked = kept[battle.dice() % kept.size()];
+    // The kept cards lead the new hand. The screen marks a card by its place in the hand it holds then:
+    // the new one when it dealt before the enemies' phase, else the old one, the played cards among it.
+    const int pick = static_cast<int>(battle.dice() % kept.size());
     const int kind = battle.nextKind++ % kLastKind + 1;
     for (int place = 0; place < static_cast<int>(battle.hand.size()); ++place) {
-        battle.hand[place].kind = place == marked ? kind : 0;
+        battle.hand[place].kind = place == pick ? kind : 0;
     }
-    turn.records.push_back("25#" + text(kind) + "$" + text(marked));
+    turn.records.push_back("25#" + text(kind) + "$" + text(dealtFirst ? pick : kept[pick]));
 }
 
 std::string BattlePeer::wound(Battle& battle, int place, int damage) const {

@@ -659,10 +659,12 @@ TEST_F(NewBattleDataTurnTest, TheLocalServersTurnsAreReadWholeAndBringEveryKindO
     int secondWaveTurns = 0;
     for (int turn = 0; turn < 80; ++turn) {
         // One card a turn, the last of the hand (so that the seven comes while the points are low), at the
-        // first wave's first enemy; in the second the rider is wounded once and then Zhang Liang alone is
-        // struck, so that his allies stand while his skills come round.
+        // first wave's first enemy, and two on the first wave's fourth turn, which a card granted can
+        // replace; in the second the rider is wounded once and then Zhang Liang alone is struck, so that his
+        // allies stand while his skills come round.
         const std::string enemy = battle()->getWaveIndex() == 0 || secondWaveTurns++ == 0 ? "0" : "1";
-        const std::string reply = ask("user/battle_pve1", {{"poke", "6"}, {"enemy", enemy}});
+        const std::string poke = battle()->getWaveIndex() == 0 && turn == 3 ? "5,6" : "6";
+        const std::string reply = ask("user/battle_pve1", {{"poke", poke}, {"enemy", enemy}});
         if (reply == "0#0") {
             break;
         }

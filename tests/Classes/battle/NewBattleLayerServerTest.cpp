@@ -3,9 +3,11 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "Classes/base/TextUtils.h"
 #include "Classes/battle/CPoker.h"
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
@@ -88,6 +90,36 @@ protected:
         ASSERT_NE(button, nullptr) << position;
         m_fingers.tap(button->getParent()->convertToWorldSpace(button->getPosition()));
     }
+    // The hand as the screen holds it, by index: "card id,number,kind" each.
+    static std::vector<std::string> shownHand() {
+        std::vector<std::string> cards;
+        const CPokerManager* hand = screen()->getPokerManager();
+        for (int index = 0; index < static_cast<int>(hand->getHandList().size()); ++index) {
+            const CPoker* card = hand->findCardByIndex(index);
+            cards.push_back(card ? intToString(card->getCardId()) + "," + intToString(card->getNumber()) +
+                                       "," + intToString(card->getKind())
+                                 : "none");
+        }
+        return cards;
+    }
+    // The hand as the peer keeps it, in the same form.
+    std::vector<std::string> peerHand() {
+        FakeGameRequest request;
+        request.action = "User/GetBattle";
+        request.params = {{"userid", m_server.lastRequest("user/creatbattle_pve1").params["userid"]}};
+        for (const std::string& field : splitString(m_peer->answer(request).body, "#")) {
+            const std::vector<std::string> cards = splitString(field, "$");
+            if (cards.size() == BattlePeer::kHandSize) {
+                std::vector<std::string> hand;
+                for (const std::string& card : cards) {
+                    const std::vector<std::string> values = splitString(card, ",");
+                    hand.push_back(values.size() == 4 ? values[0] + "," + values[2] + "," + values[3] : card);
+                }
+                return hand;
+            }
+        }
+        return {};
+    }
     std::map<std::string, std::string> sentTurn() const {
         std::map<std::string, std::string> params = m_server.lastRequest("user/battle_pve1").params;
         for (const char* session : {"userid", "pwd", "clientver"}) {
@@ -134,6 +166,52 @@ TEST_F(NewBattleLayerFiguresServerTest, TheTurnStrikesTheEnemyUnderTheArrow) {
     EXPECT_EQ(battle()->getUnit(1).hp, 800);
     EXPECT_NE(strongman->getTargetMarker(), nullptr) << "the arrow stays";
     EXPECT_EQ(archer->getTargetMarker(), nullptr);
+}
+
+// Turn after turn, through cards drawn and granted, the cards' marks and the next wave, the screen holds
+// the peer's hand card for card in the order of the indices "poke" sends, so the cards each turn throws are
+// the ones chosen. Single cards leave the enemies standing to strike until a card is granted; then five a
+// turn end the wave.
+TEST_F(NewBattleLayerFiguresServerTest, TheScreenHoldsThePeersHandTurnAfterTurn) {
+    struct Replies {
+        std::mutex mutex;
+        std::string all;
+    };
+    const auto replies = std::make_shared<Replies>();
+    m_server.route("user/battle_pve1", [peer = m_peer, replies](const FakeGameRequest& request) {
+        FakeGameReply reply = peer->answer(request);
+        const std::lock_guard<std::mutex> lock(replies->mutex);
+        replies->all += reply.body + "\n";
+        return reply;
+    });
+    const auto seen = [replies](const char* record) {
+        const std::lock_guard<std::mutex> lock(replies->mutex);
+        return replies->all.find(record) != std::string::npos;
+    };
+    CPokerManager* hand = screen()->getPokerManager();
+    for (int turn = 0;; ++turn) {
+        ASSERT_LT(turn, 20) << "no card granted or no next wave";
+        ASSERT_TRUE(refreshUntil([hand] {
+            return playersTurn() &&
+                   hand->getHandList().size() == static_cast<size_t>(CPokerManager::kRowLength);
+        })) << "turn "
+            << turn;
+        ASSERT_EQ(shownHand(), peerHand()) << "turn " << turn;
+        if (seen("|7#")) {
+            break;
+        }
+        // A locked card is left alone, one the turn chose by itself kept.
+        const size_t cards = seen("|24#") ? 5 : 1;
+        for (int index = 0; index < CPokerManager::kRowLength && hand->getSelectedList().size() < cards;
+             ++index) {
+            CPoker* card = hand->findCardByIndex(index);
+            if (card && !card->isSelected() && card->getKind() != 1) {
+                card->postTouchIn();
+            }
+        }
+        screen()->handleSignal(SIGNAL_ATTACK_PRESSED, {});
+        ASSERT_TRUE(waitForAnswers());
+    }
 }
 
 // The turn carries the wave, the chosen cards and the target: the empty place chosen gives way to the

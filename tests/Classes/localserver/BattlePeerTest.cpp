@@ -77,11 +77,11 @@ TEST_F(BattlePeerTest, ATurnStrikesWithTheCardsNumbersAndTheEnemiesCountDown) {
     ask("user/creatbattle_pve1", {{"id", "10101"}});
     // The 11 and the king aimed at the archer strike the taunting strongman (1200): 330 and 390, each
     // face card pushing his countdown back by one, so that he does not strike; the archer counts down; the
-    // kept card at place 3 becomes locked (kind 1); two cards are drawn after the kept ones.
+    // kept card at place 2 of the new hand becomes locked (kind 1); two cards are drawn after the kept ones.
     EXPECT_EQ(turn("2,5,2,9", "1"),
               "1#6#0#120003,110001,11,0$120003,110001,13,0|22#120003#1#11#0|1#120003,11#0,1,0,330#870|"
               "1#120003,11#0,4,0,2|22#120003#1#13#0|1#120003,13#0,1,0,390#480|1#120003,13#0,4,0,3|"
-              "4#0#2#0|4#1#1#1|25#1$3|2#120001,110001,10|2#120003,110001,2|5#20|9#480#800#0#5000");
+              "4#0#2#0|4#1#1#1|25#1$2|2#120001,110001,10|2#120003,110001,2|5#20|9#480#800#0#5000");
     EXPECT_NE(ask("User/GetBattle")
                   .find("#110001,110001,1,0$120001,110001,6,0$110001,110001,3,1$120001,110001,8,0$"
                         "110001,110001,5,0$120001,110001,10,0$120003,110001,2,0#"),
@@ -130,6 +130,65 @@ TEST_F(BattlePeerTest, ATauntingEnemyTakesTheStrikesWhileItStands) {
         EXPECT_EQ(splitString(splitString(*hit, "#")[2], ",")[2], std::to_string(c.struck)) << *hit;
         ask("user/cancelbattle1");
     }
+}
+
+// A card granted during the enemies' strikes joins the hand after the cards drawn at the turn's end, as
+// the screen adds it; the mark names the marked card by its place in that hand.
+TEST_F(BattlePeerTest, AGrantedCardJoinsTheHandAfterTheDrawnOnes) {
+    ask("user/creatbattle_pve1", {{"id", "10101"}});
+    const auto hand = [this] {
+        for (const std::string& field : splitString(ask("User/GetBattle"), "#")) {
+            if (splitString(field, "$").size() == BattlePeer::kHandSize) {
+                return splitString(field, "$");
+            }
+        }
+        return std::vector<std::string>();
+    };
+    std::string reply;
+    std::vector<std::string> before;
+    for (int turns = 0; reply.find("|24#") == std::string::npos; ++turns) {
+        ASSERT_LT(turns, 20) << "no card granted";
+        before = hand();
+        reply = turn("0,1", "0");
+    }
+    std::vector<std::string> drawn;
+    std::vector<std::string> granted;
+    std::string mark;
+    for (const std::string& record : splitString(reply, "|")) {
+        const std::vector<std::string> fields = splitString(record, "#");
+        if (fields[0] == "2") {
+            drawn.push_back(fields[1]);
+        } else if (fields[0] == "24") {
+            granted.push_back(fields[1]);
+        } else if (fields[0] == "25") {
+            mark = fields[1];
+        }
+    }
+    ASSERT_EQ(granted.size(), 1u);
+    ASSERT_EQ(drawn.size(), 1u) << "the granted card is one of the two replacements";
+    const std::vector<std::string> after = hand();
+    ASSERT_EQ(after.size(), before.size());
+    // The kept cards (all but the first two) lead, with their kinds as the mark leaves them.
+    const std::vector<std::string> marks = splitString(mark, "$");
+    ASSERT_EQ(marks.size(), 2u) << mark;
+    const int marked = stringToInt(marks[1]);
+    ASSERT_LT(marked, 5) << "a kept card";
+    for (int place = 0; place < 5; ++place) {
+        const std::string card = before[place + 2].substr(0, before[place + 2].rfind(','));
+        EXPECT_EQ(after[place], card + "," + (place == marked ? marks[0] : "0")) << place;
+    }
+    EXPECT_EQ(after[5], drawn[0] + ",0");
+    EXPECT_EQ(after[6], granted[0] + ",0");
+}
+
+// 10105's strongman strikes at once, but the general's 3 and 5 weaken him, so that he misses: the screen
+// plays a missed strike without what follows a strike, so no card is granted, and both cards are drawn.
+TEST_F(BattlePeerTest, AMissedStrikeGrantsNoCard) {
+    ask("user/creatbattle_pve1", {{"id", "10105"}});
+    const std::string reply = turn("3,6", "0");
+    EXPECT_NE(reply.find("|8#0#1000001|17|"), std::string::npos) << reply;
+    EXPECT_EQ(reply.find("|24#"), std::string::npos) << reply;
+    EXPECT_NE(reply.find("|2#120001,110001,10|2#120003,110001,2|"), std::string::npos) << reply;
 }
 
 TEST_F(BattlePeerTest, TwoWavesAreWonAndOnlyAWonBattleEnds) {
