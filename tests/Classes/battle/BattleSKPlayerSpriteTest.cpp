@@ -42,21 +42,24 @@ TEST_F(BattleSKPlayerSpriteTest, AUnitsSkeletonComesFromItsRecord) {
         int unit;
         int skeleton;
     };
-    for (const Case& c : {Case{110001, 1}, Case{110016, 5}, Case{120004, 14}, Case{1000002, 3002},
+    for (const Case& c : {Case{110001, 1}, Case{110016, 5}, Case{120004, 20012}, Case{1000002, 20001},
                           Case{110000, 0}, Case{110099, 0}, Case{999999, 0}, Case{1000099, 0}, Case{-5, 0}}) {
         EXPECT_EQ(BattleSKPlayerSprite::skeletonIdOf(c.unit), c.skeleton) << c.unit;
     }
     EXPECT_EQ(BattleSKPlayerSprite::create(110099, -1, true), nullptr) << "no record";
-    BattleSKPlayerSprite* enemy = BattleSKPlayerSprite::create(1000001, 0, true);
+    BattleSKPlayerSprite* enemy = BattleSKPlayerSprite::create(1000006, 0, true);
     ASSERT_NE(enemy, nullptr);
-    EXPECT_EQ(enemy->getSkeletonFile(), "Skeleton/huangjin_lishi.json");
-    EXPECT_EQ(enemy->getAtlasFile(), "SkeletonAtlas/huangjin_lishi/skeleton.atlas");
-    EXPECT_EQ(enemy->getSkeletonId(), 3001);
-    EXPECT_FLOAT_EQ(enemy->getMove(), 1.5f);
-    EXPECT_FLOAT_EQ(enemy->getPositionFix().y, -10.0f);
-    EXPECT_FLOAT_EQ(enemy->getScaleFix().x, 0.8f);
-    EXPECT_EQ(enemy->getUnitId(), 1000001);
+    EXPECT_EQ(enemy->getSkeletonFile(), "Skeleton/qingqibing.json");
+    EXPECT_EQ(enemy->getAtlasFile(), "SkeletonAtlas/qingqibing/skeleton.atlas");
+    EXPECT_EQ(enemy->getSkeletonId(), 20013);
+    EXPECT_FLOAT_EQ(enemy->getMove(), 0.9f);
+    EXPECT_FLOAT_EQ(enemy->getScaleFix().x, 0.9f);
+    EXPECT_EQ(enemy->getUnitId(), 1000006);
     EXPECT_EQ(enemy->getBattlePosition(), 0);
+    BattleSKPlayerSprite* boss = BattleSKPlayerSprite::create(1000004, 1, true);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->getSkeletonId(), 3004);
+    EXPECT_FLOAT_EQ(boss->getPositionFix().x, 4.0f);
 }
 
 TEST_F(BattleSKPlayerSpriteTest, ItStandsIdleOnItsShadowFacingByItsSide) {

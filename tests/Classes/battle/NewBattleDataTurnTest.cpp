@@ -15,9 +15,12 @@
 #include "Classes/battle/CPokerManager.h"
 #include "Classes/battle/NewBattleData.h"
 #include "Classes/battle/NewBattleLayer.h"
+#include "Classes/data/EnemyTable.h"
+#include "Classes/data/TroopTable.h"
 #include "Classes/localserver/BattlePeer.h"
 #include "engine/GxDirector.h"
 #include "engine/GxScheduler.h"
+#include "engine/files/GxFileUtils.h"
 #include "engine/nodes/GxScene.h"
 #include "tests/Classes/battle/BattleCardFixture.h"
 #include "tests/Classes/battle/BattleModelFixture.h"
@@ -135,9 +138,9 @@ std::map<std::string, std::string> readTurn(NewBattleData* battle) {
 
 class NewBattleDataTurnTest : public BattleModelFixture {
 protected:
-    // Stage 10102's first wave as the tests meet it: 1000001 (1200 hp, a troop-like enemy whose AnimID the
-    // map lacks), 1000002 (800) and 1000004 (3600, skills, buff 20001 for 2 turns) with countdowns 2, 3
-    // and 4, and the army at 5000.
+    // Stage 10102's first wave as the tests meet it: 1000001 (1200 hp, a troop-like enemy staged by skill
+    // animation 5), 1000002 (800, by 3) and 1000004 (3600, skills, buff 20001 for 2 turns) with countdowns
+    // 2, 3 and 4, and the army at 5000.
     void SetUp() override {
         BattleModelFixture::SetUp();
         startBattle(10102, 0, "1000001,1000002,1000004", 5000);
@@ -221,7 +224,7 @@ TEST_F(NewBattleDataTurnTest, EveryRecordDoesWhatItSays) {
         {"21 after 8, after the hit",
          "8#0#1000001|3#100#0#4900|21#-1#20003#0#3",
          true,
-         {{"enemies", "1000001 m1 0>-1 k3 n0 a1 u0.5 t12 [] [1:20003;3@-1] {-1:100}"}}},
+         {{"enemies", "1000001 m1 0>-1 k3 n0 a5 u0.5 t12 [] [1:20003;3@-1] {-1:100}"}}},
         {"21 after 22, before and after the hit",
          "22#120007#1#3#0|21#0#20003#0#1|1#120007,3#0,1,0,50#10|21#1#20001#0#2",
          true,
@@ -356,11 +359,11 @@ TEST_F(NewBattleDataTurnTest, EveryRecordDoesWhatItSays) {
         {"3 strikes the army once",
          "8#0#1000001|3#100#0#4900|3#50#0#4850",
          true,
-         {{"enemies", "1000001 m1 0>-1 k3 n0 a1 u0.5 t12 [] [] {-1:100}"}}},
+         {{"enemies", "1000001 m1 0>-1 k3 n0 a5 u0.5 t12 [] [] {-1:100}"}}},
         {"3 kills the army",
          "8#0#1000001|3#100#0#0",
          true,
-         {{"enemies", "1000001 m1 0>-1 k3 n0 a1 u0.5 t12 [] [] {-1:100!}"}}},
+         {{"enemies", "1000001 m1 0>-1 k3 n0 a5 u0.5 t12 [] [] {-1:100!}"}}},
         {"17 does not strike",
          "8#2#1000004|17",
          true,
@@ -411,28 +414,28 @@ TEST_F(NewBattleDataTurnTest, EveryRecordDoesWhatItSays) {
          "8#1#1000002|13#0#1507#100$2,50$3,80$3#4000#0",
          true,
          {{"enemies",
-           "1000002 m1 1>-1 k3 n0 a1 c t11 [] [12:@9999] {} | "
-           "1000002 m1 1>-1 k3 n0 a1 u0.2 t11 [] [] {-1:100} | "
+           "1000002 m1 1>-1 k3 n0 a3 c t11 [] [12:@9999] {} | "
+           "1000002 m1 1>-1 k3 n0 a3 u0.2 t11 [] [] {-1:100} | "
            "1000004 m1 2>-1 k3 n0 a5 u0.06 t13 [] [] {-1:80} | "
-           "1000001 m1 0>-1 k3 n0 a1 c t12 [] [] {-1:50}"},
+           "1000001 m1 0>-1 k3 n0 a5 c t12 [] [] {-1:50}"},
           {"enemyPhase", "11:@-1"}}},
         {"a combined attack without the right",
          "8#1#1000002|13#0#1507#100$2,50$3,0$4#4000#0",
          true,
          {{"enemies",
-           "1000002 m1 1>-1 k3 n0 a1 c t11 [] [12:@9999] {} | "
-           "1000002 m1 1>-1 k3 n0 a1 u0.06 t11 [] [] {-1:100} | "
-           "1000001 m1 0>-1 k3 n0 a1 c t12 [] [] {-1:50}"}}},
+           "1000002 m1 1>-1 k3 n0 a3 c t11 [] [12:@9999] {} | "
+           "1000002 m1 1>-1 k3 n0 a3 u0.06 t11 [] [] {-1:100} | "
+           "1000001 m1 0>-1 k3 n0 a5 c t12 [] [] {-1:50}"}}},
         {"a combined attack of two parts is refused",
          "8#1#1000002|13#0#1507#100$2,,50$3#4000#0",
          false,
          {{"enemies", "1000002 m1 1>-1 k3 n0 a1 u0 t0 [] [] {}"}, {"enemyPhase", ""}}},
 
         // Actors the tables or the animation map cannot place are staged plainly, never dropped.
-        {"a troop whose type the map lacks",
+        {"a troop of the map",
          "22#120002#1#3#0",
          true,
-         {{"players", "120002 m1 9999>9999 k1 n3 a1 u0.5 t12 [] [] {}"}}},
+         {{"players", "120002 m1 9999>9999 k1 n3 a5 u0.5 t12 [] [] {}"}}},
         {"a troop the table lacks",
          "22#129999#1#3#0|1#129999,3#0,1,1,5#1",
          true,
@@ -496,6 +499,25 @@ TEST_F(NewBattleDataTurnTest, EveryRecordDoesWhatItSays) {
             EXPECT_EQ(parts.at(part), expected) << c.name << ": " << part;
         }
     }
+}
+
+// A troop or a troop-like enemy whose animation number the skill animation map lacks (none in the sample
+// pack) is staged plainly, its attack and hits kept.
+TEST_F(NewBattleDataTurnTest, AnAnimationNumberTheMapLacksIsStagedPlainly) {
+    m_temp.write("tables/t_troops.xml",
+                 "<t><troop troop_id=\"120002\" type2=\"12\" type3=\"22\" animtype=\"12\"/></t>");
+    m_temp.write("tables/t_enemy.xml",
+                 "<t><enemy enemy_id=\"1000001\" enemy_maxhp=\"1200\" EnemyType=\"2\" "
+                 "TypeTroop=\"12\" AnimID=\"3001\"/></t>");
+    GxFileUtils::sharedFileUtils()->setSearchPaths({m_temp.path() + "tables/", "Data/"});
+    TroopTable::destroyInstance();
+    EnemyTable::destroyInstance();
+    battle()->clear();
+    startBattle(10102, 0, "1000001,0,0", 5000);
+    ASSERT_TRUE(battle()->parseTurnReply("22#120002#1#3#0|8#0#1000001|3#100#0#4900"));
+    const std::map<std::string, std::string> parts = readTurn(battle());
+    EXPECT_EQ(parts.at("players"), "120002 m1 9999>9999 k1 n3 a1 u0.5 t12 [] [] {}");
+    EXPECT_EQ(parts.at("enemies"), "1000001 m1 0>-1 k3 n0 a1 u0.5 t12 [] [] {-1:100}");
 }
 
 TEST_F(NewBattleDataTurnTest, TheMiddleOfTheLastWaveAttacksAsTheBoss) {
@@ -580,9 +602,9 @@ TEST_F(NewBattleDataTurnTest, TheScriptedFirstBattlePlaysItsFiveTurns) {
           "-1:0 6624 c0 m0 | 0:1000004 0 c5 m3 +20001/2 | 1:1000005 18000 c1 m2 +20001/2 | 2:1000006 0 "
           "c4 m1"}},
         {{"players",
-          "110015 m1 -1>1 k1 n13 a4 u0.5 s t11 [] [] {1:5460} | 120002 m1 -1>1 k1 n11 a1 u0.5 t12 [] [] "
-          "{1:3600} | 120002 m1 -1>1 k1 n1 a1 u0.5 t12 [] [] {1:3600} | 120002 m1 -1>1 k1 n10 a1 u0.5 "
-          "t12 [] [] {1:3600} | 120002 m1 -1>1 k1 n12 a1 u0.5 t12 [] [] {1:3600!}"},
+          "110015 m1 -1>1 k1 n13 a4 u0.5 s t11 [] [] {1:5460} | 120002 m1 -1>1 k1 n11 a5 u0.5 t12 [] [] "
+          "{1:3600} | 120002 m1 -1>1 k1 n1 a5 u0.5 t12 [] [] {1:3600} | 120002 m1 -1>1 k1 n10 a5 u0.5 "
+          "t12 [] [] {1:3600} | 120002 m1 -1>1 k1 n12 a5 u0.5 t12 [] [] {1:3600!}"},
          {"next", "100"}},
     };
     for (size_t turn = 0; turn < turns.size(); ++turn) {
@@ -615,7 +637,7 @@ TEST_F(NewBattleDataTurnTest, AWeekBattlesTurnsBringEnemyAttacksBuffsScoresAndFl
               "120007 m1 -1>1 k1 n3 a3 u0.5 t11 [] [] {1:300} | 120003 m1 -1>1 k1 n3 a6 u0.5 "
               "t13 [1:20001;2@1 3:40@-1] [] {1:200}");
     EXPECT_EQ(parts.at("enemies"),
-              "1000001 m1 0>-1 k3 n0 a1 u0.5 t12 [] [1:20003;3@-1] {-1:150} | 1000002 m3 "
+              "1000001 m1 0>-1 k3 n0 a5 u0.5 t12 [] [1:20003;3@-1] {-1:150} | 1000002 m3 "
               "1>-1 k3 n0 a1 u0 t0 [] [10:黄巾军士气大振@9999] {}");
     EXPECT_EQ(parts.at("units"),
               "-1:0 4850 c0 m0 +20003/3 | 0:1000001 1200 c2 m1 | 1:1000002 300 c1 m1 +20001/2");
@@ -628,7 +650,7 @@ TEST_F(NewBattleDataTurnTest, AWeekBattlesTurnsBringEnemyAttacksBuffsScoresAndFl
     EXPECT_EQ(parts.at("opening"), "4:200@-1 11:@-1 2:20003@-1");
     EXPECT_EQ(parts.at("playerPhase"), "3:50@0");
     EXPECT_EQ(parts.at("players"), "110001 m2 -1>1 k1 n11 a1 u0.5 s t13 [] [2:20001@1] {0:600 1:300!}");
-    EXPECT_EQ(parts.at("enemies"), "1000001 m1 0>-1 k3 n0 a1 u0.5 t12 [] [9:2@9999 2:99@0] {-1:180}");
+    EXPECT_EQ(parts.at("enemies"), "1000001 m1 0>-1 k3 n0 a5 u0.5 t12 [] [9:2@9999 2:99@0] {-1:180}");
     EXPECT_EQ(parts.at("effect"), "120001,110001,7,0 120002,110002,8,0");
     EXPECT_EQ(parts.at("units"), "-1:0 4470 c0 m0 | 0:1000001 600 c2 m1 | 1:1000002 0 c1 m1");
     EXPECT_EQ(parts.at("extra"), "0:55 1:40");

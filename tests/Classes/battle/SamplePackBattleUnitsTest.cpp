@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/base/TextUtils.h"
@@ -11,7 +12,9 @@
 #include "Classes/battle/SkillAnimTable.h"
 #include "Classes/data/BattleStageRecord.h"
 #include "Classes/data/BattleStageTable.h"
+#include "Classes/data/CTroop.h"
 #include "Classes/data/EnemyTable.h"
+#include "Classes/data/TroopTable.h"
 #include "Classes/shell/SkeletonRefAnimation.h"
 #include "engine/files/GxFileUtils.h"
 #include "engine/labels/GxLabelBMFont.h"
@@ -65,6 +68,27 @@ TEST_F(SamplePackBattleUnitsTest, TheFirstBattlesUnitsHaveFiguresAndBarPictures)
          {"xin_zhan_dou_xue_tou_xue_cao.png", "xin_zhan_dou_dun_pai.png", "boss_bac.png", "1_buff_type.png",
           "30008_buff_icon.png", "jian_xue_ke_zi.png"}) {
         EXPECT_NE(frames->spriteFrameByName(picture), nullptr) << picture;
+    }
+}
+
+// Every troop, and every enemy animated like a troop, has a figure whose number the battle's map to the
+// skill animations knows (20001 to 20003, 20011 to 20013), so each of their attacks is staged by its own.
+TEST_F(SamplePackBattleUnitsTest, EveryTroopLikeUnitsAnimationNumberIsMapped) {
+    const std::set<int> mapped = {20001, 20002, 20003, 20011, 20012, 20013};
+    std::vector<std::pair<int, int>> units;
+    for (const auto& [id, troop] : TroopTable::getInstance()->records()) {
+        units.emplace_back(id, troop->getAnimType());
+    }
+    for (const auto& [id, enemy] : EnemyTable::getInstance()->records()) {
+        if (enemy->getEnemyType() != 1) {
+            units.emplace_back(id, enemy->getAnimId());
+        }
+    }
+    ASSERT_GE(units.size(), 10u);
+    for (const auto& [id, number] : units) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(mapped.count(number), 1u) << number;
+        EXPECT_NE(BattleSKPlayerSprite::create(id, 0, true), nullptr);
     }
 }
 
