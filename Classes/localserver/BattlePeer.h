@@ -56,7 +56,7 @@ class StrategyTable;
 // with its shout, a strike of all its wave together, a heal of its wounded allies or of itself (each skill
 // its boss cannot use passes to the next). After an enemy's strike (not a missed one), one time in four and
 // once a turn, the army is granted a card from the deck in place of one drawn, when more than one is to be
-// drawn (the screen lets the played cards go only with drawn ones); it joins the hand after the drawn ones.
+// drawn, so that one is drawn all the same; it joins the hand after the drawn ones.
 // At the enemy phase's end one card kept in the hand, chosen by chance, gets the next kind from 1 to 7 (1
 // locks it for the next turn, 3 chooses it) and every other card kind 0. The hand stays in the order the
 // screen keeps it (the kept cards, then the drawn ones, then the granted ones), so that the places "poke"

@@ -256,8 +256,8 @@ void BattlePeer::enemyStrikes(Battle& battle, Turn& turn, int place) const {
         turn.records.push_back("3#" + text(damage) + "#0#" + text(battle.armyHp));
     }
     // Once a turn, one time in four, the army is granted a card in place of one drawn at the turn's end; one
-    // is drawn all the same, with which the screen lets the played cards go. The screen adds the card as the
-    // strike ends, so a missed strike, which ends at once, grants none.
+    // is drawn all the same. The screen adds the card as the strike ends, so a missed strike, which ends at
+    // once, grants none.
     if (battle.armyHp > 0 && turn.granted.empty() && battle.dice() % 4 == 0 && turn.played > 1 &&
         !enemy.staggered) {
         turn.granted.push_back(deal(battle));
