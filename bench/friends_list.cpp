@@ -8,9 +8,7 @@
 // sanitizers' hooks, so only in the test build, and without the GL driver's own.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "Classes/base/GameListener.h"
@@ -20,10 +18,8 @@
 #include "Classes/social/COtherPlayer.h"
 #include "Classes/social/FriendsManage.h"
 #include "bench/GxBenchSamplePack.h"
+#include "bench/GxBenchTableScroll.h"
 #include "engine/base/GxPoolManager.h"
-#include "engine/gl/GxRenderer.h"
-#include "extensions/scrollview/GxTableView.h"
-#include "tests/support/GxAllocationCounter.h"
 
 namespace {
 
@@ -66,46 +62,9 @@ void BM_FriendsListScroll(benchmark::State& state) {
         return;
     }
     window->retain();
-    gx::extension::GxTableView* table = window->getTableView();
-    const float top = table->getContentOffset().y;
-    const float step = -top / kFrames;
-    gx::GxPoolManager* pool = gx::GxPoolManager::sharedPoolManager();
-    pool->pop();
-    unsigned int most = 0;
-    // Down to the last friend and back up to the first.
-    auto downAndUp = [&] {
-        for (int frame = 1; frame <= 2 * kFrames; ++frame) {
-            const int fromTop = frame <= kFrames ? frame : 2 * kFrames - frame;
-            table->setContentOffset(
-                gx::GxPoint(0.0f, std::min(0.0f, top + step * static_cast<float>(fromTop))));
-            table->visit();
-            gx::GxRenderer::sharedRenderer()->flush();
-            most = std::max(most, table->getContainer()->getChildrenCount());
-            pool->pop();
-        }
-    };
-    // Twice: every cell has shown every row, and every label a text as long as it will show.
-    downAndUp();
-    downAndUp();
-    std::optional<gx::test::GxAllocationCounter> allocations;
-    if (gx::test::GxAllocationCounter::isAvailable()) {
-        allocations.emplace();
-    }
-    for (auto _ : state) {
-        downAndUp();
-    }
-    // Read before the counters are named: naming one allocates.
-    const size_t allocated = allocations ? allocations->count() : 0;
-    if (allocations) {
-        allocations.reset();
-        state.counters["allocs_per_frame"] = benchmark::Counter(
-            static_cast<double>(allocated) / (2 * kFrames), benchmark::Counter::kAvgIterations);
-    }
+    gx::bench::measureVerticalScroll(state, window->getTableView(), kFrames);
     window->release();
-    pool->pop();
-    state.counters["per_frame"] = benchmark::Counter(
-        2 * kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["rows_on_table"] = static_cast<double>(most);
+    gx::GxPoolManager::sharedPoolManager()->pop();
 }
 BENCHMARK(BM_FriendsListScroll)->Unit(benchmark::kMillisecond);
 

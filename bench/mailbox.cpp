@@ -18,9 +18,7 @@
 
 #include <stdlib.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,13 +30,11 @@
 #include "Classes/social/CMail.h"
 #include "Classes/social/CMailboxs.h"
 #include "bench/GxBenchSamplePack.h"
+#include "bench/GxBenchTableScroll.h"
 #include "engine/base/GxPoolManager.h"
 #include "engine/files/GxUserDefault.h"
-#include "engine/gl/GxRenderer.h"
 #include "engine/platform/linux/GxDefaultsFile.h"
 #include "engine/platform/linux/GxWritableFolder.h"
-#include "extensions/scrollview/GxTableView.h"
-#include "tests/support/GxAllocationCounter.h"
 
 namespace {
 
@@ -184,48 +180,10 @@ void BM_MailboxScreenScroll(benchmark::State& state) {
         return;
     }
     screen->rebuildList();
-    gx::extension::GxTableView* table = screen->getTableView();
-    const float top = table->getContentOffset().y;
-    const float step = -top / kFrames;
-    gx::GxPoolManager* pool = gx::GxPoolManager::sharedPoolManager();
-    pool->pop();
-    unsigned int most = 0;
-    // Down to the last mail and back up to the first.
-    auto downAndUp = [&] {
-        for (int frame = 1; frame <= 2 * kFrames; ++frame) {
-            const int fromTop = frame <= kFrames ? frame : 2 * kFrames - frame;
-            table->setContentOffset(
-                gx::GxPoint(0.0f, std::min(0.0f, top + step * static_cast<float>(fromTop))));
-            table->visit();
-            gx::GxRenderer::sharedRenderer()->flush();
-            most = std::max(most, table->getContainer()->getChildrenCount());
-            pool->pop();
-        }
-    };
-    // Twice: every cell has shown rows of every kind and both backgrounds, and every label a text as long
-    // as it will show.
-    downAndUp();
-    downAndUp();
-    std::optional<gx::test::GxAllocationCounter> allocations;
-    if (gx::test::GxAllocationCounter::isAvailable()) {
-        allocations.emplace();
-    }
-    for (auto _ : state) {
-        downAndUp();
-    }
-    // Read before the counters are named: naming one allocates.
-    const size_t allocated = allocations ? allocations->count() : 0;
-    if (allocations) {
-        allocations.reset();
-        state.counters["allocs_per_frame"] = benchmark::Counter(
-            static_cast<double>(allocated) / (2 * kFrames), benchmark::Counter::kAvgIterations);
-    }
+    gx::bench::measureVerticalScroll(state, screen->getTableView(), kFrames);
     screen->release();
-    pool->pop();
+    gx::GxPoolManager::sharedPoolManager()->pop();
     CMailboxs::destroyInstance();
-    state.counters["per_frame"] = benchmark::Counter(
-        2 * kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["rows_on_table"] = static_cast<double>(most);
 }
 BENCHMARK(BM_MailboxScreenScroll)->Unit(benchmark::kMillisecond);
 

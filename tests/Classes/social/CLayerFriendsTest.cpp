@@ -239,19 +239,8 @@ TEST_F(FriendsScrollTest, ReusedRowsShowAndOpenTheirFriendsAsFreshRowsDo) {
 }
 
 TEST_F(FriendsScrollTest, ReusedRowsDrawAsAFreshListDoes) {
-    CLayerFriends* window = openListed();
-    ASSERT_NE(window, nullptr);
-    Scroller scroller(window->getTableView(), kStep);
-    scroller.frames(scroller.thereAndBack() * 2 / 3);
-    const float offset = window->getTableView()->getContentOffset().y;
-    const GxScreenShot reused;
-    window->onClose();
-    CLayerFriends* fresh = openListed();
-    ASSERT_NE(fresh, nullptr);
-    fresh->getTableView()->setContentOffset(GxPoint(0.0f, offset));
-    const GxScreenShot made;
-    ASSERT_FALSE(reused.empty());
-    EXPECT_EQ(differingPixels(reused, made), 0) << "pixels of the reused rows unlike a fresh list's";
+    EXPECT_EQ(pixelsUnlikeAFreshList([this] { return openListed(); }, kStep), 0)
+        << "pixels of the reused rows unlike a fresh list's";
 }
 
 TEST_F(FriendsScrollTest, ScrollingOverRowsSeenBeforeAllocatesNothing) {
@@ -260,16 +249,8 @@ TEST_F(FriendsScrollTest, ScrollingOverRowsSeenBeforeAllocatesNothing) {
     }
     CLayerFriends* window = openListed();
     ASSERT_NE(window, nullptr);
-    Scroller scroller(window->getTableView(), kStep);
-    // Twice there and back: every cell has shown every text and picture it will show again.
-    scroller.frames(2 * scroller.thereAndBack(), [this] { refresh(); });
-    size_t scrolled = 0;
-    {
-        GxAllocationCounter counter;
-        scroller.frames(scroller.thereAndBack(), [this] { refresh(); });
-        scrolled = counter.count();
-    }
-    EXPECT_EQ(scrolled, 0u) << "allocations in " << scroller.thereAndBack() << " frames of scrolling";
+    EXPECT_EQ(allocationsOverRowsSeenBefore(window->getTableView(), kStep), 0u)
+        << "allocations in a way there and back over rows seen before";
 }
 
 }  // namespace

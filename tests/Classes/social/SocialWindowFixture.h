@@ -22,6 +22,7 @@
 #include "extensions/scrollview/GxTableView.h"
 #include "extensions/scrollview/GxTableViewCell.h"
 #include "tests/Classes/social/SocialFixture.h"
+#include "tests/support/GxAllocationCounter.h"
 #include "tests/support/GxControlInput.h"
 #include "tests/support/GxScreenShot.h"
 
@@ -150,6 +151,40 @@ protected:
         float m_y;
         float m_step;
     };
+
+    // The pixels that differ between a list scrolled two thirds of the way there and back, its rows reused,
+    // and a list opened afresh at the same offset; openListed opens the window with every row listed.
+    template <typename OpenListed>
+    int pixelsUnlikeAFreshList(OpenListed openListed, float step) {
+        auto* window = openListed();
+        if (!window) {
+            ADD_FAILURE() << "the window was not opened";
+            return -1;
+        }
+        Scroller scroller(window->getTableView(), step);
+        scroller.frames(scroller.thereAndBack() * 2 / 3);
+        const float offset = window->getTableView()->getContentOffset().y;
+        const GxScreenShot reused;
+        window->onClose();
+        auto* fresh = openListed();
+        if (!fresh || reused.empty()) {
+            ADD_FAILURE() << "no second window or no shot of the first";
+            return -1;
+        }
+        fresh->getTableView()->setContentOffset(GxPoint(0.0f, offset));
+        const GxScreenShot made;
+        return differingPixels(reused, made);
+    }
+
+    // The heap allocations of one way there and back over rows seen before: the list has gone there and
+    // back twice first, so every cell has shown every row kind, text and picture it will show again.
+    size_t allocationsOverRowsSeenBefore(extension::GxTableView* table, float step) {
+        Scroller scroller(table, step);
+        scroller.frames(2 * scroller.thereAndBack(), [this] { refresh(); });
+        GxAllocationCounter counter;
+        scroller.frames(scroller.thereAndBack(), [this] { refresh(); });
+        return counter.count();
+    }
 
     // The indices of the rows on the table, in order.
     static std::vector<unsigned int> rowsOnTable(extension::GxTableView* table) {
