@@ -1,8 +1,6 @@
 #include "Classes/social/CLayerFriendMailCell.h"
 
 #include "Classes/social/CMail.h"
-#include "Classes/social/COtherPlayer.h"
-#include "Classes/social/OtherPlayerInfo.h"
 #include "engine/labels/GxLabelTTF.h"
 
 namespace {
@@ -47,13 +45,7 @@ void CLayerFriendMailCell::setMail(CMail* mail, bool isNew) {
     Parts::showMailBackground(m_content, m_background, isNew, gx::GxPointZero);
     // The mailbox lists an invitation once the cache has answered for its sender, who may be unknown, and
     // has asked for those it lacks: showing the row asks nothing.
-    const OtherPlayerInfo* sender = COtherPlayer::getInstance()->findPlayer(mail->getSenderId());
-    Parts::showHead(m_head, sender ? sender->getAvatarId() : 0);
-    if (sender) {
-        m_lineText.assign(sender->getName());
-    } else {
-        m_lineText.assign(Parts::kUnknownName);
-    }
+    Parts::showSender(m_head, mail->getSenderId(), m_lineText);
     m_lineText += "想和你成为好友";
     m_line->setString(m_lineText.c_str());
 }

@@ -1,8 +1,6 @@
 #include "Classes/social/CLayerMailCell.h"
 
 #include "Classes/social/CMail.h"
-#include "Classes/social/COtherPlayer.h"
-#include "Classes/social/OtherPlayerInfo.h"
 #include "engine/labels/GxLabelTTF.h"
 
 namespace {
@@ -47,13 +45,7 @@ void CLayerMailCell::setMail(CMail* mail, bool isNew) {
     m_isNew = isNew;
     Parts::showMailBackground(this, m_background, isNew, kBackgroundAt);
     // The mailbox lists a letter once the cache has answered for its sender, who may be unknown.
-    const OtherPlayerInfo* sender = COtherPlayer::getInstance()->findPlayer(mail->getSenderId());
-    Parts::showHead(m_head, sender ? sender->getAvatarId() : 0);
-    if (sender) {
-        m_headline.assign(sender->getName());
-    } else {
-        m_headline.assign(Parts::kUnknownName);
-    }
+    Parts::showSender(m_head, mail->getSenderId(), m_headline);
     m_headline += "的信件";
     m_headlineShadow->setString(m_headline.c_str());
     m_headlineLabel->setString(m_headline.c_str());

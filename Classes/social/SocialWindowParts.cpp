@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "Classes/social/COtherPlayer.h"
+#include "Classes/social/OtherPlayerInfo.h"
 #include "Classes/ui/CommonUtils.h"
 #include "Classes/ui/DialogParts.h"
 #include "Classes/ui/PopupPanel.h"
@@ -112,6 +114,17 @@ void SocialWindowParts::showHead(gx::GxSprite* head, int avatarId) {
         head->setDisplayFrame(frame);
     }
     head->setVisible(frame != nullptr);
+}
+
+void SocialWindowParts::showSender(gx::GxSprite* head, int senderId, std::string& name) {
+    const OtherPlayerInfo* sender = COtherPlayer::getInstance()->findPlayer(senderId);
+    showHead(head, sender ? sender->getAvatarId() : 0);
+    // Assigned apart: one expression of both would make a string of either, and a reused row allocate.
+    if (sender) {
+        name.assign(sender->getName());
+    } else {
+        name.assign(kUnknownName);
+    }
 }
 
 void SocialWindowParts::showMailBackground(gx::GxNode* parent, MailBackground& background, bool isNew,

@@ -77,6 +77,9 @@ public:
     static gx::GxSprite* addHead(gx::GxNode* parent, int avatarId, const gx::GxPoint& position);
     // The head's avatar picture turned to another avatar's, hidden when there is no such picture.
     static void showHead(gx::GxSprite* head, int avatarId);
+    // A mail's sender as the cache knows him: his head on the row and his name, or kUnknownName for a
+    // sender it has no profile of, into name (whose storage is kept, as previewInto's).
+    static void showSender(gx::GxSprite* head, int senderId, std::string& name);
 
     // A mail row's two backgrounds, the new mail's and the read one's, 692 x 108 with their bottom left at
     // one point behind the row's other parts: each is made the first time it shows and then only shown
