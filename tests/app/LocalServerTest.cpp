@@ -9,6 +9,7 @@
 
 #include "Classes/base/GlobalConfig.h"
 #include "Classes/base/TextUtils.h"
+#include "Classes/data/AccountLevelRules.h"
 #include "Classes/data/BattleStageRecord.h"
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/CFormationConfig.h"
@@ -135,9 +136,11 @@ protected:
 
 // Login fields.
 constexpr size_t kName = 1;
+constexpr size_t kLevel = 2;
 constexpr size_t kCopper = 4;
 constexpr size_t kGems = 5;
 constexpr size_t kStamina = 7;
+constexpr size_t kMaxStamina = 8;
 constexpr size_t kItems = 9;
 constexpr size_t kWonStages = 12;
 constexpr size_t kServerTime = 14;
@@ -202,8 +205,8 @@ TEST_F(LocalServerTest, EveryPeerSpendsAndCreditsOneAccountThatTheNextRunLogsInW
     EXPECT_EQ(login()[kGems], "1280");
 }
 
-// Each demo player has won only stages he could reach; the patron reaches what needs VIP 8 and his
-// equipment and fragments: a promotion, a break-through and the VIP draw.
+// Each demo player has won only stages he could reach and has his level's stamina maximum; the patron
+// reaches what needs VIP 8 and his equipment and fragments: a promotion, a break-through and the VIP draw.
 TEST_F(LocalServerTest, EachDemoPlayerWonWhatHeCouldReachAndThePatronPromotesAndBreaksThrough) {
     start();
     const BattleStageTable stages(std::string(GX_RES_DIR) + "/Data/t_battleinfo.xml");
@@ -222,6 +225,17 @@ TEST_F(LocalServerTest, EachDemoPlayerWonWhatHeCouldReachAndThePatronPromotesAnd
             EXPECT_TRUE(before == 0 || std::find(won.begin(), won.end(), before) != won.end())
                 << stage << " after " << before;
         }
+    }
+    // Each one's stamina maximum is his level's, as a level-up sets it.
+    GlobalConfig* config = GlobalConfig::getInstance();
+    for (const char* account : {"10001", "10002", "10011"}) {
+        const std::vector<std::string> fields = login(account);
+        ASSERT_GT(fields.size(), kMaxStamina);
+        EXPECT_EQ(stringToInt(fields[kMaxStamina]),
+                  levelUpStamina(stringToInt(fields[kLevel]), 0, config->getIntValue("baseMaxPower"),
+                                 config->getIntValue("baseLvUpPower"))
+                      .maxPower)
+            << account;
     }
     const std::string patron = "10011";
     EXPECT_GE(stringToInt(login(patron)[kVip]), 8);

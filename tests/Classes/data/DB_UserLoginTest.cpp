@@ -85,7 +85,7 @@ TEST_F(DB_UserLoginTest, TheSampleLoginFillsTheRecordAndReachesEveryManagerInOrd
     EXPECT_EQ(user()->getMoney(), 25000);
     EXPECT_EQ(user()->getGem(), 300);
     EXPECT_EQ(user()->getPower(), 38);
-    EXPECT_EQ(user()->getMaxPower(), 40);
+    EXPECT_EQ(user()->getMaxPower(), 50);
     EXPECT_EQ(user()->getLastPowerRecoveryTime(), 1710037700);
     EXPECT_EQ(user()->getServerTime(), 1710037815);
     EXPECT_EQ(user()->getAccountId(), 10001u);

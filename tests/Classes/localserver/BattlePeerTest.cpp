@@ -511,9 +511,9 @@ TEST_F(BattlePeerTest, TheAccountFollowsABattlesStartAndItsEnd) {
         const std::vector<std::string> login = splitString(accounts->loginReply("10001"), "%");
         return login[7] + "/" + login[8] + " " + login[2] + " " + login[35];
     };
-    EXPECT_EQ(account(), "38/40 1 0");
+    EXPECT_EQ(account(), "38/50 1 0");
     ask("user/creatbattle_pve1", "10105");
-    EXPECT_EQ(account(), "32/40 1 0");
+    EXPECT_EQ(account(), "32/50 1 0");
     std::string turn;
     for (int turns = 0; turn.find("|10#") == std::string::npos && turns < 80; ++turns) {
         turn = ask("user/battle_pve1", "");

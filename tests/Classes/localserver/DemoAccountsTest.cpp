@@ -364,7 +364,7 @@ std::string ask(Peer& peer, const std::string& action, std::map<std::string, std
 }
 
 // The numbers a damaged state was seen with, through the requests that counted with them (the sample login:
-// level 1, no experience, 25,000 copper, 38 of 40 stamina, stages 10101 to 10103 won, twelve of item
+// level 1, no experience, 25,000 copper, 38 of 50 stamina, stages 10101 to 10103 won, twelve of item
 // 5001): nothing overflows, and what is written back is held to the game's range; a level no request
 // raises stays as it was.
 TEST(DemoAccountsTest, ExtremeStoredNumbersNeitherOverflowNorComeBackWrapped) {
@@ -385,8 +385,8 @@ TEST(DemoAccountsTest, ExtremeStoredNumbersNeitherOverflowNorComeBackWrapped) {
              account.setField(DemoAccounts::kPowerRecoveredField, "-9223372036854775808");
          },
          Request::Login,
-         "1#0%主公%1%0%25000%300%0%40%40%",
-         {{7, "40"}, {13, std::to_string(now)}}},
+         "1#0%主公%1%0%25000%300%0%50%50%",
+         {{7, "50"}, {13, std::to_string(now)}}},
         {"level 2147483647",
          [](DemoAccounts::Account& account) { account.setField(2, "2147483647"); },
          Request::BattleEnd,
@@ -396,8 +396,8 @@ TEST(DemoAccountsTest, ExtremeStoredNumbersNeitherOverflowNorComeBackWrapped) {
         {"level 2147483647",
          [](DemoAccounts::Account& account) { account.setField(2, "2147483647"); },
          Request::Sweep,
-         "1#0$1|5#10#100#0|5#20#0#0|5#5001#2#0|5#5002#1#0$2147483647#0#34#25100",
-         {{2, "2147483647"}, {3, "0"}, {7, "34"}}},
+         "1#0$1|5#10#100#0|5#20#0#0|5#5001#2#0|5#5002#1#0$2147483647#0#44#25100",
+         {{2, "2147483647"}, {3, "0"}, {7, "44"}}},
         {"experience 2^63-1",
          [](DemoAccounts::Account& account) { account.setField(3, "9223372036854775807"); },
          Request::BattleEnd,
