@@ -275,6 +275,7 @@ FakeGameReply BattlePeer::create(const std::string& account, const Params& param
         if (stage->getBattleType() == kScoreBattleType) {
             m_state->setNumber(kWeekBattlesField,
                                saturatingSum(static_cast<int>(m_state->number(kWeekBattlesField)), 1));
+            m_accounts->countDailyTasks(*m_state, DemoAccounts::kDailyEventBattles, 1);
         }
     }
     Battle battle;
@@ -353,7 +354,7 @@ FakeGameReply BattlePeer::endBattle(const std::string& account, const Battle& ba
         records.push_back(intToString(loot.itemId) + "#" + intToString(loot.count) + "#0");
     }
     if (m_state) {
-        m_accounts->countDailyTasks(*m_state, DemoAccounts::kDailyBattles, 1);
+        m_accounts->countDailyTasks(*m_state, DemoAccounts::kDailyStagesCleared, 1);
         m_accounts->countEventTasks(*m_state, DemoAccounts::kEventStagesCleared, 1);
         m_accounts->credit(*m_state, kMoneyId, kMoneyPerPower * std::max(stage.getBattlePower(), 1));
         m_accounts->addExp(*m_state, exp);

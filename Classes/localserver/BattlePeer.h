@@ -68,9 +68,10 @@ class StrategyTable;
 // adds its event record "6#0#merit#speed#hand#kills#rank": the stage's Base_Credit plus the scores as
 // merit, the fallen enemies as "enemy,count;...", and a rank that rises with the account's merit total of
 // the run. The account's level, experience, won stages and merit follow these answers, a level gained
-// adding the stamina the client's account record adds (DemoAccounts::addExp). Creating a battle takes the
-// stage's "NeedEn" of stamina (no more than the account has) and, for a week battle, one of the day's
-// attempts, as the client takes them once the battle exists.
+// adding the stamina the client's account record adds (DemoAccounts::addExp). A won battle counts as a
+// stage cleared for the daily and event tasks. Creating a battle takes the stage's "NeedEn" of stamina (no
+// more than the account has) and, for a week battle, one of the day's attempts, as the client takes them
+// once the battle exists; that week battle counts as an event battle taken part in for the daily tasks.
 //
 // Sweeps of won stages ("User/MopUp") follow the rules told in BattlePeerMopUp.cpp.
 //

@@ -17,7 +17,8 @@
 // "$level#experience#stamina#copper". Refused ("0#0") for an unknown or unwon stage or another count, and
 // "0#体力不足" when the stamina does not cover the sweeps. Level and experience are the account's progress
 // that won battles also change, each level gained adding its stamina as the client's does
-// (DemoAccounts::addExp); stamina, copper and the loot are the account's.
+// (DemoAccounts::addExp); stamina, copper and the loot are the account's. Each battle swept counts as a stage
+// cleared for the daily and event tasks.
 
 namespace {
 
@@ -65,7 +66,7 @@ FakeGameReply BattlePeer::mopUp(const std::string& account, const Params& params
         m_accounts->credit(state, kMoneyCode, copper);
         m_accounts->addExp(state, exp);
     }
-    m_accounts->countDailyTasks(state, DemoAccounts::kDailyBattles, count);
+    m_accounts->countDailyTasks(state, DemoAccounts::kDailyStagesCleared, count);
     m_accounts->countEventTasks(state, DemoAccounts::kEventStagesCleared, count);
     reply += "$" + int64ToString(state.number(kLevelField)) + "#" + int64ToString(state.number(kExpField)) +
              "#" + int64ToString(state.number(DemoAccounts::kPowerField)) + "#" + intToString(state.copper());

@@ -156,9 +156,11 @@ public:
     // "3#id,count" for an event task. Under the lock of an update.
     void countDailyTasks(Account& account, int type, int count);
     void countEventTasks(Account& account, int type, int count);
-    // The daily task types the server counts: battles won and gold mints; the event task types: stages
-    // cleared and generals gained.
-    static constexpr int kDailyBattles = 8;
+    // The daily task types the server counts: stages cleared (each battle won and each one swept), event
+    // battles taken part in (a battle of the weekly event, counted as it starts, when it takes the day's
+    // attempt) and gold mints; the event task types: stages cleared and generals gained.
+    static constexpr int kDailyStagesCleared = 3;
+    static constexpr int kDailyEventBattles = 8;
     static constexpr int kDailyMints = 10;
     static constexpr int kEventStagesCleared = 1;
     static constexpr int kEventGeneralsGained = 2;

@@ -2281,9 +2281,9 @@ TEST_F(GameWalkTest, AReturningPlayerHandsInHisFirstMainTask) {
 
 // News the server makes on its own reaches the town by the push poll. On another device, before he logs
 // in, the returning player has handed in every task and event task that was ready, so the town's task and
-// events buttons show no red dot. One sweep on that device makes daily task 4 (two battles) ready: the
-// poll's "1#4,2" lights the task button's dot, and the events button stays dark. Two sweeps more make
-// event task 101 (five stages cleared) ready: "3#101,5" lights the events button's dot.
+// events buttons show no red dot. A week battle started and left on that device makes daily task 4 (two
+// event battles) ready: the poll's "1#4,2" lights the task button's dot, and the events button stays dark.
+// Three sweeps make event task 101 (five stages cleared) ready: "3#101,5" lights the events button's dot.
 TEST_F(GameWalkTest, TasksMadeReadyOnAnotherDeviceLightTheTownsRedDots) {
     ASSERT_NO_FATAL_FAILURE(launch("local-demo-veteran"));
     const std::string account = "10002";
@@ -2310,7 +2310,8 @@ TEST_F(GameWalkTest, TasksMadeReadyOnAnotherDeviceLightTheTownsRedDots) {
         askElsewhere(account, "User/MopUp", "&id=10102&count=1");
     };
     const size_t polls = m_server->requests(PushManager::kAction).size();
-    ASSERT_NO_FATAL_FAILURE(sweepElsewhere());
+    ASSERT_NO_FATAL_FAILURE(askElsewhere(account, "user/creatbattle_pve1", "&id=30101"));
+    ASSERT_NO_FATAL_FAILURE(askElsewhere(account, "user/cancelbattle1", ""));
     GxInputScript toTaskDot;
     toTaskDot
         .waitFor(
@@ -2323,8 +2324,9 @@ TEST_F(GameWalkTest, TasksMadeReadyOnAnotherDeviceLightTheTownsRedDots) {
     EXPECT_TRUE(redDotShown(tasks));
     EXPECT_FALSE(redDotShown(events));
 
-    ASSERT_NO_FATAL_FAILURE(sweepElsewhere());
-    ASSERT_NO_FATAL_FAILURE(sweepElsewhere());
+    for (int sweep = 0; sweep < 3; ++sweep) {
+        ASSERT_NO_FATAL_FAILURE(sweepElsewhere());
+    }
     GxInputScript toEventDot;
     toEventDot
         .waitFor(

@@ -524,6 +524,40 @@ TEST_F(BattlePeerTest, TheAccountFollowsABattlesStartAndItsEnd) {
     EXPECT_EQ(account(), "37/51 2 1");
 }
 
+// The server's counts of the sample login's daily tasks 3 (three stages cleared, from 1) and 4 (two event
+// battles, from 0): a sweep and a won battle are stages cleared, and a week battle is an event battle as it
+// starts, whether it is won or left.
+TEST_F(BattlePeerTest, StagesClearedAndEventBattlesCountForTheirDailyTasks) {
+    auto accounts = std::make_shared<DemoAccounts>(
+        [](const std::string& action, const std::string&) {
+            return action == DemoAccounts::kLoginAction ? sampleLogin() : std::string();
+        },
+        std::string(GX_RES_DIR) + "/Data/");
+    BattlePeer peer(std::string(GX_RES_DIR) + "/Data/", accounts);
+    const auto ask = [&peer](const std::string& action, const std::string& stage) {
+        FakeGameRequest request;
+        request.action = action;
+        request.params = {{"userid", "10001"}, {"id", stage},         {"count", "1"},
+                          {"stage", "0"},      {"poke", "0,1,2,3,4"}, {"enemy", "0"}};
+        return peer.answer(request).body;
+    };
+    const auto tasks = [&accounts] { return splitString(accounts->loginReply("10001"), "%")[27]; };
+    ask("user/creatbattle_pve1", "30101");
+    ask("user/cancelbattle1", "");
+    EXPECT_EQ(tasks(), "1001;1,0#2,0#3,1#4,1#5,0") << "a week battle left";
+    ASSERT_EQ(ask("User/MopUp", "10101").substr(0, 2), "1#");
+    EXPECT_EQ(tasks(), "1001;1,0#2,0#3,2#4,1#5,0") << "a sweep";
+    ask("user/creatbattle_pve1", "10105");
+    std::string turn;
+    for (int turns = 0; turn.find("|10#") == std::string::npos && turns < 80; ++turns) {
+        turn = ask("user/battle_pve1", "");
+    }
+    ASSERT_EQ(ask("user/endbattle", "").substr(0, 2), "1#");
+    EXPECT_EQ(tasks(), "1001;1,0#2,0#3,3#4,1#5,0") << "a stage won";
+    ask("user/creatbattle_pve1", "30101");
+    EXPECT_EQ(tasks(), "1001;1,0#2,0#3,3#4,2#5,0") << "a week battle started";
+}
+
 // Ten sweeps raise a level: the tenth battle's experience reaches level 2's 150, and the level adds its
 // stamina as the client's account record does: 10, the maximum becoming 51.
 TEST_F(BattlePeerTest, TenSweepsRaiseALevel) {
