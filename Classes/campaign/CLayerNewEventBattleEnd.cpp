@@ -14,6 +14,7 @@
 #include "Classes/data/DB_User.h"
 #include "Classes/data/EventBattlefieldTable.h"
 #include "Classes/data/ItemTable.h"
+#include "Classes/data/MeritRewardRules.h"
 #include "Classes/shell/CAudio.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/ui/ButtonNormal.h"
@@ -123,42 +124,18 @@ void CLayerNewEventBattleEnd::creditMerit() {
     user->setCurEventPoints(m_newTotal);
     user->setCurEventMyRank(m_newRank);
 
-    struct Entry {
-        int threshold;
-        int itemId;
-        int count;
-    };
-    std::vector<Entry> entries;
-    if (event) {
-        forEachField(event->getCreditLoot(), "#", [&entries](std::string_view text) {
-            const std::vector<int> values = splitToInts(text, ",");
-            if (values.size() >= 3) {
-                entries.push_back({values[0], values[1], values[2]});
-            }
-        });
-    }
-    auto entry = entries.begin();
-    while (entry != entries.end() && entry->threshold <= m_oldTotal) {
-        ++entry;
-    }
-    if (entry == entries.end()) {
-        m_rewardState = 0;
-        return;
-    }
-    m_rewardState = 1;
-    for (; entry != entries.end(); ++entry) {
-        if (entry->threshold > m_newTotal) {
-            m_nextThreshold = entry->threshold;
-            break;
-        }
+    const MeritRewardsReached rewards = reachMeritRewards(
+        parseMeritRewards(event ? event->getCreditLoot() : std::string()), m_oldTotal, m_newTotal);
+    m_rewardState = rewards.state;
+    m_nextThreshold = rewards.nextThreshold;
+    for (const MeritReward& reached : rewards.reached) {
         _ItemInfo reward;
-        reward.itemId = entry->itemId;
-        reward.count = entry->count;
+        reward.itemId = reached.itemId;
+        reward.count = reached.count;
         reward.value = static_cast<int>(user->getServerTime());
         m_reached.push_back(reward);
-        m_reachedThresholds.push_back(entry->threshold);
-        BagManager::getInstance()->grantReward(entry->itemId, reward, "");
-        m_rewardState = 2;
+        m_reachedThresholds.push_back(reached.threshold);
+        BagManager::getInstance()->grantReward(reached.itemId, reward, "");
     }
 }
 

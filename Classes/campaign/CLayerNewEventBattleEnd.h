@@ -23,7 +23,7 @@ class GxScrollView;
 // ("6#_#merit won#speed score#hand score#kills#new rank", kills "enemy,count;..."). As it is made it adds
 // the merit to the account's total for the current event, stores the new rank (which the account keeps only
 // with merit) and grants every merit reward of the event ("CreditLoot") whose threshold the new total reaches
-// and the old one did not.
+// and the old one did not (reachMeritRewards, by which the local server credits them too).
 //
 // Then it plays its panel: the merit won counting up, the merit total and the rank before and after, and
 // the rewards just reached one by one (reward state 2), or the merit still missing for the next (state 1),

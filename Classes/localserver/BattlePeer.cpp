@@ -4,12 +4,15 @@
 #include <map>
 #include <utility>
 
+#include "Classes/base/TableRow.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/data/AccountLevelTable.h"
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/EnemyTable.h"
+#include "Classes/data/EventBattlefieldRecord.h"
 #include "Classes/data/GeneralTable.h"
 #include "Classes/data/ItemTable.h"
+#include "Classes/data/MeritRewardRules.h"
 #include "Classes/data/StrategyItem.h"
 #include "Classes/data/StrategyTable.h"
 
@@ -27,6 +30,8 @@ constexpr const char* kEditLegionAction = "User/EditBattleArray";
 constexpr const char* kStrategyAction = "user/Sp";
 constexpr const char* kChoiceAction = "user/end_wait";
 constexpr const char* kMopUpAction = "User/MopUp";
+// The current event, whose merit rewards a week battle's merit reaches: "id#value".
+constexpr const char* kCurrentEventAction = "user/GetActivity";
 
 // The login data's fields the legions come from.
 constexpr size_t kLevelField = 2;
@@ -82,6 +87,10 @@ void BattlePeer::loadTables() {
     m_levels = std::make_unique<AccountLevelTable>(m_dataFolder + "t_accountLevel.xml");
     m_items = std::make_unique<ItemTable>(m_dataFolder + "t_iteminfo.xml");
     m_strategies = std::make_unique<StrategyTable>(m_dataFolder + "t_strategy.xml");
+    TableRow::forEachInFile(m_dataFolder + "t_eventbattlefield.xml", [this](const TableRow& row) {
+        const std::unique_ptr<EventBattlefieldRecord> event = EventBattlefieldRecord::create(row);
+        m_meritRewards[event->getId()] = parseMeritRewards(event->getCreditLoot());
+    });
     m_loaded = true;
 }
 
@@ -365,7 +374,9 @@ FakeGameReply BattlePeer::endBattle(const std::string& account, const Battle& ba
     if (stage.getBattleType() == kScoreBattleType) {
         const int score = saturatingSum(battle.score, battle.bonus);
         const int merit = saturatingSum(saturatingSum(stage.getBaseCredit(), score), battle.cardsPlayed);
+        const int before = progress.merit;
         progress.merit = saturatingSum(progress.merit, merit);
+        creditMeritRewards(before, progress.merit);
         std::vector<std::string> kills;
         for (const auto& [enemy, count] : battle.kills) {
             kills.push_back(intToString(enemy) + "," + intToString(count));
@@ -376,6 +387,20 @@ FakeGameReply BattlePeer::endBattle(const std::string& account, const Battle& ba
                           intToString(rank));
     }
     return FakeGameReply::success(joined(records, "|"));
+}
+
+void BattlePeer::creditMeritRewards(int oldTotal, int newTotal) {
+    if (!m_state) {
+        return;
+    }
+    const std::vector<int> current = splitToInts(m_accounts->demoText(*m_state, kCurrentEventAction), "#");
+    const auto rewards = current.empty() ? m_meritRewards.end() : m_meritRewards.find(current[0]);
+    if (rewards == m_meritRewards.end()) {
+        return;
+    }
+    for (const MeritReward& reward : reachMeritRewards(rewards->second, oldTotal, newTotal).reached) {
+        m_accounts->credit(*m_state, reward.itemId, reward.count);
+    }
 }
 
 void BattlePeer::enterWave(Battle& battle, int wave) const {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/data/MeritRewardRules.h"
 #include "Classes/localserver/DemoAccounts.h"
 #include "Classes/localserver/FakeGameServer.h"
 #include "Classes/localserver/PeerLogin.h"
@@ -68,10 +69,12 @@ class StrategyTable;
 // adds its event record "6#0#merit#speed#hand#kills#rank": the stage's Base_Credit plus the scores as
 // merit, the fallen enemies as "enemy,count;...", and a rank that rises with the account's merit total of
 // the run. The account's level, experience, won stages and merit follow these answers, a level gained
-// adding the stamina the client's account record adds (DemoAccounts::addExp). A won battle counts as a
-// stage cleared for the daily and event tasks. Creating a battle takes the stage's "NeedEn" of stamina (no
-// more than the account has) and, for a week battle, one of the day's attempts, as the client takes them
-// once the battle exists; that week battle counts as an event battle taken part in for the daily tasks.
+// adding the stamina the client's account record adds (DemoAccounts::addExp), and a week battle's merit
+// crediting the current event's ("user/GetActivity") merit rewards that the new total reaches, as the
+// client's event result grants them (reachMeritRewards). A won battle counts as a stage cleared for the daily
+// and event tasks. Creating a battle takes the stage's "NeedEn" of stamina (no more than the account has)
+// and, for a week battle, one of the day's attempts, as the client takes them once the battle exists; that
+// week battle counts as an event battle taken part in for the daily tasks.
 //
 // Sweeps of won stages ("User/MopUp") follow the rules told in BattlePeerMopUp.cpp.
 //
@@ -93,8 +96,8 @@ class StrategyTable;
 // the enemy a card would, for up to kAssistDamage, never felling it. Every battle names kAssistPlayers as
 // the players offered for the assist.
 //
-// It reads the stage, enemy, general, account level, item and strategy tables of the data folder itself, at
-// the first request, on the server's thread; every request is answered under its own lock.
+// It reads the stage, enemy, general, account level, item, strategy and event tables of the data folder
+// itself, at the first request, on the server's thread; every request is answered under its own lock.
 class BattlePeer {
 public:
     static constexpr int kArmyHp = 5000;
@@ -226,6 +229,8 @@ private:
     FakeGameReply runningBattle(const std::string& account) const;
     // The won battle's rewards, credited to the account's progress.
     FakeGameReply endBattle(const std::string& account, const Battle& battle);
+    // Credits the current event's merit rewards that the account's merit total reaches from oldTotal.
+    void creditMeritRewards(int oldTotal, int newTotal);
     Progress readProgress(const std::string& account) const;
     FakeGameReply useStrategy(Battle& battle, const Params& params);
     FakeGameReply friendAssist(Battle& battle, const Params& params, int cost);
@@ -254,6 +259,8 @@ private:
     std::unique_ptr<AccountLevelTable> m_levels;
     std::unique_ptr<ItemTable> m_items;
     std::unique_ptr<StrategyTable> m_strategies;
+    // Each event's merit rewards, by its id.
+    std::map<int, std::vector<MeritReward>> m_meritRewards;
     const std::shared_ptr<DemoAccounts> m_accounts;
     // The state of the account being answered; null between requests.
     DemoAccounts::Account* m_state = nullptr;

@@ -508,6 +508,10 @@ std::string& DemoAccounts::keptText(Account& account, const std::string& action)
     return account.texts[action] = payloadOf(m_source ? m_source(action, account.id) : std::string());
 }
 
+std::string DemoAccounts::demoText(const Account& account, const std::string& action) const {
+    return payloadOf(m_source ? m_source(action, account.id) : std::string());
+}
+
 std::string DemoAccounts::loginReply(const std::string& account) {
     return update(account, [](Account& state) {
         // The server's clock is the one field the login tells afresh every time; it is no change.

@@ -149,6 +149,9 @@ public:
     // The kept text of the action: made from its demo reply the first time it is asked for. Under the
     // lock of an update.
     std::string& keptText(Account& account, const std::string& action);
+    // The text of the account's demo reply of the action as the server answers it, which nothing keeps
+    // (the current event of "user/GetActivity"); empty when there is none.
+    std::string demoText(const Account& account, const std::string& action) const;
 
     // The counts the server keeps for the daily tasks of the type (the login's task list) and for the open
     // events' tasks of the type (the login's event progress) grow by count. A task that becomes ready (its

@@ -9,7 +9,9 @@
 
 #include "Classes/base/GlobalConfig.h"
 #include "Classes/base/TextUtils.h"
+#include "Classes/campaign/CLayerNewEventBattleEnd.h"
 #include "Classes/data/AccountLevelRules.h"
+#include "Classes/data/BagManager.h"
 #include "Classes/data/BattleStageRecord.h"
 #include "Classes/data/BattleStageTable.h"
 #include "Classes/data/CFormationConfig.h"
@@ -18,11 +20,13 @@
 #include "Classes/localserver/FakeGameServer.h"
 #include "Classes/net/CWeb.h"
 #include "Classes/quests/TaskManager.h"
+#include "Classes/shell/WindowManager.h"
 #include "Classes/social/FriendsManage.h"
 #include "Classes/social/OtherPlayerInfo.h"
 #include "app/AppSettings.h"
 #include "engine/GxScheduler.h"
 #include "engine/base/GxObject.h"
+#include "engine/files/GxFileUtils.h"
 #include "engine/platform/linux/GxCredentialStore.h"
 #include "extensions/network/GxHttpClient.h"
 #include "extensions/network/GxHttpRequest.h"
@@ -34,8 +38,12 @@
 namespace gx::test {
 namespace {
 
-// The returning player's account.
+// The new player's and the returning player's accounts.
+constexpr const char* kNewPlayer = "10001";
 constexpr const char* kVeteran = "10002";
+// A morning of the server's clock, and a day.
+constexpr int64_t kMorning = 1772413200;
+constexpr int64_t kDay = 86400;
 
 // The local server of `--server local` over the sample pack, in the test's writable folder, asked as the
 // game asks it; the game's own requests go to it too.
@@ -113,13 +121,13 @@ protected:
                std::to_string(record->getWeekBattleCount());
     }
 
-    // The running battle played to its victory: the end's reply.
-    std::string win() {
+    // The account's running battle played to its victory: the end's reply.
+    std::string win(const std::string& account = kVeteran) {
         std::string reply;
         for (int turns = 0; reply.find("|10#") == std::string::npos && turns < 80; ++turns) {
-            reply = ask("user/battle_pve1", "&stage=0&poke=0,1,2,3,4&enemy=0");
+            reply = ask("user/battle_pve1", "&stage=0&poke=0,1,2,3,4&enemy=0", account);
         }
-        return ask("user/endbattle");
+        return ask("user/endbattle", {}, account);
     }
 
     // The ids of the account's mails, joined by ",".
@@ -252,8 +260,6 @@ TEST_F(LocalServerTest, EachDemoPlayerWonWhatHeCouldReachAndThePatronPromotesAnd
 // daily task back, and the next run tells the same again. The power the others see of him is the one his
 // legion editor shows.
 TEST_F(LocalServerTest, TheGameAndTheServerAgreeThroughALevelUpABattleANewDayAndARestart) {
-    constexpr int64_t kMorning = 1772413200;
-    constexpr int64_t kDay = 86400;
     FakeGameServer::setClock(kMorning);
     start();
     ASSERT_NO_FATAL_FAILURE(showLoadingPage());
@@ -330,6 +336,92 @@ TEST_F(LocalServerTest, TheGameAndTheServerAgreeThroughALevelUpABattleANewDayAnd
     OtherPlayerInfo profile;
     ASSERT_TRUE(profile.parse(fieldsOf(ask("User/GetPlayerInfo", "&id=10002", "10001"), "^")[0]));
     EXPECT_EQ(profile.getBattlePower(), legionPower);
+}
+
+// The new player's game and the local server agree on what his first battles bring: the stamina maximum
+// of his level before and after his first level-up; a stage won and a stage swept counted for the daily
+// task of three stages, week battles for the one of two event battles as each starts; and the merit
+// rewards his first week battle reaches, which the game's event result grants and the next run still holds.
+TEST_F(LocalServerTest, TheNewPlayersFirstBattlesCountForTheirTasksAndTheirMeritRewardsStay) {
+    FakeGameServer::setClock(kMorning);
+    start();
+    ASSERT_NO_FATAL_FAILURE(showLoadingPage());
+    ASSERT_NO_FATAL_FAILURE(signIn(kNewPlayer));
+    user()->setCurEventInfo(ask("user/GetActivity", {}, kNewPlayer));
+    EXPECT_EQ(shown(), "38/50 level 1 exp 0 week 0");
+    // Daily tasks 3 (three stages) and 4 (two event battles) as the task list shows them.
+    const auto progress = [] {
+        TaskManager* tasks = TaskManager::getInstance();
+        return std::to_string(tasks->getTaskValue(3)) + "/" + std::to_string(tasks->getTaskTarget(3)) + " " +
+               std::to_string(tasks->getTaskValue(4)) + "/" + std::to_string(tasks->getTaskTarget(4));
+    };
+    EXPECT_EQ(progress(), "1/3 0/2");
+
+    // His first win of 10105 (6 stamina) is worth level 2: 10 stamina more, and the maximum of level 2.
+    ASSERT_EQ(ask("user/creatbattle_pve1", "&id=10105", kNewPlayer).substr(0, 8), "1#10105#");
+    user()->subtractPower(6);
+    const std::vector<std::string> end = splitString(win(kNewPlayer), "|");
+    ASSERT_GE(end.size(), 3u);
+    ASSERT_EQ(end[2].substr(0, 3), "20#");
+    user()->addExp(stringToInt(end[2].substr(3)));
+    const std::optional<DB_User::LevelUpInfo> levelUp = user()->takeLevelUpInfo();
+    ASSERT_TRUE(levelUp.has_value());
+    EXPECT_EQ(levelUp->maxPowerBefore, 50);
+    EXPECT_EQ(levelUp->maxPowerAfter, 51);
+    EXPECT_EQ(shown(), "42/51 level 2 exp 0 week 0");
+    // A sweep of 10101 is the third stage of the day: the poll tells the task ready.
+    const std::vector<std::string> sweep =
+        splitString(ask("User/MopUp", "&id=10101&count=1", kNewPlayer), "$");
+    ASSERT_GE(sweep.size(), 3u);
+    EXPECT_EQ(splitString(sweep.back(), "#")[2], "36");
+    EXPECT_EQ(ask("user/push", {}, kNewPlayer), "1#1#3,3");
+    ASSERT_NO_FATAL_FAILURE(signIn(kNewPlayer));
+    EXPECT_EQ(progress(), "3/3 0/2");
+    EXPECT_TRUE(TaskManager::getInstance()->canFinishTask(3));
+
+    // Two week battles of the granary's free stage: one left at once, one won.
+    ASSERT_EQ(ask("user/creatbattle_pve1", "&id=30101", kNewPlayer).substr(0, 8), "1#30101#");
+    user()->addWeekBattleCount(1);
+    ASSERT_EQ(ask("user/cancelbattle1", {}, kNewPlayer), "1#0");
+    EXPECT_EQ(ask("user/push", {}, kNewPlayer), "1#") << "one event battle of two";
+    ASSERT_EQ(ask("user/creatbattle_pve1", "&id=30101", kNewPlayer).substr(0, 8), "1#30101#");
+    user()->addWeekBattleCount(1);
+    EXPECT_EQ(ask("user/push", {}, kNewPlayer), "1#1#4,2");
+    // The game as the server has him now, and the victory: its first win is worth level 3, its merit (from
+    // none) reaches at least the event's first reward.
+    ASSERT_NO_FATAL_FAILURE(signIn(kNewPlayer));
+    std::string merit;
+    for (const std::string& record : splitString(win(kNewPlayer), "|")) {
+        if (record.rfind("20#", 0) == 0) {
+            user()->addExp(stringToInt(record.substr(3)));
+        }
+        merit = record.rfind("6#", 0) == 0 ? record : merit;
+    }
+    ASSERT_FALSE(merit.empty());
+    GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Uncompressed/", "FNT/"});
+    CLayerNewEventBattleEnd* result = CLayerNewEventBattleEnd::create(merit, nullptr, nullptr);
+    ASSERT_NE(result, nullptr);
+    WindowManager::getInstance()->getCurrentSceneNode()->addChild(result);
+    EXPECT_FALSE(result->getReachedRewards().empty()) << merit;
+    result->removeFromParentAndCleanup(true);
+    // What the game holds now: the merit total, the bag's items that the event's rewards are, the account.
+    const auto held = [] {
+        BagManager* bag = BagManager::getInstance();
+        return std::to_string(user()->getCurEventPoints()) + " " + std::to_string(bag->getItemCount(5001)) +
+               "," + std::to_string(bag->getItemCount(5002)) + "," + std::to_string(bag->getItemCount(5003)) +
+               " " + shown();
+    };
+    // Its merit of 1130 reaches every reward of event 3: two of 5001 at 200, two of 5002 at 500 and one of
+    // 5003 at 1000, beside the loot of his first win and his sweep (5001: 12 + 3 + 2, 5002: 2 + 1).
+    const std::string granted = held();
+    EXPECT_EQ(granted, "1130 19,5,1 46/52 level 3 exp 0 week 2");
+
+    // The next run, a game started afresh over the same folder.
+    start();
+    destroyAllConfigSingletons();
+    ASSERT_NO_FATAL_FAILURE(signIn(kNewPlayer));
+    EXPECT_EQ(held(), granted);
+    EXPECT_EQ(progress(), "4/3 2/2") << "the week battle won is a stage cleared too";
 }
 
 }  // namespace

@@ -558,6 +558,63 @@ TEST_F(BattlePeerTest, StagesClearedAndEventBattlesCountForTheirDailyTasks) {
     EXPECT_EQ(tasks(), "1001;1,0#2,0#3,3#4,2#5,0") << "a week battle started";
 }
 
+// A week battle's merit credits the merit rewards of the current event ("user/GetActivity") that the
+// account's total reaches from what it was, as the client's event result grants them; without a current
+// event there are none. The sample login: no merit, twelve of 5001, none of 5002 and 5003; event 3 rewards
+// 200, 500 and 1000 merit.
+TEST_F(BattlePeerTest, AWeekBattlesMeritCreditsTheCurrentEventsRewardsItReaches) {
+    struct Case {
+        const char* name;
+        std::string event;
+        int merit;
+        // The bag's 5001, 5002 and 5003 after the battle.
+        const char* items;
+    };
+    const Case cases[] = {
+        {"from nought", "1#3#20", 0, "14,2,1"},
+        {"from 500: only the last", "1#3#20", 500, "12,0,1"},
+        {"from 1000: none left", "1#3#20", 1000, "12,0,0"},
+        {"no current event", "", 0, "12,0,0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto accounts = std::make_shared<DemoAccounts>(
+            [&c](const std::string& action, const std::string&) {
+                return action == DemoAccounts::kLoginAction ? sampleLogin()
+                       : action == "user/GetActivity"       ? c.event
+                                                            : std::string();
+            },
+            std::string(GX_RES_DIR) + "/Data/");
+        accounts->update("10001", [&c](DemoAccounts::Account& account) {
+            account.setNumber(21, c.merit);
+            return 0;
+        });
+        BattlePeer peer(std::string(GX_RES_DIR) + "/Data/", accounts);
+        const auto ask = [&peer](const std::string& action) {
+            FakeGameRequest request;
+            request.action = action;
+            request.params = {{"userid", "10001"}, {"id", "30101"}, {"poke", "0,1,2,3,4"}, {"enemy", "0"}};
+            return peer.answer(request).body;
+        };
+        ask("user/creatbattle_pve1");
+        std::string turn;
+        for (int turns = 0; turn.find("|10#") == std::string::npos && turns < 80; ++turns) {
+            turn = ask("user/battle_pve1");
+        }
+        const std::string end = ask("user/endbattle");
+        const int won = stringToInt(splitString(end.substr(end.find("|6#")), "#")[2]);
+        EXPECT_GE(won, 1000) << end;
+        accounts->update("10001", [&](DemoAccounts::Account& account) {
+            EXPECT_EQ(account.number(21), c.merit + won);
+            EXPECT_EQ(std::to_string(account.itemCount(5001)) + "," +
+                          std::to_string(account.itemCount(5002)) + "," +
+                          std::to_string(account.itemCount(5003)),
+                      c.items);
+            return 0;
+        });
+    }
+}
+
 // Ten sweeps raise a level: the tenth battle's experience reaches level 2's 150, and the level adds its
 // stamina as the client's account record does: 10, the maximum becoming 51.
 TEST_F(BattlePeerTest, TenSweepsRaiseALevel) {
