@@ -1,7 +1,7 @@
 #include "Classes/campaign/BattleSweepCell.h"
 
+#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "Classes/ui/CItemAvatar.h"
 #include "Classes/ui/CommonUtils.h"
@@ -15,6 +15,7 @@
 #include "engine/actions/GxTargetedAction.h"
 #include "engine/base/GxArray.h"
 #include "engine/labels/GxLabelTTF.h"
+#include "engine/nodes/GxRGBAProtocol.h"
 #include "engine/sprites/GxSprite.h"
 #include "extensions/nineslice/GxScale9Sprite.h"
 
@@ -24,6 +25,11 @@ constexpr const char* kFont = "Arial-BoldMT";
 constexpr float kFontSize = 24.0f;
 constexpr float kNoItemsSize = 25.0f;
 constexpr float kStripInset = 12.0f;
+constexpr float kItemStripWidth = 480.0f;
+const gx::GxSize kItemStripSize(kItemStripWidth, 90.0f);
+// The strip's inside, within its rule, from the row's middle.
+constexpr float kInnerHalf = kItemStripWidth / 2 - kStripInset;
+constexpr float kMoreSize = 20.0f;
 constexpr gx::gxColor3B kExpColour{245, 224, 186};
 constexpr gx::gxColor3B kMoneyColour{244, 194, 109};
 constexpr float kPop = 0.08f;
@@ -41,15 +47,28 @@ gx::GxLabelTTF* addLabel(gx::GxNode* parent, const std::string& text, float size
     return label;
 }
 
-// One item's entrance: the holder shows and springs from its larger start while the avatar fades up from
-// half, then a short pause before the next.
-gx::GxFiniteTimeAction* popOf(gx::GxNode* holder, CItemAvatar* avatar) {
+// An entrance: the holder shows and springs from its larger start while what it holds (an avatar, the
+// line) fades up from half, then a short pause before the next.
+gx::GxFiniteTimeAction* popOf(gx::GxNode* holder, gx::GxNode* faded) {
+    holder->setVisible(false);
+    holder->setScale(1.5f);
+    auto* colours = dynamic_cast<gx::GxRGBAProtocol*>(faded);
+    if (colours) {
+        colours->setOpacity(127);
+    }
     gx::GxFiniteTimeAction* spring = gx::GxTargetedAction::create(
         holder, gx::makeSequence(gx::GxScaleTo::create(kPop, 0.8f), gx::GxScaleTo::create(kPop, 1.0f)));
     gx::GxFiniteTimeAction* fade =
-        avatar ? gx::GxTargetedAction::create(avatar, gx::GxFadeIn::create(kPop)) : nullptr;
+        colours ? gx::GxTargetedAction::create(faded, gx::GxFadeIn::create(kPop)) : nullptr;
     return gx::makeSequence(gx::GxTargetedAction::create(holder, gx::GxShow::create()),
                             gx::makeSpawn(spring, fade), gx::GxDelayTime::create(kPause));
+}
+
+gx::GxNode* addHolder(gx::GxNode* parent, float x) {
+    gx::GxNode* holder = gx::GxNode::create();
+    holder->setPosition(gx::GxPoint(x, 0.0f));
+    parent->addChild(holder);
+    return holder;
 }
 
 }  // namespace
@@ -78,7 +97,7 @@ bool BattleSweepCell::init(int touchPriority) {
     addChild(coin);
     m_money = addLabel(this, "", kFontSize, gx::GxPoint(90.0f, 20.0f), true);
     m_money->setColor(kMoneyColour);
-    m_strip = PopupPanel::insetFrame("xuan_guan_bei_jing_4.png", kStripInset, gx::GxSize(480.0f, 90.0f));
+    m_strip = PopupPanel::insetFrame("xuan_guan_bei_jing_4.png", kStripInset, kItemStripSize);
     m_strip->setPosition(kItemsPosition);
     addChild(m_strip);
     m_items = gx::GxNode::create();
@@ -87,36 +106,50 @@ bool BattleSweepCell::init(int touchPriority) {
     return true;
 }
 
+size_t BattleSweepCell::shownEntries(size_t itemCount) {
+    return std::min(itemCount, kStripPlaces);
+}
+
 void BattleSweepCell::setRecord(const SweepBattle& battle, bool animate) {
     stopAllActions();
     m_number->setString(("第" + std::to_string(battle.number) + "战").c_str());
     m_exp->setString(std::to_string(battle.exp).c_str());
     m_money->setString(std::to_string(battle.money).c_str());
     m_items->removeAllChildren();
+    m_more = nullptr;
     m_strip->setScale(1.0f);
     m_strip->setOpacity(255);
     if (battle.items.empty()) {
         addLabel(m_items, kNoItems, kNoItemsSize, gx::GxPoint(5.0f, 0.0f), false);
     }
-    const int count = static_cast<int>(battle.items.size());
+    const size_t count = battle.items.size();
+    const bool crowded = count > kStripPlaces;
+    const size_t icons = crowded ? kStripPlaces - 1 : count;
+    // Centred when every item has its icon; with the line after them, from the strip's inner left edge.
+    const float firstX =
+        crowded ? kItemSpacing / 2 - kInnerHalf : (1.0f - static_cast<float>(count)) * kItemSpacing / 2;
     gx::GxArray* steps = gx::GxArray::create();
-    int k = 0;
-    for (const auto& [itemId, amount] : battle.items) {
-        gx::GxNode* holder = gx::GxNode::create();
-        holder->setPosition(gx::GxPoint((1 - count) * kItemSpacing / 2 + kItemSpacing * k, 0.0f));
-        m_items->addChild(holder);
-        ++k;
-        CItemAvatar* avatar = CItemAvatar::create(itemId, amount, true, false, m_touchPriority);
+    auto item = battle.items.begin();
+    for (size_t k = 0; k < icons; ++k, ++item) {
+        gx::GxNode* holder = addHolder(m_items, firstX + kItemSpacing * static_cast<float>(k));
+        CItemAvatar* avatar = CItemAvatar::create(item->first, item->second, true, false, m_touchPriority);
         if (avatar) {
             holder->addChild(avatar);
         }
         if (animate) {
-            holder->setVisible(false);
-            holder->setScale(1.5f);
-            if (avatar) {
-                avatar->setOpacity(127);
-            }
             steps->addObject(popOf(holder, avatar));
+        }
+    }
+    if (crowded) {
+        // The places after the icons, up to the strip's inner right edge.
+        const float left = firstX + kItemSpacing * (static_cast<float>(icons) - 0.5f);
+        gx::GxNode* holder = addHolder(m_items, (left + kInnerHalf) / 2);
+        m_more =
+            gx::GxLabelTTF::create(CItemAvatar::unshownItemsText(count - icons).c_str(), kFont, kMoreSize,
+                                   gx::GxSize(kInnerHalf - left, 0.0f), gx::kGxTextAlignmentCenter);
+        holder->addChild(m_more);
+        if (animate) {
+            steps->addObject(popOf(holder, m_more));
         }
     }
     if (!animate) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 
 #include "engine/nodes/GxNode.h"
@@ -22,14 +23,23 @@ struct SweepBattle {
 };
 
 // One battle's row of the sweep's results: "第N战", its experience and money, and its items in ascending
-// id (or the words that it won none). A new row pops its items in one after the other; an item the item
+// id (or the words that it won none). The item strip holds kStripPlaces icons; a battle of more items
+// shows the first ones from the strip's left and, in the places left, a line telling how many more there
+// are ("另有N件物品"). A new row pops its icons in one after the other, then the line; an item the item
 // table lacks keeps its place, empty. Main thread only.
 class BattleSweepCell : public gx::GxNode {
 public:
     static constexpr float kItemSpacing = 100.0f;
+    // Item frames of 86 points, kItemSpacing apart: four take 386 of the strip's 480 points, a fifth
+    // would reach past its edges.
+    static constexpr size_t kStripPlaces = 4;
     static constexpr const char* kNoItems = "本次扫荡未获得物品";
     // One item's pop: its fade and spring, then the pause before the next.
     static constexpr float kItemStep = 0.2f;
+
+    // How many things the row of a battle of itemCount item ids pops in: its icons, and the line when
+    // there is one.
+    static size_t shownEntries(size_t itemCount);
 
     // touchPriority: the item avatars'.
     static BattleSweepCell* create(int touchPriority);
@@ -40,9 +50,11 @@ public:
     gx::GxLabelTTF* getNumberLabel() const { return m_number; }
     gx::GxLabelTTF* getExpLabel() const { return m_exp; }
     gx::GxLabelTTF* getMoneyLabel() const { return m_money; }
-    // One holder per item, each holding its avatar, or the no-items words.
+    // One holder per icon, each holding its avatar, and one holding the line; or the no-items words.
     gx::GxNode* getItemHolder() const { return m_items; }
     gx::extension::GxScale9Sprite* getItemStrip() const { return m_strip; }
+    // The line telling of the items without an icon; null when every item has one.
+    gx::GxLabelTTF* getMoreLabel() const { return m_more; }
 
 private:
     BattleSweepCell() = default;
@@ -53,4 +65,5 @@ private:
     gx::GxLabelTTF* m_money = nullptr;
     gx::extension::GxScale9Sprite* m_strip = nullptr;
     gx::GxNode* m_items = nullptr;
+    gx::GxLabelTTF* m_more = nullptr;
 };

@@ -306,8 +306,11 @@ void BattleSweepView::replaceList() {
 }
 
 float BattleSweepView::revealDelayFor(size_t itemCount) {
-    // 0.4 s and a whole second for every step of (0.48 + 0.16 n), counted in hundredths to stay exact.
-    const size_t seconds = (48 + 16 * itemCount) / 100;
+    // 0.4 s and a whole second for every step of (0.48 + 0.16 n), counted in hundredths to stay exact, n
+    // being what the row pops in: a battle of more items than its strip holds waits no longer than a full
+    // strip, however many the server named.
+    const size_t shown = BattleSweepCell::shownEntries(itemCount);
+    const size_t seconds = (48 + 16 * shown) / 100;
     return 0.4f + static_cast<float>(seconds);
 }
 

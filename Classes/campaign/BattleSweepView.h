@@ -55,7 +55,8 @@ public:
     void onReply(gx::GxObject* reply);
     // The close button's action.
     void close();
-    // Seconds before the row after a battle of itemCount item ids is shown.
+    // Seconds before the row after a battle of itemCount item ids is shown: the time its row takes to
+    // show what its strip holds.
     static float revealDelayFor(size_t itemCount);
 
     int getStageId() const { return m_stageId; }

@@ -190,9 +190,9 @@ void CLayerBattleEndRewardShow::showUnshownCount() {
     const size_t unshown = m_drops.size() - kMostIcons;
     gx::GxLog("CLayerBattleEndRewardShow: %zu drops beyond the %zu icons shown", unshown, kMostIcons);
     const float rowMiddle = kFirstIconX + kIconStep * static_cast<float>(kMostIcons - 1) / 2.0f;
-    m_moreLabel = BattleEndParts::addBoxedLabel(this, "另有" + std::to_string(unshown) + "件物品",
-                                                kMoreFontSize, kMoreBox, gx::kGxTextAlignmentCenter,
-                                                kMoreText, gx::GxPoint(rowMiddle, kMoreY));
+    m_moreLabel =
+        BattleEndParts::addBoxedLabel(this, CItemAvatar::unshownItemsText(unshown), kMoreFontSize, kMoreBox,
+                                      gx::kGxTextAlignmentCenter, kMoreText, gx::GxPoint(rowMiddle, kMoreY));
 }
 
 void CLayerBattleEndRewardShow::onIconTouch(gx::GxObject* released) {

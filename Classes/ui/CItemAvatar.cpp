@@ -38,6 +38,10 @@ CItemAvatar* CItemAvatar::create(int itemId, int count, bool touchable, bool use
                                    avatar->init(itemId, count, touchable, useOwnedStar, touchPriority));
 }
 
+std::string CItemAvatar::unshownItemsText(size_t unshown) {
+    return "另有" + std::to_string(unshown) + "件物品";
+}
+
 bool CItemAvatar::init(int itemId, int count, bool touchable, bool useOwnedStar, int touchPriority) {
     if (!GxLayer::init()) {
         return false;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "Classes/ui/HoverFrame.h"
 #include "engine/nodes/GxLayer.h"
@@ -28,6 +30,9 @@ public:
     // useOwnedStar frames an owned general's card by his star.
     static CItemAvatar* create(int itemId, int count, bool touchable, bool useOwnedStar, int touchPriority);
     virtual bool init(int itemId, int count, bool touchable, bool useOwnedStar, int touchPriority);
+    // The line that ends a row of icons holding fewer than its items, telling how many more there are:
+    // "另有N件物品".
+    static std::string unshownItemsText(size_t unshown);
 
     std::uint8_t getOpacity() const override;
     // Every picture of the avatar takes it.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -109,13 +111,14 @@ TEST_F(BattleSweepViewTest, ARowOfFourItemsHoldsTheNextBack) {
     EXPECT_EQ(view->getRevealed(), 3);
 }
 
+// A battle of more items than its strip holds waits as long as a full strip: what it shows.
 TEST_F(BattleSweepViewTest, TheNextRowWaitsForTheItemsOfTheLast) {
     struct Case {
         size_t items;
         float delay;
     };
-    for (const Case& c : {Case{0, 0.4f}, Case{3, 0.4f}, Case{4, 1.4f}, Case{9, 1.4f}, Case{10, 2.4f},
-                          Case{15, 2.4f}, Case{22, 4.4f}}) {
+    for (const Case& c : {Case{0, 0.4f}, Case{3, 0.4f}, Case{4, 1.4f}, Case{5, 1.4f}, Case{9, 1.4f},
+                          Case{10, 1.4f}, Case{15, 1.4f}, Case{22, 1.4f}, Case{SIZE_MAX, 1.4f}}) {
         EXPECT_FLOAT_EQ(BattleSweepView::revealDelayFor(c.items), c.delay) << c.items;
     }
 }
@@ -287,6 +290,87 @@ TEST_F(BattleSweepViewTest, BattlesPastTheCountAskedForAreLeftOut) {
         EXPECT_EQ(view->getRevealed(), asked + 1);
         EXPECT_NE(dynamic_cast<BattleSweepSuccessCell*>(rowAt(view, static_cast<unsigned int>(asked))),
                   nullptr);
+        EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
+        WindowManager::getInstance()->popWindow(nullptr);
+        refresh();
+    }
+}
+
+// A sweep of one answered with a battle of more item ids than its row's strip holds (1,000 at most): every
+// item is credited, the strip shows the icons it holds and, after them, a line telling how many more
+// there are, the newest row and the same row built still alike, and the touches come back as soon as a
+// row of four would give them.
+TEST_F(BattleSweepViewTest, ABattleOfMoreItemsThanItsStripHoldsCountsTheRestInALine) {
+    struct Case {
+        int items;
+        size_t icons;
+        const char* line;
+    };
+    const auto box = [](GxNode* node, const GxRect& own) {
+        const GxPoint low = node->convertToWorldSpace(own.origin);
+        const GxPoint high = node->convertToWorldSpace(GxPoint(own.getMaxX(), own.getMaxY()));
+        return GxRect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    const auto within = [](const GxRect& part, const GxRect& whole) {
+        return part.getMinX() >= whole.getMinX() && part.getMaxX() <= whole.getMaxX() &&
+               part.getMinY() >= whole.getMinY() && part.getMaxY() <= whole.getMaxY();
+    };
+    const auto expectShown = [&](BattleSweepCell* row, const Case& c) {
+        ASSERT_NE(row, nullptr);
+        extension::GxScale9Sprite* strip = row->getItemStrip();
+        const GxRect stripBox = box(strip->getParent(), strip->boundingBox());
+        const std::vector<CItemAvatar*> icons = itemsOf(row);
+        ASSERT_EQ(icons.size(), c.icons);
+        float iconsRight = stripBox.getMinX();
+        for (CItemAvatar* icon : icons) {
+            const GxRect frame = box(icon, icon->getFrame()->boundingBox());
+            EXPECT_TRUE(within(frame, stripBox)) << icon->getItemId() << " reaches " << frame.getMaxX();
+            iconsRight = std::max(iconsRight, frame.getMaxX());
+        }
+        GxLabelTTF* more = row->getMoreLabel();
+        if (!c.line) {
+            EXPECT_EQ(more, nullptr);
+            return;
+        }
+        ASSERT_NE(more, nullptr);
+        EXPECT_STREQ(more->getString(), c.line);
+        EXPECT_TRUE(more->getParent()->isVisible());
+        const GxRect line =
+            box(more, GxRect(0.0f, 0.0f, more->getContentSize().width, more->getContentSize().height));
+        EXPECT_TRUE(within(line, stripBox)) << line.getMinX() << ".." << line.getMaxX();
+        EXPECT_GE(line.getMinX(), iconsRight) << "after the icons";
+        EXPECT_LT(line.size.height, 1.5f * more->getFontSize()) << "on one line";
+    };
+    for (const Case& c : {Case{4, 4, nullptr}, Case{5, 3, "另有2件物品"}, Case{1000, 3, "另有997件物品"}}) {
+        SCOPED_TRACE(c.items);
+        std::string battle = "1";
+        std::vector<int> held;
+        for (int id = 5001; id < 5001 + c.items; ++id) {
+            battle += "|5#" + std::to_string(id) + "#1#0";
+            held.push_back(BagManager::getInstance()->getItemCount(id));
+        }
+        answer("0$" + battle + "$20#1500#94#1000");
+        BattleSweepView* view = open();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NO_FATAL_FAILURE(sweep(view, 1));
+        ASSERT_EQ(view->getBattles().size(), 1u);
+        EXPECT_EQ(view->getBattles()[0].items.size(), static_cast<size_t>(c.items));
+        int credited = 0;
+        for (int k = 0; k < c.items; ++k) {
+            credited += BagManager::getInstance()->getItemCount(5001 + k) == held[k] + 1 ? 1 : 0;
+        }
+        EXPECT_EQ(credited, c.items);
+        EXPECT_EQ(CommonUtils::getTouchLockCount(), 1);
+
+        // The newest row, its icons and then the line popped in.
+        step(1.35f);
+        EXPECT_EQ(view->getRevealed(), 1);
+        EXPECT_NO_FATAL_FAILURE(expectShown(dynamic_cast<BattleSweepCell*>(rowAt(view, 0)), c));
+        step(0.1f);
+        EXPECT_EQ(view->getRevealed(), 2) << "the closing row after as long as a row of four";
+        EXPECT_NO_FATAL_FAILURE(expectShown(dynamic_cast<BattleSweepCell*>(rowAt(view, 0)), c))
+            << "built still";
+        step(0.3f);
         EXPECT_EQ(CommonUtils::getTouchLockCount(), 0);
         WindowManager::getInstance()->popWindow(nullptr);
         refresh();
