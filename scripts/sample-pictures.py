@@ -948,7 +948,9 @@ def social_pictures():
         # Stretched with 310-pixel corners left and right.
         # A light page: the profile's captions and values are written on it in dark brown and red.
         "hao_you_lei_bei_jing.png": lambda: framed(640, 60, IVORY, GOLD),
-        "hao_you_lei_bei_chang.png": lambda: framed(40, 60, EMBER, BRONZE),
+        # The profile's header strip, stretched with 3-pixel caps left and right and 20 above and below: a
+        # light page too, with its rule in the caps, for the brown words of the last login written on it.
+        "hao_you_lei_bei_chang.png": lambda: framed(40, 60, IVORY, BRONZE, 2, 0),
         "wu_jiang_xin_xi_xiao_chang_bei_1.png": name_band,
         "wu_jiang_xin_xi_xiao_chang_bei_2.png": lambda: framed(180, 200, DUSK, BRONZE),
         # The rows' and the stage and strategy cards' pages, whose captions are dark: a new mail's is of pale

@@ -192,6 +192,7 @@
 #include "engine/platform/linux/GxRunLoop.h"
 #include "engine/platform/linux/GxStorePlatform.h"
 #include "engine/sprites/GxSprite.h"
+#include "engine/sprites/GxSpriteBatchNode.h"
 #include "engine/sprites/GxSpriteFrame.h"
 #include "engine/sprites/GxSpriteFrameCache.h"
 #include "engine/textures/GxTextureCache.h"
@@ -643,6 +644,33 @@ std::vector<GxSprite*> picturesUnder(GxNode* node, const char* picture) {
         }
     }
     return found;
+}
+
+// The stretched pictures under node cut from the picture, depth first.
+std::vector<extension::GxScale9Sprite*> stretchedUnder(GxNode* node, const char* picture) {
+    GxSpriteFrame* frame = CommonUtils::getSpriteFrame(picture);
+    std::vector<extension::GxScale9Sprite*> found;
+    for (extension::GxScale9Sprite* plate : findAllInScene<extension::GxScale9Sprite>(node)) {
+        if (frame && plate->getBatchNode() && plate->getBatchNode()->getTexture() == frame->getTexture()) {
+            found.push_back(plate);
+        }
+    }
+    return found;
+}
+
+// How far apart two colours stand in lightness, as a ratio of their relative luminances (1 for the same
+// lightness, 21 for black on white); 4.5 reads as body text does.
+double contrastOf(const gxColor3B& words, const gxColor4B& ground) {
+    const auto luminance = [](int r, int g, int b) {
+        const auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    };
+    const double a = luminance(words.r, words.g, words.b);
+    const double b = luminance(ground.r, ground.g, ground.b);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 // One row of the walk's table of words and the plates they are written on: a part (a label, an icon, a
@@ -2410,7 +2438,21 @@ TEST_F(GameWalkTest, AReturningPlayerWritesToAFriendDeletesOneAndLooksForNewOnes
         wordsOn(profile->getContent(), namePlates[1], "the general's plate");
     ASSERT_FALSE(general.empty());
     names.insert(names.end(), general.begin(), general.end());
+    // The last login's brown words on the light header strip, not on the friend's dark plate.
+    const std::vector<extension::GxScale9Sprite*> header =
+        stretchedUnder(profile->getContent(), "hao_you_lei_bei_chang.png");
+    ASSERT_EQ(header.size(), 1u) << "the header strip";
+    GxLabelTTF* lastLogin = labelReading(profile->getContent(), "上次登陆3天前");
+    names.push_back({"the last login on the header strip", lastLogin, header.front(), true});
+    names.push_back({"the last login apart from the friend's plate", lastLogin, namePlates[0], false});
     expectPlaced("the profile", names);
+    // Read at the design's size, just before the words: the strip's ground they stand out from.
+    const GxRect loginBox = drawnBox(lastLogin);
+    const gxColor4B ground =
+        GxScreenShot().at(static_cast<int>(loginBox.getMinX()) - 4,
+                          static_cast<int>(loginBox.getMinY() + loginBox.size.height / 2.0f));
+    EXPECT_GE(contrastOf(lastLogin->getColor(), ground), 4.5)
+        << "the last login on " << int(ground.r) << "," << int(ground.g) << "," << int(ground.b);
     ASSERT_NE(profile->getWriteButton(), nullptr);
     ASSERT_NE(profile->getDeleteButton(), nullptr);
     GxInputScript toLetter;
