@@ -13,6 +13,7 @@
 #include "Classes/localserver/BattlePeer.h"
 #include "Classes/localserver/CardPeer.h"
 #include "Classes/localserver/DemoAccounts.h"
+#include "Classes/localserver/EventRankPeer.h"
 #include "Classes/localserver/FakeGameServer.h"
 #include "Classes/localserver/QuestPeer.h"
 #include "Classes/localserver/SocialPeer.h"
@@ -405,6 +406,7 @@ bool applyGameSettings(const AppSettings& settings, std::unique_ptr<FakeGameServ
     QuestPeer::install(*server, std::make_shared<QuestPeer>(root + kTablesFolder, accounts));
     // The demo accounts' battles are decided by rules of ours.
     BattlePeer::install(*server, std::make_shared<BattlePeer>(root + kTablesFolder, accounts));
+    EventRankPeer::install(*server, std::make_shared<EventRankPeer>(accounts));
     setServerAddress(server->address());
     *localServer = std::move(server);
     return true;

@@ -15,6 +15,7 @@
 #include "Classes/data/MeritRewardRules.h"
 #include "Classes/data/StrategyItem.h"
 #include "Classes/data/StrategyTable.h"
+#include "Classes/localserver/EventRankPeer.h"
 
 namespace {
 
@@ -40,7 +41,6 @@ constexpr size_t kItemsField = 9;
 constexpr size_t kSelectedLegionField = 10;
 constexpr size_t kLegionsField = 11;
 constexpr size_t kWonStagesField = 12;
-constexpr size_t kMeritField = 21;
 constexpr size_t kWeekBattlesField = 35;
 constexpr int kLegionPositions = 5;
 
@@ -124,7 +124,7 @@ void BattlePeer::writeBack(const std::string& account, DemoAccounts::Account& st
     const auto progress = m_progress.find(account);
     if (progress != m_progress.end()) {
         state.setField(kWonStagesField, joinInts(progress->second.won, ","));
-        state.setNumber(kMeritField, progress->second.merit);
+        state.setNumber(DemoAccounts::kMeritField, progress->second.merit);
         m_progress.erase(progress);
     }
 }
@@ -332,9 +332,9 @@ FakeGameReply BattlePeer::runningBattle(const std::string& account) const {
 BattlePeer::Progress BattlePeer::readProgress(const std::string&) const {
     Progress progress;
     const std::vector<std::string>& field = loginFields();
-    if (field.size() > kMeritField) {
+    if (field.size() > DemoAccounts::kMeritField) {
         progress.won = splitToInts(field[kWonStagesField], ",");
-        progress.merit = std::max(stringToInt(field[kMeritField]), 0);
+        progress.merit = std::max(stringToInt(field[DemoAccounts::kMeritField]), 0);
     }
     return progress;
 }
@@ -381,7 +381,8 @@ FakeGameReply BattlePeer::endBattle(const std::string& account, const Battle& ba
         for (const auto& [enemy, count] : battle.kills) {
             kills.push_back(intToString(enemy) + "," + intToString(count));
         }
-        const int rank = std::max(1, 100 - progress.merit / 10);
+        const int rank = EventRankPeer::rankOf(
+            progress.merit, m_state ? m_accounts->demoText(*m_state, EventRankPeer::kRankingAction) : "");
         records.push_back("6#0#" + intToString(merit) + "#" + intToString(score) + "#" +
                           intToString(battle.cardsPlayed) + "#" + joined(kills, ";") + "#" +
                           intToString(rank));

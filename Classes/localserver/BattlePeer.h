@@ -67,14 +67,15 @@ class StrategyTable;
 // the account's first win of the stage what takes it to its next level, otherwise 10 per stamina the stage
 // costs) and the stage's finish_Loot, as "id#amount#0" records after a first record "0"; a week battle
 // adds its event record "6#0#merit#speed#hand#kills#rank": the stage's Base_Credit plus the scores as
-// merit, the fallen enemies as "enemy,count;...", and a rank that rises with the account's merit total of
-// the run. The account's level, experience, won stages and merit follow these answers, a level gained
-// adding the stamina the client's account record adds (DemoAccounts::addExp), and a week battle's merit
-// crediting the current event's ("user/GetActivity") merit rewards that the new total reaches, as the
-// client's event result grants them (reachMeritRewards). A won battle counts as a stage cleared for the daily
-// and event tasks. Creating a battle takes the stage's "NeedEn" of stamina (no more than the account has)
-// and, for a week battle, one of the day's attempts, as the client takes them once the battle exists; that
-// week battle counts as an event battle taken part in for the daily tasks.
+// merit, the fallen enemies as "enemy,count;...", and the rank of the account's new merit total among the
+// players its ranking lists (EventRankPeer::rankOf, which the rank and ranking replies tell too). The
+// account's level, experience, won stages and merit follow these answers, a level gained adding the stamina
+// the client's account record adds (DemoAccounts::addExp), and a week battle's merit crediting the current
+// event's ("user/GetActivity") merit rewards that the new total reaches, as the client's event result grants
+// them (reachMeritRewards). A won battle counts as a stage cleared for the daily and event tasks. Creating a
+// battle takes the stage's "NeedEn" of stamina (no more than the account has) and, for a week battle, one of
+// the day's attempts, as the client takes them once the battle exists; that week battle counts as an event
+// battle taken part in for the daily tasks.
 //
 // Sweeps of won stages ("User/MopUp") follow the rules told in BattlePeerMopUp.cpp.
 //

@@ -279,6 +279,19 @@ std::vector<int> DemoAccounts::Account::generalDetail(int generalId) const {
     return detail;
 }
 
+int DemoAccounts::Account::leadGeneral() const {
+    const std::vector<std::string> legions = splitString(field(kLegionsField), "#");
+    // As the client selects it: legion 0 for an index outside the five.
+    const int64_t index = number(kSelectedLegionField);
+    const size_t selected = index >= 0 && index < kLegions ? static_cast<size_t>(index) : 0;
+    int lead = 0;
+    if (selected < legions.size()) {
+        forEachField(legions[selected], "$",
+                     [&lead](std::string_view position) { lead = lead != 0 ? lead : stringToInt(position); });
+    }
+    return lead;
+}
+
 void DemoAccounts::Account::setGeneralDetail(const std::vector<int>& numbers) {
     if (numbers.empty()) {
         return;

@@ -53,6 +53,7 @@ public:
     static constexpr size_t kServerTimeField = 14;
     static constexpr size_t kDetailsField = 17;
     static constexpr size_t kPowerBoughtField = 18;
+    static constexpr size_t kMeritField = 21;
     static constexpr size_t kVipField = 28;
     static constexpr int kCopperId = 10;
     static constexpr int kGemsId = 80;
@@ -95,6 +96,9 @@ public:
         // when the login data has none for him.
         std::vector<int> generalDetail(int generalId) const;
         void setGeneralDetail(const std::vector<int>& numbers);
+        // The general heading the selected legion (its first position with one), whose head stands for the
+        // player as the top bar's avatar shows him; 0 when it has none.
+        int leadGeneral() const;
     };
 
     // dataFolder: where "t_iteminfo.xml", "t_general.xml", "t_troops.xml", "t_accountLevel.xml" and

@@ -3301,7 +3301,7 @@ void GameWalkTest::buyAPursuitAttempt(CLayerEventMainPageGridBox** found) {
     EXPECT_EQ(card->getStageIds(), (std::vector<int>{90101, 90102}));
     EXPECT_EQ(card->getAttemptsLeft(), 0);
     EXPECT_EQ(card->getNextCreditTarget(), 500) << "merit 450";
-    EXPECT_EQ(card->getRankTarget(), 10) << "rank 12";
+    EXPECT_EQ(card->getRankTarget(), 1) << "rank 55 of merit 450, past every rank reward's bound";
     EXPECT_TRUE(shownPixelNear(pixelX(800.0f), pixelY(354.0f), kEventCardGround)) << "the card's header";
     EXPECT_TRUE(shownPixelNear(pixelX(20.0f), pixelY(300.0f), kEventPageGround))
         << "the page beside the panel";
@@ -4161,6 +4161,12 @@ TEST_F(GameWalkTest, AReturningPlayerReadsThePursuitEventsRewardsAndRanking) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_GT(dialog->getTableView()->getDataSource()->numberOfCellsInTableView(dialog->getTableView()),
                   0u);
+        if (const HeroAchievement* ranking = topWindowAs<HeroAchievement>()) {
+            // Below the event's four leaders, with the merit and the rank the card shows.
+            EXPECT_EQ(DB_User::getInstance()->getCurEventMyRank(), 55);
+            ASSERT_EQ(ranking->getRows().size(), 5u);
+            EXPECT_EQ(ranking->getRows().back(), "5,老将,450,110001,55,20");
+        }
         GxInputScript close;
         extension::GxControlButton* closeButton = dialog->getCloseButton();
         close.tap(closeButton->getParent()->convertToWorldSpace(closeButton->getPosition()))

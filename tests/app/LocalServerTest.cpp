@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "Classes/data/LegionFormation.h"
 #include "Classes/localserver/FakeGameServer.h"
 #include "Classes/net/CWeb.h"
+#include "Classes/pages/GameManage.h"
 #include "Classes/quests/TaskManager.h"
 #include "Classes/shell/WindowManager.h"
 #include "Classes/social/FriendsManage.h"
@@ -422,6 +424,74 @@ TEST_F(LocalServerTest, TheNewPlayersFirstBattlesCountForTheirTasksAndTheirMerit
     ASSERT_NO_FATAL_FAILURE(signIn(kNewPlayer));
     EXPECT_EQ(held(), granted);
     EXPECT_EQ(progress(), "4/3 2/2") << "the week battle won is a stage cleared too";
+}
+
+// The returning player's rank as a week battle's result shows it is the one the next login asks for, and
+// today's ranking lists him with it and with the merit, level and head the game shows, among the event's
+// leaders in the order of their merit and ranks.
+TEST_F(LocalServerTest, TheRankAWeekBattleShowsIsTheOneTheNextLoginAndTheRankingTell) {
+    FakeGameServer::setClock(kMorning);
+    start();
+    ASSERT_NO_FATAL_FAILURE(showLoadingPage());
+    GameManage::getInstance();
+    // The event's data as the game asks for it after a login.
+    const auto askForTheEvent = [this] {
+        CWeb::getInstance()->getCurEventInfo();
+        CWeb::getInstance()->getCurEventMyRank();
+        CWeb::getInstance()->getCurEventRankList();
+        return waitForAnswers();
+    };
+    // The ranking's rows run by merit and their ranks grow; the player's row as the game shows him.
+    const auto expectTheRanking = [] {
+        std::vector<int> merits;
+        std::vector<int> ranks;
+        int listed = 0;
+        for (const std::string& row : splitString(user()->getCurEventRankList(), "#")) {
+            const std::vector<std::string> fields = splitString(row, ",");
+            ASSERT_EQ(fields.size(), 6u) << row;
+            merits.push_back(stringToInt(fields[2]));
+            ranks.push_back(stringToInt(fields[4]));
+            if (fields[1] == "老将") {
+                ++listed;
+                EXPECT_EQ(stringToInt(fields[2]), user()->getCurEventPoints());
+                EXPECT_EQ(stringToInt(fields[3]), CFormationConfig::getInstance()->getLeadGeneral());
+                EXPECT_EQ(stringToInt(fields[4]), user()->getCurEventMyRank());
+                EXPECT_EQ(stringToInt(fields[5]), user()->getLevel());
+            }
+        }
+        EXPECT_EQ(listed, 1) << user()->getCurEventRankList();
+        EXPECT_TRUE(std::is_sorted(merits.rbegin(), merits.rend())) << user()->getCurEventRankList();
+        EXPECT_EQ(std::adjacent_find(ranks.begin(), ranks.end(), std::greater_equal<int>()), ranks.end())
+            << user()->getCurEventRankList();
+    };
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    ASSERT_TRUE(askForTheEvent());
+    EXPECT_EQ(user()->getCurEventMyRank(), 55) << "merit 450";
+    expectTheRanking();
+
+    // The granary's week battle won: its result tells the new merit total and rank, which the game keeps.
+    ASSERT_EQ(ask("user/creatbattle_pve1", "&id=30101").substr(0, 8), "1#30101#");
+    std::string merit;
+    for (const std::string& record : splitString(win(), "|")) {
+        merit = record.rfind("6#", 0) == 0 ? record : merit;
+    }
+    ASSERT_FALSE(merit.empty());
+    GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Uncompressed/", "FNT/"});
+    CLayerNewEventBattleEnd* result = CLayerNewEventBattleEnd::create(merit, nullptr, nullptr);
+    ASSERT_NE(result, nullptr);
+    WindowManager::getInstance()->getCurrentSceneNode()->addChild(result);
+    result->removeFromParentAndCleanup(true);
+    const int shownRank = user()->getCurEventMyRank();
+    const int shownMerit = user()->getCurEventPoints();
+    EXPECT_EQ(shownRank, stringToInt(splitString(merit, "#").back()));
+    EXPECT_LT(shownRank, 55) << merit;
+    EXPECT_GT(shownMerit, 450);
+
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    ASSERT_TRUE(askForTheEvent());
+    EXPECT_EQ(user()->getCurEventPoints(), shownMerit);
+    EXPECT_EQ(user()->getCurEventMyRank(), shownRank) << "the next login";
+    expectTheRanking();
 }
 
 }  // namespace

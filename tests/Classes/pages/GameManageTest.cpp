@@ -46,6 +46,8 @@ protected:
     void SetUp() override {
         GameServerFixture::SetUp();
         ASSERT_GT(m_server.loadDemoReplies(resourceRoot() + "Server"), 0u);
+        // The player's rank is the local server's reckoning from his merit, which the demo replies lack.
+        m_server.reply("user/getuserranknum", FakeGameReply::success("12"));
         // As the local server answers the demo account's battles.
         BattlePeer::install(m_server, m_peer);
         GxFileUtils::sharedFileUtils()->addSearchPath("Data");
@@ -146,7 +148,7 @@ TEST_F(GameManageTest, LoginAsksForTheEventAndTheExploreDataThenTheBattleAndShow
     EXPECT_EQ(answered,
               (Log{"parse " + kLoginData, "event 10086 ''", "event info 1#3#20", "event rank 12",
                    "event rank list 1,孙权,1200,110001,1,32#2,曹操,980,110002,2,30#3,刘备,870,110003,3,29#"
-                   "4,江东小霸王,640,110005,4,26#5,老将,300,110012,12,20"}));
+                   "4,江东小霸王,640,110005,4,26"}));
     EXPECT_EQ(page(), GAME_SCENE_MAIN);
     EXPECT_EQ(manager()->getRecoveryPeriod(), 300.0f);
     EXPECT_FALSE(NewBattleData::getInstance()->isBattleLoaded());
