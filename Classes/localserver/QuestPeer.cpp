@@ -7,8 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/base/ServerCalendar.h"
 #include "Classes/base/TableRow.h"
 #include "Classes/base/TextUtils.h"
+#include "Classes/data/CItem.h"
+#include "Classes/data/ItemTable.h"
 #include "Classes/localserver/DemoAccounts.h"
 #include "Classes/localserver/PeerLogin.h"
 #include "Classes/quests/EveryDay.h"
@@ -38,6 +41,37 @@ constexpr int kPaidInCopper = 1;
 constexpr int kNoPrizes = 4;
 constexpr size_t kTasksField = 27;
 constexpr size_t kEventsField = 32;
+constexpr size_t kWonStagesField = 12;
+constexpr size_t kFriendsField = 16;
+constexpr size_t kHandPatternsField = 26;
+constexpr size_t kRechargeField = 30;
+// The client reads the hand patterns' counts only from a list this long.
+constexpr size_t kHandPatterns = 20;
+// The main tasks' types and the item types they count.
+constexpr int kStageWon = 1;
+constexpr int kEliteStageWon = 2;
+constexpr int kGeneralsOwned = 3;
+constexpr int kType19Owned = 4;
+constexpr int kStrategiesOwned = 5;
+constexpr int kLevelReached = 6;
+constexpr int kFriendsMade = 7;
+constexpr int kGeneralsOfGrade = 8;
+constexpr int kHandPatternPlayed = 9;
+constexpr int kGeneralCardType = 11;
+constexpr int kType19Items = 19;
+constexpr int kStrategyType = 14;
+// The daily tasks' types the client reckons itself.
+constexpr int kRechargeTask = 1;
+constexpr int kHoursTask = 2;
+// The event tasks' types the client reckons itself.
+constexpr int kEventLevelTask = 8;
+constexpr int kEventMeritTask = 4;
+constexpr int kEventVipTask = 3;
+// The refusals of a task short of its target.
+constexpr int kTaskNotDone = 1;
+constexpr int kEventTaskNotDone = 2;
+constexpr int kSecondsPerDay = 86400;
+constexpr int kSecondsPerHour = 3600;
 // The account's own records.
 constexpr const char* kPrizesDrawnRecord = "QuestPeer/prizes drawn";
 // The main tasks handed in (before the daily ones had a record of their own, these too).
@@ -50,6 +84,25 @@ std::string joined(const std::vector<std::string>& texts, const char* separator)
         text += (i == 0 ? "" : separator) + texts[i];
     }
     return text;
+}
+
+bool contains(const std::vector<int>& ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The count the login's task list keeps for the daily task; 0 when it lists none.
+int listedCount(const DemoAccounts::Account& account, int id) {
+    const std::vector<std::string> parts = splitString(account.field(kTasksField), ";");
+    int count = 0;
+    if (parts.size() >= 2) {
+        forEachField(parts[1], "#", [id, &count](std::string_view entry) {
+            const std::vector<int> numbers = splitToInts(entry, ",");
+            if (numbers.size() == 2 && numbers[0] == id) {
+                count = numbers[1];
+            }
+        });
+    }
+    return count;
 }
 
 // Whether the ","-list holds the id; adds it when it does not.
@@ -162,14 +215,20 @@ void QuestPeer::loadTables() {
         m_weekBattleLimits[row.getInt("viplv")] = row.getInt("weekbattle");
     });
     TableRow::forEachInFile(m_dataFolder + "t_questlist.xml", [this](const TableRow& row) {
-        m_mainTasks.try_emplace(row.getInt("quest_id"), row.getInt("next"), row.getText("loot"));
+        m_mainTasks.try_emplace(row.getInt("quest_id"), MainTask{row.getInt("next"), row.getInt("type"),
+                                                                 row.getText("info"), row.getText("loot")});
     });
     TableRow::forEachInFile(m_dataFolder + "t_dayquest.xml", [this](const TableRow& row) {
-        m_dailyTasks.try_emplace(row.getInt("quest_id"), row.getText("loot"));
+        DailyTask task{row.getInt("type"), 1, row.getInt("starttime"), row.getInt("endtime"),
+                       row.getText("loot")};
+        row.readInt("info", task.target);
+        m_dailyTasks.try_emplace(row.getInt("quest_id"), std::move(task));
     });
     TableRow::forEachInFile(m_dataFolder + "t_event_quest.xml", [this](const TableRow& row) {
-        m_eventTasks.try_emplace(row.getInt("id"), row.getText("loot"));
+        m_eventTasks.try_emplace(row.getInt("id"),
+                                 EventTask{row.getInt("type"), row.getInt("info"), row.getText("loot")});
     });
+    m_items = std::make_unique<ItemTable>(m_dataFolder + "t_iteminfo.xml");
 }
 
 void QuestPeer::creditLoot(Account& account, const std::string& loot) {
@@ -240,11 +299,19 @@ FakeGameReply QuestPeer::handIn(Account& account, const FakeGameRequest& request
     const auto next = m_mainTasks.find(id);
     const auto daily = m_dailyTasks.find(id);
     const bool known = main ? next != m_mainTasks.end() : daily != m_dailyTasks.end();
-    if (!known ||
-        !addToList(account.texts[main ? kTasksRecord : DemoAccounts::kDailyTasksHandedInRecord], id)) {
+    std::string& handedIn = account.texts[main ? kTasksRecord : DemoAccounts::kDailyTasksHandedInRecord];
+    if (!known || contains(splitToInts(handedIn, ","), id)) {
         return FakeGameReply::status('0', "0");
     }
-    creditLoot(account, main ? next->second.second : daily->second);
+    if (main && mainTaskValue(account, next->second) < mainTaskTarget(next->second)) {
+        return FakeGameReply::status('0', intToString(kTaskNotDone));
+    }
+    if (!main && dailyTaskValue(account, id, daily->second) < daily->second.target) {
+        return FakeGameReply::status('0',
+                                     intToString(kTaskNotDone) + "," + intToString(listedCount(account, id)));
+    }
+    addToList(handedIn, id);
+    creditLoot(account, main ? next->second.loot : daily->second.loot);
     // The login's list: the main tasks before ";", the daily tasks' "id,value" entries after it.
     std::vector<std::string> parts = splitString(account.field(kTasksField), ";");
     parts.resize(std::max<size_t>(parts.size(), 2));
@@ -254,12 +321,123 @@ FakeGameReply QuestPeer::handIn(Account& account, const FakeGameRequest& request
             kept.push_back(entry);
         }
     }
-    if (main && next->second.first != 0) {
-        kept.push_back(intToString(next->second.first));
+    if (main && next->second.next != 0) {
+        kept.push_back(intToString(next->second.next));
     }
     parts[main ? 0 : 1] = joined(kept, main ? "," : "#");
     account.setField(kTasksField, joined(parts, ";"));
-    return FakeGameReply::success(intToString(main ? next->second.first : 0));
+    return FakeGameReply::success(intToString(main ? next->second.next : 0));
+}
+
+std::vector<int> QuestPeer::ownedOfType(const Account& account, int type) const {
+    std::vector<int> owned;
+    forEachField(account.field(DemoAccounts::kItemsField), "#", [&](std::string_view entry) {
+        const std::vector<int> numbers = splitToInts(entry, ",");
+        const CItem* item = numbers.size() >= 2 && numbers[1] > 0 ? m_items->find(numbers[0]) : nullptr;
+        if (item && item->getType() == type && !contains(owned, numbers[0])) {
+            owned.push_back(numbers[0]);
+        }
+    });
+    return owned;
+}
+
+int QuestPeer::mainTaskValue(const Account& account, const MainTask& task) const {
+    const std::vector<int> numbers = splitToInts(task.info, ",");
+    switch (task.type) {
+        case kStageWon:
+        case kEliteStageWon:
+            return contains(splitToInts(account.field(kWonStagesField), ","), stringToInt(task.info)) ? 1 : 0;
+        case kGeneralsOwned:
+            return static_cast<int>(ownedOfType(account, kGeneralCardType).size());
+        case kType19Owned:
+            return static_cast<int>(ownedOfType(account, kType19Items).size());
+        case kStrategiesOwned:
+            return static_cast<int>(ownedOfType(account, kStrategyType).size());
+        case kLevelReached:
+            return static_cast<int>(account.number(kLevelField));
+        case kFriendsMade:
+            return static_cast<int>(splitToInts(account.field(kFriendsField), ",").size());
+        case kGeneralsOfGrade: {
+            if (numbers.size() < 2) {
+                return -1;
+            }
+            const std::vector<int> generals = ownedOfType(account, kGeneralCardType);
+            return static_cast<int>(std::count_if(generals.begin(), generals.end(), [&](int general) {
+                const std::vector<int> detail = account.generalDetail(general);
+                return detail.size() > 2 && detail[2] >= numbers[1];
+            }));
+        }
+        case kHandPatternPlayed: {
+            std::vector<int> counts;
+            for (const std::string& piece : splitTrimmed(account.field(kHandPatternsField), ",")) {
+                counts.push_back(stringToInt(piece));
+            }
+            if (numbers.size() < 2 || counts.size() < kHandPatterns || numbers[1] < 0 ||
+                static_cast<size_t>(numbers[1]) >= counts.size()) {
+                return -1;
+            }
+            return counts[static_cast<size_t>(numbers[1])];
+        }
+        default:
+            return -1;
+    }
+}
+
+int QuestPeer::mainTaskTarget(const MainTask& task) {
+    switch (task.type) {
+        case kStageWon:
+        case kEliteStageWon:
+            return 1;
+        case kGeneralsOwned:
+        case kType19Owned:
+        case kStrategiesOwned:
+        case kLevelReached:
+        case kFriendsMade:
+        case kGeneralsOfGrade:
+        case kHandPatternPlayed:
+            return stringToInt(task.info);
+        default:
+            return 0;
+    }
+}
+
+int QuestPeer::dailyTaskValue(const Account& account, int id, const DailyTask& task) {
+    if (task.type == kRechargeTask) {
+        return static_cast<int>(account.number(kRechargeField));
+    }
+    if (task.type == kHoursTask) {
+        const int64_t local = saturatingSum64(FakeGameServer::now(), ServerCalendar::kUtcOffset);
+        const int hour =
+            static_cast<int>((local % kSecondsPerDay + kSecondsPerDay) % kSecondsPerDay / kSecondsPerHour);
+        return task.startHour <= hour && hour < task.endHour ? 1 : 0;
+    }
+    return listedCount(account, id);
+}
+
+int QuestPeer::eventTaskValue(const Account& account, int id, const EventTask& task) {
+    switch (task.type) {
+        case kEventLevelTask:
+            return static_cast<int>(account.number(kLevelField));
+        case kEventMeritTask:
+            return static_cast<int>(account.number(DemoAccounts::kMeritField));
+        case kEventVipTask:
+            return static_cast<int>(account.number(kVipField));
+        default:
+            break;
+    }
+    // The login's events: the open ones, ";", each task's "id,progress" joined by "#", ";", the tasks
+    // finished.
+    const std::vector<std::string> parts = splitString(account.field(kEventsField), ";");
+    int progress = 0;
+    if (parts.size() >= 2) {
+        forEachField(parts[1], "#", [id, &progress](std::string_view entry) {
+            const std::vector<int> numbers = splitToInts(entry, ",");
+            if (numbers.size() == 2 && numbers[0] == id) {
+                progress = numbers[1];
+            }
+        });
+    }
+    return progress;
 }
 
 FakeGameReply QuestPeer::draw(Account& account, const FakeGameRequest& request) {
@@ -329,12 +507,17 @@ FakeGameReply QuestPeer::handInEventTask(Account& account, const FakeGameRequest
     const int id = stringToInt(requestParam(request.params, "id"));
     const auto task = m_eventTasks.find(id);
     if (task == m_eventTasks.end()) {
-        return FakeGameReply::status('0', "2");
+        return FakeGameReply::status('0', intToString(kEventTaskNotDone));
     }
-    if (!addToList(account.texts[kEventTasksRecord], id)) {
+    std::string& handedIn = account.texts[kEventTasksRecord];
+    if (contains(splitToInts(handedIn, ","), id)) {
         return FakeGameReply::status('0', "1");
     }
-    creditLoot(account, task->second);
+    if (eventTaskValue(account, id, task->second) < task->second.target) {
+        return FakeGameReply::status('0', intToString(kEventTaskNotDone));
+    }
+    addToList(handedIn, id);
+    creditLoot(account, task->second.loot);
     // The login's events: the open ones, the progress, then the tasks finished.
     std::vector<std::string> parts = splitString(account.field(kEventsField), ";");
     parts.resize(std::max<size_t>(parts.size(), 3));

@@ -14,6 +14,8 @@
 #include "Classes/localserver/PeerLogin.h"
 #include "Classes/quests/EveryDay.h"
 
+class ItemTable;
+
 // The quest and reward actions of the local game server, decided by rules of ours: the gold mint
 // ("user/GoldToCash", "count" mints, 1 to 10), over each account's state (by the request's "userid", shared
 // with the other peers: its level, copper, gems, VIP level and mints made today). A mint is allowed while
@@ -24,13 +26,20 @@
 // no number from 1 to 10.
 //
 // The task hand-ins, of main tasks ("user/questcompleted") and of daily tasks ("user/dayquestcompleted"),
-// with "id" the quest id: a task of the sample tables is accepted once per account, a main task answering
-// "1#" and the next task of its chain ("1#0" at the chain's end), a daily task "1#0"; its loot is credited
-// and the login's task list follows (the next main task in place of the one handed in, a daily task gone).
-// Any other hand-in is refused, "0#0"; the client checks the progress, the peer does not. The event tasks'
-// hand-ins ("user/eventcompleted") likewise: a task of "t_event_quest.xml" is accepted once per account
-// ("1#", its loot credited and the task among the login's finished ones), a second time refused "1"
-// (handed in), any other task "2".
+// with "id" the quest id: a task of the sample tables is accepted once per account (a daily one once a day)
+// when its progress reaches its target as the client's task list reckons it from the account: a main task
+// by its type (1 and 2 its stage won, 3 to 5 the distinct items owned of item type 11, 19 and 14, 6 the
+// level, 7 the friends, 8 the generals owned of the grade after ",", 9 the plays of the hand pattern after
+// ","; any other type never), a daily one by the recharge total (type 1), the server calendar's hour within
+// the task's hours (type 2) or the count the server keeps in the login's task list. A main task answers "1#"
+// and the next task of its chain ("1#0" at the chain's end), a daily task "1#0"; its loot is credited and
+// the login's task list follows (the next main task in place of the one handed in, a daily task gone). One
+// short of its target is refused "0#1", a daily one "0#1,count" with the count the server keeps, which the
+// client takes for the task's; any other hand-in "0#0". The event tasks' hand-ins ("user/eventcompleted")
+// likewise: a task of "t_event_quest.xml" whose progress (the level for type 8, the merit for 4, the VIP
+// level for 3, else the count in the login's event progress) reaches its target is accepted once per
+// account ("1#", its loot credited and the task among the login's finished ones), a second time refused "1"
+// (handed in), one short of its target or any other task "2".
 //
 // The explore draws, one ("User/explore") or ten ("User/explore10") of the kind "id", from the explore data
 // the account keeps (its "User/GetExplore" demo reply, its times fixed when the account was first asked for
@@ -104,6 +113,25 @@ private:
         // Prize id and count, given in turn.
         std::vector<std::pair<int, int>> prizes;
     };
+    struct MainTask {
+        int next = 0;
+        int type = 0;
+        // The condition: a stage, or a number and for some types a second one after ",".
+        std::string info;
+        std::string loot;
+    };
+    struct DailyTask {
+        int type = 0;
+        int target = 1;
+        int startHour = 0;
+        int endHour = 0;
+        std::string loot;
+    };
+    struct EventTask {
+        int type = 0;
+        int target = 0;
+        std::string loot;
+    };
     using Account = DemoAccounts::Account;
 
     void loadTables();
@@ -112,6 +140,14 @@ private:
     FakeGameReply buyWeekBattle(Account& account) const;
     FakeGameReply handIn(Account& account, const FakeGameRequest& request);
     FakeGameReply handInEventTask(Account& account, const FakeGameRequest& request);
+    // How far the account has come with the task, and how far it must, as the client's task lists reckon
+    // them.
+    int mainTaskValue(const Account& account, const MainTask& task) const;
+    static int mainTaskTarget(const MainTask& task);
+    static int dailyTaskValue(const Account& account, int id, const DailyTask& task);
+    static int eventTaskValue(const Account& account, int id, const EventTask& task);
+    // The account's owned items (count above 0) of the item type.
+    std::vector<int> ownedOfType(const Account& account, int type) const;
     FakeGameReply draw(Account& account, const FakeGameRequest& request);
     FakeGameReply claimSignIn(Account& account);
     void creditLoot(Account& account, const std::string& loot);
@@ -124,8 +160,8 @@ private:
     // Mints and pursuit attempts bought a day by VIP level.
     std::map<int, int> m_mintLimits;
     std::map<int, int> m_weekBattleLimits;
-    // Main tasks by id, with the next of the chain and the loot; the daily tasks' and event tasks' loot.
-    std::map<int, std::pair<int, std::string>> m_mainTasks;
-    std::map<int, std::string> m_dailyTasks;
-    std::map<int, std::string> m_eventTasks;
+    std::map<int, MainTask> m_mainTasks;
+    std::map<int, DailyTask> m_dailyTasks;
+    std::map<int, EventTask> m_eventTasks;
+    std::unique_ptr<ItemTable> m_items;
 };

@@ -2319,11 +2319,9 @@ TEST_F(GameWalkTest, TasksMadeReadyOnAnotherDeviceLightTheTownsRedDots) {
         ASSERT_NO_FATAL_FAILURE(
             askElsewhere(account, QuestPeer::kMainTaskAction, std::string("&id=") + task));
     }
-    // The recharge of 60 and the three stages a day; the noon task opens later in the walk's morning.
-    for (const char* task : {"1", "3"}) {
-        ASSERT_NO_FATAL_FAILURE(
-            askElsewhere(account, QuestPeer::kDailyTaskAction, std::string("&id=") + task));
-    }
+    // The three stages a day; the recharge task waits for a recharge and the noon task opens later in the
+    // walk's morning.
+    ASSERT_NO_FATAL_FAILURE(askElsewhere(account, QuestPeer::kDailyTaskAction, "&id=3"));
     ASSERT_NO_FATAL_FAILURE(askElsewhere(account, QuestPeer::kEventTaskAction, "&id=103"));
     GxInputScript toTown;
     startTheGame(confirmTheBoard(waitForTheBoard(toTown))).wait(70);

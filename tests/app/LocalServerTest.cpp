@@ -494,5 +494,38 @@ TEST_F(LocalServerTest, TheRankAWeekBattleShowsIsTheOneTheNextLoginAndTheRanking
     expectTheRanking();
 }
 
+// A daily task handed in through the game's task list: the server refuses one short of its target, with
+// its own count, which the list then shows, and takes it once it is done; the recharge task is refused
+// while no recharge was made.
+TEST_F(LocalServerTest, TheServerTakesADailyTaskOnlyWhenItIsDone) {
+    FakeGameServer::setClock(kMorning);
+    start();
+    ASSERT_NO_FATAL_FAILURE(showLoadingPage());
+    ASSERT_NO_FATAL_FAILURE(signIn(kNewPlayer));
+    TaskManager* tasks = TaskManager::getInstance();
+    const auto handIn = [this, tasks](int id) {
+        int result = -1;
+        tasks->finishTask(id, [&result](int, TaskErrorType error) { result = error; });
+        EXPECT_TRUE(waitForAnswers());
+        return result;
+    };
+    // Daily task 5 (a mint) taken for done, as a stale count would have it: the server has none.
+    EXPECT_EQ(tasks->getTaskValue(5), 0);
+    tasks->setTaskValue(5, 1);
+    EXPECT_EQ(handIn(5), TASK_NOT_COMPLETED);
+    EXPECT_EQ(m_local->requests(TaskManager::kDailyAction).size(), 1u) << "the server refused it";
+    EXPECT_EQ(tasks->getTaskValue(5), 0) << "the server's count";
+    EXPECT_EQ(ask(TaskManager::kDailyAction, "&id=1", kNewPlayer), "0#1,0") << "no recharge";
+
+    // A mint makes it done; the next login tells so, and the hand-in is taken with its loot.
+    ASSERT_EQ(ask("user/GoldToCash", "&count=1", kNewPlayer).substr(0, 2), "1#");
+    ASSERT_NO_FATAL_FAILURE(signIn(kNewPlayer));
+    EXPECT_TRUE(tasks->canFinishTask(5));
+    const int copper = stringToInt(login(kNewPlayer)[kCopper]);
+    EXPECT_EQ(handIn(5), TASK_OK);
+    EXPECT_EQ(stringToInt(login(kNewPlayer)[kCopper]), copper + 800);
+    EXPECT_EQ(tasks->findTask(5), nullptr);
+}
+
 }  // namespace
 }  // namespace gx::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,14 +11,20 @@
 
 namespace {
 
-// A login reply with the fields the peer reads: level 20, 25000 copper, the gems, the VIP level, no mint
-// made today, the pursuit attempts used today and none bought.
-std::string loginWith(int gems, int vipLevel = 0, int attemptsUsed = 0) {
+// A login reply with the fields the peer reads: level 20, 25000 copper, the gems, stage 10101 won, daily
+// tasks 3 (three stages) at 3, 4 (two event battles) at 1 and 5 (a mint) at 0, the recharge total, the VIP
+// level, event task 101 (five stages) at 5, no mint made today, the pursuit attempts used today and none
+// bought.
+std::string loginWith(int gems, int vipLevel = 0, int attemptsUsed = 0, int recharged = 0) {
     std::vector<std::string> fields(40, "0");
     fields[2] = "20";
     fields[4] = "25000";
     fields[5] = std::to_string(gems);
+    fields[12] = "10101";
+    fields[27] = "1001;1,0#2,0#3,3#4,1#5,0";
     fields[28] = std::to_string(vipLevel);
+    fields[30] = std::to_string(recharged);
+    fields[32] = "1;101,5;";
     fields[35] = std::to_string(attemptsUsed);
     std::string reply = "1#";
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -36,6 +43,9 @@ protected:
             }
             if (account == "patron") {
                 return loginWith(1000, 15, 1);
+            }
+            if (account == "recharged") {
+                return loginWith(1000, 0, 0, 60);
             }
             return account == "poor" ? loginWith(25) : account == "none" ? std::string() : loginWith(1000);
         },
@@ -64,6 +74,13 @@ protected:
         FakeGameRequest request;
         request.action = "user/BuyWeekBattle";
         request.params = {{"userid", account}};
+        return m_peer.answer(request).body;
+    }
+
+    std::string handIn(const char* action, const std::string& id, const std::string& account = "rich") {
+        FakeGameRequest request;
+        request.action = action;
+        request.params = {{"id", id}, {"userid", account}};
         return m_peer.answer(request).body;
     }
 
@@ -133,33 +150,58 @@ TEST_F(QuestPeerTest, AnAttemptIsSoldWithinTheVipLevelsPurchasesForItsPrice) {
     EXPECT_EQ(buyAttempt("patron"), "0#2");
 }
 
-TEST_F(QuestPeerTest, AnEventTaskIsAcceptedOncePerAccount) {
-    const auto handIn = [this](const std::string& id, const std::string& account) {
-        FakeGameRequest request;
-        request.action = "user/eventcompleted";
-        request.params = {{"id", id}, {"userid", account}};
-        return m_peer.answer(request).body;
-    };
-    EXPECT_EQ(handIn("101", "rich"), "1#");
-    EXPECT_EQ(handIn("101", "rich"), "0#1") << "handed in";
-    EXPECT_EQ(handIn("101", "poor"), "1#") << "another account";
-    EXPECT_EQ(handIn("4040", "rich"), "0#2") << "no such task";
+// An event task is taken once its progress reaches its target: 101 (five stages) at 5 of the login's
+// progress, 103 (level 1) by the level, 102 (a general gained) at none.
+TEST_F(QuestPeerTest, AnEventTaskIsAcceptedOncePerAccountWhenItIsDone) {
+    EXPECT_EQ(handIn(QuestPeer::kEventTaskAction, "102"), "0#2") << "no general gained";
+    EXPECT_EQ(handIn(QuestPeer::kEventTaskAction, "101"), "1#");
+    EXPECT_EQ(handIn(QuestPeer::kEventTaskAction, "101"), "0#1") << "handed in";
+    EXPECT_EQ(handIn(QuestPeer::kEventTaskAction, "101", "poor"), "1#") << "another account";
+    EXPECT_EQ(handIn(QuestPeer::kEventTaskAction, "103"), "1#");
+    EXPECT_EQ(handIn(QuestPeer::kEventTaskAction, "4040"), "0#2") << "no such task";
 }
 
-TEST_F(QuestPeerTest, ADailyTaskIsHandedInOnceADay) {
-    const auto handIn = [this] {
-        FakeGameRequest request;
-        request.action = QuestPeer::kDailyTaskAction;
-        request.params = {{"id", "1"}, {"userid", "rich"}};
-        return m_peer.answer(request).body;
+// A main task is taken once what it asks of the account holds: 1001 its stage 10101 won, 1003 level 5
+// reached; 1002's stage 10103 is not won.
+TEST_F(QuestPeerTest, AMainTaskIsAcceptedOncePerAccountWhenItIsDone) {
+    EXPECT_EQ(handIn(QuestPeer::kMainTaskAction, "1002"), "0#1");
+    EXPECT_EQ(handIn(QuestPeer::kMainTaskAction, "1001"), "1#1002") << "naming the next";
+    EXPECT_EQ(handIn(QuestPeer::kMainTaskAction, "1001"), "0#0") << "handed in";
+    EXPECT_EQ(handIn(QuestPeer::kMainTaskAction, "1003"), "1#0") << "the chain's end";
+    EXPECT_EQ(handIn(QuestPeer::kMainTaskAction, "1004"), "0#0") << "no such task";
+}
+
+// A daily task is taken once a day when it is done by the rule of its type: the recharge total (task 1, 60),
+// the server calendar's hour (task 2, from 12 to 14), the count the server keeps (3 at 3 of 3, 4 at 1 of 2,
+// 5 at 0 of 1); one short of its target is refused with that count.
+TEST_F(QuestPeerTest, ADailyTaskIsHandedInOnceADayWhenItIsDone) {
+    // 10:00 and noon of the server's calendar (UTC+8) on a day whose next is another in any time zone.
+    const int64_t midnight = 1800000000 - 1800000000 % 86400;
+    const int64_t morning = midnight + 2 * 3600;
+    const int64_t noon = midnight + 4 * 3600;
+    struct Case {
+        int64_t clock;
+        const char* id;
+        const char* account;
+        const char* reply;
+        const char* why;
     };
-    // Noon, so that a day later is another day in any time zone's local time.
-    const int64_t noon = 1800000000 - 1800000000 % 86400 + 43200;
-    FakeGameServer::setClock(noon);
-    EXPECT_EQ(handIn(), "1#0");
-    EXPECT_EQ(handIn(), "0#0") << "handed in today";
-    FakeGameServer::setClock(noon + 86400);
-    EXPECT_EQ(handIn(), "1#0") << "back the next day";
+    const Case cases[] = {
+        {morning, "1", "rich", "0#1,0", "no recharge"},
+        {morning, "1", "recharged", "1#0", "60 recharged"},
+        {morning, "2", "rich", "0#1,0", "before noon"},
+        {morning, "4", "rich", "0#1,1", "one event battle of two"},
+        {morning, "5", "rich", "0#1,0", "no mint"},
+        {morning, "3", "rich", "1#0", "three stages"},
+        {morning, "3", "rich", "0#0", "handed in today"},
+        {morning, "404", "rich", "0#0", "no such task"},
+        {noon, "2", "rich", "1#0", "noon"},
+        {morning + 86400, "3", "rich", "0#1,0", "back the next day, counted from nought"},
+    };
+    for (const Case& c : cases) {
+        FakeGameServer::setClock(c.clock);
+        EXPECT_EQ(handIn(QuestPeer::kDailyTaskAction, c.id, c.account), c.reply) << c.id << ": " << c.why;
+    }
     FakeGameServer::setClock(0);
 }
 

@@ -438,17 +438,25 @@ TEST_F(TaskManagerTest, ASortedListKeepsItsTasksAfterTheyLeave) {
     EXPECT_EQ(static_cast<MainTaskInfo*>(list[1].get())->info, "10201");
 }
 
-// The demo world: the quest peer accepts each hand-in once, a main one naming the next of the chain.
-TEST_F(TaskManagerTest, TheQuestPeerAcceptsEachHandInOnce) {
-    // Hand-ins read no login.
-    QuestPeer::install(m_server,
-                       std::make_shared<QuestPeer>(m_temp.path() + "tables/", QuestPeer::LoginSource()));
-    tasks()->init("1001;3,2");
+// The demo world: the quest peer takes each hand-in of a task done once, a main one naming the next of the
+// chain. A daily task the game takes for done that the server counts short is refused with the server's
+// count, which the task list then shows.
+TEST_F(TaskManagerTest, TheQuestPeerAcceptsEachTaskDoneOnce) {
+    // Stage 10101 won; daily task 3 at 2 of 2 and 5 at 1 of 3.
+    const std::string login = loginWith({{27, "1001;3,2#5,1"}});
+    QuestPeer::install(m_server, std::make_shared<QuestPeer>(m_temp.path() + "tables/",
+                                                             [login](const std::string&) { return login; }));
+    tasks()->init("1001;3,2#5,1");
     EXPECT_EQ(handIn(1001), TASK_OK);
     EXPECT_NE(tasks()->findTask(1002), nullptr);
     EXPECT_EQ(handIn(3), TASK_OK);
     tasks()->createTask(3, 2);
     EXPECT_EQ(handIn(3), TASK_FAILED) << "once";
+
+    tasks()->setTaskValue(5, 3);
+    EXPECT_EQ(handIn(5), TASK_NOT_COMPLETED);
+    EXPECT_EQ(progress(5), std::make_pair(1, 3));
+    EXPECT_EQ(m_server.requests(TaskManager::kDailyAction).size(), 3u) << "the refusal came from the server";
 }
 
 }  // namespace
