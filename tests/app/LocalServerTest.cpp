@@ -132,6 +132,20 @@ protected:
         return ask("user/endbattle", {}, account);
     }
 
+    // The first win of 10105 as the game takes it: its 6 stamina once the battle exists, then the
+    // experience the victory credits; answers the level-up it brought.
+    std::optional<DB_User::LevelUpInfo> firstWinOf10105(const std::string& account = kVeteran) {
+        EXPECT_EQ(ask("user/creatbattle_pve1", "&id=10105", account).substr(0, 8), "1#10105#");
+        user()->subtractPower(6);
+        const std::vector<std::string> end = splitString(win(account), "|");
+        if (end.size() < 3 || end[2].substr(0, 3) != "20#") {
+            ADD_FAILURE() << "no experience in the victory's answer";
+            return std::nullopt;
+        }
+        user()->addExp(stringToInt(end[2].substr(3)));
+        return user()->takeLevelUpInfo();
+    }
+
     // The ids of the account's mails, joined by ",".
     std::string mailIds(const std::string& account = kVeteran) {
         std::vector<int> ids;
@@ -270,13 +284,7 @@ TEST_F(LocalServerTest, TheGameAndTheServerAgreeThroughALevelUpABattleANewDayAnd
 
     // Stage 10105 costs 6, which the game takes once the battle exists; its first win is worth what the
     // next level needs, which the victory credits: level 21 adds 10 + 20 stamina and one of maximum.
-    ASSERT_EQ(ask("user/creatbattle_pve1", "&id=10105").substr(0, 8), "1#10105#");
-    user()->subtractPower(6);
-    const std::vector<std::string> end = splitString(win(), "|");
-    ASSERT_GE(end.size(), 3u);
-    ASSERT_EQ(end[2].substr(0, 3), "20#");
-    user()->addExp(stringToInt(end[2].substr(3)));
-    const std::optional<DB_User::LevelUpInfo> levelUp = user()->takeLevelUpInfo();
+    const std::optional<DB_User::LevelUpInfo> levelUp = firstWinOf10105();
     ASSERT_TRUE(levelUp.has_value());
     EXPECT_EQ(levelUp->powerAfter, 84);
     EXPECT_EQ(levelUp->maxPowerAfter, 70);
@@ -360,13 +368,7 @@ TEST_F(LocalServerTest, TheNewPlayersFirstBattlesCountForTheirTasksAndTheirMerit
     EXPECT_EQ(progress(), "1/3 0/2");
 
     // His first win of 10105 (6 stamina) is worth level 2: 10 stamina more, and the maximum of level 2.
-    ASSERT_EQ(ask("user/creatbattle_pve1", "&id=10105", kNewPlayer).substr(0, 8), "1#10105#");
-    user()->subtractPower(6);
-    const std::vector<std::string> end = splitString(win(kNewPlayer), "|");
-    ASSERT_GE(end.size(), 3u);
-    ASSERT_EQ(end[2].substr(0, 3), "20#");
-    user()->addExp(stringToInt(end[2].substr(3)));
-    const std::optional<DB_User::LevelUpInfo> levelUp = user()->takeLevelUpInfo();
+    const std::optional<DB_User::LevelUpInfo> levelUp = firstWinOf10105(kNewPlayer);
     ASSERT_TRUE(levelUp.has_value());
     EXPECT_EQ(levelUp->maxPowerBefore, 50);
     EXPECT_EQ(levelUp->maxPowerAfter, 51);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,13 +25,28 @@ protected:
     void SetUp() override { FakeGameServer::setClock(kLoginTime); }
     void TearDown() override { FakeGameServer::setClock(0); }
 
-    std::string ask(const std::string& action, std::map<std::string, std::string> params = {},
-                    const std::string& account = "10001") {
+    static std::string askOf(BattlePeer& peer, const std::string& action,
+                             std::map<std::string, std::string> params = {},
+                             const std::string& account = "10001") {
         FakeGameRequest request;
         request.action = action;
         params["userid"] = account;
         request.params = params;
-        return m_peer.answer(request).body;
+        return peer.answer(request).body;
+    }
+    // The running battle played with the whole hand at the first enemy to its victory; answers the end's
+    // reply.
+    static std::string playToVictory(BattlePeer& peer, const std::string& account = "10001") {
+        std::string reply;
+        for (int turns = 0; reply.find("|10#") == std::string::npos && turns < 80; ++turns) {
+            reply = askOf(peer, "user/battle_pve1", {{"stage", "0"}, {"poke", "0,1,2,3,4"}, {"enemy", "0"}},
+                          account);
+        }
+        return askOf(peer, "user/endbattle", {}, account);
+    }
+    std::string ask(const std::string& action, std::map<std::string, std::string> params = {},
+                    const std::string& account = "10001") {
+        return askOf(m_peer, action, std::move(params), account);
     }
     std::string turn(const std::string& poke, const std::string& enemy,
                      const std::string& account = "10001") {
@@ -39,15 +55,21 @@ protected:
     // The stage's battle played to its victory; answers the end's reply.
     std::string win(int stage, const std::string& account = "10001") {
         ask("user/creatbattle_pve1", {{"id", std::to_string(stage)}}, account);
-        std::string reply;
-        for (int turns = 0; reply.find("|10#") == std::string::npos && turns < 80; ++turns) {
-            reply = turn("0,1,2,3,4", "0", account);
-        }
-        return ask("user/endbattle", {}, account);
+        return playToVictory(m_peer, account);
     }
 
     static std::string sampleLogin() {
         return gx::test::gxReadFile(std::string(GX_FIXTURES_DIR) + "/login/GetInfo.txt");
+    }
+    // Accounts shared by the peers as the local server shares them, the sample login's 10001 among them;
+    // other actions' demo replies come from demoReply.
+    static std::shared_ptr<DemoAccounts> sampleAccounts(
+        std::function<std::string(const std::string&)> demoReply = [](const std::string&) { return ""; }) {
+        return std::make_shared<DemoAccounts>(
+            [demoReply](const std::string& action, const std::string&) {
+                return action == DemoAccounts::kLoginAction ? sampleLogin() : demoReply(action);
+            },
+            std::string(GX_RES_DIR) + "/Data/");
     }
 
     BattlePeer m_peer{std::string(GX_RES_DIR) + "/Data/",
@@ -493,34 +515,19 @@ TEST_F(BattlePeerTest, ABattleTakesItsStagesStaminaAsItStarts) {
 // client's record adds (10, and 50 + 2 - 1), and a week battle's attempt of the day with its stamina (30102:
 // 5).
 TEST_F(BattlePeerTest, TheAccountFollowsABattlesStartAndItsEnd) {
-    auto accounts = std::make_shared<DemoAccounts>(
-        [](const std::string& action, const std::string&) {
-            return action == DemoAccounts::kLoginAction ? sampleLogin() : std::string();
-        },
-        std::string(GX_RES_DIR) + "/Data/");
+    auto accounts = sampleAccounts();
     BattlePeer peer(std::string(GX_RES_DIR) + "/Data/", accounts);
-    const auto ask = [&peer](const std::string& action, const std::string& stage) {
-        FakeGameRequest request;
-        request.action = action;
-        request.params = {
-            {"userid", "10001"}, {"id", stage}, {"stage", "0"}, {"poke", "0,1,2,3,4"}, {"enemy", "0"}};
-        return peer.answer(request).body;
-    };
     // Stamina and its maximum, level, the week battles fought today.
     const auto account = [&accounts] {
         const std::vector<std::string> login = splitString(accounts->loginReply("10001"), "%");
         return login[7] + "/" + login[8] + " " + login[2] + " " + login[35];
     };
     EXPECT_EQ(account(), "38/50 1 0");
-    ask("user/creatbattle_pve1", "10105");
+    askOf(peer, "user/creatbattle_pve1", {{"id", "10105"}});
     EXPECT_EQ(account(), "32/50 1 0");
-    std::string turn;
-    for (int turns = 0; turn.find("|10#") == std::string::npos && turns < 80; ++turns) {
-        turn = ask("user/battle_pve1", "");
-    }
-    ASSERT_EQ(ask("user/endbattle", "").substr(0, 2), "1#");
+    ASSERT_EQ(playToVictory(peer).substr(0, 2), "1#");
     EXPECT_EQ(account(), "42/51 2 0");
-    ask("user/creatbattle_pve1", "30102");
+    askOf(peer, "user/creatbattle_pve1", {{"id", "30102"}});
     EXPECT_EQ(account(), "37/51 2 1");
 }
 
@@ -528,33 +535,18 @@ TEST_F(BattlePeerTest, TheAccountFollowsABattlesStartAndItsEnd) {
 // battles, from 0): a sweep and a won battle are stages cleared, and a week battle is an event battle as it
 // starts, whether it is won or left.
 TEST_F(BattlePeerTest, StagesClearedAndEventBattlesCountForTheirDailyTasks) {
-    auto accounts = std::make_shared<DemoAccounts>(
-        [](const std::string& action, const std::string&) {
-            return action == DemoAccounts::kLoginAction ? sampleLogin() : std::string();
-        },
-        std::string(GX_RES_DIR) + "/Data/");
+    auto accounts = sampleAccounts();
     BattlePeer peer(std::string(GX_RES_DIR) + "/Data/", accounts);
-    const auto ask = [&peer](const std::string& action, const std::string& stage) {
-        FakeGameRequest request;
-        request.action = action;
-        request.params = {{"userid", "10001"}, {"id", stage},         {"count", "1"},
-                          {"stage", "0"},      {"poke", "0,1,2,3,4"}, {"enemy", "0"}};
-        return peer.answer(request).body;
-    };
     const auto tasks = [&accounts] { return splitString(accounts->loginReply("10001"), "%")[27]; };
-    ask("user/creatbattle_pve1", "30101");
-    ask("user/cancelbattle1", "");
+    askOf(peer, "user/creatbattle_pve1", {{"id", "30101"}});
+    askOf(peer, "user/cancelbattle1");
     EXPECT_EQ(tasks(), "1001;1,0#2,0#3,1#4,1#5,0") << "a week battle left";
-    ASSERT_EQ(ask("User/MopUp", "10101").substr(0, 2), "1#");
+    ASSERT_EQ(askOf(peer, "User/MopUp", {{"id", "10101"}, {"count", "1"}}).substr(0, 2), "1#");
     EXPECT_EQ(tasks(), "1001;1,0#2,0#3,2#4,1#5,0") << "a sweep";
-    ask("user/creatbattle_pve1", "10105");
-    std::string turn;
-    for (int turns = 0; turn.find("|10#") == std::string::npos && turns < 80; ++turns) {
-        turn = ask("user/battle_pve1", "");
-    }
-    ASSERT_EQ(ask("user/endbattle", "").substr(0, 2), "1#");
+    askOf(peer, "user/creatbattle_pve1", {{"id", "10105"}});
+    ASSERT_EQ(playToVictory(peer).substr(0, 2), "1#");
     EXPECT_EQ(tasks(), "1001;1,0#2,0#3,3#4,1#5,0") << "a stage won";
-    ask("user/creatbattle_pve1", "30101");
+    askOf(peer, "user/creatbattle_pve1", {{"id", "30101"}});
     EXPECT_EQ(tasks(), "1001;1,0#2,0#3,3#4,2#5,0") << "a week battle started";
 }
 
@@ -578,30 +570,16 @@ TEST_F(BattlePeerTest, AWeekBattlesMeritCreditsTheCurrentEventsRewardsItReaches)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto accounts = std::make_shared<DemoAccounts>(
-            [&c](const std::string& action, const std::string&) {
-                return action == DemoAccounts::kLoginAction ? sampleLogin()
-                       : action == "user/GetActivity"       ? c.event
-                                                            : std::string();
-            },
-            std::string(GX_RES_DIR) + "/Data/");
+        auto accounts = sampleAccounts([&c](const std::string& action) {
+            return action == "user/GetActivity" ? c.event : std::string();
+        });
         accounts->update("10001", [&c](DemoAccounts::Account& account) {
             account.setNumber(21, c.merit);
             return 0;
         });
         BattlePeer peer(std::string(GX_RES_DIR) + "/Data/", accounts);
-        const auto ask = [&peer](const std::string& action) {
-            FakeGameRequest request;
-            request.action = action;
-            request.params = {{"userid", "10001"}, {"id", "30101"}, {"poke", "0,1,2,3,4"}, {"enemy", "0"}};
-            return peer.answer(request).body;
-        };
-        ask("user/creatbattle_pve1");
-        std::string turn;
-        for (int turns = 0; turn.find("|10#") == std::string::npos && turns < 80; ++turns) {
-            turn = ask("user/battle_pve1");
-        }
-        const std::string end = ask("user/endbattle");
+        askOf(peer, "user/creatbattle_pve1", {{"id", "30101"}});
+        const std::string end = playToVictory(peer);
         const int won = stringToInt(splitString(end.substr(end.find("|6#")), "#")[2]);
         EXPECT_GE(won, 1000) << end;
         accounts->update("10001", [&](DemoAccounts::Account& account) {
