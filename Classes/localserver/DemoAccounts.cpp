@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 
+#include "Classes/base/ServerCalendar.h"
 #include "Classes/base/TableRow.h"
 #include "Classes/base/TextUtils.h"
 #include "Classes/data/AccountLevelRules.h"
@@ -466,13 +466,7 @@ DemoAccounts::Account& DemoAccounts::stateOf(const std::string& account) {
 }
 
 void DemoAccounts::startToday(Account& account) {
-    const std::time_t now = static_cast<std::time_t>(FakeGameServer::now());
-    std::tm local{};
-    if (!localtime_r(&now, &local)) {
-        return;
-    }
-    const std::string today =
-        intToString((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
+    const std::string today = int64ToString(ServerCalendar::dateAt(FakeGameServer::now()));
     std::string& day = account.texts[kDayRecord];
     if (day == today) {
         return;

@@ -180,8 +180,9 @@ public:
 
 private:
     Account& stateOf(const std::string& account);
-    // On the first change of a new day (local time), the day's counts start again: stamina bought, mints,
-    // pursuit attempts used and bought, the sign-in claimed today and the daily tasks.
+    // On the first change of a new day of the server's calendar (the client's, whatever the machine's time
+    // zone), the day's counts start again: stamina bought, mints, pursuit attempts used and bought, the
+    // sign-in claimed today and the daily tasks.
     void startToday(Account& account);
     // Stamina comes back over time as the client reckons it: below the maximum, each whole period since the
     // last recovery gives its value (at most up to the maximum), and the recovery is dated now.

@@ -15,12 +15,14 @@
 #include "Classes/localserver/FakeGameServer.h"
 #include "Classes/localserver/QuestPeer.h"
 #include "tests/support/GxTempDir.h"
+#include "tests/support/GxTimeZone.h"
 
 namespace {
 
 using gx::test::gxExists;
 using gx::test::gxReadFile;
 using gx::test::GxTempDir;
+using gx::test::GxTimeZone;
 
 // Login data of 18 fields: the name, copper 500 (also item 10), gems 80 (also item 80), a fragment and a
 // general with his details.
@@ -144,6 +146,50 @@ TEST(DemoAccountsTest, ANewDayStartsTheDaysCountsAgain) {
                   [](DemoAccounts::Account& account) { return account.texts["QuestPeer/tasks handed in"]; }),
               "1001")
         << "the main tasks stay handed in";
+}
+
+// The machine's zone far from the server's: its midnight passes without a new day, the server's midnight
+// (16:00 UTC) brings one.
+TEST(DemoAccountsTest, ADayEndsAtTheServersMidnightNotTheMachines) {
+    constexpr int64_t kServerMidnight = 1705334400;  // 2024-01-16 00:00 at the server, 2024-01-15 16:00 UTC
+    for (const char* zone : {"UTC", "America/New_York"}) {
+        GxTimeZone pinned(zone);
+        std::tm fields{};
+        fields.tm_year = 2024 - 1900;
+        fields.tm_mon = 0;
+        fields.tm_mday = 16;
+        fields.tm_isdst = -1;
+        const int64_t localMidnight = static_cast<int64_t>(std::mktime(&fields));
+        ASSERT_GE(localMidnight - kServerMidnight, 8 * 3600)
+            << zone << ": the machine's midnight comes later";
+        struct Case {
+            const char* name;
+            int64_t from;
+            int64_t to;
+            int64_t boughtAfter;
+        };
+        const Case cases[] = {
+            {"over the server's midnight", kServerMidnight - 1, kServerMidnight, 0},
+            {"over the machine's midnight", localMidnight - 1, localMidnight, 3},
+            {"from the server's midnight to the machine's", kServerMidnight, localMidnight, 3},
+        };
+        for (const Case& c : cases) {
+            DemoAccounts accounts(demoSource());
+            FakeGameServer::setClock(c.from);
+            accounts.update("10001", [](DemoAccounts::Account& account) {
+                account.setNumber(DemoAccounts::kPowerBoughtField, 3);
+                return 0;
+            });
+            FakeGameServer::setClock(c.to);
+            EXPECT_EQ(accounts.update("10001",
+                                      [](DemoAccounts::Account& account) {
+                                          return account.number(DemoAccounts::kPowerBoughtField);
+                                      }),
+                      c.boughtAfter)
+                << zone << ": " << c.name;
+        }
+    }
+    FakeGameServer::setClock(0);
 }
 
 // The sample configuration: one stamina every 300 seconds, up to the login's maximum (40 here).
