@@ -12,6 +12,10 @@
 // Numbers are read and written in the C locale's form whatever the process locale is. No state: any
 // thread may call them.
 
+// The separators the server's replies put between their fields, at every level of a reply: a text a player
+// gives that holds one cuts every reply that carries it into other fields.
+inline constexpr std::string_view kReplySeparators = "#%$,;|^";
+
 // Every field between separators, empty ones included: "a,,b" gives a, "" and b; "a,b," gives a, b and
 // ""; "" gives one empty field. An empty separator gives the whole text as the one field.
 std::vector<std::string> splitString(std::string_view text, std::string_view separator);

@@ -58,7 +58,8 @@ FakeGameReply AccountPeer::answer(const FakeGameRequest& request) {
         return m_accounts->update(userId, [&name](DemoAccounts::Account& account) {
             const bool renamed = account.number(kRenamedField) != 0;
             const int price = renamed ? kRenamePrice : 0;
-            if (name.empty() || name == kReservedName || account.gems() < price) {
+            if (name.empty() || name == kReservedName || account.gems() < price ||
+                name.find_first_of(kReplySeparators) != std::string::npos) {
                 return refused();
             }
             account.setGems(account.gems() - price);

@@ -14,7 +14,8 @@ class DemoAccounts;
 // request's "userid", shared with the other peers):
 // - the rename ("user/SetName" with "name"): the first rename is free, each later one costs kRenamePrice
 //   gems; success answers "<name>#<gems left>" and the name is the account's from then on. Refused ("0"):
-//   the reserved name, an empty one, or a paid rename the gems do not cover.
+//   the reserved name, an empty one, one holding a separator of the replies that carry names (the login
+//   data, profiles, rankings: kReplySeparators), or a paid rename the gems do not cover.
 // - the stamina purchase ("User/BuyEn"): "buyPowerValue" stamina for the price of today's purchase count
 //   (WindowManager::getEnergyPrice), within the VIP level's "BuyEn" a day; answers "stamina#gems#purchases
 //   today", refused with "1" (stamina at "accountPowerLimit" or above), "2" (no purchase left) or "3" (too
