@@ -12,6 +12,7 @@
 #include "Classes/base/TextUtils.h"
 #include "Classes/localserver/DemoAccounts.h"
 #include "Classes/localserver/FakeGameServer.h"
+#include "Classes/social/CMail.h"
 
 namespace {
 
@@ -365,7 +366,11 @@ void SocialPeer::install(FakeGameServer& server, std::shared_ptr<DemoAccounts> a
     server.route("User/GetMail", [world](const FakeGameRequest& request) { return world->mails(request); });
     server.route("User/get_mail_item",
                  [world](const FakeGameRequest& request) { return world->claimReward(request); });
-    server.route("User/SendMail", [](const FakeGameRequest&) { return FakeGameReply::success("1"); });
+    server.route("User/SendMail", [](const FakeGameRequest& request) {
+        const std::string text = requestParam(request.params, "text");
+        return text.find_first_of(CMail::kListSeparators) != std::string::npos ? refused()
+                                                                               : FakeGameReply::success("1");
+    });
     server.route("User/RefashFirend",
                  [world](const FakeGameRequest& request) { return world->strangers(request); });
 }

@@ -30,7 +30,9 @@ class FakeGameServer;
 //   accepted, joined by "%" (seven "#" fields each); "0#0" when there are none.
 // - "User/get_mail_item" ("id"): the reward mail's claim, "1#0#" and the id, then its reward records
 //   ("5#type#amount#value"), each joined by "|"; once per account, then "0#0", as for any other mail.
-// - "User/SendMail": accepted, "1#1".
+// - "User/SendMail" ("text"): accepted, "1#1", and kept nowhere; "0#0" for a text holding a separator of
+//   the mail list ("#" or "%"), which the receiver's list could not read back. The other separators stay
+//   whole inside a mail's body, so a text may hold them.
 //
 // Given the demo accounts, a demo player's friends are its login data's, the reward mails claimed and the
 // invitations accepted are kept with it (the rewards credited), and its profile shows its own name, level

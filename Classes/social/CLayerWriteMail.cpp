@@ -3,6 +3,7 @@
 #include "Classes/net/CWeb.h"
 #include "Classes/net/WebEvent.h"
 #include "Classes/shell/WindowManager.h"
+#include "Classes/social/CMail.h"
 #include "Classes/social/COtherPlayer.h"
 #include "Classes/social/OtherPlayerInfo.h"
 #include "Classes/social/SocialWindowParts.h"
@@ -165,9 +166,7 @@ void CLayerWriteMail::onSend() {
         WindowManager::getInstance()->showToast(kEmptyText);
         return;
     }
-    // The receiver's list splits mails at these: a letter holding one would come apart, or pass for
-    // another kind of mail.
-    if (m_text.find_first_of("#%") != std::string::npos) {
+    if (m_text.find_first_of(CMail::kListSeparators) != std::string::npos) {
         WindowManager::getInstance()->showToast(kSeparatorText);
         return;
     }

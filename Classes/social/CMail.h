@@ -15,6 +15,9 @@
 class CMail {
 public:
     static constexpr int kFields = 7;
+    // The mail list's separators: between a mail's fields and between mails. A title or body holding one
+    // comes apart, or passes for another kind of mail; the others mean nothing inside a body.
+    static constexpr std::string_view kListSeparators = "#%";
     static constexpr int kTypeInvitation = 1;
 
     // An empty mail, then parse.

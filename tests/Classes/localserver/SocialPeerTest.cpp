@@ -134,6 +134,8 @@ TEST_F(SocialPeerTest, SearchesMatchAPartOfTheName) {
     EXPECT_EQ(answer(), Log{"event 35: "});
     web()->searchFriend("");
     EXPECT_EQ(answer(), Log{"event 36: 0"});
+    web()->searchFriend("州#%$,;|^");
+    EXPECT_EQ(answer(), Log{"event 35: "}) << "the answer carries ids only, never the text";
 }
 
 TEST_F(SocialPeerTest, MailsSentAfterTheTimeAskedAndEachRewardOncePerAccount) {
@@ -166,6 +168,36 @@ TEST_F(SocialPeerTest, MailsSentAfterTheTimeAskedAndEachRewardOncePerAccount) {
 
     web()->SendMail("明日再战", "江东小霸王", 10003);
     EXPECT_EQ(answer(), Log{"event 41: 1#1"});
+}
+
+// The receiver's list cuts mails at "#" and fields at "%" and reads a body whole: a letter holding either is
+// refused as the letter window refuses it, one holding the other separators is accepted, and the list
+// still reads as the same four mails.
+TEST_F(SocialPeerTest, ALetterHoldingAMailListSeparatorIsRefused) {
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"明日#再战", false}, {"明日%再战", false}, {"明日$再战", true}, {"明日,再战", true},
+        {"明日;再战", true},  {"明日|再战", true},  {"明日^再战", true},
+    };
+    size_t refusals = 0;
+    for (const Case& c : cases) {
+        web()->SendMail(c.text, "", 10002);
+        EXPECT_EQ(answer(), c.accepted ? Log{"event 41: 1#1"} : Log{}) << c.text;
+        refusals += c.accepted ? 0 : 1;
+        EXPECT_EQ(popups().size(), refusals) << c.text << ": a refusal shows the error popup";
+    }
+    web()->GetMail("0");
+    const Log listed = answer();
+    ASSERT_EQ(listed.size(), 1u);
+    const std::vector<std::string> mails =
+        splitString(listed[0].substr(std::string("event 75: ").size()), "%");
+    ASSERT_EQ(mails.size(), 4u);
+    for (const std::string& mail : mails) {
+        EXPECT_EQ(countFields(mail, "#"), 7u) << mail;
+    }
 }
 
 // An accepted invitation is answered: it leaves the mailbox of the account that accepted it, and of no other.
