@@ -146,6 +146,22 @@ protected:
         return user()->takeLevelUpInfo();
     }
 
+    // The event result of a week battle's "6" record shown and taken down, as the game shows it: it takes
+    // the merit, the rank and the rewards reached into the game's records. Answers how many rewards it
+    // reached.
+    static size_t showEventResult(const std::string& merit) {
+        GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Uncompressed/", "FNT/"});
+        CLayerNewEventBattleEnd* result = CLayerNewEventBattleEnd::create(merit, nullptr, nullptr);
+        if (!result) {
+            ADD_FAILURE() << "no event result for " << merit;
+            return 0;
+        }
+        WindowManager::getInstance()->getCurrentSceneNode()->addChild(result);
+        const size_t reached = result->getReachedRewards().size();
+        result->removeFromParentAndCleanup(true);
+        return reached;
+    }
+
     // The ids of the account's mails, joined by ",".
     std::string mailIds(const std::string& account = kVeteran) {
         std::vector<int> ids;
@@ -402,12 +418,7 @@ TEST_F(LocalServerTest, TheNewPlayersFirstBattlesCountForTheirTasksAndTheirMerit
         merit = record.rfind("6#", 0) == 0 ? record : merit;
     }
     ASSERT_FALSE(merit.empty());
-    GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Uncompressed/", "FNT/"});
-    CLayerNewEventBattleEnd* result = CLayerNewEventBattleEnd::create(merit, nullptr, nullptr);
-    ASSERT_NE(result, nullptr);
-    WindowManager::getInstance()->getCurrentSceneNode()->addChild(result);
-    EXPECT_FALSE(result->getReachedRewards().empty()) << merit;
-    result->removeFromParentAndCleanup(true);
+    EXPECT_GT(showEventResult(merit), 0u) << merit;
     // What the game holds now: the merit total, the bag's items that the event's rewards are, the account.
     const auto held = [] {
         BagManager* bag = BagManager::getInstance();
@@ -478,11 +489,7 @@ TEST_F(LocalServerTest, TheRankAWeekBattleShowsIsTheOneTheNextLoginAndTheRanking
         merit = record.rfind("6#", 0) == 0 ? record : merit;
     }
     ASSERT_FALSE(merit.empty());
-    GxFileUtils::sharedFileUtils()->setSearchPaths({"Data/", "Uncompressed/", "FNT/"});
-    CLayerNewEventBattleEnd* result = CLayerNewEventBattleEnd::create(merit, nullptr, nullptr);
-    ASSERT_NE(result, nullptr);
-    WindowManager::getInstance()->getCurrentSceneNode()->addChild(result);
-    result->removeFromParentAndCleanup(true);
+    showEventResult(merit);
     const int shownRank = user()->getCurEventMyRank();
     const int shownMerit = user()->getCurEventPoints();
     EXPECT_EQ(shownRank, stringToInt(splitString(merit, "#").back()));

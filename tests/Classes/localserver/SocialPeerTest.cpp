@@ -63,13 +63,16 @@ protected:
     std::unique_ptr<GameLog> m_log;
 };
 
+// Keeps the payload of the last profiles answer heard.
+struct ProfilesHeard : GameListener {
+    explicit ProfilesHeard(std::string& body) : body(body) { addListener(kWebEventPlayerProfiles, this); }
+    void onEvent(int, std::string payload) override { body = payload; }
+    std::string& body;
+};
+
 TEST_F(SocialPeerTest, ProfilesComeInTheOrderAskedJoinedByCarets) {
     std::string body;
-    struct Profiles : GameListener {
-        explicit Profiles(std::string& body) : body(body) { addListener(kWebEventPlayerProfiles, this); }
-        void onEvent(int, std::string payload) override { body = payload; }
-        std::string& body;
-    } profiles(body);
+    ProfilesHeard profiles(body);
     web()->GetPlayerInfo({{"id", "10004,99999,10002"}});
     EXPECT_EQ(answer(), Log{});
     ASSERT_EQ(body.substr(0, 2), "1#");
@@ -236,11 +239,7 @@ TEST_F(SocialPeerTest, ADemoPlayersPowerIsTheOneHisLegionEditorShows) {
     EXPECT_GT(editor, 600) << "more than the world's own numbers for him";
 
     std::string body;
-    struct Profiles : GameListener {
-        explicit Profiles(std::string& body) : body(body) { addListener(kWebEventPlayerProfiles, this); }
-        void onEvent(int, std::string payload) override { body = payload; }
-        std::string& body;
-    } profiles(body);
+    ProfilesHeard profiles(body);
     web()->GetPlayerInfo({{"id", "10001"}});
     ASSERT_TRUE(waitForAnswers());
     OtherPlayerInfo profile;
