@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -214,20 +213,15 @@ TEST_F(FriendsScrollTest, ReusedRowsShowAndOpenTheirFriendsAsFreshRowsDo) {
     CLayerFriends* window = openListed();
     ASSERT_NE(window, nullptr);
     extension::GxTableView* table = window->getTableView();
-    Scroller scroller(table, kStep);
-    std::set<extension::GxTableViewCell*> cells;
-    int frame = 0;
-    // Down to the last friend and back up: every row on the way back was another friend's.
-    scroller.frames(scroller.thereAndBack(), [&] {
-        for (const unsigned int index : rowsOnTable(table)) {
-            cells.insert(table->cellAtIndex(index));
-        }
-        expectRowsAsFresh(window, "frame " + std::to_string(++frame));
-    });
-    // 465 points of view over rows of 112: five rows and parts of two.
-    EXPECT_LE(cells.size(), 6u) << "cells made";
+    // Down to the last friend and back up: every row on the way back was another friend's. 465 points of
+    // view over rows of 112: five rows and parts of two.
+    EXPECT_LE(cellsOverOneWayThereAndBack(
+                  table, kStep, [window](const std::string& when) { expectRowsAsFresh(window, when); }),
+              6u)
+        << "cells made";
+    const float listTop = table->minContainerOffset().y;
 
-    table->setContentOffset(GxPoint(0.0f, scroller.top() / 2.0f));
+    table->setContentOffset(GxPoint(0.0f, listTop / 2.0f));
     for (const unsigned int index : rowsOnTable(table)) {
         window->tableCellTouched(table, table->cellAtIndex(index));
         auto* profile = top<CLayerOtherPlayerInfo>();

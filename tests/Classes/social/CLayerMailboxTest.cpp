@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -353,22 +352,17 @@ TEST_F(MailboxScrollTest, ReusedRowsShowAndOpenTheirMailsAsFreshRowsDo) {
     CLayerMailbox* window = openListed();
     ASSERT_NE(window, nullptr);
     extension::GxTableView* table = window->getTableView();
-    Scroller scroller(table, kStep);
-    std::set<extension::GxTableViewCell*> cells;
-    int frame = 0;
-    // Down to the last mail and back up: every row on the way back was another mail's.
-    scroller.frames(scroller.thereAndBack(), [&] {
-        for (const unsigned int index : rowsOnTable(table)) {
-            cells.insert(table->cellAtIndex(index));
-        }
-        expectRowsAsFresh(window, "frame " + std::to_string(++frame));
-    });
-    // 465 points of view over rows of 112: five rows and parts of two.
-    EXPECT_LE(cells.size(), 6u) << "cells made";
+    // Down to the last mail and back up: every row on the way back was another mail's. 465 points of
+    // view over rows of 112: five rows and parts of two.
+    EXPECT_LE(cellsOverOneWayThereAndBack(
+                  table, kStep, [window](const std::string& when) { expectRowsAsFresh(window, when); }),
+              6u)
+        << "cells made";
+    const float listTop = table->minContainerOffset().y;
 
     // Halfway, each row on the table opens its own mail; each reading reloads the table (back at its top),
     // which deals the cells out anew.
-    const GxPoint halfway(0.0f, scroller.top() / 2.0f);
+    const GxPoint halfway(0.0f, listTop / 2.0f);
     table->setContentOffset(halfway);
     for (const unsigned int index : rowsOnTable(table)) {
         table->setContentOffset(halfway);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,22 @@ protected:
         fresh->getTableView()->setContentOffset(GxPoint(0.0f, offset));
         const GxScreenShot made;
         return differingPixels(reused, made);
+    }
+
+    // Moves the table once there and back, running expectRows on every frame with the frame's name; answers
+    // how many cells the table dealt out on the way, each row coming into sight taking a cell.
+    size_t cellsOverOneWayThereAndBack(extension::GxTableView* table, float step,
+                                       const std::function<void(const std::string&)>& expectRows) {
+        Scroller scroller(table, step);
+        std::set<extension::GxTableViewCell*> cells;
+        int frame = 0;
+        scroller.frames(scroller.thereAndBack(), [&] {
+            for (const unsigned int index : rowsOnTable(table)) {
+                cells.insert(table->cellAtIndex(index));
+            }
+            expectRows("frame " + std::to_string(++frame));
+        });
+        return cells.size();
     }
 
     // The heap allocations of one way there and back over rows seen before: the list has gone there and
